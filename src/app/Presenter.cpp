@@ -1,0 +1,98 @@
+#include "app/Presenter.h"
+
+#include "app/SystemLog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Used where nobody installed a presenter (a tool without windows): says what it would have
+// shown in the log and takes the default answer, never blocking.
+class HeadlessPresenter final : public Presenter {
+public:
+    Button ShowMessage(const Message &m) override
+    {
+        SystemLog::Write(QStringLiteral("Message: ") + m.message + QStringLiteral(" - ") + m.explanation);
+        return Button::Action;
+    }
+    QString GetOpenFile(const FileRequest &) override { return {}; }
+    QString GetSaveFile(const FileRequest &) override { return {}; }
+    QString GetFolder(const FileRequest &) override { return {}; }
+    void Beep() override {}
+};
+
+HeadlessPresenter gHeadless;
+Presenter *gInstalled = nullptr;
+
+QString filterText(const QStringList &filters)
+{
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+Presenter &Presenter::instance()
+{
+    return gInstalled ? *gInstalled : static_cast<Presenter &>(gHeadless);
+}
+
+void Presenter::setInstance(Presenter *presenter)
+{
+    gInstalled = presenter;
+}
+
+Presenter::Button QtPresenter::ShowMessage(const Message &m)
+{
+    QMessageBox box(m.parent);
+    box.setText(m.message);
+    if (m.explanation != m.message)
+        box.setInformativeText(m.explanation);
+    switch (m.icon) {
+    case Icon::Note: box.setIcon(QMessageBox::Information); break;
+    case Icon::Caution: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    QPushButton *action = box.addButton(m.actionCaption, QMessageBox::AcceptRole);
+    QPushButton *cancel = m.cancelCaption.isEmpty() ? nullptr : box.addButton(m.cancelCaption, QMessageBox::RejectRole);
+    QPushButton *alternate = m.alternateCaption.isEmpty() ? nullptr
+                                                          : box.addButton(m.alternateCaption, QMessageBox::DestructiveRole);
+    box.setDefaultButton(action);
+    if (cancel)
+        box.setEscapeButton(cancel);
+    if (m.parent)
+        box.setWindowModality(Qt::WindowModal);
+    box.exec();
+    const QAbstractButton *pressed = box.clickedButton();
+    if (pressed == action)
+        return Button::Action;
+    if (cancel && pressed == cancel)
+        return Button::Cancel;
+    if (alternate && pressed == alternate)
+        return Button::Alternate;
+    return Button::None;
+}
+
+QString QtPresenter::GetOpenFile(const FileRequest &r)
+{
+    return QFileDialog::getOpenFileName(r.parent, r.title, r.directory, filterText(r.nameFilters));
+}
+
+QString QtPresenter::GetSaveFile(const FileRequest &r)
+{
+    const QString start = r.suggestedName.isEmpty() ? r.directory
+                                                    : QDir(r.directory).filePath(r.suggestedName);
+    return QFileDialog::getSaveFileName(r.parent, r.title, start, filterText(r.nameFilters));
+}
+
+QString QtPresenter::GetFolder(const FileRequest &r)
+{
+    return QFileDialog::getExistingDirectory(r.parent, r.title, r.directory);
+}
+
+void QtPresenter::Beep()
+{
+    QApplication::beep();
+}

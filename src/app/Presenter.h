@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Everything that asks the user something or tells the user something goes through the one
+// Presenter: the program installs the Qt dialogs, a test installs a recording fake with preset
+// answers, so every behaviour runs without a screen.
+class Presenter {
+public:
+    enum class Icon { Note, Caution, Stop };
+    enum class Button { None, Action, Cancel, Alternate };
+
+    struct Message {
+        QString message;       // the headline
+        QString explanation;   // the text under it
+        Icon icon = Icon::Note;
+        QString actionCaption = QStringLiteral("OK");
+        QString cancelCaption;    // empty: no Cancel button
+        QString alternateCaption; // empty: no third button
+        QWidget *parent = nullptr;
+    };
+
+    struct FileRequest {
+        QString title;
+        QString directory;
+        QString suggestedName; // save dialogs only
+        QStringList nameFilters; // "CSV files (*.csv)"
+        QWidget *parent = nullptr;
+    };
+
+    virtual ~Presenter() = default;
+
+    // Shows the message modally and answers the button pressed.
+    virtual Button ShowMessage(const Message &message) = 0;
+    // Answer the chosen path, or an empty text when the user cancelled.
+    virtual QString GetOpenFile(const FileRequest &request) = 0;
+    virtual QString GetSaveFile(const FileRequest &request) = 0;
+    virtual QString GetFolder(const FileRequest &request) = 0;
+    virtual void Beep() = 0;
+
+    // The installed presenter; a headless one that logs and answers Action until the program
+    // or a test installs its own.
+    static Presenter &instance();
+    // Installs `presenter` (not owned; nullptr restores the headless one).
+    static void setInstance(Presenter *presenter);
+};
+
+// Shows the Qt dialogs. Installed by the program's start-up.
+class QtPresenter final : public Presenter {
+public:
+    Button ShowMessage(const Message &message) override;
+    QString GetOpenFile(const FileRequest &request) override;
+    QString GetSaveFile(const FileRequest &request) override;
+    QString GetFolder(const FileRequest &request) override;
+    void Beep() override;
+};

@@ -1,0 +1,20 @@
+#include "app/Presenter.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sitemarq"));
+    QApplication::setOrganizationDomain(QStringLiteral("velkweb.com"));
+    QApplication::setApplicationVersion(QStringLiteral(SITEMARQ_VERSION));
+
+    QtPresenter presenter;
+    Presenter::setInstance(&presenter);
+
+    // The windows are not part of the program yet; say so instead of showing an empty one.
+    QTextStream(stdout) << "Sitemarq " << SITEMARQ_VERSION
+                        << ": the engine is built; the main window is not available in this version yet.\n";
+    return 0;
+}

@@ -1,0 +1,327 @@
+#include "controls/TextFieldUndo.h"
+
+#include "controls/MenuBarItems.h"
+#include "controls/TMRUndoTimer.h"
+#include "platform/Basic.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+const QString kCut = QStringLiteral("Cut");
+const QString kCopy = QStringLiteral("Copy");
+const QString kPaste = QStringLiteral("Paste");
+const QString kDelete = QStringLiteral("Delete");
+const QString kSelectAll = QStringLiteral("Select All");
+const QString kSpeech = QStringLiteral("Speech");
+const QString kStartSpeaking = QStringLiteral("Start Speaking");
+const QString kStopSpeaking = QStringLiteral("Stop Speaking");
+
+std::function<void(const QString &)> &speaker()
+{
+    static std::function<void(const QString &)> current;
+    return current;
+}
+
+bool clipboardHoldsText()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+} // namespace
+
+TextFieldUndo::TextFieldUndo(QWidget *parent)
+    : QLineEdit(parent), myUndoTimer(new TMRUndoTimer(this, this))
+{
+    connect(this, &QLineEdit::textChanged, this, &TextFieldUndo::HandleTextChange);
+    ResetHistory();
+}
+
+TextFieldUndo::~TextFieldUndo()
+{
+    // The timer must not report to a field that is half destroyed.
+    myUndoTimer->Release();
+}
+
+void TextFieldUndo::SetSpeaker(std::function<void(const QString &)> speak)
+{
+    speaker() = std::move(speak);
+}
+
+bool TextFieldUndo::IsPassword() const
+{
+    return echoMode() != QLineEdit::Normal;
+}
+
+void TextFieldUndo::ResetHistory()
+{
+    undoString.clear();
+    redoString.clear();
+    if (!IsPassword())
+        undoString << text();
+}
+
+void TextFieldUndo::AddUndoAction()
+{
+    redoString.clear();
+    if (IsPassword()) {
+        undoString.clear();
+        return;
+    }
+    undoString << text();
+}
+
+bool TextFieldUndo::sendMessage(const QString &name, const QVariant &)
+{
+    if (Basic::SameText(name, QStringLiteral("undoAction"))) {
+        if (!Basic::SameText(text(), sLastText))
+            AddUndoAction();
+        sLastText = IsPassword() ? QString() : text();
+    }
+    return false;
+}
+
+void TextFieldUndo::HandleTextChange()
+{
+    if (!Undoing)
+        myUndoTimer->Restart();
+
+    const QString current = text();
+    QString trimmed;
+    if (current.endsWith(QLatin1String("\r\n")))
+        trimmed = current.left(current.size() - 2);
+    else if (current.endsWith(QLatin1Char('\r')) || current.endsWith(QLatin1Char('\n')))
+        trimmed = current.left(current.size() - 1);
+    else {
+        emit TextChange();
+        return;
+    }
+    setText(trimmed);
+    MoveInsertionPointToEnd();
+    emit Action();
+    emit TextChange();
+}
+
+void TextFieldUndo::MoveInsertionPointToEnd()
+{
+    setCursorPosition(text().size());
+}
+
+void TextFieldUndo::UndoAction()
+{
+    if (undoString.size() < 2 || isReadOnly())
+        return;
+    Undoing = true;
+    redoString << text();
+    setText(undoString.at(undoString.size() - 2));
+    undoString.removeLast();
+    MoveInsertionPointToEnd();
+    Undoing = false;
+}
+
+void TextFieldUndo::RedoAction()
+{
+    if (redoString.isEmpty() || isReadOnly())
+        return;
+    Undoing = true;
+    setText(redoString.last());
+    undoString << text();
+    redoString.removeLast();
+    MoveInsertionPointToEnd();
+    Undoing = false;
+}
+
+bool TextFieldUndo::SelectAllEnabled() const
+{
+    return selectedText().size() != text().size() && !text().isEmpty();
+}
+
+void TextFieldUndo::enableMenuItems()
+{
+    if (!isReadOnly() && undoString.size() >= 2)
+        MenuBarItems::SetEnabled(QStringLiteral("EditUndo"), true);
+    MenuBarItems::SetEnabled(QStringLiteral("EditSelectAll"), SelectAllEnabled());
+    MenuBarItems::SetEnabled(QStringLiteral("SpeechStartSpeaking"), !text().isEmpty() && !IsPassword());
+    MenuBarItems::SetEnabled(QStringLiteral("SpeechStopSpeaking"), true);
+    emit EnableMenuItems();
+}
+
+bool TextFieldUndo::handleMenu(const QString &name)
+{
+    if (Basic::SameText(name, QStringLiteral("EditUndo")))
+        UndoAction();
+    else if (Basic::SameText(name, QStringLiteral("EditRedo")))
+        RedoAction();
+    else if (Basic::SameText(name, QStringLiteral("EditSelectAll")))
+        selectAll();
+    else if (Basic::SameText(name, QStringLiteral("SpeechStartSpeaking")))
+        CarryOutMenuChoice(kStartSpeaking);
+    else if (Basic::SameText(name, QStringLiteral("SpeechStopSpeaking")))
+        CarryOutMenuChoice(kStopSpeaking);
+    else
+        return false;
+    return true;
+}
+
+void TextFieldUndo::Speak(const QString &say)
+{
+    if (speaker())
+        speaker()(say);
+}
+
+void TextFieldUndo::StyleReplace(const QString &search, const QString &replacement)
+{
+    if (isReadOnly() || search.isEmpty())
+        return;
+    const int at = text().indexOf(search, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return;
+    setSelection(at, search.size());
+    insert(replacement);
+}
+
+void TextFieldUndo::StyleReplaceAll(const QString &search, const QString &replacement)
+{
+    // An empty search text would be found at every position without end.
+    if (isReadOnly() || search.isEmpty())
+        return;
+    int from = 0;
+    for (;;) {
+        const int at = text().indexOf(search, from, Qt::CaseInsensitive);
+        if (at < 0)
+            return;
+        setSelection(at, search.size());
+        insert(replacement);
+        // Inserted text is never searched again.
+        from = at + replacement.size();
+    }
+}
+
+void TextFieldUndo::ShowPopup()
+{
+    const bool readOnly = isReadOnly();
+    const bool hasSelection = hasSelectedText();
+    const bool password = IsPassword();
+
+    QMenu menu(this);
+    auto add = [](QMenu &into, const QString &caption, bool enabled) {
+        into.addAction(caption)->setEnabled(enabled);
+    };
+    add(menu, kCut, !readOnly && hasSelection && !password);
+    add(menu, kCopy, hasSelection && !password);
+    add(menu, kPaste, !readOnly && clipboardHoldsText());
+    add(menu, kDelete, !readOnly && hasSelection);
+    menu.addSeparator();
+    add(menu, kSelectAll, SelectAllEnabled());
+    menu.addSeparator();
+    QMenu *speech = menu.addMenu(kSpeech);
+    add(*speech, kStartSpeaking, !text().isEmpty() && !password);
+    add(*speech, kStopSpeaking, true);
+
+    const QString choice = PopUpMenu(menu);
+    if (!choice.isEmpty())
+        CarryOutMenuChoice(choice);
+}
+
+QString TextFieldUndo::PopUpMenu(QMenu &menu)
+{
+    QAction *chosen = menu.exec(QCursor::pos());
+    return chosen ? chosen->text() : QString();
+}
+
+void TextFieldUndo::CarryOutMenuChoice(const QString &choice)
+{
+    const bool readOnly = isReadOnly();
+    const bool password = IsPassword();
+    if (choice == kCut) {
+        if (readOnly || password)
+            return;
+        QApplication::clipboard()->setText(selectedText());
+        insert(QString());
+    } else if (choice == kCopy) {
+        if (!password)
+            QApplication::clipboard()->setText(selectedText());
+    } else if (choice == kPaste) {
+        if (!readOnly)
+            insert(QApplication::clipboard()->text());
+    } else if (choice == kDelete) {
+        if (!readOnly)
+            insert(QString());
+    } else if (choice == kSelectAll) {
+        selectAll();
+    } else if (choice == kStartSpeaking) {
+        if (!password)
+            Speak(hasSelectedText() ? selectedText() : text());
+    } else if (choice == kStopSpeaking) {
+        Speak(QStringLiteral(" "));
+    }
+}
+
+void TextFieldUndo::showEvent(QShowEvent *event)
+{
+    QLineEdit::showEvent(event);
+    if (mOpened)
+        return;
+    mOpened = true;
+    // The text the window placed before opening is the starting point, not an edit to record.
+    myUndoTimer->stop();
+    sLastText = IsPassword() ? QString() : text();
+    ResetHistory();
+    emit Open();
+}
+
+void TextFieldUndo::keyPressEvent(QKeyEvent *event)
+{
+    // The field's own history serves Undo and Redo, never the line edit's built-in one.
+    if (event->matches(QKeySequence::Undo)) {
+        UndoAction();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        RedoAction();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit Action();
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (KeyDown && KeyDown(event->text()))
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextFieldUndo::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton && MouseDown
+        && MouseDown(event->position().toPoint().x(), event->position().toPoint().y()))
+        return;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TextFieldUndo::contextMenuEvent(QContextMenuEvent *)
+{
+    ShowPopup();
+}
+
+void TextFieldUndo::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    HasFocus = true;
+    emit GotFocus();
+}
+
+void TextFieldUndo::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    HasFocus = false;
+    if (hasSelectedText())
+        deselect();
+    emit LostFocus();
+}

@@ -1,0 +1,385 @@
+#include "controls/TextFieldUndo.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace {
+
+// Answers the contextual menu with a preset item and records what it offered.
+class ScriptedField : public TextFieldUndo {
+public:
+    QString choice;
+    QMap<QString, bool> offered; // item text -> enabled
+
+protected:
+    QString PopUpMenu(QMenu &menu) override
+    {
+        record(menu);
+        return choice;
+    }
+
+private:
+    void record(QMenu &menu)
+    {
+        for (QAction *action : menu.actions()) {
+            if (action->menu())
+                record(*action->menu());
+            else if (!action->isSeparator())
+                offered.insert(action->text(), action->isEnabled());
+        }
+    }
+};
+
+void reportPause(TextFieldUndo &field)
+{
+    field.sendMessage(QStringLiteral("undoAction"), QVariant());
+}
+
+void openWith(TextFieldUndo &field, const QString &text)
+{
+    field.setText(text);
+    field.show();
+}
+
+} // namespace
+
+class TestTextFieldUndo : public QObject {
+    Q_OBJECT
+private slots:
+    void open_keepsTheInitialTextAsOnlySnapshot()
+    {
+        TextFieldUndo field;
+        openWith(field, QStringLiteral("abc"));
+        QCOMPARE(field.UndoHistory(), QStringList{QStringLiteral("abc")});
+        QVERIFY(field.handleMenu(QStringLiteral("EditUndo")));
+        QCOMPARE(field.text(), QStringLiteral("abc"));
+        // The text placed before opening is not recorded again when the pause timer would fire.
+        reportPause(field);
+        QCOMPARE(field.UndoHistory(), QStringList{QStringLiteral("abc")});
+    }
+
+    void typingThenPause_recordsOneSnapshot_undoAndRedoWalkIt()
+    {
+        TextFieldUndo field;
+        openWith(field, QStringLiteral("abc"));
+        field.setFocus();
+        field.end(false);
+        QTest::keyClicks(&field, QStringLiteral("de"));
+        QCOMPARE(field.UndoHistory().size(), 1);
+        // The real pause timer records the typing once, 500 ms after the last key.
+        QTRY_COMPARE(field.UndoHistory(), (QStringList{QStringLiteral("abc"), QStringLiteral("abcde")}));
+        QVERIFY(field.RedoHistory().isEmpty());
+
+        field.handleMenu(QStringLiteral("EditUndo"));
+        QCOMPARE(field.text(), QStringLiteral("abc"));
+        QCOMPARE(field.cursorPosition(), 3);
+        QCOMPARE(field.RedoHistory(), QStringList{QStringLiteral("abcde")});
+
+        field.handleMenu(QStringLiteral("EditRedo"));
+        QCOMPARE(field.text(), QStringLiteral("abcde"));
+        QCOMPARE(field.cursorPosition(), 5);
+        QCOMPARE(field.UndoHistory(), (QStringList{QStringLiteral("abc"), QStringLiteral("abcde")}));
+        QVERIFY(field.RedoHistory().isEmpty());
+    }
+
+    void undoBeforeThePause_goesPastUnrecordedTyping_thenRecordsTheRestoredText()
+    {
+        TextFieldUndo field;
+        openWith(field, QStringLiteral("a"));
+        field.setText(QStringLiteral("ab"));
+        reportPause(field);
+        field.setText(QStringLiteral("abc")); // not yet recorded
+        field.handleMenu(QStringLiteral("EditUndo"));
+        QCOMPARE(field.text(), QStringLiteral("a"));
+        QCOMPARE(field.RedoHistory(), QStringList{QStringLiteral("abc")});
+        reportPause(field);
+        QCOMPARE(field.UndoHistory(), (QStringList{QStringLiteral("a"), QStringLiteral("a")}));
+        QVERIFY(field.RedoHistory().isEmpty());
+    }
+
+    void letterCaseAloneIsNoSnapshot()
+    {
+        TextFieldUndo field;
+        openWith(field, QStringLiteral("abc"));
+        field.setText(QStringLiteral("ABC"));
+        reportPause(field);
+        QCOMPARE(field.UndoHistory().size(), 1);
+    }
+
+    void undoAndRedo_ignoredOnReadOnlyField()
+    {
+        TextFieldUndo field;
+        openWith(field, QStringLiteral("a"));
+        field.setText(QStringLiteral("ab"));
+        reportPause(field);
+        field.setReadOnly(true);
+        field.handleMenu(QStringLiteral("EditUndo"));
+        QCOMPARE(field.text(), QStringLiteral("ab"));
+        field.setReadOnly(false);
+        field.handleMenu(QStringLiteral("EditUndo"));
+        field.setReadOnly(true);
+        field.handleMenu(QStringLiteral("EditRedo"));
+        QCOMPARE(field.text(), QStringLiteral("a"));
+    }
+
+    void passwordField_keepsNoSnapshots()
+    {
+        TextFieldUndo field;
+        field.setEchoMode(QLineEdit::Password);
+        openWith(field, QStringLiteral("secret"));
+        field.setText(QStringLiteral("secret2"));
+        reportPause(field);
+        QVERIFY(field.UndoHistory().isEmpty());
+        field.handleMenu(QStringLiteral("EditUndo"));
+        QCOMPARE(field.text(), QStringLiteral("secret2"));
+    }
+
+    void ctrlZ_usesTheFieldsOwnHistory()
+    {
+        TextFieldUndo field;
+        openWith(field, QStringLiteral("a"));
+        field.setText(QStringLiteral("ab"));
+        reportPause(field);
+        field.setText(QStringLiteral("abc"));
+        reportPause(field);
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field.text(), QStringLiteral("ab"));
+    }
+
+    void returnAndEnter_raiseActionNotKeyDown_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+    void returnAndEnter_raiseActionNotKeyDown()
+    {
+        QFETCH(int, key);
+        TextFieldUndo field;
+        openWith(field, QString());
+        QStringList keys;
+        field.KeyDown = [&](const QString &k) { keys << k; return false; };
+        QSignalSpy actions(&field, &TextFieldUndo::Action);
+        QTest::keyClick(&field, Qt::Key(key));
+        QTest::keyClick(&field, Qt::Key_X);
+        QCOMPARE(actions.count(), 1);
+        QCOMPARE(keys, QStringList{QStringLiteral("x")});
+    }
+
+    void keyDownAnsweringTrue_consumesTheKey()
+    {
+        TextFieldUndo field;
+        openWith(field, QString());
+        field.KeyDown = [](const QString &k) { return k == QLatin1String("q"); };
+        QTest::keyClicks(&field, QStringLiteral("aqb"));
+        QCOMPARE(field.text(), QStringLiteral("ab"));
+    }
+
+    void trailingLineEnd_isRemovedAndRaisesAction_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("CR LF") << QStringLiteral("abc\r\n");
+        QTest::newRow("CR") << QStringLiteral("abc\r");
+        QTest::newRow("LF") << QStringLiteral("abc\n");
+    }
+    void trailingLineEnd_isRemovedAndRaisesAction()
+    {
+        QFETCH(QString, pasted);
+        TextFieldUndo field;
+        openWith(field, QString());
+        QSignalSpy actions(&field, &TextFieldUndo::Action);
+        QSignalSpy changes(&field, &TextFieldUndo::TextChange);
+        field.setText(pasted);
+        QCOMPARE(field.text(), QStringLiteral("abc"));
+        QCOMPARE(field.cursorPosition(), 3);
+        QCOMPARE(actions.count(), 1);
+        QVERIFY(changes.count() >= 1);
+    }
+
+    void contextMenu_offersByState_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("del");
+        QTest::addColumn<bool>("speak");
+        QTest::newRow("editable") << false << false << true << true << true << true << true;
+        QTest::newRow("read-only") << true << false << false << true << false << false << true;
+        QTest::newRow("password") << false << true << false << false << true << true << false;
+    }
+    void contextMenu_offersByState()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, password);
+        QFETCH(bool, cut);
+        QFETCH(bool, copy);
+        QFETCH(bool, paste);
+        QFETCH(bool, del);
+        QFETCH(bool, speak);
+        QApplication::clipboard()->setText(QStringLiteral("clip"));
+        ScriptedField field;
+        if (password)
+            field.setEchoMode(QLineEdit::Password);
+        openWith(field, QStringLiteral("hello"));
+        field.setReadOnly(readOnly);
+        field.setSelection(0, 2);
+        field.ShowPopup();
+        QCOMPARE(field.offered.value(QStringLiteral("Cut")), cut);
+        QCOMPARE(field.offered.value(QStringLiteral("Copy")), copy);
+        QCOMPARE(field.offered.value(QStringLiteral("Paste")), paste);
+        QCOMPARE(field.offered.value(QStringLiteral("Delete")), del);
+        QCOMPARE(field.offered.value(QStringLiteral("Select All")), true);
+        QCOMPARE(field.offered.value(QStringLiteral("Start Speaking")), speak);
+        QCOMPARE(field.offered.value(QStringLiteral("Stop Speaking")), true);
+    }
+
+    void contextMenu_cutCopyAndSpeechNeverRevealAPassword()
+    {
+        QStringList spoken;
+        TextFieldUndo::SetSpeaker([&](const QString &t) { spoken << t; });
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        ScriptedField field;
+        field.setEchoMode(QLineEdit::Password);
+        openWith(field, QStringLiteral("secret"));
+        for (const char *item : {"Cut", "Copy", "Start Speaking"}) {
+            field.selectAll();
+            field.choice = QString::fromLatin1(item);
+            field.ShowPopup();
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        QCOMPARE(field.text(), QStringLiteral("secret"));
+        QVERIFY(spoken.isEmpty());
+        TextFieldUndo::SetSpeaker({});
+    }
+
+    void contextMenu_cutPutsSelectionOnClipboardAndRemovesIt()
+    {
+        ScriptedField field;
+        openWith(field, QStringLiteral("hello world"));
+        field.setSelection(5, 6);
+        field.choice = QStringLiteral("Cut");
+        field.ShowPopup();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" world"));
+        QCOMPARE(field.text(), QStringLiteral("hello"));
+        field.choice = QStringLiteral("Paste");
+        field.ShowPopup();
+        QCOMPARE(field.text(), QStringLiteral("hello world"));
+    }
+
+    void speech_speaksSelectionOrWholeText_stopSpeaksABlank()
+    {
+        QStringList spoken;
+        TextFieldUndo::SetSpeaker([&](const QString &t) { spoken << t; });
+        TextFieldUndo field;
+        openWith(field, QStringLiteral("hello world"));
+        field.handleMenu(QStringLiteral("SpeechStartSpeaking"));
+        field.setSelection(0, 5);
+        field.handleMenu(QStringLiteral("SpeechStartSpeaking"));
+        field.handleMenu(QStringLiteral("SpeechStopSpeaking"));
+        QCOMPARE(spoken, (QStringList{QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral(" ")}));
+        TextFieldUndo::SetSpeaker({});
+    }
+
+    void menuEnabling_followsHistoryAndSelection()
+    {
+        QMainWindow window;
+        QMenu *edit = window.menuBar()->addMenu(QStringLiteral("Edit"));
+        QAction *undo = edit->addAction(QStringLiteral("Undo"));
+        undo->setObjectName(QStringLiteral("EditUndo"));
+        undo->setEnabled(false);
+        QAction *selectAll = edit->addAction(QStringLiteral("Select All"));
+        selectAll->setObjectName(QStringLiteral("EditSelectAll"));
+        QAction *speak = edit->addAction(QStringLiteral("Start Speaking"));
+        speak->setObjectName(QStringLiteral("SpeechStartSpeaking"));
+
+        auto *field = new TextFieldUndo(&window);
+        window.setCentralWidget(field);
+        field->setText(QStringLiteral("abc"));
+        window.show();
+        QSignalSpy enabling(field, &TextFieldUndo::EnableMenuItems);
+
+        field->enableMenuItems();
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(selectAll->isEnabled());
+        QVERIFY(speak->isEnabled());
+
+        field->setText(QStringLiteral("abcd"));
+        reportPause(*field);
+        field->selectAll();
+        field->enableMenuItems();
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!selectAll->isEnabled());
+        QCOMPARE(enabling.count(), 2);
+
+        field->setEchoMode(QLineEdit::Password);
+        field->enableMenuItems();
+        QVERIFY(!speak->isEnabled());
+    }
+
+    void styleReplace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all, inserted text not searched again")
+            << "banana" << "a" << "aa" << true << "baanaanaa";
+        QTest::newRow("first only") << "banana" << "an" << "AN" << false << "bANana";
+        QTest::newRow("letter case ignored") << "Banana" << "b" << "c" << true << "canana";
+        QTest::newRow("absent") << "banana" << "x" << "y" << true << "banana";
+        QTest::newRow("empty search ends") << "banana" << "" << "y" << true << "banana";
+        QTest::newRow("replacement contains search") << "aaa" << "a" << "ba" << true << "bababa";
+    }
+    void styleReplace()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, search);
+        QFETCH(QString, replacement);
+        QFETCH(bool, all);
+        TextFieldUndo field;
+        openWith(field, text);
+        if (all)
+            field.StyleReplaceAll(search, replacement);
+        else
+            field.StyleReplace(search, replacement);
+        QTEST(field.text(), "expected");
+    }
+
+    void styleReplace_ignoredOnReadOnlyField()
+    {
+        TextFieldUndo field;
+        openWith(field, QStringLiteral("banana"));
+        field.setReadOnly(true);
+        field.StyleReplaceAll(QStringLiteral("a"), QStringLiteral("o"));
+        QCOMPARE(field.text(), QStringLiteral("banana"));
+    }
+
+    void focus_tracksHasFocusAndCollapsesSelection()
+    {
+        QWidget window;
+        auto *field = new TextFieldUndo(&window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 40);
+        field->setText(QStringLiteral("hello"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTRY_VERIFY(field->HasFocus);
+        field->selectAll();
+        QSignalSpy lost(field, &TextFieldUndo::LostFocus);
+        other->setFocus();
+        QTRY_COMPARE(lost.count(), 1);
+        QVERIFY(!field->HasFocus);
+        QVERIFY(!field->hasSelectedText());
+    }
+};
+
+QTEST_MAIN(TestTextFieldUndo)
+#include "TestTextFieldUndo.moc"

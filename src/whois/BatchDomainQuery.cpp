@@ -1,0 +1,38 @@
+#include "whois/BatchDomainQuery.h"
+
+BatchDomainQuery::BatchDomainQuery(QObject *parent)
+    : DomainQuery(parent)
+{
+}
+
+void BatchDomainQuery::AddSiteToCheck(qint64 id)
+{
+    DomainIds.append(id);
+    GetNextWebSiteDetails();
+}
+
+void BatchDomainQuery::GetNextWebSiteDetails()
+{
+    // Names answered at once (invalid, or gone from the library) come back through HandleDone
+    // while this loop runs; the loop, not a nested call, takes the next id.
+    if (mServing)
+        return;
+    mServing = true;
+    while (!DomainIds.isEmpty() && !IsRunning()) {
+        currentId = DomainIds.takeLast();
+        const QString name = DomainNameForId ? DomainNameForId(currentId) : QString();
+        GetInfo(name);
+    }
+    mServing = false;
+}
+
+void BatchDomainQuery::RemoveIDFromQueue(qint64 id)
+{
+    DomainIds.removeOne(id);
+}
+
+void BatchDomainQuery::HandleDone()
+{
+    emit GotDetailsForId(currentId);
+    GetNextWebSiteDetails();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "whois/DomainQuery.h"
+
+#include <QList>
+#include <functional>
+
+// Looks up the registration data of many library domains one after the other: the most
+// recently queued id first, its name read from the library only when its turn comes, each
+// taken id answered exactly once through GotDetailsForId.
+class BatchDomainQuery : public DomainQuery {
+    Q_OBJECT
+public:
+    explicit BatchDomainQuery(QObject *parent = nullptr);
+
+    void AddSiteToCheck(qint64 id);
+    void GetNextWebSiteDetails();
+    void RemoveIDFromQueue(qint64 id);
+
+    // How a domain's stored name is found by id; the library's by default. An id without a
+    // row gives an empty text, which is answered at once with empty fields.
+    std::function<QString(qint64)> DomainNameForId;
+
+    int QueueLength() const { return int(DomainIds.size()); }
+
+signals:
+    void GotDetailsForId(qint64 id);
+
+protected:
+    void HandleDone() override;
+
+private:
+    QList<qint64> DomainIds;
+    qint64 currentId = 0;
+    bool mServing = false;
+};

@@ -1,0 +1,162 @@
+#include "whois/DomainQuery.h"
+
+#include "whois/URLFunctions.h"
+#include "whois/mURLs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+DomainQuery::DomainQuery(QObject *parent)
+    : QObject(parent)
+{
+    mTimeout.setSingleShot(true);
+    connect(&mTimeout, &QTimer::timeout, this, [this] {
+        if (mProcess)
+            mProcess->kill(); // finished() follows and reads what was printed so far
+    });
+}
+
+DomainQuery::~DomainQuery()
+{
+    if (mProcess) {
+        mProcess->disconnect(this);
+        mProcess->kill();
+        mProcess->waitForFinished(1000);
+    }
+}
+
+QString DomainQuery::DefaultRulesFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../share/sitemarq/Resources/tlds"));
+}
+
+bool DomainQuery::IsRunning() const
+{
+    return mProcess != nullptr;
+}
+
+QString DomainQuery::NormalisedName(const QString &domain)
+{
+    if (!URLFunctions::ValidURL(domain))
+        return {};
+    const QString name = mURLs::GetDomainNoSubDomain(domain);
+    const QString ascii = QString::fromLatin1(QUrl::toAce(name));
+    // Host-name labels only: letters, digits and inner hyphens, so nothing can read as an option.
+    static const QRegularExpression allowed(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
+    if (ascii.isEmpty() || !allowed.match(ascii).hasMatch())
+        return {};
+    return ascii;
+}
+
+void DomainQuery::resetResult()
+{
+    Owner.clear();
+    CreationDate = QDate();
+    ExpiredDate = QDate();
+    nameServers.clear();
+    Registrar.clear();
+    ReferralUrl.clear();
+    LastError = 0;
+}
+
+void DomainQuery::GetInfo(const QString &domain)
+{
+    resetResult();
+    MyDomain = domain;
+    const QString name = NormalisedName(domain);
+    if (name.isEmpty() || IsRunning()) {
+        HandleDone();
+        return;
+    }
+    MyDomain = mURLs::GetDomainNoSubDomain(domain);
+
+    QString query = name;
+    if (GetTLDFromURL(name).compare(QStringLiteral("com"), Qt::CaseInsensitive) == 0)
+        query.prepend(QChar('='));
+
+    mAnswer.clear();
+    mProcess = new QProcess(this);
+    mProcess->setProcessChannelMode(QProcess::SeparateChannels);
+    mProcess->setStandardInputFile(QProcess::nullDevice());
+    connect(mProcess, &QProcess::readyReadStandardOutput, this, &DomainQuery::collectOutput);
+    connect(mProcess, &QProcess::finished, this, &DomainQuery::Completed);
+    connect(mProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            Completed();
+    });
+
+    QString program = QStandardPaths::findExecutable(Program);
+    if (program.isEmpty())
+        program = Program; // QProcess reports it as failing to start
+    QStringList arguments = CommandOptions;
+    arguments << QStringLiteral("--") << query;
+    mTimeout.start(TimeoutMs);
+    mProcess->start(program, arguments, QIODevice::ReadOnly);
+}
+
+void DomainQuery::collectOutput()
+{
+    if (!mProcess)
+        return;
+    const QByteArray chunk = mProcess->readAllStandardOutput();
+    const qint64 room = kMaxAnswerBytes - mAnswer.size();
+    if (room > 0)
+        mAnswer.append(chunk.left(room));
+}
+
+void DomainQuery::Stop()
+{
+    if (!mProcess)
+        return;
+    mTimeout.stop();
+    QProcess *process = mProcess;
+    mProcess = nullptr;
+    process->disconnect(this);
+    process->kill();
+    process->waitForFinished(1000);
+    process->deleteLater();
+}
+
+void DomainQuery::Completed()
+{
+    if (!mProcess)
+        return;
+    collectOutput();
+    mTimeout.stop();
+    QProcess *process = mProcess;
+    mProcess = nullptr;
+    process->disconnect(this);
+    process->deleteLater();
+
+    if (mAnswer.isEmpty()) {
+        LastError = 100;
+        HandleDone();
+        return;
+    }
+
+    WhoisAnswerReader reader;
+    reader.GetDetails(QString::fromUtf8(mAnswer), MyDomain, RulesFolder);
+    takeResult(reader);
+    HandleDone();
+    CreationDate = QDate();
+    ExpiredDate = QDate();
+    nameServers.clear();
+    ReferralUrl.clear();
+    Registrar.clear();
+}
+
+void DomainQuery::takeResult(const WhoisAnswerReader &reader)
+{
+    Registrar = reader.Registrar;
+    ReferralUrl = reader.ReferralUrl;
+    Owner = reader.Owner;
+    CreationDate = reader.CreationDate;
+    ExpiredDate = reader.ExpiredDate;
+    nameServers = reader.nameServers;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+// Reads a whois answer into registration fields with the rule files of the "tlds" folder: XML
+// files that say, per domain ending, after which marker and before which marker each field
+// stands, how its date is written, or which fixed value to take. The first file that lists the
+// ending wins; a file without a list of endings applies to every name and never ends the search.
+class WhoisAnswerReader {
+public:
+    // Result fields; a date that was not found is invalid.
+    QString Registrar;
+    QString ReferralUrl;
+    QString Owner;
+    QDate CreationDate;
+    QDate ExpiredDate;
+    QStringList nameServers;
+
+    void Clear();
+
+    // Reads `answer`, the whois output for `domain`, with the rule files in `folder`. A rule file
+    // that is not well-formed ends the search and is reported to the user (and in `error`).
+    void GetDetails(const QString &answer, const QString &domain, const QString &folder);
+
+    QString error() const { return mError; }
+
+    // The ending of a name or URL: the last label of its host.
+    static QString GetTLDFromURL(const QString &text);
+    // A date from fixed-width fields (%d day, %m month, %b month name, %Y year, others skipped);
+    // invalid when the fields do not make a real date.
+    static QDate FormatDate(const QString &text, const QString &format);
+    static int GetMonth(const QString &text);
+    // The dates a registry writes without a rule's format: ISO forms with or without a time,
+    // "14-Dec-2026", "14.12.2026", "2026/12/14", "Dec 14 2026". Invalid when none fits.
+    static QDate ParseDate(const QString &text);
+    // The part of the answer from the record of `domain` on (the whole answer when it has none).
+    static QString RecordOf(const QString &answer, const QString &domain);
+
+private:
+    static QStringList GetTLDs(const QDomElement &element);
+    void ParseWhoIs(const QDomElement &element);
+    QString ParseWhoIsItem(const QDomElement &item) const;
+    void GetNameServers(const QString &marker, const QString &endMarker);
+    static QString ruleText(const QDomElement &element);
+    static QDate readDateItem(const QString &value);
+
+    QString mAnswer;
+    QString mError;
+};

@@ -1,0 +1,70 @@
+#include "FakeWhois.h"
+
+#include <QFile>
+
+namespace {
+const char kScript[] = R"SH(#!/bin/sh
+dir=$(dirname "$0")
+for a in "$@"; do printf '%s\n' "$a" >> "$dir/args.log"; done
+printf '%s\n' '--run-end--' >> "$dir/args.log"
+if [ -f "$dir/delay" ]; then sleep "$(cat "$dir/delay")"; fi
+if [ -f "$dir/answer" ]; then cat "$dir/answer"; fi
+exit 0
+)SH";
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+} // namespace
+
+FakeWhois::FakeWhois()
+    : mOldPath(qgetenv("PATH"))
+{
+    const QString script = mDir.filePath(QStringLiteral("whois"));
+    writeFile(script, kScript);
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", mDir.path().toLocal8Bit() + ':' + mOldPath);
+}
+
+FakeWhois::~FakeWhois()
+{
+    qputenv("PATH", mOldPath);
+}
+
+void FakeWhois::setAnswer(const QByteArray &answer)
+{
+    writeFile(mDir.filePath(QStringLiteral("answer")), answer);
+}
+
+void FakeWhois::setAnswerFile(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        setAnswer(file.readAll());
+}
+
+void FakeWhois::setDelaySeconds(double seconds)
+{
+    writeFile(mDir.filePath(QStringLiteral("delay")), QByteArray::number(seconds));
+}
+
+QList<QStringList> FakeWhois::runs() const
+{
+    QList<QStringList> result;
+    QFile file(mDir.filePath(QStringLiteral("args.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    QStringList current;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line == "--run-end--") {
+            result << current;
+            current.clear();
+        } else if (!line.isEmpty()) {
+            current << QString::fromUtf8(line);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,218 @@
+#include "whois/BatchDomainQuery.h"
+#include "whois/DomainQuery.h"
+
+#include "FakeWhois.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QByteArray kAnswer = "Domain Name: EXAMPLE.COM\n"
+                           "Registrar URL: http://www.example-registrar.test\n"
+                           "Creation Date: 1995-08-14T04:00:00Z\n"
+                           "Registry Expiry Date: 2030-08-13T04:00:00Z\n"
+                           "Registrar: Example Registrar, Inc.\n"
+                           "Registrant Organization: Example Org\n"
+                           "Name Server: A.IANA-SERVERS.NET\n"
+                           "Name Server: B.IANA-SERVERS.NET\n";
+} // namespace
+
+class TestDomainQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("myDomain");
+        QTest::newRow("stored url gets =") << "http://www.example.com" << "=example.com" << "example.com";
+        QTest::newRow("ending in any case") << "Example.COM" << "=example.com" << "Example.COM";
+        QTest::newRow("co.uk with path") << "http://www.example.co.uk/index.html" << "example.co.uk" << "example.co.uk";
+        QTest::newRow("sub-domain") << "http://blog.example.org/" << "example.org" << "example.org";
+        QTest::newRow("international") << "http://bücher.de" << "xn--bcher-kva.de" << "bücher.de";
+    }
+    void commandLine()
+    {
+        QFETCH(QString, domain);
+        QFETCH(QString, query);
+        QFETCH(QString, myDomain);
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        DomainQuery q;
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(domain);
+        QVERIFY(done.wait(5000));
+        QCOMPARE(whois.runs().size(), 1);
+        QCOMPARE(whois.runs().first(), (QStringList{"--no-recursion", "--", query}));
+        QCOMPARE(q.MyDomain, myDomain);
+    }
+
+    void invalidNames_areAnsweredInsideGetInfo_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::newRow("no point") << "localhost";
+        QTest::newRow("blank") << "my site.com";
+        QTest::newRow("shell text") << "x.com;touch${IFS}pwned";
+        QTest::newRow("option") << "-h.com";
+        QTest::newRow("quote") << "a'b.com";
+        QTest::newRow("empty") << "";
+    }
+    void invalidNames_areAnsweredInsideGetInfo()
+    {
+        QFETCH(QString, domain);
+        FakeWhois whois;
+        DomainQuery q;
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(domain);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(q.LastError, 0);
+        QCOMPARE(q.Registrar, QString());
+        QCOMPARE(whois.runs().size(), 0);
+        QVERIFY(!q.IsRunning());
+    }
+
+    void answer_isReadDuringDoneAndClearedAfter()
+    {
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        DomainQuery q;
+        QString registrar, url;
+        QDate created, expires;
+        QStringList servers;
+        connect(&q, &DomainQuery::Done, this, [&] {
+            registrar = q.Registrar;
+            url = q.ReferralUrl;
+            created = q.CreationDate;
+            expires = q.ExpiredDate;
+            servers = q.nameServers;
+        });
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(QStringLiteral("http://www.example.com"));
+        QVERIFY(done.wait(5000));
+        QCOMPARE(registrar, QStringLiteral("Example Registrar, Inc."));
+        QCOMPARE(url, QStringLiteral("http://www.example-registrar.test"));
+        QCOMPARE(created, QDate(1995, 8, 14));
+        QCOMPARE(expires, QDate(2030, 8, 13));
+        QCOMPARE(servers, (QStringList{"A.IANA-SERVERS.NET", "B.IANA-SERVERS.NET"}));
+        QCOMPARE(q.Registrar, QString());
+        QVERIFY(!q.ExpiredDate.isValid());
+        QVERIFY(q.nameServers.isEmpty());
+        QCOMPARE(q.Owner, QStringLiteral("Example Org"));
+    }
+
+    void emptyOutput_setsLastError100_thenResets()
+    {
+        FakeWhois whois;
+        DomainQuery q;
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(QStringLiteral("example.org"));
+        QVERIFY(done.wait(5000));
+        QCOMPARE(q.LastError, 100);
+        whois.setAnswer(kAnswer);
+        q.GetInfo(QStringLiteral("example.org"));
+        QCOMPARE(q.LastError, 0);
+        QVERIFY(done.wait(5000));
+        QCOMPARE(q.LastError, 0);
+    }
+
+    void hangingCommand_isEndedByTheTimeout()
+    {
+        FakeWhois whois;
+        whois.setDelaySeconds(30);
+        DomainQuery q;
+        q.TimeoutMs = 200;
+        QSignalSpy done(&q, &DomainQuery::Done);
+        QElapsedTimer clock;
+        clock.start();
+        q.GetInfo(QStringLiteral("example.net"));
+        QVERIFY(done.wait(5000));
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(q.LastError, 100);
+    }
+
+    void missingCommand_stillEndsWithDone()
+    {
+        DomainQuery q;
+        q.Program = QStringLiteral("sitemarq-no-such-whois");
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(QStringLiteral("example.net"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+        QCOMPARE(q.LastError, 100);
+    }
+
+    void stop_endsTheCommandWithoutDone()
+    {
+        FakeWhois whois;
+        whois.setDelaySeconds(30);
+        DomainQuery q;
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(QStringLiteral("example.net"));
+        QVERIFY(q.IsRunning());
+        q.Stop();
+        QVERIFY(!q.IsRunning());
+        QTest::qWait(100);
+        QCOMPARE(done.size(), 0);
+    }
+
+    void queue_servesLastInFirstOut()
+    {
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        whois.setDelaySeconds(0.3);
+        BatchDomainQuery q;
+        q.DomainNameForId = [](qint64 id) { return QStringLiteral("http://www.site%1.com").arg(id); };
+        QList<qint64> answered;
+        QStringList registrars;
+        connect(&q, &BatchDomainQuery::GotDetailsForId, this, [&](qint64 id) {
+            answered << id;
+            registrars << q.Registrar;
+        });
+        q.AddSiteToCheck(1);
+        q.AddSiteToCheck(2);
+        q.AddSiteToCheck(3);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 3, 10000);
+        QCOMPARE(answered, (QList<qint64>{1, 3, 2}));
+        QCOMPARE(registrars, (QStringList(3, QStringLiteral("Example Registrar, Inc."))));
+        QCOMPARE(whois.runs().at(1).last(), QStringLiteral("=site3.com"));
+    }
+
+    void queue_removeTakesOnlyTheEarlierCopy()
+    {
+        FakeWhois whois;
+        whois.setDelaySeconds(0.2);
+        BatchDomainQuery q;
+        q.DomainNameForId = [](qint64 id) { return QStringLiteral("site%1.org").arg(id); };
+        QList<qint64> answered;
+        connect(&q, &BatchDomainQuery::GotDetailsForId, this, [&](qint64 id) { answered << id; });
+        q.AddSiteToCheck(1); // taken at once
+        q.AddSiteToCheck(2);
+        q.AddSiteToCheck(3);
+        q.AddSiteToCheck(2);
+        q.RemoveIDFromQueue(2); // the earlier 2 goes; the later one stays at the end
+        q.RemoveIDFromQueue(99);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 3, 10000);
+        QCOMPARE(answered, (QList<qint64>{1, 2, 3}));
+    }
+
+    void queue_invalidNamesAreWorkedOffAtOnce()
+    {
+        FakeWhois whois;
+        BatchDomainQuery q;
+        q.DomainNameForId = [](qint64 id) { return id == 7 ? QStringLiteral("example.com") : QString(); };
+        QList<qint64> answered;
+        connect(&q, &BatchDomainQuery::GotDetailsForId, this, [&](qint64 id) { answered << id; });
+        q.AddSiteToCheck(7);
+        // 7 runs a command; the unknown ids wait behind it and are then answered one after the other.
+        for (qint64 id = 100; id < 400; ++id)
+            q.AddSiteToCheck(id);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 301, 10000);
+        QCOMPARE(answered.first(), qint64(7));
+        QCOMPARE(answered.at(1), qint64(399));
+        QCOMPARE(answered.last(), qint64(100));
+        QCOMPARE(whois.runs().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDomainQuery)
+#include "TestDomainQuery.moc"

@@ -1,0 +1,96 @@
+#include "viewer/DoubleBufferCanvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+DoubleBufferCanvas::DoubleBufferCanvas(QWidget *parent) : QWidget(parent)
+{
+    // The retained picture covers the whole control, so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DoubleBufferCanvas::OpenCanvas()
+{
+    if (mOpened)
+        return;
+    mOpened = true;
+    Open();
+}
+
+void DoubleBufferCanvas::Redraw()
+{
+    mStale = true;
+    update();
+}
+
+void DoubleBufferCanvas::showEvent(QShowEvent *event)
+{
+    OpenCanvas();
+    QWidget::showEvent(event);
+}
+
+bool DoubleBufferCanvas::CheckBackBuffer()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted(std::max(1, int(width() * ratio)), std::max(1, int(height() * ratio)));
+    if (!mBackBuffer.isNull() && mBackBuffer.size() == wanted && mBackBuffer.devicePixelRatio() == ratio)
+        return false;
+    AboutToUpdateBufferSize();
+    QImage buffer(wanted, QImage::Format_ARGB32_Premultiplied);
+    buffer.setDevicePixelRatio(ratio);
+    buffer.fill(palette().color(QPalette::Window));
+    mBackBuffer = buffer;
+    mStale = true;
+    BufferSizeChanged();
+    return true;
+}
+
+void DoubleBufferCanvas::beginPainter(QPainter &painter)
+{
+    painter.begin(&mBackBuffer);
+    painter.setPen(Qt::black);
+}
+
+void DoubleBufferCanvas::paintEvent(QPaintEvent *event)
+{
+    if (!CV_NoUpdate) {
+        CheckBackBuffer();
+        if (mStale) {
+            mStale = false;
+            QPainter g;
+            beginPainter(g);
+            if (eraseBuffer)
+                g.fillRect(rect(), palette().color(QPalette::Window));
+            mActivePainter = &g;
+            try {
+                Paint(g);
+            } catch (...) {
+                mActivePainter = nullptr;
+                throw;
+            }
+            mActivePainter = nullptr;
+        }
+    }
+    if (mBackBuffer.isNull())
+        return;
+    QPainter screen(this);
+    screen.drawImage(event->rect(), mBackBuffer, QRectF(event->rect().topLeft() * mBackBuffer.devicePixelRatio(),
+                                                        event->rect().size() * mBackBuffer.devicePixelRatio()));
+}
+
+void DoubleBufferCanvas::DrawDirect(const std::function<void(QPainter &)> &draw)
+{
+    if (mActivePainter) {
+        draw(*mActivePainter);
+        return;
+    }
+    CheckBackBuffer();
+    {
+        QPainter g;
+        beginPainter(g);
+        draw(g);
+    }
+    if (isVisible())
+        repaint();
+}

@@ -1,0 +1,80 @@
+#include "viewer/ViewerResources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ViewerResources {
+
+namespace {
+
+QImage blank(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+QImage sortArrow(bool up)
+{
+    QImage picture = blank(9, 16);
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(0x50, 0x50, 0x50));
+    QPainterPath arrow;
+    if (up) {
+        arrow.moveTo(1, 10);
+        arrow.lineTo(8, 10);
+        arrow.lineTo(4.5, 5);
+    } else {
+        arrow.moveTo(1, 6);
+        arrow.lineTo(8, 6);
+        arrow.lineTo(4.5, 11);
+    }
+    arrow.closeSubpath();
+    g.drawPath(arrow);
+    return picture;
+}
+
+QImage dragBadge()
+{
+    QImage picture = blank(40, 40);
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(0xF0, 0xF0, 0xF0));
+    g.drawRoundedRect(QRectF(2, 2, 28, 32), 3, 3);
+    g.setBrush(QColor(0xD0, 0x20, 0x20));
+    g.drawEllipse(QRectF(18, 18, 21, 21));
+    return picture;
+}
+
+QImage builtIn(const QString &name)
+{
+    if (name == QLatin1String("header-sort-up.png"))
+        return sortArrow(true);
+    if (name == QLatin1String("header-sort-down.png"))
+        return sortArrow(false);
+    if (name == QLatin1String("domains-drag.png"))
+        return dragBadge();
+    return blank(32, 32);
+}
+
+} // namespace
+
+QString ResourceFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/sitemarq/Resources"));
+}
+
+QImage GetPNGPicture(const QString &name)
+{
+    QImage picture(QDir(ResourceFolder()).absoluteFilePath(name), "PNG");
+    if (picture.isNull())
+        return builtIn(name);
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace ViewerResources

@@ -1,0 +1,1096 @@
+#include "viewer/cObjectDisplay.h"
+
+#include "viewer/ValueOrder.h"
+#include "viewer/ViewerResources.h"
+#include "viewer/mGraphics.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Fixed values of the drawing.
+const QColor kStripeEven(0xF3, 0xF6, 0xFA);
+const QColor kStripeOdd(0xFF, 0xFF, 0xFF);
+const QColor kRectangleFill(0xAA, 0xAA, 0xAA);
+const QColor kRectangleFrame(0xDD, 0xDD, 0xDD);
+const QColor kHeadingText(0x20, 0x20, 0x20);
+const QColor kHeadingShadow(0xE6, 0xE6, 0xE6);
+const QColor kGradientLine(0xE9, 0xE9, 0xE9);
+const QColor kBandTopLine(0x40, 0x40, 0x40);
+const QColor kBandBottomLine(0xA6, 0xA6, 0xA6);
+const QColor kSeparatorTop(0xDC, 0xDC, 0xDC);
+const QColor kSeparatorBottom(0xC0, 0xC0, 0xC0);
+const QColor kDarkSeparator(0x96, 0x96, 0x96);
+const QColor kDarkSeparatorShade(0xBB, 0xBB, 0xBB);
+
+struct GradientPair {
+    QColor start, end;
+};
+// Band, sorted column, sorted and pressed, other column pressed; light style first.
+const GradientPair kLightGradients[] = {{QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)},
+                                        {QColor(0xAC, 0xAB, 0xB0), QColor(0xE6, 0xE9, 0xEE)},
+                                        {QColor(0x9C, 0x93, 0xAE), QColor(0xD3, 0xD7, 0xE7)},
+                                        {QColor(0xCA, 0xCA, 0xCA), QColor(0xEB, 0xEB, 0xEB)}};
+const GradientPair kDarkGradients[] = {{QColor(0xDB, 0xDB, 0xDB), QColor(0xBB, 0xBB, 0xBB)},
+                                       {QColor(0xC2, 0xCF, 0xDD), QColor(0x7D, 0x93, 0xB2)},
+                                       {QColor(0xA6, 0xB7, 0xCB), QColor(0x53, 0x6B, 0x90)},
+                                       {QColor(0xC4, 0xC4, 0xC4), QColor(0x95, 0x95, 0x95)}};
+enum { BandGradient, SortedGradient, SortedPressedGradient, PressedGradient };
+
+constexpr int kOpenObjectHeight = 150;
+constexpr int kOpenIconWidth = 50;
+constexpr int kLightHeaderHeight = 21;
+constexpr int kNewColumnWidth = 150;
+constexpr int kSortArrowInset = 15;
+constexpr int kHeadingInset = 5;
+constexpr int kDragThreshold = 5;
+constexpr int kAutoScrollZone = 50;
+constexpr int kWheelStep = 20;
+constexpr int kTextAreaSlack = 5;
+constexpr int kDragRepeatMs = 50;
+constexpr int kEffectSteps = 10;
+
+constexpr int kBackspace = 8;
+constexpr int kLeftArrow = 28;
+constexpr int kRightArrow = 29;
+constexpr int kUpArrow = 30;
+constexpr int kDownArrow = 31;
+
+// The item and its sort value, read once per sort instead of once per comparison.
+struct SortEntry {
+    QVariant key;
+    cDisplayObjectRef item;
+};
+
+class SortEntryComparator final : public Comparator<SortEntry> {
+public:
+    explicit SortEntryComparator(int direction) : mDirection(direction) {}
+    int Compare(const SortEntry &a, const SortEntry &b) const override
+    {
+        return mDirection * ValueOrder::Compare(a.key, b.key);
+    }
+    int Compare(const SortEntry &, const QString &) const override { return 0; }
+
+private:
+    int mDirection;
+};
+
+} // namespace
+
+cObjectDisplay::cObjectDisplay(QWidget *parent) : DoubleClickCanvas(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    mDragRepeat = new QTimer(this);
+    mDragRepeat->setInterval(kDragRepeatMs);
+    // Drag handling repeats while the button is held still: it keeps auto-scrolling and
+    // following the heading band.
+    connect(mDragRepeat, &QTimer::timeout, this, [this] {
+        if (IsTracking())
+            MouseDrag(mLastDrag.x(), mLastDrag.y());
+        else
+            mDragRepeat->stop();
+    });
+}
+
+cObjectDisplay::~cObjectDisplay() = default;
+
+DisplayLayout cObjectDisplay::Layout() const
+{
+    DisplayLayout layout;
+    layout.Mode = mMode;
+    layout.ObjectWidth = ObjectWidth;
+    layout.ObjectHeight = ObjectHeight;
+    layout.HeaderHeight = mHeaderHeight;
+    layout.Columns = Columns;
+    layout.ScrollX = ScrollX;
+    layout.ScrollY = ScrollY;
+    layout.Width = width();
+    layout.Height = height();
+    return layout;
+}
+
+// ---- Opening ----------------------------------------------------------------------------
+
+void cObjectDisplay::Open()
+{
+    NoUpdate = true;
+    LastAddedX = LeftPadding();
+    LastAddedY = TopPadding();
+    ObjectHeight = kOpenObjectHeight;
+    ObjectWidth = mMode == DisplayLayout::ListMode ? GetTotalColumnWidth() : kOpenIconWidth;
+    setColumnCount(1);
+    NoUpdate = false;
+    pheaderSortUp = ViewerResources::GetPNGPicture(QStringLiteral("header-sort-up.png"));
+    pheaderSortDown = ViewerResources::GetPNGPicture(QStringLiteral("header-sort-down.png"));
+    if (LightStyleHeaders)
+        mHeaderHeight = kLightHeaderHeight;
+    BackgroundColor = QColor(0xFF, 0xFF, 0xFF);
+    RaiseOpen();
+}
+
+void cObjectDisplay::closeEvent(QCloseEvent *event)
+{
+    CloseAnimator();
+    DoubleClickCanvas::closeEvent(event);
+}
+
+// ---- Items ------------------------------------------------------------------------------
+
+void cObjectDisplay::Pause(int milliseconds) const
+{
+    if (milliseconds > 0)
+        QThread::msleep(ulong(milliseconds));
+}
+
+void cObjectDisplay::RunEffect(const cDisplayObjectRef &item, int index, bool shrinking)
+{
+    const bool slow = shrinking && (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    const int pause = shrinking ? RemoveEffectPause * (slow ? 10 : 1) : AddEffectPause;
+    // The factor moves by tenths in double arithmetic: ten steps in, eleven steps out.
+    for (double factor = shrinking ? 1.0 : 0.1; shrinking ? factor > 0 : factor < 1.0;
+         factor += shrinking ? -0.1 : 0.1) {
+        DrawDirect([&](QPainter &g) {
+            emit DrawObject(&g, item, item->x - ScrollX, item->y - ScrollY, ObjectWidth, ObjectHeight, index,
+                            factor, shrinking);
+        });
+        Pause(pause);
+    }
+}
+
+void cObjectDisplay::AddObject(const cDisplayObjectRef &item, bool withEffect)
+{
+    if (!item)
+        return;
+    AdjustLastAddedXY();
+    item->x = LastAddedX;
+    item->y = LastAddedY;
+    MyObjects.append(item);
+    if (withEffect)
+        RunEffect(item, ObjCount(), false);
+    emit ObjectAdded(item);
+    AdjustXY(LastAddedX, LastAddedY);
+    if (!NoUpdate) {
+        RefreshDisplay();
+        AdjustScrollBars();
+    }
+}
+
+void cObjectDisplay::RemoveObject(const cDisplayObjectRef &item, bool withEffect)
+{
+    const int index = GetObjectIndex(item);
+    if (index >= 0)
+        RemoveObject(index, withEffect);
+}
+
+void cObjectDisplay::RemoveObject(int index, bool withEffect)
+{
+    if (index < 0 || index > ObjCount())
+        return;
+    RemoveAllSelection();
+    const cDisplayObjectRef item = MyObjects.at(index);
+    if (withEffect)
+        RunEffect(item, index, true);
+    emit ObjectRemoved(item);
+    MyObjects.removeAt(index);
+    // Every later item moves up a slot at once, so a hit test never finds an item where it is
+    // no longer shown.
+    AdjustAllShapesXY();
+    if (index <= ObjCount())
+        SelectObject(MyObjects.at(index), false, true);
+    else if (index - 1 >= 0)
+        SelectObject(MyObjects.at(ObjCount()), false, true);
+    else
+        emit Change(nullptr);
+    RefreshDisplay();
+    AdjustScrollBars();
+}
+
+void cObjectDisplay::DeleteAllObjects()
+{
+    CloseAnimator();
+    if (!SelectedObjects.isEmpty())
+        emit Change(nullptr);
+    MyObjects.clear();
+    SelectedObjects.clear();
+    ScrollX = 0;
+    ScrollY = 0;
+    LastAddedX = LeftPadding();
+    LastAddedY = TopPadding();
+    emit UpdateScrollXY(0, 0);
+    Resized();
+}
+
+void cObjectDisplay::Resized()
+{
+    if (mMode == DisplayLayout::ListMode)
+        ObjectWidth = GetTotalColumnWidth();
+    else
+        SetOptimalColumns();
+    AdjustAllShapesXY();
+    RefreshDisplay();
+    AdjustScrollBars();
+}
+
+int cObjectDisplay::GetObjectIndex(const cDisplayObjectRef &item) const
+{
+    if (!item)
+        return -1;
+    for (int i = 0; i < MyObjects.size(); ++i)
+        if (MyObjects.at(i) == item)
+            return i;
+    return -1;
+}
+
+bool cObjectDisplay::Selected(int index) const
+{
+    return index >= 0 && index <= ObjCount() && MyObjects.at(index)->Selected;
+}
+
+cDisplayObjectRef cObjectDisplay::GetObject(int index) const
+{
+    return index >= 0 && index <= ObjCount() ? MyObjects.at(index) : nullptr;
+}
+
+// ---- Selection ----------------------------------------------------------------------------
+
+void cObjectDisplay::SelectObject(const cDisplayObjectRef &item, bool silent, bool state)
+{
+    if (!item)
+        return;
+    if (state) {
+        if (item->Selected && SelectedObjects.contains(item))
+            return;
+        item->Selected = true;
+        if (!SelectedObjects.contains(item))
+            SelectedObjects.append(item);
+        if (!silent)
+            emit Change(item);
+        return;
+    }
+    item->Selected = false;
+    SelectedObjects.removeAll(item);
+}
+
+void cObjectDisplay::RemoveAllSelection()
+{
+    for (const cDisplayObjectRef &item : std::as_const(SelectedObjects))
+        item->Selected = false;
+    if (!SelectedObjects.isEmpty())
+        emit Change(nullptr);
+    SelectedObjects.clear();
+}
+
+int cObjectDisplay::Listindex() const
+{
+    return SelectedObjects.isEmpty() ? -1 : GetObjectIndex(SelectedObjects.first());
+}
+
+cDisplayObjectRef cObjectDisplay::GetSelectedObject() const
+{
+    return SelectedObjects.isEmpty() ? nullptr : SelectedObjects.first();
+}
+
+void cObjectDisplay::AddToSelectedObjects(const cDisplayObjectRef &item)
+{
+    SelectedObjects.append(item);
+}
+
+// ---- Layout -------------------------------------------------------------------------------
+
+void cObjectDisplay::AdjustAllShapesXY()
+{
+    const DisplayLayout layout = Layout();
+    int x = layout.LeftPadding(), y = layout.TopPadding();
+    for (const cDisplayObjectRef &item : std::as_const(MyObjects)) {
+        item->x = x;
+        item->y = y;
+        layout.AdjustXY(x, y);
+    }
+}
+
+void cObjectDisplay::AdjustLastAddedXY()
+{
+    if (ListCount() < 1) {
+        LastAddedX = LeftPadding();
+        LastAddedY = TopPadding();
+        return;
+    }
+    LastAddedX = MyObjects.last()->x;
+    LastAddedY = MyObjects.last()->y;
+    AdjustXY(LastAddedX, LastAddedY);
+}
+
+void cObjectDisplay::SetColumns(int n)
+{
+    if (n <= 0)
+        return;
+    Columns = n;
+    const int wanted = Layout().ViewAreaWidth(n);
+    if (wanted != ViewAreaWidth) {
+        ViewAreaWidth = wanted;
+        RefreshDisplay();
+        AdjustScrollBars();
+    }
+}
+
+bool cObjectDisplay::SetOptimalColumns()
+{
+    if (mMode != DisplayLayout::IconMode)
+        return false;
+    const int n = Layout().OptimalColumns();
+    if (n == Columns)
+        return false;
+    SetColumns(n);
+    return true;
+}
+
+void cObjectDisplay::AdjustObjectSize(int width, int height)
+{
+    if (width == ObjectWidth && height == ObjectHeight)
+        return;
+    ObjectWidth = width;
+    ObjectHeight = height;
+    SetOptimalColumns();
+    AdjustAllShapesXY();
+    RefreshDisplay();
+    AdjustScrollBars();
+}
+
+void cObjectDisplay::AdjustRelativeObjectSize(int dw, int dh)
+{
+    if (dw != 0 || dh != 0)
+        AdjustObjectSize(ObjectWidth + dw, ObjectHeight + dh);
+}
+
+void cObjectDisplay::SetObjectHeight(int value)
+{
+    ObjectHeight = value;
+    AdjustScrollBars();
+}
+
+void cObjectDisplay::AdjustScrollBars()
+{
+    if (NoUpdate)
+        return;
+    const QSize content = Layout().ContentSize(ListCount(), GetTotalColumnWidth());
+    mReportedHeight = content.height();
+    emit UpdateBars(content.width(), content.height());
+}
+
+int cObjectDisplay::GetTotalColumnWidth() const
+{
+    return std::max(width() + ScrollX, DisplayLayout::TotalWidth(ListColumns));
+}
+
+void cObjectDisplay::setColumnCount(int n)
+{
+    n = std::max(n, -1);
+    while (ListColumns.size() < n + 1)
+        ListColumns.append(cDisplayColumn(QString(), kNewColumnWidth));
+    ListColumns.resize(n + 1);
+    mColumnCount = n;
+    RefreshDisplay();
+}
+
+bool cObjectDisplay::ObjectInView(const cDisplayObjectRef &item, int &where) const
+{
+    return item && Layout().ObjectInView(QPoint(item->x, item->y), where);
+}
+
+void cObjectDisplay::RefreshDisplay()
+{
+    Redraw();
+}
+
+// ---- Columns and sorting ------------------------------------------------------------------
+
+void cObjectDisplay::setHeading(int index, const QString &text)
+{
+    if (index >= 0 && index <= mColumnCount)
+        ListColumns[index].ColumnName = text;
+}
+
+QString cObjectDisplay::Heading(int index) const
+{
+    return index >= 0 && index <= mColumnCount ? ListColumns.at(index).ColumnName : QString();
+}
+
+int cObjectDisplay::ColumnSortDirection(int index) const
+{
+    return index >= 0 && index <= mColumnCount ? ListColumns.at(index).SortDirection : 0;
+}
+
+void cObjectDisplay::setColumnSortDirection(int index, int value)
+{
+    if (index >= 0 && index <= mColumnCount)
+        ListColumns[index].SortDirection = value;
+}
+
+void cObjectDisplay::setColumnAlignmentOffset(int index, int value)
+{
+    if (index >= 0 && index <= mColumnCount)
+        ListColumns[index].ColumnAlignmentOffset = value;
+}
+
+int cObjectDisplay::ColumnAlignment(int index) const
+{
+    if (mColumnCount <= 0 || index < 0 || index > mColumnCount)
+        return 0;
+    return ListColumns.at(index).ColumnAlignmentOffset;
+}
+
+int cObjectDisplay::GetColumnIndexByColumnName(const QString &name) const
+{
+    for (int i = 0; i <= mColumnCount; ++i)
+        if (QString::compare(ListColumns.at(i).ColumnName, name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString cObjectDisplay::Cell(int row, int column) const
+{
+    const cDisplayObjectRef item = GetObject(row);
+    if (!item || column < 0 || column > mColumnCount)
+        return {};
+    return item->GetPropertyAsString(ListColumns.at(column).ColumnTag.toString());
+}
+
+void cObjectDisplay::setHeadingIndex(int value)
+{
+    if (value == mHeadingIndex)
+        return;
+    mHeadingIndex = value;
+    Sort();
+    RefreshDisplay();
+}
+
+int cObjectDisplay::Compare(const cDisplayObjectRef &a, const cDisplayObjectRef &b) const
+{
+    if (mColumnCount <= 0)
+        return 0;
+    const int column = std::clamp(mHeadingIndex, 0, mColumnCount);
+    const QString key = ListColumns.at(column).ColumnTag.toString();
+    const int direction = ListColumns.at(column).SortDirection;
+    const QVariant valueA = a ? a->GetProperty(key) : QVariant();
+    const QVariant valueB = b ? b->GetProperty(key) : QVariant();
+    return direction * ValueOrder::Compare(valueA, valueB);
+}
+
+int cObjectDisplay::Compare(const cDisplayObjectRef &, const QString &) const
+{
+    return 0;
+}
+
+void cObjectDisplay::Sort()
+{
+    if (mColumnCount > 0 && MyObjects.size() > 1) {
+        // The same comparisons as Compare, with each item's value read once.
+        const int column = std::clamp(mHeadingIndex, 0, mColumnCount);
+        const QString key = ListColumns.at(column).ColumnTag.toString();
+        QList<SortEntry> entries;
+        entries.reserve(MyObjects.size());
+        for (const cDisplayObjectRef &item : std::as_const(MyObjects))
+            entries.append({item->GetProperty(key), item});
+        const SortEntryComparator comparator(ListColumns.at(column).SortDirection);
+        SortLibrary::Sort(entries, comparator, 0, int(entries.size()) - 1);
+        for (int i = 0; i < entries.size(); ++i)
+            MyObjects[i] = std::move(entries[i].item);
+    }
+    AdjustAllShapesXY();
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+void cObjectDisplay::Paint(QPainter &g)
+{
+    DrawIntoBuffer(g);
+}
+
+void cObjectDisplay::DrawIntoBuffer(QPainter &g)
+{
+    if (!isVisible() || NoUpdate)
+        return;
+    const DisplayLayout layout = Layout();
+    const int w = width(), h = height();
+    int x = layout.LeftPadding(), y = layout.TopPadding();
+    g.fillRect(QRect(0, 0, w, h), BackgroundColor);
+
+    if (ObjCount() >= 0) {
+        int first = layout.FirstDrawnIndex();
+        if (mMode == DisplayLayout::ListMode) {
+            ObjectWidth = GetTotalColumnWidth();
+            y = layout.TopPadding() + first * ObjectHeight;
+        } else if (first > 0 && first <= ObjCount()) {
+            y = MyObjects.at(first)->y;
+        }
+        const DisplayLayout walk = Layout();
+        for (int i = first; i <= ObjCount(); ++i) {
+            const cDisplayObjectRef &item = MyObjects.at(i);
+            if (x <= ScrollX + w && y + ObjectHeight >= ScrollY) {
+                emit DrawObject(&g, item, x - ScrollX, y - ScrollY, ObjectWidth, ObjectHeight, i, 1.0, false);
+                if (item->State > 0)
+                    AnimateRow(item);
+                item->x = x;
+                item->y = y;
+            }
+            walk.AdjustXY(x, y);
+            if (y > ScrollY + h)
+                break;
+        }
+    }
+
+    // Stripes fill the empty rows under the list; a walk that left the view leaves none.
+    if (mMode == DisplayLayout::ListMode && ObjectHeight > 0) {
+        int slot = ObjCount() + 1;
+        for (int r = y - ScrollY; r < h; r += ObjectHeight, ++slot)
+            g.fillRect(QRect(0, r, w, ObjectHeight), slot % 2 == 0 ? kStripeEven : kStripeOdd);
+    }
+
+    DrawSelectionRectangle(g);
+    DrawHeaders(g);
+}
+
+void cObjectDisplay::DrawSelectionRectangle(QPainter &g)
+{
+    if (dragRectHeight <= 0)
+        return;
+    const int left = std::min(LastX, dragRectWidth), right = std::max(LastX, dragRectWidth);
+    const int top = std::min(LastY, dragRectHeight), bottom = std::max(LastY, dragRectHeight);
+    if (right - left == 0 || bottom - top == 0)
+        return;
+    QImage picture(right - left, bottom - top, QImage::Format_ARGB32);
+    if (picture.isNull())
+        return;
+    // A third opaque inside, an opaque frame: the items show through the rectangle.
+    QColor fill = kRectangleFill;
+    fill.setAlpha(255 / 3);
+    picture.fill(fill);
+    {
+        QPainter p(&picture);
+        p.setPen(kRectangleFrame);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
+    }
+    g.drawImage(left, top, picture);
+}
+
+void cObjectDisplay::gradient(QPainter &g, int top, int height, const QColor &start, const QColor &end,
+                              const QColor &line, int left, int right)
+{
+    mGraphics::gradient(g, left, right, top, height, start, end);
+    g.setPen(line);
+    g.drawLine(left, top, right, top);
+}
+
+void cObjectDisplay::DrawHeaders(QPainter &g)
+{
+    if (mMode != DisplayLayout::ListMode)
+        return;
+    const int H = mHeaderHeight;
+    const int W = width();
+    const int S = ScrollX;
+    const GradientPair *colours = LightStyleHeaders ? kLightGradients : kDarkGradients;
+
+    gradient(g, 0, H, colours[BandGradient].start, colours[BandGradient].end, kGradientLine, 0, W);
+
+    QFont font = g.font();
+    font.setPointSize(11);
+    font.setBold(true);
+    g.setFont(font);
+    const QFontMetrics metrics(font);
+
+    int L = 0;
+    for (int i = 0; i <= mColumnCount; ++i) {
+        const cDisplayColumn &column = ListColumns.at(i);
+        const int w = column.WidthActual;
+        if (i == mHeadingIndex) {
+            const GradientPair &pair = colours[i == HeaderDown ? SortedPressedGradient : SortedGradient];
+            gradient(g, 0, H, pair.start, pair.end, kGradientLine, L - S, L + w - S);
+            const QImage &arrow = column.SortDirection == 1 ? pheaderSortUp : pheaderSortDown;
+            if (!arrow.isNull())
+                g.drawImage(L + w - S - kSortArrowInset, 1, arrow);
+        } else if (i == HeaderDown) {
+            const GradientPair &pair = colours[PressedGradient];
+            gradient(g, 0, H, pair.start, pair.end, kGradientLine, L - S, L + w - S);
+        }
+        const int textX = L + std::max(kHeadingInset, column.ColumnAlignmentOffset) - S;
+        const int baseline = (H - metrics.height()) / 2 + metrics.ascent() + 1;
+        g.setPen(kHeadingShadow);
+        g.drawText(textX, baseline, column.ColumnName);
+        g.setPen(kHeadingText);
+        g.drawText(textX, baseline - 1, column.ColumnName);
+
+        L += w;
+        const int edge = L - S;
+        if (LightStyleHeaders) {
+            mGraphics::gradientLine(g, edge, 3, H - 3, kSeparatorTop, kSeparatorBottom);
+        } else {
+            g.setPen(kDarkSeparator);
+            g.drawLine(edge, 0, edge, H);
+            g.setPen(kDarkSeparatorShade);
+            g.drawLine(edge + 1, 0, edge + 1, H);
+        }
+    }
+    g.setPen(kBandBottomLine);
+    g.drawLine(0, H, W, H);
+    g.setPen(kBandTopLine);
+    g.drawLine(0, 0, W, 0);
+}
+
+void cObjectDisplay::RefreshObject(const cDisplayObjectRef &item)
+{
+    if (!item)
+        return;
+    DrawDirect([&](QPainter &g) {
+        emit DrawObject(&g, item, item->x - ScrollX, item->y - ScrollY, ObjectWidth, ObjectHeight,
+                        GetObjectIndex(item), 1.0, false);
+        if (item->y < ScrollY && ScrollY < item->y + ObjectHeight)
+            DrawHeaders(g);
+    });
+}
+
+void cObjectDisplay::InvalidateRow(int index)
+{
+    if (index >= 0 && index <= ObjCount())
+        RefreshObject(MyObjects.at(index));
+}
+
+void cObjectDisplay::ChangeObjectDetails(int index, const cDisplayObjectRef &item)
+{
+    if (!item || index < 0 || index >= ListCount())
+        return;
+    const cDisplayObjectRef &shown = MyObjects.at(index);
+    for (int i = 0; i < item->PropertyCount(); ++i)
+        shown->AddProperty(item->GetKey(i), item->GetPropertyById(i));
+    RefreshObject(shown);
+}
+
+void cObjectDisplay::AnimateRow(const cDisplayObjectRef &item)
+{
+    int where = 0;
+    if (!ObjectInView(item, where) || !isSignalConnected(QMetaMethod::fromSignal(&cObjectDisplay::DrawAnimation)))
+        return;
+    DrawDirect([&](QPainter &g) { emit DrawAnimation(&g, item); });
+}
+
+QString cObjectDisplay::TextFont() const
+{
+    return font().family();
+}
+
+int cObjectDisplay::TextSize() const
+{
+    return font().pointSize();
+}
+
+// ---- Mouse and selection ------------------------------------------------------------------
+
+cDisplayObjectRef cObjectDisplay::GetObjectAtOffset(int x, int y) const
+{
+    if (PreventObjectClick && PreventObjectClick(x, y))
+        return nullptr;
+    const DisplayLayout layout = Layout();
+    for (const cDisplayObjectRef &item : MyObjects)
+        if (layout.CellContains(QPoint(item->x, item->y), x, y))
+            return item;
+    return nullptr;
+}
+
+double cObjectDisplay::TextWidth(const QString &text) const
+{
+    QFont system = QApplication::font();
+    system.setPointSize(12);
+    return QFontMetricsF(system).horizontalAdvance(text);
+}
+
+bool cObjectDisplay::InColumnTextArea(int x, const cDisplayObjectRef &item, int column) const
+{
+    if (mColumnCount < 0 || !item || column < 0 || column > mColumnCount)
+        return false;
+    const double textEnd =
+        ColumnAlignment(0) + TextWidth(item->GetPropertyAsString(ListColumns.at(column).ColumnTag.toString()));
+    return x > ListColumns.at(0).WidthActual || x > textEnd + kTextAreaSlack;
+}
+
+void cObjectDisplay::MouseDown(int x, int y)
+{
+    setFocus(Qt::MouseFocusReason);
+    dragRectWidth = 0;
+    dragRectHeight = 0;
+    if (mMode == DisplayLayout::ListMode && y <= mHeaderHeight)
+        return;
+    const cDisplayObjectRef item = GetObjectAtOffset(x, y);
+    LastX = x;
+    LastY = y;
+    if (!item) {
+        emit Change(nullptr);
+        RemoveAllSelection();
+        RefreshDisplay();
+        return;
+    }
+
+    const Qt::KeyboardModifiers modifiers = KeyModifiers();
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool command = modifiers & Qt::ControlModifier;
+
+    cDisplayObjectRef setAside;
+    if (!shift && !command &&
+        (!item->Selected || (mMode == DisplayLayout::ListMode && InColumnTextArea(x, item, 0)))) {
+        if (SelCount() == 1)
+            setAside = SelectedObjects.first();
+        else
+            RemoveAllSelection();
+    }
+
+    if (shift && SelCount() > 0) {
+        const int anchor = GetObjectIndex(SelectedObjects.last());
+        const int clicked = GetObjectIndex(item);
+        if (anchor >= 0) {
+            if (clicked <= anchor) {
+                for (int i = anchor; i >= clicked; --i)
+                    SelectObject(MyObjects.at(i), false, true);
+            } else {
+                for (int i = anchor; i < clicked; ++i)
+                    SelectObject(MyObjects.at(i), false, true);
+            }
+        }
+    }
+
+    AdjustScrollForObject(item);
+
+    const bool swapOne = setAside && setAside != item;
+    if (swapOne) {
+        SelectObject(setAside, true, false);
+        RefreshObject(setAside);
+    } else if (!setAside) {
+        RefreshDisplay();
+    }
+    SelectObject(item, true, command ? !item->Selected : true);
+    if (swapOne)
+        RefreshObject(item);
+
+    emit Change(item);
+    emit MouseDownObject(item, x, y);
+}
+
+void cObjectDisplay::MouseUp(int x, int y)
+{
+    Q_UNUSED(x) Q_UNUSED(y)
+    mDragRepeat->stop();
+    if (ColumnToResize >= 0)
+        emit ColumnsAdjusted(ColumnToResize);
+    ColumnToResize = -1;
+    DragStartX = -1;
+
+    if (HeaderDown >= 0) {
+        bool resort = false;
+        if (mHeadingIndex == HeaderDown) {
+            setColumnSortDirection(HeaderDown, -ColumnSortDirection(HeaderDown));
+            resort = true;
+        }
+        NoUpdate = true;
+        setHeadingIndex(HeaderDown);
+        if (resort)
+            Sort();
+        HeaderDown = -1;
+        NoUpdate = false;
+        RefreshDisplay();
+    } else if (dragRectHeight > 0) {
+        // The release that ends a rectangle never begins a double click.
+        lastClickTicks = 0;
+        dragRectWidth = 0;
+        dragRectHeight = 0;
+        RefreshDisplay();
+    }
+}
+
+void cObjectDisplay::MouseMove(int x, int y)
+{
+    if (mMode == DisplayLayout::ListMode) {
+        ColumnToResize = -1;
+        if (y >= 0 && y <= mHeaderHeight) {
+            const int column = DisplayLayout::EdgeNear(ListColumns, x + ScrollX);
+            if (column >= 0) {
+                setCursor(Qt::SplitHCursor);
+                ColumnToResize = column;
+                DragStartX = DisplayLayout::TotalWidth(ListColumns.mid(0, column + 1)) - ScrollX;
+                DragColumnOriginalWidth = ListColumns.at(column).WidthActual;
+                return;
+            }
+        }
+    }
+    if (cursor().shape() == Qt::SplitHCursor)
+        unsetCursor();
+}
+
+void cObjectDisplay::MouseDrag(int x, int y)
+{
+    if (mMode == DisplayLayout::ListMode && dragRectHeight < 1) {
+        if (ColumnToResize >= 0) {
+            cDisplayColumn &column = ListColumns[ColumnToResize];
+            column.WidthActual = std::max(DragColumnOriginalWidth + x - DragStartX, column.MinWidthActual);
+            RefreshDisplay();
+            AdjustScrollBars();
+        } else if (y >= 0 && y <= mHeaderHeight && x >= 0 && x < width()) {
+            const int column = DisplayLayout::ColumnAt(ListColumns, x + ScrollX);
+            if (column >= 0)
+                HeaderDown = column;
+            RefreshDisplay();
+            AdjustScrollBars();
+        } else if (HeaderDown >= 0) {
+            HeaderDown = -1;
+            setHeadingIndex(-1);
+            RefreshDisplay();
+        }
+    }
+
+    const bool inProgress = dragRectHeight > 0;
+    if (!inProgress && std::abs(x - LastX) <= kDragThreshold && std::abs(y - LastY) <= kDragThreshold)
+        return;
+    if (!inProgress) {
+        if ((mMode == DisplayLayout::ListMode && y <= mHeaderHeight) || ColumnToResize >= 0)
+            return;
+        if (MouseDragEvent(x, y))
+            return;
+    }
+
+    dragRectWidth = x;
+    dragRectHeight = y;
+    NoUpdate = true;
+    CheckifObjectInRect(LastX, LastY, x, y);
+
+    const int H = height();
+    if (H < y && y < H + kAutoScrollZone) {
+        const int maximum = VerticalScrollMaximum ? VerticalScrollMaximum() : std::max(0, mReportedHeight - H);
+        if (ScrollY < maximum)
+            LastY -= y - H;
+        emit UpdateScrollXY(0, ScrollY + y - H);
+    } else if (y < mHeaderHeight) {
+        const int d = std::abs(y);
+        if (ScrollY > 0)
+            LastY += d;
+        emit UpdateScrollXY(0, ScrollY - d);
+    }
+
+    NoUpdate = false;
+    RefreshDisplay();
+}
+
+void cObjectDisplay::CheckifObjectInRect(int x1, int y1, int x2, int y2)
+{
+    const DisplayLayout layout = Layout();
+    for (const cDisplayObjectRef &item : std::as_const(MyObjects))
+        SelectObject(item, false, layout.CellInRect(QPoint(item->x, item->y), x1, y1, x2, y2));
+}
+
+bool cObjectDisplay::MouseDragEvent(int x, int y)
+{
+    Q_UNUSED(x) Q_UNUSED(y)
+    return false;
+}
+
+void cObjectDisplay::doDoubleClick(int x, int y)
+{
+    if (mMode == DisplayLayout::ListMode && y <= mHeaderHeight)
+        return;
+    if (const cDisplayObjectRef item = GetObjectAtOffset(x, y))
+        emit DoubleClickObject(item);
+}
+
+bool cObjectDisplay::MouseWheel(int x, int y, int deltaX, int deltaY)
+{
+    Q_UNUSED(x) Q_UNUSED(y)
+    emit UpdateScrollXY(ScrollX + kWheelStep * deltaX, ScrollY + kWheelStep * deltaY);
+    return false;
+}
+
+bool cObjectDisplay::ConstructContextualMenu(QMenu *base, int x, int y)
+{
+    if (mMode == DisplayLayout::ListMode && y <= mHeaderHeight && ViewColumnsMenu)
+        ViewColumnsMenu->popup(QCursor::pos());
+    return ConstructContextualMenuEvent(base, x, y);
+}
+
+bool cObjectDisplay::ConstructContextualMenuEvent(QMenu *base, int x, int y)
+{
+    Q_UNUSED(base) Q_UNUSED(x) Q_UNUSED(y)
+    return false;
+}
+
+bool cObjectDisplay::SelectAll()
+{
+    NoUpdate = true;
+    for (int i = 0; i <= ObjCount(); ++i)
+        SelectObject(MyObjects.at(i), false, true);
+    NoUpdate = false;
+    RefreshDisplay();
+    return false;
+}
+
+bool cObjectDisplay::handleMenu(const QString &name)
+{
+    if (name == QLatin1String("EditSelectAll"))
+        return SelectAll();
+    return false;
+}
+
+// ---- View mode, keys and scrolling --------------------------------------------------------
+
+void cObjectDisplay::setMode(int value)
+{
+    mMode = value;
+    if (mMode == DisplayLayout::ListMode)
+        ObjectWidth = GetTotalColumnWidth();
+    else
+        SetOptimalColumns();
+    emit ViewChanged();
+    Resized();
+    ScrollToSelection();
+}
+
+void cObjectDisplay::DoKeyDown(const QString &key)
+{
+    const int code = key.isEmpty() ? -1 : key.at(0).unicode();
+    if (code != kBackspace && ListCount() >= 2) {
+        const cDisplayObjectRef anchor = SelectedObjects.isEmpty() ? nullptr : SelectedObjects.last();
+        const int target =
+            DisplayLayout::KeyTarget(code, mMode, anchor ? GetObjectIndex(anchor) : -1, ObjCount(), Columns);
+        if (target >= 0) {
+            const cDisplayObjectRef item = MyObjects.at(target);
+            AdjustScrollForObject(item);
+            const Qt::KeyboardModifiers modifiers = KeyModifiers();
+            if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier))) {
+                RemoveAllSelection();
+                SelectObject(item, false, true);
+                RefreshDisplay();
+            } else {
+                SelectObject(item, false, true);
+                if (anchor)
+                    RefreshObject(anchor);
+                RefreshObject(item);
+            }
+        }
+    }
+    emit KeyDown(key);
+}
+
+void cObjectDisplay::AdjustScrollForObject(const cDisplayObjectRef &item)
+{
+    int where = 0;
+    if (!item || ObjectInView(item, where))
+        return;
+    if (where == DisplayLayout::OutVertically) {
+        if (item->y - TopPadding() < ScrollY || mMode == DisplayLayout::IconMode)
+            emit UpdateScrollXY(ScrollX, item->y - TopPadding());
+        else
+            emit UpdateScrollXY(ScrollX, ScrollY + ObjectHeight);
+    } else if (where == DisplayLayout::OutHorizontally) {
+        emit UpdateScrollXY(item->x - LeftPadding(), ScrollY);
+    }
+}
+
+void cObjectDisplay::ScrollToSelection()
+{
+    if (SelCount() == 0)
+        return;
+    const cDisplayObjectRef item = GetObject(Listindex());
+    int where = 0;
+    if (item && !ObjectInView(item, where))
+        emit UpdateScrollXY(ScrollX, item->y - TopPadding());
+}
+
+void cObjectDisplay::ScrollToEnd()
+{
+    if (ListCount() > 0)
+        emit UpdateScrollXY(ScrollX, MyObjects.last()->y + ObjectHeight);
+}
+
+// ---- Qt events ----------------------------------------------------------------------------
+
+void cObjectDisplay::mousePressEvent(QMouseEvent *event)
+{
+    DoubleClickCanvas::mousePressEvent(event);
+    mLastDrag = event->position().toPoint();
+}
+
+void cObjectDisplay::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (IsTracking() && (event->buttons() & Qt::LeftButton)) {
+        mLastDrag = at;
+        MouseDrag(at.x(), at.y());
+        if (IsTracking() && !mDragRepeat->isActive())
+            mDragRepeat->start();
+    } else if (!event->buttons()) {
+        MouseMove(at.x(), at.y());
+    }
+}
+
+void cObjectDisplay::mouseReleaseEvent(QMouseEvent *event)
+{
+    mDragRepeat->stop();
+    DoubleClickCanvas::mouseReleaseEvent(event);
+}
+
+void cObjectDisplay::wheelEvent(QWheelEvent *event)
+{
+    // A positive step moves the view towards the end of the content.
+    const QPoint steps = -event->angleDelta() / QWheelEvent::DefaultDeltasPerStep;
+    const QPoint at = event->position().toPoint();
+    if (!MouseWheel(at.x(), at.y(), steps.x(), steps.y()))
+        event->ignore();
+}
+
+void cObjectDisplay::keyPressEvent(QKeyEvent *event)
+{
+    QString key;
+    switch (event->key()) {
+    case Qt::Key_Backspace: key = KeyText(kBackspace); break;
+    case Qt::Key_Left: key = KeyText(kLeftArrow); break;
+    case Qt::Key_Right: key = KeyText(kRightArrow); break;
+    case Qt::Key_Up: key = KeyText(kUpArrow); break;
+    case Qt::Key_Down: key = KeyText(kDownArrow); break;
+    default: key = event->text(); break;
+    }
+    mModifiers = event->modifiers();
+    DoKeyDown(key);
+    mModifiers.reset();
+    event->accept();
+}
+
+void cObjectDisplay::focusInEvent(QFocusEvent *event)
+{
+    GotFocus();
+    DoubleClickCanvas::focusInEvent(event);
+}
+
+void cObjectDisplay::focusOutEvent(QFocusEvent *event)
+{
+    LostFocus();
+    DoubleClickCanvas::focusOutEvent(event);
+}
+
+void cObjectDisplay::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    if (ConstructContextualMenu(&menu, event->pos().x(), event->pos().y()) && !menu.isEmpty()) {
+        if (QAction *chosen = menu.exec(event->globalPos()))
+            emit ContextualMenuAction(chosen);
+    }
+    event->accept();
+}

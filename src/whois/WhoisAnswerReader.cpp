@@ -80,6 +80,20 @@ QString WhoisAnswerReader::RecordOf(const QString &answer, const QString &domain
 
 void WhoisAnswerReader::GetDetails(const QString &answer, const QString &domain, const QString &folder)
 {
+    mPort43 = false;
+    readWithRules(answer, domain, GetTLDFromURL(domain), folder);
+}
+
+void WhoisAnswerReader::GetDetailsForEnding(const QString &answer, const QString &domain, const QString &ending,
+                                            const QString &folder)
+{
+    mPort43 = true;
+    readWithRules(answer, domain, ending, folder);
+}
+
+void WhoisAnswerReader::readWithRules(const QString &answer, const QString &domain, const QString &ending,
+                                      const QString &folder)
+{
     // Registries that end their lines with CR LF are read like those that end them with LF, so
     // a marker that spans a line end matches both.
     // The last line is read like the others when the answer does not end with a line end.
@@ -87,7 +101,6 @@ void WhoisAnswerReader::GetDetails(const QString &answer, const QString &domain,
     if (!mAnswer.endsWith(QChar('\n')))
         mAnswer += QChar('\n');
     mError.clear();
-    const QString ending = GetTLDFromURL(domain);
     if (ending.isEmpty())
         return;
 
@@ -207,7 +220,7 @@ QString WhoisAnswerReader::ParseWhoIsItem(const QDomElement &item) const
         return {};
     QString value = trimWhiteSpaces(Mid(mAnswer, v, q - v));
     if (!format.isEmpty() && !value.isEmpty()) {
-        const QDate date = FormatDate(value, format);
+        const QDate date = FormatDate(value, format, mPort43);
         value = date.isValid() ? date.toString(Qt::ISODate) : QString();
     }
     return value;
@@ -218,11 +231,12 @@ QDate WhoisAnswerReader::readDateItem(const QString &value)
     return value.isEmpty() ? QDate() : ParseDate(value);
 }
 
-QDate WhoisAnswerReader::FormatDate(const QString &text, const QString &format)
+QDate WhoisAnswerReader::FormatDate(const QString &text, const QString &format, bool currentMonth)
 {
     // A month the format does not give is January and a day it does not give is the 1st (a
     // registry that writes only "Aug-1996" means the month, not today's day of it).
-    int year = QDate::currentDate().year(), month = 1, day = 1;
+    const QDate today = QDate::currentDate();
+    int year = today.year(), month = currentMonth ? today.month() : 1, day = 1;
     QString source = text;
     // One left-to-right pass: three blanks become two.
     source.replace(QStringLiteral("  "), QStringLiteral(" "));
@@ -281,7 +295,7 @@ QDate WhoisAnswerReader::ParseDate(const QString &text)
 void WhoisAnswerReader::GetNameServers(const QString &givenMarker, const QString &endMarker)
 {
     QString marker = givenMarker;
-    const bool blockMode = marker.contains(QStringLiteral("\\n"));
+    const bool blockMode = !mPort43 && marker.contains(QStringLiteral("\\n"));
     if (blockMode)
         marker.replace(marker.indexOf(QStringLiteral("\\n")), 2, QString());
     if (marker.isEmpty())

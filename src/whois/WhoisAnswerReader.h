@@ -24,6 +24,11 @@ public:
     // Reads `answer`, the whois output for `domain`, with the rule files in `folder`. A rule file
     // that is not well-formed ends the search and is reported to the user (and in `error`).
     void GetDetails(const QString &answer, const QString &domain, const QString &folder);
+    // The port-43 client's reading: the file is chosen by the whole ending the server table
+    // matched ("co.uk"), name-server markers have no block mode, and a month a date format does
+    // not give is the current one.
+    void GetDetailsForEnding(const QString &answer, const QString &domain, const QString &ending,
+                             const QString &folder);
 
     QString error() const { return mError; }
 
@@ -31,7 +36,7 @@ public:
     static QString GetTLDFromURL(const QString &text);
     // A date from fixed-width fields (%d day, %m month, %b month name, %Y year, others skipped);
     // invalid when the fields do not make a real date.
-    static QDate FormatDate(const QString &text, const QString &format);
+    static QDate FormatDate(const QString &text, const QString &format, bool currentMonth = false);
     static int GetMonth(const QString &text);
     // The dates a registry writes without a rule's format: ISO forms with or without a time,
     // "14-Dec-2026", "14.12.2026", "2026/12/14", "Dec 14 2026". Invalid when none fits.
@@ -47,6 +52,9 @@ private:
     static QString ruleText(const QDomElement &element);
     static QDate readDateItem(const QString &value);
 
+    void readWithRules(const QString &answer, const QString &domain, const QString &ending, const QString &folder);
+
     QString mAnswer;
     QString mError;
+    bool mPort43 = false;
 };

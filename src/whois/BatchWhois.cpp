@@ -1,0 +1,31 @@
+#include "whois/BatchWhois.h"
+
+BatchWhois::BatchWhois(QObject *parent)
+    : Whois(parent)
+{
+}
+
+void BatchWhois::AddSiteToCheck(qint64 id)
+{
+    DomainIds.append(id);
+    GetNextWebSiteDetails();
+}
+
+void BatchWhois::GetNextWebSiteDetails()
+{
+    if (DomainIds.isEmpty() || IsRunning)
+        return;
+    currentId = DomainIds.takeLast();
+    getInfo(DomainNameForId ? DomainNameForId(currentId) : QString());
+}
+
+void BatchWhois::RemoveIDFromQueue(qint64 id)
+{
+    DomainIds.removeOne(id);
+}
+
+void BatchWhois::HandleDone()
+{
+    emit GotDetailsForId(currentId);
+    GetNextWebSiteDetails();
+}

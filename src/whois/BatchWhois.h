@@ -1,0 +1,31 @@
+#pragma once
+
+#include "whois/Whois.h"
+
+#include <QList>
+#include <functional>
+
+// The port-43 client with a queue of domain ids, served last in, first out, one at a time; each
+// id is reported through GotDetailsForId in place of Done.
+class BatchWhois : public Whois {
+    Q_OBJECT
+public:
+    explicit BatchWhois(QObject *parent = nullptr);
+
+    void AddSiteToCheck(qint64 id);
+    void GetNextWebSiteDetails();
+    void RemoveIDFromQueue(qint64 id);
+
+    // How a domain's stored name is found by id.
+    std::function<QString(qint64)> DomainNameForId;
+
+signals:
+    void GotDetailsForId(qint64 id);
+
+protected:
+    void HandleDone() override;
+
+private:
+    qint64 currentId = 0;
+    QList<qint64> DomainIds;
+};

@@ -1,0 +1,49 @@
+#include "whois/WhoisServerTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+
+WhoisServerTable::WhoisServerTable(const QString &path)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return;
+    for (QDomElement e = document.documentElement().firstChildElement(QStringLiteral("ending")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("ending"))) {
+        // Element text, not attributes: markers keep their tabs and trailing blanks.
+        mTable.SetValue(e.attribute(QStringLiteral("name")).toLower(),
+                        QStringList{e.firstChildElement(QStringLiteral("host")).text(),
+                                    e.firstChildElement(QStringLiteral("notfound")).text()});
+    }
+}
+
+QString WhoisServerTable::DefaultPath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../share/sitemarq/Resources/whois-servers.xml"));
+}
+
+QString WhoisServerTable::EndingOf(const QString &domain) const
+{
+    QString best;
+    for (const QString &key : mTable.Keys()) {
+        if (key.size() <= best.size())
+            continue;
+        if (domain.endsWith(QChar('.') + key, Qt::CaseInsensitive))
+            best = key;
+    }
+    return best;
+}
+
+QString WhoisServerTable::getWhoisServer(const QString &ending) const
+{
+    return mTable.Value(ending).toStringList().value(0);
+}
+
+QString WhoisServerTable::getNotFoundStr(const QString &ending) const
+{
+    return mTable.Value(ending).toStringList().value(1);
+}

@@ -1,5 +1,6 @@
 #include "prefs/Preferences.h"
 
+#include "app/FileCommands.h"
 #include "app/Folders.h"
 #include "app/Localizable.h"
 #include "app/SystemLog.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -51,6 +53,13 @@ Presenter::Message stopMessage(const QString &explanation)
     message.explanation = explanation;
     message.icon = Presenter::Icon::Stop;
     return message;
+}
+
+// The program's text for the system's error, or the system's own where the program has none.
+QString fileSystemError(int error, const QFile &file)
+{
+    const QString text = FileCommands::GetFileSystemError(FileCommands::FileErrorCodeForErrno(error));
+    return text.isEmpty() ? file.errorString() : text;
 }
 
 // A free name beside the damaged file: "<name>.damaged", then "<name>.damaged-2" and so on.
@@ -91,11 +100,12 @@ std::optional<Presenter::Message> Preferences::loadFile()
     if (!file.Exists())
         return std::nullopt;
     QFile in(file.NativePath());
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly))
-        return stopMessage(in.errorString());
+        return stopMessage(fileSystemError(errno, in));
     const QByteArray text = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        return stopMessage(in.errorString());
+        return stopMessage(fileSystemError(errno, in));
     in.close();
 
     try {

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "TestHome.h"
 
+#include "app/FileCommands.h"
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -280,7 +281,7 @@ private slots:
         prefs.Load();
         QCOMPARE(presenter.messages.size(), 1);
         QCOMPARE(presenter.messages.first().message, QStringLiteral("Error: Could not read preferences file."));
-        QVERIFY(!presenter.messages.first().explanation.isEmpty());
+        QCOMPARE(presenter.messages.first().explanation, FileCommands::kFileError_FileNotFound());
         QCOMPARE(prefs.Value(PreferenceKeys::kMainWidth), 700);
     }
 

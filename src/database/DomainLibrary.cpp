@@ -1,0 +1,667 @@
+#include "database/DomainLibrary.h"
+
+#include "app/Clock.h"
+#include "app/Presenter.h"
+#include "app/SystemLog.h"
+#include "platform/Basic.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+
+namespace {
+
+const QString kDomains = QStringLiteral("domains");
+const QString kTwoLineEnds = QStringLiteral("\r\r");
+
+// The tables as a new library creates them; their text is the file format.
+const char *const kCreateStatements[] = {
+    "CREATE TABLE domains (domainId INTEGER PRIMARY KEY, domainName varchar, registrar varchar, registrarUrl varchar, "
+    "Owner varchar, Expiring Date, Created Date, FTPServer varchar, FTPLogin varchar, FTPPassword varchar, "
+    "HostingCompany varchar, HostingcompanyURL varchar, MonthlyhostingPrice Currency, HostingPackage varchar, "
+    "checkDomain Integer, Notes varchar, LastUpdated Date,totalTags double, totalLinks double, currentPageRank Integer, "
+    "currentAlexaRank Integer, thumbnail binary, pageTitle string, favicon binary, pageDescription string )",
+    "CREATE TABLE nameServers (_rowid INTEGER PRIMARY KEY, domainID integer, dnsServer varchar )",
+    "CREATE TABLE groups (groupid INTEGER PRIMARY KEY, groupName varchar, groupSql varchar, sortOrder integer )",
+    "CREATE TABLE groupRelations (_rowid INTEGER PRIMARY KEY, groupId integer, domainId integer, groupSql varchar )",
+    "CREATE TABLE downTime ( domainId integer, dateDown TimeStamp, errorString varchar )",
+    "CREATE TABLE tags (domainId integer, tagName varchar, count Integer )",
+    "CREATE TABLE pageRanks ( domainId integer, dateRetrieved TimeStamp, pageRank Integer )",
+    "CREATE TABLE alexaRanks ( domainId integer, dateRetrieved TimeStamp, alexaRank Integer )",
+    "CREATE TABLE backLinks ( domainId integer, dateRetrieved TimeStamp, backLinkUrl varchar, backClickLinkUrl varchar, "
+    "backLinkTitle varchar )",
+};
+
+const char *const kCreateCustomFields =
+    "CREATE TABLE customFields (_rowid INTEGER PRIMARY KEY, ColumnHeader varchar, DBName varchar, defaultValue varchar, "
+    "active boolean)";
+
+struct DefaultGroup {
+    const char *name;
+    const char *sql; // nullptr for a plain group
+};
+
+// The groups of a new library; the smart-group texts are stored exactly so, double blanks
+// included, since the smart group editor reads them back.
+const DefaultGroup kDefaultGroups[] = {
+    {"My Domains", nullptr},
+    {"Watching", nullptr},
+    {"Favorites", nullptr},
+    {"Expiring", "SELECT * FROM Domains WHERE Expiring <= date( 'now', '+60 days' )AND Expiring>= date('now') "},
+    {"Top Performing", "SELECT * FROM Domains WHERE totalLinks  > 5000 AND currentPageRank  > 5"},
+    {"Popular Blogs", "SELECT * FROM Domains WHERE pageTitle  LIKE '%blog%' AND totalLinks  > 10000"},
+    {"Popular Forums", "SELECT * FROM Domains WHERE pageTitle  LIKE '%forum%' AND totalLinks  > 10000"},
+    {"High PageRank Sites", "SELECT * FROM Domains WHERE currentPageRank  > 6"},
+    {"Up And Comers", "SELECT * FROM Domains WHERE currentPageRank  < 4 AND totalLinks  > 15000"},
+};
+
+const QString kBlogTextColumns = QStringLiteral("blogName,blogUrl,rssUrl,atomUrl,foafUrl");
+const QString kBlogNumberColumns = QStringLiteral(
+    "blogRank,inBoundLinksBlog,inBoundBlogsBlog,inBoundLinksSite,inBoundBlogsSite,fb_hits,fb_reach,fb_circulation,"
+    "diggStories");
+
+// Every table that holds rows of a domain, in the order they are cleared.
+const char *const kDomainTables[] = {"domains",  "groupRelations", "downTime",  "nameServers",
+                                     "tags",     "pageRanks",      "backLinks", "alexaRanks"};
+
+// The statistics of every domain count as due again after a change of version: the main window
+// refetches them when LastUpdated is more than a day (86,401 s) old.
+constexpr int kStatisticsDueAge = 90000;
+constexpr int kThumbnailLineLength = 76;
+constexpr int kJpegQuality = 85;
+
+const QString kCustomFieldPrefix = QStringLiteral("ckcustomfield");
+
+QString id(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+DomainLibrary::DomainLibrary() = default;
+
+DomainLibrary::~DomainLibrary()
+{
+    // The options are written while this is still a library, so SetFileType is its own.
+    Destructor();
+}
+
+void DomainLibrary::SetColumnTables(QStringList *headers, QStringList *dbNames)
+{
+    auto lock = Lock();
+    mHeaders = headers ? headers : &mOwnHeaders;
+    mDBNames = dbNames ? dbNames : &mOwnDBNames;
+}
+
+bool DomainLibrary::IsCustomFieldColumn(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^ckcustomfield[0-9]+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+// Runs `steps` so that they take effect together or not at all: on an error (LastErrorCode not
+// 0) everything they did is undone, while changes the caller had pending stay pending. Nothing
+// is committed here; the error of the failed statement is kept for the report.
+bool DomainLibrary::Atomically(const std::function<void()> &steps)
+{
+    auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    if (!db.InTransaction())
+        db.SQLExecute(QStringLiteral("BEGIN"));
+    db.SQLExecute(QStringLiteral("SAVEPOINT sitemarq_operation"));
+    steps();
+    const bool succeeded = LastErrorCode == 0;
+    const int code = db.ErrorCode();
+    const QString message = db.ErrorMessage();
+    if (!succeeded)
+        db.SQLExecute(QStringLiteral("ROLLBACK TO sitemarq_operation"));
+    db.SQLExecute(QStringLiteral("RELEASE sitemarq_operation"));
+    db.SetError(code, message);
+    return succeeded;
+}
+
+// The schema -------------------------------------------------------------------------------------
+
+void DomainLibrary::CreateTables()
+{
+    auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    for (const char *statement : kCreateStatements) {
+        db.SQLExecute(QString::fromLatin1(statement));
+        LastErrorCode = db.ErrorCode();
+        if (LastErrorCode != 0)
+            return;
+    }
+    for (const DefaultGroup &group : kDefaultGroups) {
+        DatabaseRecord record;
+        record.Column(QStringLiteral("groupName"), QString::fromLatin1(group.name));
+        if (group.sql)
+            record.Column(QStringLiteral("groupSql"), QString::fromLatin1(group.sql));
+        db.InsertRecord(QStringLiteral("groups"), record);
+        LastErrorCode = db.ErrorCode();
+        if (LastErrorCode != 0)
+            RollBackDB();
+    }
+    Add12Columns();
+    Add17Columns();
+    Add18Columns();
+    Add19Data();
+    CommitDB();
+}
+
+void DomainLibrary::SetFileType()
+{
+    // Files here carry no type and creator codes; the name and content say what the file is.
+}
+
+// Upgrades ---------------------------------------------------------------------------------------
+
+void DomainLibrary::VersionUpdated()
+{
+    auto lock = Lock();
+    mQuitRequested = false;
+    Add12Columns();
+    // The user has been told that the library cannot be changed and the program ends: the rest
+    // of the sequence would only fail the same way.
+    if (mQuitRequested)
+        return;
+    Add17Columns();
+    Add18Columns();
+    Add19Data();
+    Add20Tables();
+    ResetAllLastUpdatedDates();
+    if (LastErrorCode == 0)
+        CommitDB();
+}
+
+void DomainLibrary::Add12Columns()
+{
+    auto lock = Lock();
+    if (HasColumnForTable(kDomains, QStringLiteral("blogUrl")))
+        return;
+    for (const QString &name : kBlogTextColumns.split(QLatin1Char(','))) {
+        SQLExecute(QStringLiteral("ALTER TABLE domains ADD ") + name + QStringLiteral(" varchar"));
+        if (LastErrorCode != 0)
+            return;
+    }
+    for (const QString &name : kBlogNumberColumns.split(QLatin1Char(','))) {
+        SQLExecute(QStringLiteral("ALTER TABLE domains ADD ") + name + QStringLiteral(" integer"));
+        if (LastErrorCode != 0) {
+            ShowMessageText(QStringLiteral("Error updating Database") + kTwoLineEnds +
+                            QStringLiteral("Your database could not be modified. You may not have the correct file "
+                                           "Permissions or your disk may be full. Sitemarq will now quit."));
+            mQuitRequested = true;
+            QuitApplication();
+            return;
+        }
+    }
+    SQLExecute(QStringLiteral("ALTER TABLE domains ADD blogLastUpdate date"));
+    CommitDB();
+}
+
+void DomainLibrary::Add17Columns()
+{
+    auto lock = Lock();
+    if (!HasColumnForTable(kDomains, QStringLiteral("nameservers"))) {
+        SQLExecute(QStringLiteral("ALTER TABLE domains ADD nameservers STRING"));
+        // Fold the rows of the old table into one list per domain, in the order of the rows.
+        RecordSetRef rows = SQLSelect(QStringLiteral("SELECT * FROM nameservers"));
+        const int idField = rows ? rows->FieldIndex(QStringLiteral("domainID")) : 0;
+        const int serverField = rows ? rows->FieldIndex(QStringLiteral("dnsServer")) : 0;
+        for (; rows && !rows->AtEnd(); rows->MoveNext()) {
+            const qint64 domainId = rows->Int64Field(idField);
+            const QString server = rows->IdxField(serverField);
+            RecordSetRef current =
+                SQLSelect(QStringLiteral("SELECT nameservers FROM domains WHERE domainId=") + id(domainId) +
+                          QStringLiteral(" LIMIT 1"));
+            if (!current || current->AtEnd())
+                continue;
+            QString list = current->IdxField(1);
+            current.reset();
+            if (!list.isEmpty())
+                list += QLatin1Char(',');
+            list += server;
+            SQLExecute(QStringLiteral("UPDATE domains SET nameservers=? WHERE domainId=") + id(domainId), {list});
+        }
+    }
+    CommitDB();
+}
+
+void DomainLibrary::Add18Columns()
+{
+    auto lock = Lock();
+    if (!HasColumnForTable(kDomains, QStringLiteral("ip"))) {
+        SQLExecute(QStringLiteral("ALTER TABLE domains ADD ip STRING"));
+        if (LastErrorCode != 0)
+            return;
+        CommitDB();
+    }
+    if (!HasColumnForTable(kDomains, QStringLiteral("label"))) {
+        SQLExecute(QStringLiteral("ALTER TABLE domains ADD label STRING"));
+        if (LastErrorCode == 0)
+            CommitDB();
+    }
+}
+
+void DomainLibrary::Add19Data()
+{
+    auto lock = Lock();
+    if (HasTable(QStringLiteral("customFields")))
+        return;
+    SQLExecute(QString::fromLatin1(kCreateCustomFields));
+    if (LastErrorCode != 0)
+        RollBackDB();
+}
+
+void DomainLibrary::Add20Tables()
+{
+    // Kept as the place for the next format change; nothing is added yet.
+    HasTable(QStringLiteral("history"));
+}
+
+void DomainLibrary::ResetAllLastUpdatedDates()
+{
+    auto lock = Lock();
+    const QDateTime due = Clock::Now().addSecs(-kStatisticsDueAge);
+    SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=?"),
+               {due.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+}
+
+QStringList DomainLibrary::domainColumns()
+{
+    auto lock = Lock();
+    QStringList names;
+    RecordSetRef rs = connection().FieldSchema(kDomains);
+    for (; rs && !rs->AtEnd(); rs->MoveNext())
+        names << rs->IdxField(1);
+    return names;
+}
+
+bool DomainLibrary::SchemeHasField(const QString &name)
+{
+    const QStringList columns = domainColumns();
+    return std::any_of(columns.begin(), columns.end(), [&](const QString &c) { return Basic::SameText(c, name); });
+}
+
+bool DomainLibrary::DBErrorOccured()
+{
+    if (LongVersion() != QStringLiteral("1.6"))
+        return false;
+    Add12Columns();
+    return true;
+}
+
+// Domains and groups -----------------------------------------------------------------------------
+
+void DomainLibrary::DeleteDomain(qint64 domainId, bool commit)
+{
+    if (domainId < 0)
+        return;
+    auto lock = Lock();
+    Atomically([&] {
+        for (const char *table : kDomainTables) {
+            SQLExecute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE domainId=") +
+                       id(domainId));
+            if (LastErrorCode != 0)
+                return;
+        }
+    });
+    if (!commit)
+        return;
+    if (LastErrorCode != 0)
+        RollBackDB();
+    else
+        CommitDB();
+}
+
+void DomainLibrary::DeleteGroup(qint64 groupId)
+{
+    if (groupId < 0)
+        return;
+    auto lock = Lock();
+    Atomically([&] {
+        SQLExecute(QStringLiteral("DELETE FROM groups WHERE groupid=") + id(groupId));
+        if (LastErrorCode == 0)
+            SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE groupid=") + id(groupId));
+    });
+    CommitDB();
+}
+
+void DomainLibrary::RemoveFromGroup(qint64 domainId, qint64 groupId)
+{
+    if (domainId < 0)
+        return;
+    auto lock = Lock();
+    SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE domainId=") + id(domainId) +
+               QStringLiteral(" AND groupId=") + id(groupId));
+    CommitDB();
+}
+
+void DomainLibrary::AddDomainToGroup(qint64 domainId, qint64 groupId)
+{
+    auto lock = Lock();
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT _rowid FROM groupRelations WHERE domainId=") + id(domainId) +
+                                QStringLiteral(" AND groupId=") + id(groupId));
+    const bool missing = rs && rs->AtEnd();
+    rs.reset();
+    if (missing)
+        SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId,domainId) VALUES(") + id(groupId) +
+                   QLatin1Char(',') + id(domainId) + QLatin1Char(')'));
+    if (LastErrorCode != 0)
+        Presenter::instance().Beep();
+    else
+        CommitDB();
+}
+
+void DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId)
+{
+    if (picture.isNull())
+        return;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", kJpegQuality);
+    const QByteArray base64 = jpeg.toBase64();
+    QString text;
+    text.reserve(base64.size() + base64.size() / kThumbnailLineLength + 1);
+    for (qsizetype at = 0; at < base64.size(); at += kThumbnailLineLength) {
+        if (at > 0)
+            text += QLatin1Char('\n');
+        text += QLatin1String(base64.mid(at, kThumbnailLineLength));
+    }
+    auto lock = Lock();
+    SQLExecute(QStringLiteral("UPDATE domains SET thumbnail=? WHERE domainId=") + id(domainId), {text});
+    if (LastErrorCode != 0) {
+        Presenter::instance().Beep();
+        RollBackDB();
+    } else {
+        CommitDB();
+    }
+}
+
+QString DomainLibrary::GetDomainNameForId(qint64 domainId)
+{
+    auto lock = Lock();
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=") + id(domainId));
+    return rs && !rs->AtEnd() ? rs->IdxField(1) : QString();
+}
+
+int DomainLibrary::GetDomainCount()
+{
+    auto lock = Lock();
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT COUNT(rowid) FROM domains"));
+    return rs && !rs->AtEnd() ? int(rs->Int64Field(1)) : 0;
+}
+
+namespace {
+
+// A value as UpdateDomain writes it: dates as SQL date text, numbers in decimal, nothing empty.
+QString updateText(const QVariant &value, int type)
+{
+    switch (type) {
+    case Basic::TypeDate:
+        return (value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date())
+            .toString(QStringLiteral("yyyy-MM-dd"));
+    case Basic::TypeDouble:
+        return Basic::Str(value.toDouble());
+    case Basic::TypeBoolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case Basic::TypeNil:
+        return {};
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+void DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
+{
+    if (!object)
+        return;
+    auto lock = Lock();
+    // The column list cannot change during the call, so it is read once for all the values.
+    const QStringList columns = domainColumns();
+    QStringList assignments;
+    QVariantList values;
+    QString rowId;
+    bool hasId = false;
+    for (int i = 0; i < object->PropertyCount(); ++i) {
+        const int type = object->GetPropertyType(i);
+        if (type == Basic::TypeObject)
+            continue;
+        const QString key = object->GetKey(i);
+        const auto column = std::find_if(columns.begin(), columns.end(),
+                                         [&](const QString &c) { return Basic::SameText(c, key); });
+        if (column == columns.end())
+            continue;
+        const QString text = updateText(object->GetPropertyById(i), type);
+        if (Basic::SameText(key, QStringLiteral("domainId"))) {
+            rowId = text;
+            hasId = true;
+            continue;
+        }
+        // Zero means "not fetched" in a displayed domain: what is stored is kept.
+        if (type != Basic::TypeDate && (text == QStringLiteral("0") || text == QStringLiteral("0.0")))
+            continue;
+        assignments << SQLiteDatabase::Identifier(*column) + QStringLiteral("=?");
+        values << text;
+    }
+    bool validId = false;
+    const qint64 domainId = rowId.toLongLong(&validId);
+    if (!hasId || !validId || assignments.isEmpty())
+        return;
+    SQLExecute(QStringLiteral("UPDATE domains SET ") + assignments.join(QLatin1Char(',')) +
+                   QStringLiteral(" WHERE domainId=") + id(domainId),
+               values);
+    if (commit && LastErrorCode == 0)
+        CommitDB();
+}
+
+void DomainLibrary::SetLabelForId(qint64 domainId, int label)
+{
+    auto lock = Lock();
+    SQLExecute(QStringLiteral("UPDATE domains SET label=? WHERE domainid=") + id(domainId), {label});
+    CommitDB();
+}
+
+namespace {
+
+// A domain name without "http://" and then "www." in front, as duplicates are compared.
+QString reducedName(const QString &name)
+{
+    QString reduced = name;
+    if (reduced.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
+        reduced.remove(0, 7);
+    if (reduced.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+        reduced.remove(0, 4);
+    return reduced;
+}
+
+} // namespace
+
+void DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names)
+{
+    auto lock = Lock();
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainId,domainName,LastUpdated FROM domains"));
+    QSet<QString> seen;
+    for (; rs && !rs->AtEnd(); rs->MoveNext()) {
+        const QString reduced = reducedName(rs->IdxField(2));
+        const QString folded = reduced.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
+            continue;
+        }
+        ids << rs->Int64Field(1);
+        names << reduced;
+    }
+}
+
+bool DomainLibrary::DomainNameExists(const QString &name)
+{
+    auto lock = Lock();
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainname=?"), {name});
+    for (; rs && !rs->AtEnd(); rs->MoveNext())
+        if (rs->IdxField(1) == name)
+            return true;
+    return false;
+}
+
+// Custom fields ----------------------------------------------------------------------------------
+
+int DomainLibrary::headerIndex(const QString &heading) const
+{
+    for (int i = 0; i < mHeaders->size(); ++i)
+        if (Basic::SameText(mHeaders->at(i), heading))
+            return i;
+    return -1;
+}
+
+// "ckcustomfield" and the count of rows; should a file already use that name (rows removed by
+// another program), the next number nobody uses, so two fields never share a column.
+QString DomainLibrary::freeCustomFieldColumn(int count)
+{
+    QSet<QString> used;
+    RecordSetRef rs = connection().Peek(QStringLiteral("SELECT DBName FROM customFields"));
+    for (; rs && !rs->AtEnd(); rs->MoveNext())
+        used.insert(rs->IdxField(1).toCaseFolded());
+    QString name = kCustomFieldPrefix + QString::number(count);
+    while (used.contains(name.toCaseFolded()))
+        name = kCustomFieldPrefix + QString::number(++count);
+    return name;
+}
+
+bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &defaultValue, QString &columnName)
+{
+    auto lock = Lock();
+    QString column;
+    const bool created = Atomically([&] {
+        // A retired field's row and column are taken over before a new one is made.
+        RecordSetRef retired = SQLSelect(
+            QStringLiteral("SELECT DBName,active,ColumnHeader,defaultValue,_rowid FROM customFields WHERE active=0"));
+        if (LastErrorCode != 0)
+            return;
+        for (; retired && !retired->AtEnd(); retired->MoveNext()) {
+            if (IsCustomFieldColumn(retired->IdxField(1))) {
+                column = retired->IdxField(1);
+                const qint64 rowId = retired->Int64Field(5);
+                retired.reset();
+                SQLExecute(QStringLiteral("UPDATE customFields SET active=1,ColumnHeader=?,defaultValue=? WHERE _rowid=") +
+                               id(rowId),
+                           {heading, defaultValue});
+                break;
+            }
+        }
+        retired.reset();
+        if (column.isEmpty()) {
+            RecordSetRef rows = SQLSelect(QStringLiteral("SELECT _rowid FROM customFields"));
+            if (LastErrorCode != 0)
+                return;
+            int count = 0;
+            for (; rows && !rows->AtEnd(); rows->MoveNext())
+                ++count;
+            rows.reset();
+            column = freeCustomFieldColumn(count);
+            DatabaseRecord record;
+            record.Column(QStringLiteral("ColumnHeader"), heading);
+            record.Column(QStringLiteral("DBName"), column);
+            record.Column(QStringLiteral("defaultValue"), defaultValue);
+            record.Column(QStringLiteral("active"), 1);
+            InsertRecord(QStringLiteral("customFields"), record);
+            if (LastErrorCode != 0)
+                return;
+        }
+        if (LastErrorCode == 0 && !HasColumnForTable(kDomains, column))
+            AddColumnToTable(kDomains, column, QStringLiteral("varchar"));
+    });
+    if (!created)
+        return false;
+    columnName = column;
+    CommitDB();
+    mHeaders->append(heading);
+    mDBNames->append(column);
+    return true;
+}
+
+bool DomainLibrary::CustomFieldRemove(const QString &heading)
+{
+    auto lock = Lock();
+    const int index = headerIndex(heading);
+    // Only a custom field's own column may be emptied; a built-in heading is not a custom field.
+    if (index < 0 || index >= mDBNames->size() || !IsCustomFieldColumn(mDBNames->at(index))) {
+        Presenter::instance().Beep();
+        ShowMessageText(QStringLiteral("Fatal error.") + kTwoLineEnds +
+                        QStringLiteral("Trying to delete a column that does not exist"));
+        return false;
+    }
+    const QString column = mDBNames->at(index);
+    const bool retired = Atomically([&] {
+        SQLExecute(QStringLiteral("UPDATE customFields SET active=0 WHERE ColumnHeader=?"), {heading});
+        if (LastErrorCode == 0)
+            SQLExecute(QStringLiteral("UPDATE domains SET ") + SQLiteDatabase::Identifier(column) + QStringLiteral("=''"));
+    });
+    if (!retired)
+        return false;
+    mHeaders->removeAt(index);
+    mDBNames->removeAt(index);
+    CommitDB();
+    return true;
+}
+
+bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &newHeading)
+{
+    auto lock = Lock();
+    RecordSetRef taken =
+        SQLSelect(QStringLiteral("SELECT _rowid FROM customFields WHERE ColumnHeader=? LIMIT 1"), {newHeading});
+    if (LastErrorCode != 0)
+        return false;
+    if (taken && !taken->AtEnd()) {
+        ShowMessageText(QStringLiteral("A custom field with this name already exists.") + kTwoLineEnds +
+                        QStringLiteral("Custom fields must be unique. Please provide a unique name for your custom "
+                                       "field."));
+        return false;
+    }
+    taken.reset();
+    // The field in use is the one renamed when a retired field once had the same heading.
+    RecordSetRef field = SQLSelect(QStringLiteral("SELECT DBName,active,ColumnHeader,_rowid FROM customFields "
+                                                  "WHERE ColumnHeader=? ORDER BY active DESC LIMIT 1"),
+                                   {oldHeading});
+    if (LastErrorCode != 0)
+        return false;
+    if (!field || field->AtEnd()) {
+        Presenter::instance().Beep();
+        return false;
+    }
+    const qint64 rowId = field->Int64Field(4);
+    field.reset();
+    const int index = headerIndex(oldHeading);
+    if (index < 0) {
+        Presenter::instance().Beep();
+        return false;
+    }
+    SQLExecute(QStringLiteral("UPDATE customFields SET ColumnHeader=? WHERE _rowid=") + id(rowId), {newHeading});
+    // A heading that could not be stored is not shown either: the tables stay as the file is.
+    if (LastErrorCode != 0)
+        return false;
+    (*mHeaders)[index] = newHeading;
+    CommitDB();
+    return true;
+}
+
+void DomainLibrary::CustomFieldsLoad()
+{
+    auto lock = Lock();
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT ColumnHeader, DBName FROM customFields WHERE active=1"));
+    for (; rs && !rs->AtEnd(); rs->MoveNext()) {
+        const QString column = rs->IdxField(2);
+        if (!IsCustomFieldColumn(column)) {
+            SystemLog::Write(QStringLiteral("Custom field skipped: its column name is not valid: ") + column);
+            continue;
+        }
+        mDBNames->append(column);
+        mHeaders->append(rs->IdxField(1));
+    }
+}

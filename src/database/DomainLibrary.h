@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/cDisplayObject.h"
+#include "database/cDB.h"
+
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// The library file: the schema of domains, groups, their history and custom fields on top of
+// the database wrapper, its default groups, the upgrades from older versions, and the domain,
+// group and custom-field operations every other part of the program calls on DBGlobals::MyDB.
+class DomainLibrary : public cDB {
+public:
+    DomainLibrary();
+    ~DomainLibrary() override;
+
+    void DeleteDomain(qint64 id, bool commit);
+    void DeleteGroup(qint64 id);
+    void RemoveFromGroup(qint64 domainId, qint64 groupId);
+    void AddDomainToGroup(qint64 domainId, qint64 groupId);
+    void AssignPictureToDomain(const QImage &picture, qint64 domainId);
+    QString GetDomainNameForId(qint64 id);
+    int GetDomainCount();
+    // Writes the values of one displayed domain back into its row and commits. With `commit`
+    // false the caller ends the transaction, so many domains can be written as one.
+    void UpdateDomain(const cDisplayObjectRef &object, bool commit = true);
+    bool SchemeHasField(const QString &name);
+    bool DBErrorOccured();
+    void Add18Columns();
+    void SetLabelForId(qint64 id, int label);
+    bool CustomFieldCreate(const QString &heading, const QString &defaultValue, QString &columnName);
+    bool CustomFieldRemove(const QString &heading);
+    bool CustomFieldRename(const QString &oldHeading, const QString &newHeading);
+    void CustomFieldsLoad();
+    void GetDuplicateDomains(QList<qint64> &ids, QStringList &names);
+    bool DomainNameExists(const QString &name);
+    void ResetAllLastUpdatedDates();
+
+    // The shared column tables that custom fields join (headings, and the domains column at the
+    // same index). The program points them at its global tables at start-up; until then the
+    // library keeps its own pair.
+    void SetColumnTables(QStringList *headers, QStringList *dbNames);
+    QStringList &ColumnHeaders() { return *mHeaders; }
+    QStringList &DBNames() { return *mDBNames; }
+
+    // Custom-field columns are "ckcustomfield" followed by digits, and nothing else.
+    static bool IsCustomFieldColumn(const QString &name);
+
+protected:
+    void CreateTables() override;
+    void SetFileType() override;
+    void VersionUpdated() override;
+    void Add20Tables();
+
+private:
+    void Add12Columns();
+    void Add17Columns();
+    void Add19Data();
+    QStringList domainColumns();
+    bool Atomically(const std::function<void()> &steps);
+    int headerIndex(const QString &heading) const;
+    QString freeCustomFieldColumn(int count);
+
+    QStringList mOwnHeaders;
+    QStringList mOwnDBNames;
+    QStringList *mHeaders = &mOwnHeaders;
+    QStringList *mDBNames = &mOwnDBNames;
+    bool mQuitRequested = false;
+};

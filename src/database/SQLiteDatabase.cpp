@@ -1,0 +1,475 @@
+#include "database/SQLiteDatabase.h"
+
+#include "app/SystemLog.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+// How long a statement waits for a lock held by another process before it fails as busy.
+constexpr int kBusyTimeoutMs = 5000;
+
+const QString kNotConnected = QStringLiteral("the database is not connected");
+const QString kOneStatementOnly = QStringLiteral("only one statement can be run at a time");
+
+// Lets a query read and compute, and refuses everything else (writes, ATTACH, settings,
+// transactions) while the statement is compiled. Listing a table's columns is a read.
+int readOnlyAuthorizer(void *, int action, const char *arg1, const char *arg2, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_PRAGMA:
+        return arg1 && !arg2 && sqlite3_stricmp(arg1, "table_info") == 0 ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_UPDATE:
+        // SQLite asks this of its own schema table while it reads the schema anew; the statement
+        // itself is still refused below unless it only reads.
+        return arg1 && sqlite3_stricmp(arg1, "sqlite_master") == 0 ? SQLITE_OK : SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default:
+        break;
+    }
+    QString text;
+    if (value.typeId() == QMetaType::QDate)
+        text = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    else if (value.typeId() == QMetaType::QDateTime)
+        text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    else
+        text = value.toString();
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text64(statement, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
+}
+
+} // namespace
+
+SQLiteDatabase::SQLiteDatabase(std::shared_ptr<QRecursiveMutex> mutex)
+    : mState(std::make_shared<SQLiteConnectionState>(mutex ? std::move(mutex) : std::make_shared<QRecursiveMutex>()))
+{
+}
+
+SQLiteDatabase::~SQLiteDatabase()
+{
+    QMutexLocker lock(&Mutex());
+    closeHandle();
+}
+
+bool SQLiteDatabase::CreateDatabaseFile()
+{
+    QMutexLocker lock(&Mutex());
+    if (mState->db) {
+        recordSuccess();
+        return true;
+    }
+    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool SQLiteDatabase::Connect()
+{
+    QMutexLocker lock(&Mutex());
+    if (mState->db) {
+        recordSuccess();
+        return true;
+    }
+    return open(SQLITE_OPEN_READWRITE);
+}
+
+bool SQLiteDatabase::IsConnected() const
+{
+    QMutexLocker lock(&Mutex());
+    return mState->db != nullptr;
+}
+
+bool SQLiteDatabase::open(int flags)
+{
+    if (DatabaseFile.IsNull()) {
+        recordError(SQLITE_CANTOPEN, QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+        return false;
+    }
+    sqlite3 *db = nullptr;
+    const QByteArray path = DatabaseFile.NativePath().toUtf8();
+    int rc = sqlite3_open_v2(path.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // A name in double quotes is always a name: a column that does not exist is an error,
+        // never silently read as a text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        // Opening reads nothing; reading the schema now tells at once whether the file is a
+        // database at all (code 26 when it is not).
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        recordError(db ? sqlite3_errcode(db) : rc,
+                    QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    mState->db = db;
+    recordSuccess();
+    return true;
+}
+
+void SQLiteDatabase::Close()
+{
+    QMutexLocker lock(&Mutex());
+    closeHandle();
+}
+
+void SQLiteDatabase::closeHandle()
+{
+    if (!mState->db)
+        return;
+    Commit();
+    // A record set still open keeps its statement; close_v2 frees the handle once it is gone.
+    sqlite3_close_v2(mState->db);
+    mState->db = nullptr;
+    ++mState->generation;
+}
+
+void SQLiteDatabase::recordError()
+{
+    recordError(sqlite3_errcode(mState->db), QString::fromUtf8(sqlite3_errmsg(mState->db)));
+}
+
+void SQLiteDatabase::recordError(int code, const QString &message)
+{
+    mErrorCode = code == SQLITE_OK ? SQLITE_ERROR : code;
+    mErrorMessage = message;
+}
+
+void SQLiteDatabase::recordSuccess()
+{
+    mErrorCode = 0;
+    mErrorMessage.clear();
+}
+
+sqlite3_stmt *SQLiteDatabase::prepare(const QString &sql, const QVariantList &values, Kind kind)
+{
+    sqlite3 *db = mState->db;
+    if (!db) {
+        recordError(SQLITE_MISUSE, kNotConnected);
+        return nullptr;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    const char *tail = nullptr;
+    if (kind == Kind::ReadOnly)
+        sqlite3_set_authorizer(db, readOnlyAuthorizer, nullptr);
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement, &tail);
+    if (kind == Kind::ReadOnly)
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        recordError();
+        return nullptr;
+    }
+    if (!statement) {
+        recordError(SQLITE_MISUSE, QStringLiteral("there is no statement to run"));
+        return nullptr;
+    }
+    // Whatever follows the first statement must be blanks or comments: a second statement is
+    // never run behind the caller's back.
+    sqlite3_stmt *second = nullptr;
+    const char *end = utf8.constData() + utf8.size();
+    rc = sqlite3_prepare_v2(db, tail, int(end - tail), &second, nullptr);
+    if (rc != SQLITE_OK || second) {
+        sqlite3_finalize(second);
+        sqlite3_finalize(statement);
+        recordError(SQLITE_ERROR, kOneStatementOnly);
+        return nullptr;
+    }
+    if (kind == Kind::ReadOnly && !sqlite3_stmt_readonly(statement)) {
+        sqlite3_finalize(statement);
+        recordError(SQLITE_AUTH, QString::fromUtf8(sqlite3_errstr(SQLITE_AUTH)));
+        return nullptr;
+    }
+    if (sqlite3_bind_parameter_count(statement) != values.size()) {
+        sqlite3_finalize(statement);
+        recordError(SQLITE_RANGE, QString::fromUtf8(sqlite3_errstr(SQLITE_RANGE)));
+        return nullptr;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
+            recordError();
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+    }
+    // A changing statement opens the transaction that the caller later commits or rolls back.
+    if (kind == Kind::Any && !sqlite3_stmt_readonly(statement) && sqlite3_get_autocommit(db)) {
+        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            recordError();
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+void SQLiteDatabase::execute(const QString &sql, const QVariantList &values, Kind kind)
+{
+    QMutexLocker lock(&Mutex());
+    sqlite3_stmt *statement = prepare(sql, values, kind);
+    if (!statement)
+        return;
+    int rc;
+    do {
+        rc = sqlite3_step(statement);
+    } while (rc == SQLITE_ROW);
+    if (rc == SQLITE_DONE)
+        recordSuccess();
+    else
+        recordError();
+    sqlite3_finalize(statement);
+}
+
+void SQLiteDatabase::SQLExecute(const QString &sql, const QVariantList &values)
+{
+    execute(sql, values, Kind::Any);
+}
+
+void SQLiteDatabase::ExecuteWithoutTransaction(const QString &sql)
+{
+    execute(sql, {}, Kind::WithoutTransaction);
+}
+
+RecordSetRef SQLiteDatabase::select(const QString &sql, const QVariantList &values, Kind kind)
+{
+    QMutexLocker lock(&Mutex());
+    sqlite3_stmt *statement = prepare(sql, values, kind);
+    if (!statement)
+        return {};
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        recordError();
+        sqlite3_finalize(statement);
+        return {};
+    }
+    recordSuccess();
+    return std::make_shared<RecordSet>(mState, statement, rc == SQLITE_ROW);
+}
+
+RecordSetRef SQLiteDatabase::SQLSelect(const QString &sql, const QVariantList &values)
+{
+    return select(sql, values, Kind::Any);
+}
+
+RecordSetRef SQLiteDatabase::SQLSelectReadOnly(const QString &sql, const QVariantList &values)
+{
+    return select(sql, values, Kind::ReadOnly);
+}
+
+void SQLiteDatabase::InsertRecord(const QString &table, const DatabaseRecord &record)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (int i = 0; i < record.FieldCount(); ++i) {
+        names << QuoteIdentifier(record.FieldName(i));
+        marks << QStringLiteral("?");
+        values << record.FieldValue(i);
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + QuoteIdentifier(table);
+    if (names.isEmpty())
+        sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+               marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    execute(sql, values, Kind::Any);
+}
+
+qint64 SQLiteDatabase::LastRowID() const
+{
+    QMutexLocker lock(&Mutex());
+    return mState->db ? sqlite3_last_insert_rowid(mState->db) : 0;
+}
+
+void SQLiteDatabase::Commit()
+{
+    QMutexLocker lock(&Mutex());
+    if (!mState->db || sqlite3_get_autocommit(mState->db))
+        return;
+    if (sqlite3_exec(mState->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        SystemLog::Write(QStringLiteral("Commit failed: ") + QString::fromUtf8(sqlite3_errmsg(mState->db)));
+}
+
+void SQLiteDatabase::Rollback()
+{
+    QMutexLocker lock(&Mutex());
+    if (!mState->db || sqlite3_get_autocommit(mState->db))
+        return;
+    if (sqlite3_exec(mState->db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        SystemLog::Write(QStringLiteral("Rollback failed: ") + QString::fromUtf8(sqlite3_errmsg(mState->db)));
+}
+
+bool SQLiteDatabase::InTransaction() const
+{
+    QMutexLocker lock(&Mutex());
+    return mState->db && !sqlite3_get_autocommit(mState->db);
+}
+
+RecordSetRef SQLiteDatabase::Peek(const QString &sql, const QVariantList &values)
+{
+    QMutexLocker lock(&Mutex());
+    const int code = mErrorCode;
+    const QString message = mErrorMessage;
+    RecordSetRef rs = select(sql, values, Kind::ReadOnly);
+    mErrorCode = code;
+    mErrorMessage = message;
+    return rs;
+}
+
+RecordSetRef SQLiteDatabase::TableSchema()
+{
+    return Peek(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
+}
+
+RecordSetRef SQLiteDatabase::FieldSchema(const QString &table)
+{
+    RecordSetRef rs = Peek(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+    if (rs && rs->AtEnd())
+        return {};
+    return rs;
+}
+
+QString SQLiteDatabase::Identifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QByteArray utf8 = name.toUtf8();
+    if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+        return name;
+    return QuoteIdentifier(name);
+}
+
+QString SQLiteDatabase::QuoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// RecordSet -------------------------------------------------------------------------------------
+
+RecordSet::RecordSet(std::shared_ptr<SQLiteConnectionState> state, sqlite3_stmt *statement, bool hasRow)
+    : mState(std::move(state)), mStatement(statement), mHasRow(hasRow),
+      mFieldCount(sqlite3_column_count(statement)), mGeneration(mState->generation)
+{
+}
+
+RecordSet::~RecordSet()
+{
+    Close();
+}
+
+void RecordSet::Close()
+{
+    if (!mStatement)
+        return;
+    QMutexLocker lock(mState->mutex.get());
+    sqlite3_finalize(mStatement);
+    mStatement = nullptr;
+    mHasRow = false;
+}
+
+bool RecordSet::usable() const
+{
+    return mStatement && mState->db && mState->generation == mGeneration;
+}
+
+void RecordSet::MoveNext()
+{
+    QMutexLocker lock(mState->mutex.get());
+    if (!mHasRow || !usable()) {
+        mHasRow = false;
+        return;
+    }
+    const int rc = sqlite3_step(mStatement);
+    mHasRow = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        SystemLog::Write(QStringLiteral("Reading rows failed: ") + QString::fromUtf8(sqlite3_errmsg(mState->db)));
+}
+
+QString RecordSet::FieldName(int index) const
+{
+    if (!mStatement || index < 1 || index > mFieldCount)
+        return {};
+    QMutexLocker lock(mState->mutex.get());
+    return QString::fromUtf8(sqlite3_column_name(mStatement, index - 1));
+}
+
+QString RecordSet::IdxField(int index) const
+{
+    if (!mHasRow || index < 1 || index > mFieldCount)
+        return {};
+    QMutexLocker lock(mState->mutex.get());
+    if (!usable())
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(mStatement, index - 1));
+    if (!text)
+        return {};
+    return QString::fromUtf8(text, sqlite3_column_bytes(mStatement, index - 1));
+}
+
+bool RecordSet::IsNull(int index) const
+{
+    if (!mHasRow || index < 1 || index > mFieldCount)
+        return true;
+    QMutexLocker lock(mState->mutex.get());
+    return !usable() || sqlite3_column_type(mStatement, index - 1) == SQLITE_NULL;
+}
+
+int RecordSet::FieldIndex(const QString &name) const
+{
+    for (int i = 1; i <= mFieldCount; ++i)
+        if (FieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+QString RecordSet::Field(const QString &name) const
+{
+    const int index = FieldIndex(name);
+    return index ? IdxField(index) : QString();
+}
+
+qint64 RecordSet::Int64Field(int index) const
+{
+    if (!mHasRow || index < 1 || index > mFieldCount)
+        return 0;
+    QMutexLocker lock(mState->mutex.get());
+    return usable() ? sqlite3_column_int64(mStatement, index - 1) : 0;
+}

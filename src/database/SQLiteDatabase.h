@@ -1,0 +1,107 @@
+#pragma once
+
+#include "database/DatabaseRecord.h"
+#include "database/RecordSet.h"
+#include "platform/FolderItem.h"
+
+#include <QRecursiveMutex>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// What a connection and the record sets made from it share: the handle, a count that changes
+// each time the handle is closed (so an old record set knows its statement is gone) and the
+// lock that serialises every use of the connection, whichever thread makes it.
+class SQLiteConnectionState {
+public:
+    explicit SQLiteConnectionState(std::shared_ptr<QRecursiveMutex> mutex) : mutex(std::move(mutex)) {}
+    sqlite3 *db = nullptr;
+    int generation = 0;
+    std::shared_ptr<QRecursiveMutex> mutex;
+};
+
+// One connection to an SQLite file over the sqlite3 C API, as the framework's database class:
+// create or connect to the file, run statements with bound values, insert records, commit and
+// roll back, list tables and columns, and keep the error state of the last statement.
+//
+// Transactions: a changing statement run while no transaction is open opens one first, and it
+// stays open until Commit or Rollback, so callers group changes and then decide. Commit and
+// Rollback leave the error state of the statement before them, so a report made after a
+// rollback still shows why it was needed.
+class SQLiteDatabase {
+public:
+    // `mutex` is the lock to serialise on; a connection made anew for the same owner shares it.
+    explicit SQLiteDatabase(std::shared_ptr<QRecursiveMutex> mutex = {});
+    ~SQLiteDatabase();
+    SQLiteDatabase(const SQLiteDatabase &) = delete;
+    SQLiteDatabase &operator=(const SQLiteDatabase &) = delete;
+
+    FolderItem DatabaseFile;
+    // Kept for the framework's sake; SQLite has no use for it.
+    QString DatabaseName;
+
+    // Creates the file (or opens it when it exists) and connects.
+    bool CreateDatabaseFile();
+    // Connects to the existing file; an open connection stays as it is. A file that is not a
+    // database fails here, with SQLite's code 26.
+    bool Connect();
+    bool IsConnected() const;
+    // Commits what is pending and closes; record sets still open end.
+    void Close();
+
+    // Runs one statement with `values` bound to its placeholders in order.
+    void SQLExecute(const QString &sql, const QVariantList &values = {});
+    // Runs one query; nothing when it fails.
+    RecordSetRef SQLSelect(const QString &sql, const QVariantList &values = {});
+    // As SQLSelect, but only a single statement that reads and nothing else is run; anything
+    // else fails with SQLite's "not authorized" (code 23) and changes nothing.
+    RecordSetRef SQLSelectReadOnly(const QString &sql, const QVariantList &values = {});
+    void InsertRecord(const QString &table, const DatabaseRecord &record);
+    qint64 LastRowID() const;
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+    // Runs a statement outside any transaction (VACUUM cannot run inside one).
+    void ExecuteWithoutTransaction(const QString &sql);
+
+    // The tables (first field the name) and the columns of one table (first field the name,
+    // second its declared type; nothing when the table does not exist).
+    RecordSetRef TableSchema();
+    RecordSetRef FieldSchema(const QString &table);
+
+    bool Error() const { return mErrorCode != 0; }
+    int ErrorCode() const { return mErrorCode; }
+    QString ErrorMessage() const { return mErrorMessage; }
+
+    // Runs a query without touching the error state: for lookups that never report.
+    RecordSetRef Peek(const QString &sql, const QVariantList &values = {});
+    // Records a refusal made before anything ran, as a failed statement.
+    void SetError(int code, const QString &message) { recordError(code, message); }
+
+    QRecursiveMutex &Mutex() const { return *mState->mutex; }
+    sqlite3 *Handle() const { return mState->db; }
+
+    // A name written into statement text as a quoted identifier.
+    static QString QuoteIdentifier(const QString &name);
+    // A plain name ("domains", "ckcustomfield3") as it is; anything else quoted, so a table or
+    // column name can never change what a statement does.
+    static QString Identifier(const QString &name);
+
+private:
+    enum class Kind { Any, ReadOnly, WithoutTransaction };
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &values, Kind kind);
+    RecordSetRef select(const QString &sql, const QVariantList &values, Kind kind);
+    void execute(const QString &sql, const QVariantList &values, Kind kind);
+    bool open(int flags);
+    void closeHandle();
+    void recordError();
+    void recordError(int code, const QString &message);
+    void recordSuccess();
+
+    std::shared_ptr<SQLiteConnectionState> mState;
+    int mErrorCode = 0;
+    QString mErrorMessage;
+};

@@ -1,0 +1,566 @@
+#include "database/cDB.h"
+
+#include "app/Folders.h"
+#include "app/Localizable.h"
+#include "app/Presenter.h"
+#include "app/SystemLog.h"
+#include "app/kCommonStrings.h"
+#include "platform/Basic.h"
+#include "platform/RuntimeException.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QString kTwoLineEnds = QStringLiteral("\r\r");
+constexpr int kNotADatabase = 26;
+const QString kOptionVersion = QStringLiteral("version");
+
+// A column type is a few words, never punctuation that could end the column's definition.
+bool isPlainType(const QString &type)
+{
+    static const QRegularExpression plainType(QStringLiteral("^[A-Za-z][A-Za-z0-9_ ()]*$"));
+    return plainType.match(type).hasMatch();
+}
+
+std::function<void()> &quitHandler()
+{
+    static std::function<void()> handler = [] {
+        // Queued, so a request made before the event loop runs still ends the program.
+        if (QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    return handler;
+}
+
+} // namespace
+
+cDB::cDB() : mMutex(std::make_shared<QRecursiveMutex>()) {}
+
+cDB::~cDB()
+{
+    Destructor();
+}
+
+QString cDB::kDBError()
+{
+    return Localizable::Lookup("cDB", "kDBError", QStringLiteral("An error occurred during the operation."));
+}
+
+QString cDB::LongVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral(SITEMARQ_VERSION) : version;
+}
+
+void cDB::SetQuitHandler(std::function<void()> handler)
+{
+    quitHandler() = std::move(handler);
+}
+
+void cDB::QuitApplication()
+{
+    if (quitHandler())
+        quitHandler()();
+}
+
+void cDB::ShowMessageText(const QString &text)
+{
+    Presenter::Message message;
+    const qsizetype split = text.indexOf(kTwoLineEnds);
+    message.message = split < 0 ? text : text.left(split);
+    message.explanation = split < 0 ? text : text.mid(split + kTwoLineEnds.size());
+    Presenter::instance().ShowMessage(message);
+}
+
+SQLiteDatabase &cDB::connection()
+{
+    ensureConnection();
+    return *LinksDb;
+}
+
+void cDB::ensureConnection() const
+{
+    if (!LinksDb)
+        throw NilObjectException(QStringLiteral("The database has not been opened."));
+}
+
+// Options ---------------------------------------------------------------------------------------
+
+void cDB::AddOption(const QString &key, const QString &value)
+{
+    auto lock = Lock();
+    if (!SiteOptions)
+        SiteOptions = std::make_unique<Dictionary>();
+    if (key.isEmpty())
+        return;
+    if (value.isEmpty())
+        SiteOptions->Remove(key);
+    else
+        SiteOptions->SetValue(key, value);
+}
+
+QString cDB::GetOption(const QString &key) const
+{
+    auto lock = Lock();
+    if (!SiteOptions)
+        return {};
+    return SiteOptions->Value(key).toString();
+}
+
+void cDB::ReadOptionsFromDB()
+{
+    auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    RecordSetRef rs = db.SQLSelect(QStringLiteral("SELECT key,keyvalue FROM options"));
+    if (db.Error()) {
+        DisplayError();
+        return;
+    }
+    if (!rs)
+        return;
+    if (!SiteOptions)
+        SiteOptions = std::make_unique<Dictionary>();
+    for (; !rs->AtEnd(); rs->MoveNext())
+        SiteOptions->SetValue(rs->IdxField(1), rs->IdxField(2));
+    LastErrorCode = 0;
+}
+
+void cDB::WriteOptionsToDB()
+{
+    auto lock = Lock();
+    if (PreventDBWriting || !LinksDb)
+        return;
+    DBConnect();
+    if (LastErrorCode != 0)
+        return;
+    CommitDB();
+    BeginTransaction();
+    SQLiteDatabase &db = *LinksDb;
+    db.SQLExecute(QStringLiteral("DELETE FROM options"));
+    if (db.Error()) {
+        RollBackDB();
+        DisplayError();
+        return;
+    }
+    if (SiteOptions) {
+        for (int i = 0; i < SiteOptions->Count(); ++i) {
+            const QString key = SiteOptions->Key(i);
+            if (key.isEmpty())
+                continue;
+            DatabaseRecord record;
+            record.Column(QStringLiteral("key"), key);
+            record.Column(QStringLiteral("keyvalue"), SiteOptions->ValueAt(i).toString());
+            db.InsertRecord(QStringLiteral("options"), record);
+            if (db.Error())
+                break;
+        }
+    }
+    if (db.Error()) {
+        RollBackDB();
+        DisplayError();
+    } else {
+        WriteDB();
+    }
+}
+
+// Opening and closing ---------------------------------------------------------------------------
+
+void cDB::NewDB(const QString &fileName, const FolderItem &folder)
+{
+    auto lock = Lock();
+    LinksDb = std::make_unique<SQLiteDatabase>(mMutex);
+    DataBaseFile = folder.Child(fileName);
+    LinksDb->DatabaseFile = DataBaseFile;
+    LinksDb->DatabaseName = fileName;
+
+    if (DataBaseFile.Exists()) {
+        openExisting();
+        return;
+    }
+    if (!LinksDb->CreateDatabaseFile()) {
+        ShowMessageText(QStringLiteral("Could not Create Database File"));
+        LastErrorCode = -1;
+        return;
+    }
+    CreateTables();
+    LinksDb->SQLExecute(QStringLiteral("CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar)"));
+    LastErrorCode = LinksDb->ErrorCode();
+    if (LastErrorCode != 0)
+        return;
+    // Held in memory only: the options table of a new file is written when the options are next
+    // written, at the latest when the wrapper goes.
+    AddOption(kOptionVersion, LongVersion());
+    DBOpened();
+    VersionUpdated();
+    CommitDB();
+    DBConnect();
+}
+
+void cDB::NewDB(const FolderItem &file)
+{
+    auto lock = Lock();
+    if (file.IsNull() || !file.Exists())
+        return;
+    LinksDb = std::make_unique<SQLiteDatabase>(mMutex);
+    DataBaseFile = file;
+    LinksDb->DatabaseFile = file;
+    openExisting();
+}
+
+void cDB::openExisting()
+{
+    DBConnect();
+    if (LastErrorCode != 0)
+        return;
+    ReadOptionsFromDB();
+    if (!Basic::SameText(GetOption(kOptionVersion), LongVersion())) {
+        VersionUpdated();
+        AddOption(kOptionVersion, LongVersion());
+        WriteOptionsToDB();
+    }
+    DBOpened();
+}
+
+void cDB::DBConnect()
+{
+    auto lock = Lock();
+    if (!LinksDb) {
+        ShowMessageText(QStringLiteral("Unable to write to database") + kTwoLineEnds +
+                        QStringLiteral("The database could not be opened."));
+        return;
+    }
+    if (LinksDb->Connect()) {
+        LastErrorCode = 0;
+        return;
+    }
+    LastErrorCode = LinksDb->ErrorCode();
+    if (LastErrorCode == kNotADatabase)
+        ShowMessageText(kDBError() + kTwoLineEnds +
+                        QStringLiteral("The Project File Could not be opened because it is not the correct format"));
+    else
+        DisplayError();
+}
+
+void cDB::CloseDB()
+{
+    auto lock = Lock();
+    if (!LinksDb)
+        return;
+    LinksDb->Commit();
+    LinksDb->Close();
+}
+
+void cDB::WriteDB()
+{
+    auto lock = Lock();
+    connection().Commit();
+    SetFileType();
+}
+
+void cDB::SaveDB()
+{
+    auto lock = Lock();
+    WriteOptionsToDB();
+    WriteDB();
+    CloseDB();
+}
+
+void cDB::Destructor()
+{
+    auto lock = Lock();
+    if (mDestroyed)
+        return;
+    mDestroyed = true;
+    WriteOptionsToDB();
+    CloseDB();
+}
+
+bool cDB::DatabaseExists() const
+{
+    auto lock = Lock();
+    return LinksDb != nullptr;
+}
+
+FolderItem cDB::GetNewDBRef() const
+{
+    return DataBaseFile;
+}
+
+bool cDB::VacuumDB()
+{
+    auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    // VACUUM cannot run inside a transaction: what is pending is committed first.
+    db.Commit();
+    db.ExecuteWithoutTransaction(QStringLiteral("VACUUM"));
+    if (db.Error()) {
+        RollBackDB();
+        DisplayError();
+        return false;
+    }
+    CommitDB();
+    return true;
+}
+
+void cDB::CreateSupportDB(const QString &name)
+{
+    const QString cannotMake = kCommonStrings::kUnableToCreateDatabase() + kTwoLineEnds +
+                               kCommonStrings::kUnableToMakeDatabaseMSG();
+    const FolderItem support = Folders::ApplicationSupport();
+    if (support.IsNull() || !support.Exists()) {
+        ShowMessageText(cannotMake);
+        QuitApplication();
+        return;
+    }
+    const FolderItem folder = support.Child(name);
+    if (!folder.Exists() && !QDir().mkpath(folder.NativePath())) {
+        const int code = errno;
+        ShowMessageText(cannotMake + kTwoLineEnds + QString::fromLocal8Bit(std::strerror(code)));
+        QuitApplication();
+        return;
+    }
+    if (!folder.Exists()) {
+        ShowMessageText(cannotMake);
+        QuitApplication();
+        return;
+    }
+    NewDB(name, folder);
+}
+
+bool cDB::CreateDBinApplicationSupport(const QString &folderName, const QString &fileName)
+{
+    const FolderItem support = Folders::ApplicationSupport();
+    if (support.IsNull() || !support.Exists())
+        return false;
+    const FolderItem folder = support.Child(folderName);
+    if (folder.IsNull())
+        return false;
+    if (!folder.Exists() && !QDir().mkpath(folder.NativePath()))
+        return false;
+    if (!folder.Exists())
+        return false;
+    NewDB(fileName, folder);
+    return LastErrorCode == 0;
+}
+
+// Statements, transactions and the error report --------------------------------------------------
+
+void cDB::SQLExecute(const QString &sql, const QVariantList &values)
+{
+    auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    currentSQL = sql;
+    db.SQLExecute(sql, values);
+    DisplayError();
+}
+
+RecordSetRef cDB::SQLSelect(const QString &sql, const QVariantList &values)
+{
+    auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    currentSQL = sql;
+    RecordSetRef rs = db.SQLSelect(sql, values);
+    DisplayError();
+    return rs;
+}
+
+RecordSetRef cDB::SQLSelectReadOnly(const QString &sql, const QVariantList &values)
+{
+    auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    currentSQL = sql;
+    RecordSetRef rs = db.SQLSelectReadOnly(sql, values);
+    DisplayError();
+    return rs;
+}
+
+void cDB::InsertRecord(const QString &table, const DatabaseRecord &record)
+{
+    auto lock = Lock();
+    connection().InsertRecord(table, record);
+    DisplayError();
+}
+
+qint64 cDB::LastRowID()
+{
+    auto lock = Lock();
+    return connection().LastRowID();
+}
+
+void cDB::CommitDB()
+{
+    auto lock = Lock();
+    connection().Commit();
+}
+
+void cDB::BeginTransaction()
+{
+    SQLExecute(QStringLiteral("BEGIN Transaction"));
+}
+
+void cDB::RollBackDB()
+{
+    auto lock = Lock();
+    if (LinksDb)
+        LinksDb->Rollback();
+}
+
+QString cDB::errorReport(bool quoted) const
+{
+    const QString message = LinksDb->ErrorMessage();
+    const QString quote = quoted ? QStringLiteral("'") : QString();
+    return kDBError() + kTwoLineEnds + message + kTwoLineEnds + QStringLiteral("Error: ") +
+           QString::number(LinksDb->ErrorCode()) + QLatin1Char(' ') + message + kTwoLineEnds + quote + currentSQL + quote;
+}
+
+void cDB::DisplayError(const QString &)
+{
+    auto lock = Lock();
+    ensureConnection();
+    LastErrorCode = LinksDb->ErrorCode();
+    if (!LinksDb->Error())
+        return;
+    if (!inHibitMsgBox)
+        ShowMessageText(errorReport(true));
+    SystemLog::Write(errorReport(false));
+}
+
+void cDB::MSGError(const QString &headline, const QString &detail)
+{
+    auto lock = Lock();
+    if (LastErrorCode == 0)
+        return;
+    const QString explanation = detail.isEmpty() ? connection().ErrorMessage() : detail;
+    ShowMessageText(headline + kTwoLineEnds + explanation);
+}
+
+// Tables and fields ------------------------------------------------------------------------------
+
+QVariant cDB::GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
+                                const QString &keyValue)
+{
+    auto lock = Lock();
+    const QString sql = QStringLiteral("SELECT ") + SQLiteDatabase::Identifier(field) + QStringLiteral(" FROM ") +
+                        SQLiteDatabase::Identifier(table) + QStringLiteral(" WHERE ") +
+                        SQLiteDatabase::Identifier(keyField) + QStringLiteral("=? LIMIT 1");
+    RecordSetRef rs = connection().Peek(sql, {keyValue});
+    if (!rs || rs->AtEnd() || rs->IsNull(1))
+        return {};
+    return rs->IdxField(1);
+}
+
+bool cDB::SetFieldForTable(const QString &table, const QString &field, const QString &keyField,
+                           const QString &keyValue, const QVariant &value)
+{
+    auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    const QString sql = QStringLiteral("UPDATE ") + SQLiteDatabase::Identifier(table) + QStringLiteral(" SET ") +
+                        SQLiteDatabase::Identifier(field) + QStringLiteral("=? WHERE ") +
+                        SQLiteDatabase::Identifier(keyField) + QStringLiteral("=?");
+    switch (Basic::VarType(value)) {
+    case Basic::TypeInteger:
+    case Basic::TypeInt64:
+    case Basic::TypeDouble:
+    case Basic::TypeString:
+        SQLExecute(sql, {value, keyValue});
+        break;
+    default:
+        // Only numbers and texts can be written; anything else fails like a statement.
+        currentSQL = sql;
+        db.SetError(20, QStringLiteral("datatype mismatch"));
+        DisplayError();
+        break;
+    }
+    return LastErrorCode == 0;
+}
+
+bool cDB::CreateTable(const QString &table, const Dictionary *columns)
+{
+    auto lock = Lock();
+    if (table.isEmpty() || !columns || columns->Count() == 0)
+        return false;
+    QStringList list;
+    bool plain = true;
+    for (int i = 0; i < columns->Count(); ++i) {
+        const QString type = columns->ValueAt(i).toString();
+        plain = plain && isPlainType(type);
+        list << SQLiteDatabase::Identifier(columns->Key(i)) + QLatin1Char(' ') + type;
+    }
+    const QString sql = QStringLiteral("CREATE TABLE ") + SQLiteDatabase::Identifier(table) + QStringLiteral(" (") +
+                        list.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (!plain) {
+        currentSQL = sql;
+        connection().SetError(1, QStringLiteral("invalid column type"));
+        DisplayError();
+        return false;
+    }
+    SQLExecute(sql);
+    return LastErrorCode == 0;
+}
+
+bool cDB::HasTable(const QString &table)
+{
+    auto lock = Lock();
+    RecordSetRef rs = connection().TableSchema();
+    for (; rs && !rs->AtEnd(); rs->MoveNext())
+        if (Basic::SameText(rs->IdxField(1), table))
+            return true;
+    return false;
+}
+
+bool cDB::HasColumnForTable(const QString &table, const QString &column)
+{
+    auto lock = Lock();
+    if (!HasTable(table))
+        return false;
+    RecordSetRef rs = connection().FieldSchema(table);
+    for (; rs && !rs->AtEnd(); rs->MoveNext())
+        if (Basic::SameText(rs->IdxField(1), column))
+            return true;
+    return false;
+}
+
+QString cDB::GetTableAsCSV(const QString &table)
+{
+    auto lock = Lock();
+    if (!HasTable(table)) {
+        ShowMessageText(QStringLiteral("The table does not exist in the database") + kTwoLineEnds +
+                        QStringLiteral("The table ") + table + QStringLiteral(" does not exist in the database."));
+        return {};
+    }
+    RecordSetRef columns = connection().FieldSchema(table);
+    if (!columns)
+        return {};
+    QStringList names;
+    for (; !columns->AtEnd(); columns->MoveNext())
+        names << columns->IdxField(1);
+    QStringList lines{names.join(QLatin1Char(';'))};
+    RecordSetRef rows = SQLSelect(QStringLiteral("SELECT * FROM ") + SQLiteDatabase::Identifier(table));
+    for (; rows && !rows->AtEnd(); rows->MoveNext()) {
+        QStringList values;
+        for (int i = 1; i <= rows->FieldCount(); ++i)
+            values << rows->IdxField(i);
+        lines << values.join(QLatin1Char(';'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void cDB::AddColumnToTable(const QString &table, const QString &column, const QString &type)
+{
+    auto lock = Lock();
+    const QString sql = QStringLiteral("ALTER TABLE ") + SQLiteDatabase::Identifier(table) + QStringLiteral(" ADD ") +
+                        SQLiteDatabase::Identifier(column) + QLatin1Char(' ') + type;
+    if (!isPlainType(type)) {
+        currentSQL = sql;
+        connection().SetError(1, QStringLiteral("invalid column type"));
+        DisplayError();
+        return;
+    }
+    SQLExecute(sql);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "database/DatabaseRecord.h"
+#include "database/RecordSet.h"
+#include "database/SQLiteDatabase.h"
+#include "platform/Dictionary.h"
+#include "platform/FolderItem.h"
+
+#include <QRecursiveMutex>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// The program's wrapper around one SQLite database file: opens or creates it, lets a subclass
+// create and upgrade its schema through events, keeps a small table of named options (among them
+// the "version" of the application that last opened the file), runs statements, reports their
+// errors to the user and the log, and offers table and column helpers.
+//
+// A failed statement never throws: it is reported here and leaves SQLite's code in
+// LastErrorCode, and the caller decides between going on, committing and rolling back.
+//
+// Every operation holds the connection's lock, so a worker thread may share the instance. A
+// caller that must read LastErrorCode or walk a record set without another thread's statement in
+// between holds Lock() across the whole sequence.
+class cDB {
+public:
+    cDB();
+    virtual ~cDB();
+    cDB(const cDB &) = delete;
+    cDB &operator=(const cDB &) = delete;
+
+    std::unique_ptr<SQLiteDatabase> LinksDb;
+    int LastErrorCode = 0;
+    FolderItem DataBaseFile;
+    bool PreventDBWriting = false;
+    bool inHibitMsgBox = false;
+    QString currentSQL;
+
+    void AddOption(const QString &key, const QString &value);
+    void CloseDB();
+    void NewDB(const QString &fileName, const FolderItem &folder);
+    void DBConnect();
+    void DisplayError(const QString &unused = {});
+    QString GetOption(const QString &key) const;
+    void NewDB(const FolderItem &file);
+    void ReadOptionsFromDB();
+    void WriteOptionsToDB();
+    void SQLExecute(const QString &sql, const QVariantList &values = {});
+    RecordSetRef SQLSelect(const QString &sql, const QVariantList &values = {});
+    void WriteDB();
+    void InsertRecord(const QString &table, const DatabaseRecord &record);
+    qint64 LastRowID();
+    void MSGError(const QString &headline, const QString &detail);
+    // Writes the options and closes the file; runs once, at the latest when the wrapper goes.
+    void Destructor();
+    void SaveDB();
+    bool DatabaseExists() const;
+    void CommitDB();
+    FolderItem GetNewDBRef() const;
+    QVariant GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
+                               const QString &keyValue);
+    bool CreateTable(const QString &table, const Dictionary *columns);
+    bool HasTable(const QString &table);
+    bool HasColumnForTable(const QString &table, const QString &column);
+    QString GetTableAsCSV(const QString &table);
+    void AddColumnToTable(const QString &table, const QString &column, const QString &type);
+    void BeginTransaction();
+    void RollBackDB();
+    void CreateSupportDB(const QString &name);
+    bool CreateDBinApplicationSupport(const QString &folderName, const QString &fileName);
+    bool VacuumDB();
+    bool SetFieldForTable(const QString &table, const QString &field, const QString &keyField,
+                          const QString &keyValue, const QVariant &value);
+
+    // A query text read from a file (a smart group's stored query) is run only when it is one
+    // statement that reads and nothing else; anything else is refused and reported as a failed
+    // query (SQLite's "not authorized", code 23). The text itself is never changed.
+    RecordSetRef SQLSelectReadOnly(const QString &sql, const QVariantList &values = {});
+
+    static QString kDBError();
+
+    // Holds the connection's lock for a sequence of operations.
+    std::unique_lock<QRecursiveMutex> Lock() const { return std::unique_lock<QRecursiveMutex>(*mMutex); }
+
+    // The application's long version text, compared with the stored "version".
+    static QString LongVersion();
+    // What "quit the application" does; the program's default asks the event loop to end.
+    static void SetQuitHandler(std::function<void()> handler);
+
+protected:
+    // Events for the subclass, in the order the wrapper declares them.
+    virtual void CreateTables() {}
+    virtual void VersionUpdated() {}
+    virtual void SetFileType() {}
+    virtual void DBOpened() {}
+
+    // A plain message box: the headline, two line ends, the explanation.
+    static void ShowMessageText(const QString &text);
+    static void QuitApplication();
+    SQLiteDatabase &connection();
+
+private:
+    void openExisting();
+    void ensureConnection() const;
+    QString errorReport(bool quoted) const;
+
+    std::unique_ptr<Dictionary> SiteOptions;
+    std::shared_ptr<QRecursiveMutex> mMutex;
+    bool mDestroyed = false;
+};

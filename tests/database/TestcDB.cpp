@@ -1,0 +1,540 @@
+#include "LibraryFixture.h"
+#include "FakePresenter.h"
+#include "LogCapture.h"
+
+#include "database/cDB.h"
+#include "platform/RuntimeException.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const QString kHeadline = QStringLiteral("An error occurred during the operation.");
+
+// A wrapper that records its events and creates one small table in a new file.
+class RecordingDB : public cDB {
+public:
+    QStringList events;
+    using cDB::Destructor;
+
+protected:
+    void CreateTables() override
+    {
+        events << QStringLiteral("CreateTables");
+        LinksDb->SQLExecute(QStringLiteral("CREATE TABLE t (a integer, b varchar)"));
+    }
+    void VersionUpdated() override { events << QStringLiteral("VersionUpdated"); }
+    void SetFileType() override { events << QStringLiteral("SetFileType"); }
+    void DBOpened() override { events << QStringLiteral("DBOpened"); }
+};
+
+} // namespace
+
+class TestcDB : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir mDir;
+    std::unique_ptr<FakePresenter> mPresenter;
+
+    QString path(const QString &name) const { return mDir.filePath(name); }
+
+    // A new file "t.db" with table t holding (1,'one') and (2,'two'), committed.
+    std::unique_ptr<RecordingDB> openWithRows(const QString &name = QStringLiteral("t.db"))
+    {
+        auto db = std::make_unique<RecordingDB>();
+        db->NewDB(name, FolderItem(mDir.path()));
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (1, 'one')"));
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (2, 'two')"));
+        db->CommitDB();
+        mPresenter->messages.clear();
+        return db;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.0-beta"));
+        QVERIFY(mDir.isValid());
+    }
+    void init()
+    {
+        mPresenter = std::make_unique<FakePresenter>();
+        for (const QString &f : QDir(mDir.path()).entryList(QDir::Files))
+            QFile::remove(path(f));
+    }
+    void cleanup() { mPresenter.reset(); }
+
+    // Opening and the options ---------------------------------------------------------------------
+
+    void newDB_newFile_raisesCreateOpenedUpdated_andWritesVersionOnlyAtTheEnd()
+    {
+        auto db = std::make_unique<RecordingDB>();
+        db->NewDB(QStringLiteral("new.db"), FolderItem(mDir.path()));
+        QCOMPARE(db->events, (QStringList{"CreateTables", "DBOpened", "VersionUpdated"}));
+        QCOMPARE(db->LastErrorCode, 0);
+        QCOMPARE(db->GetOption(QStringLiteral("VERSION")), QStringLiteral("2.0-beta"));
+        QCOMPARE(LibraryFixture::rows(path("new.db"), "SELECT count(*) FROM options"), QStringList{"0"});
+        db.reset();
+        QCOMPARE(LibraryFixture::rows(path("new.db"), "SELECT key, keyvalue FROM options"),
+                 QStringList{"version|2.0-beta"});
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void newDB_sameVersion_raisesOnlyOpened_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("same") << "2.0-beta";
+        QTest::newRow("other letter case") << "2.0-BETA";
+    }
+    void newDB_sameVersion_raisesOnlyOpened()
+    {
+        QFETCH(QString, stored);
+        LibraryFixture::run(path("same.db"), QStringLiteral("CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key "
+                                                            "varchar, keyvalue varchar);"
+                                                            "INSERT INTO options (key, keyvalue) VALUES ('version', '%1');")
+                                                 .arg(stored));
+        RecordingDB db;
+        db.PreventDBWriting = true;
+        db.NewDB(QStringLiteral("same.db"), FolderItem(mDir.path()));
+        QCOMPARE(db.events, QStringList{"DBOpened"});
+        QCOMPARE(LibraryFixture::rows(path("same.db"), "SELECT keyvalue FROM options"), QStringList{stored});
+    }
+
+    void newDB_otherVersion_raisesUpdatedSetFileTypeOpened_andRewritesOptions()
+    {
+        LibraryFixture::run(path("old.db"), QStringLiteral(
+            "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+            "INSERT INTO options (key, keyvalue) VALUES ('version', '1.0');"
+            "INSERT INTO options (key, keyvalue) VALUES ('other', 'first');"
+            "INSERT INTO options (key, keyvalue) VALUES ('OTHER', 'last wins');"));
+        RecordingDB db;
+        db.NewDB(QStringLiteral("old.db"), FolderItem(mDir.path()));
+        QCOMPARE(db.events, (QStringList{"VersionUpdated", "SetFileType", "DBOpened"}));
+        QCOMPARE(LibraryFixture::rows(path("old.db"), "SELECT key, keyvalue FROM options ORDER BY _rowid"),
+                 (QStringList{"version|2.0-beta", "other|last wins"}));
+    }
+
+    void newDB_notADatabase_showsFormatMessageWithCode26()
+    {
+        QFile file(path("notes.db"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("These are my notes, not a database.\n").repeated(40));
+        file.close();
+        LogCapture log;
+        RecordingDB db;
+        db.PreventDBWriting = true;
+        db.NewDB(QStringLiteral("notes.db"), FolderItem(mDir.path()));
+        QCOMPARE(db.LastErrorCode, 26);
+        QVERIFY(db.events.isEmpty());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, kHeadline);
+        QCOMPARE(mPresenter->messages[0].explanation,
+                 QStringLiteral("The Project File Could not be opened because it is not the correct format"));
+        QVERIFY(!log.contains(QStringLiteral("Error: 26")));
+    }
+
+    void newDB_withoutOptionsTable_reportsReadAndRewrite_butStillOpens()
+    {
+        LibraryFixture::run(path("bare.db"), QStringLiteral("CREATE TABLE t (a integer);"));
+        RecordingDB db;
+        db.NewDB(QStringLiteral("bare.db"), FolderItem(mDir.path()));
+        QCOMPARE(db.events, (QStringList{"VersionUpdated", "DBOpened"}));
+        QCOMPARE(mPresenter->messages.size(), 2);
+        for (const auto &m : mPresenter->messages)
+            QVERIFY2(m.explanation.startsWith(QStringLiteral("no such table: options")), qPrintable(m.explanation));
+        QVERIFY(!db.LinksDb->InTransaction());
+    }
+
+    void newDB_fileVariant_missingFileDoesNothing()
+    {
+        RecordingDB db;
+        db.LastErrorCode = 7;
+        db.NewDB(FolderItem(path("missing.db")));
+        QVERIFY(!db.DatabaseExists());
+        QCOMPARE(db.LastErrorCode, 7);
+        QVERIFY(!QFile::exists(path("missing.db")));
+    }
+
+    void newDB_cannotCreate_reportsAndSetsMinusOne()
+    {
+        RecordingDB db;
+        db.NewDB(QStringLiteral("x.db"), FolderItem(path("no/such/folder")));
+        QCOMPARE(db.LastErrorCode, -1);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, QStringLiteral("Could not Create Database File"));
+        QVERIFY(db.events.isEmpty());
+        QVERIFY(db.DatabaseExists());
+    }
+
+    void options_addRemoveAndCase()
+    {
+        RecordingDB db;
+        QCOMPARE(db.GetOption(QStringLiteral("a")), QString());
+        db.AddOption(QStringLiteral("Colour"), QStringLiteral("red"));
+        db.AddOption(QStringLiteral("COLOUR"), QStringLiteral("blue"));
+        QCOMPARE(db.GetOption(QStringLiteral("colour")), QStringLiteral("blue"));
+        db.AddOption(QString(), QStringLiteral("ignored"));
+        QCOMPARE(db.GetOption(QString()), QString());
+        db.AddOption(QStringLiteral("colour"), QString());
+        QCOMPARE(db.GetOption(QStringLiteral("Colour")), QString());
+    }
+
+    void destructor_withPreventDBWriting_leavesOptionsAndCloses()
+    {
+        auto db = std::make_unique<RecordingDB>();
+        db->NewDB(QStringLiteral("keep.db"), FolderItem(mDir.path()));
+        db->PreventDBWriting = true;
+        db.reset();
+        QCOMPARE(LibraryFixture::rows(path("keep.db"), "SELECT count(*) FROM options"), QStringList{"0"});
+    }
+
+    void closeDB_twice_reportsNothing_andConnectReopens()
+    {
+        auto db = openWithRows();
+        db->CloseDB();
+        db->CloseDB();
+        QVERIFY(db->DatabaseExists());
+        QVERIFY(mPresenter->messages.isEmpty());
+        db->DBConnect();
+        QCOMPARE(db->LastErrorCode, 0);
+        auto rs = db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+        QCOMPARE(rs->IdxField(1), QStringLiteral("2"));
+    }
+
+    void operations_beforeNewDB_raiseNilObject_exceptRollBack()
+    {
+        RecordingDB db;
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, db.SQLExecute(QStringLiteral("SELECT 1")));
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, db.SQLSelect(QStringLiteral("SELECT 1")));
+        db.RollBackDB();
+        db.CloseDB();
+        QVERIFY(!db.DatabaseExists());
+        db.DBConnect();
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, QStringLiteral("Unable to write to database"));
+        QCOMPARE(mPresenter->messages[0].explanation, QStringLiteral("The database could not be opened."));
+    }
+
+    // Statements and the error report ----------------------------------------------------------------
+
+    void displayError_showsSevenPieces_andLogsWithoutQuotes()
+    {
+        auto db = openWithRows();
+        LogCapture log;
+        db->SQLExecute(QStringLiteral("UPDATE t SET nope=1"));
+        QCOMPARE(db->LastErrorCode, 1);
+        QCOMPARE(db->currentSQL, QStringLiteral("UPDATE t SET nope=1"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        const QString detail = QStringLiteral("no such column: nope");
+        QCOMPARE(mPresenter->messages[0].message, kHeadline);
+        QCOMPARE(mPresenter->messages[0].explanation,
+                 detail + "\r\rError: 1 " + detail + "\r\r'UPDATE t SET nope=1'");
+        QCOMPARE(log.lines(), QStringList{kHeadline + "\r\r" + detail + "\r\rError: 1 " + detail + "\r\rUPDATE t SET nope=1"});
+
+        log.clear();
+        db->SQLExecute(QStringLiteral("UPDATE t SET b='x' WHERE a=1"));
+        QCOMPARE(db->LastErrorCode, 0);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(log.lines().isEmpty());
+    }
+
+    void inHibitMsgBox_onlyLogs()
+    {
+        auto db = openWithRows();
+        db->inHibitMsgBox = true;
+        LogCapture log;
+        db->SQLSelect(QStringLiteral("SELECT * FROM missing"));
+        QCOMPARE(db->LastErrorCode, 1);
+        QVERIFY(mPresenter->messages.isEmpty());
+        QCOMPARE(log.lines().size(), 1);
+    }
+
+    void insertRecord_failure_quotesThePreviousStatement()
+    {
+        auto db = openWithRows();
+        db->SQLSelect(QStringLiteral("SELECT a FROM t"));
+        DatabaseRecord record;
+        record.Column(QStringLiteral("nope"), 1);
+        db->InsertRecord(QStringLiteral("t"), record);
+        QCOMPARE(db->LastErrorCode, 1);
+        QVERIFY(mPresenter->messages[0].explanation.endsWith(QStringLiteral("'SELECT a FROM t'")));
+    }
+
+    void insertRecord_bindsValues_andGivesRowId()
+    {
+        auto db = openWithRows();
+        DatabaseRecord record;
+        record.IntegerColumn(QStringLiteral("a"), 7);
+        record.Column(QStringLiteral("b"), QStringLiteral("it's'; DROP TABLE t; --"));
+        db->InsertRecord(QStringLiteral("t"), record);
+        QCOMPARE(db->LastErrorCode, 0);
+        QCOMPARE(db->LastRowID(), qint64(3));
+        db->CommitDB();
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT b FROM t WHERE a=7"), QStringLiteral("it's'; DROP TABLE t; --"));
+    }
+
+    void sqlSelect_failingAndEmpty()
+    {
+        auto db = openWithRows();
+        QVERIFY(!db->SQLSelect(QStringLiteral("SELECT * FROM missing")));
+        QCOMPARE(db->LastErrorCode, 1);
+        auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM t WHERE a=?"), {99});
+        QVERIFY(rs);
+        QVERIFY(rs->AtEnd());
+        QCOMPARE(db->LastErrorCode, 0);
+    }
+
+    void recordSet_readsEveryValueAsText()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {QVariant(), 2.5});
+        auto rs = db->SQLSelect(QStringLiteral("SELECT a, b FROM t ORDER BY rowid"));
+        QCOMPARE(rs->FieldCount(), 2);
+        QCOMPARE(rs->FieldName(2), QStringLiteral("b"));
+        QStringList seen;
+        for (; !rs->AtEnd(); rs->MoveNext())
+            seen << rs->IdxField(1) + "/" + rs->Field(QStringLiteral("B"));
+        QCOMPARE(seen, (QStringList{"1/one", "2/two", "/2.5"}));
+    }
+
+    void transactions_pendingUntilCommit_rollbackDiscards()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1"));
+        QVERIFY(db->LinksDb->InTransaction());
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
+        db->RollBackDB();
+        QCOMPARE(db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"))->IdxField(1), QStringLiteral("2"));
+        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1"));
+        db->CommitDB();
+        QVERIFY(!db->LinksDb->InTransaction());
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("1"));
+    }
+
+    void queryAlone_opensNoTransaction()
+    {
+        auto db = openWithRows();
+        db->SQLSelect(QStringLiteral("SELECT * FROM t"));
+        QVERIFY(!db->LinksDb->InTransaction());
+    }
+
+    void rollback_keepsTheErrorOfTheFailedStatement()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'three')"));
+        db->SQLExecute(QStringLiteral("INSERT INTO nowhere VALUES (1)"));
+        QCOMPARE(db->LastErrorCode, 1);
+        db->RollBackDB();
+        mPresenter->messages.clear();
+        db->DisplayError();
+        QCOMPARE(db->LastErrorCode, 1);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(mPresenter->messages[0].explanation.startsWith(QStringLiteral("no such table: nowhere")));
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
+    }
+
+    void beginTransaction_failsWhileChangesArePending_andWorksAfterCommit()
+    {
+        auto db = openWithRows();
+        db->BeginTransaction();
+        QCOMPARE(db->LastErrorCode, 0);
+        QCOMPARE(db->currentSQL, QStringLiteral("BEGIN Transaction"));
+        db->BeginTransaction();
+        QCOMPARE(db->LastErrorCode, 1);
+        QVERIFY(mPresenter->messages[0].explanation.startsWith(
+            QStringLiteral("cannot start a transaction within a transaction")));
+        db->CommitDB();
+        db->BeginTransaction();
+        QCOMPARE(db->LastErrorCode, 0);
+    }
+
+    void msgError_usesTheConnectionMessageForAnEmptyDetail()
+    {
+        auto db = openWithRows();
+        db->MSGError(QStringLiteral("Head"), QString());
+        QVERIFY(mPresenter->messages.isEmpty());
+        db->SQLExecute(QStringLiteral("DROP TABLE missing"));
+        mPresenter->messages.clear();
+        db->MSGError(QStringLiteral("Head"), QString());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, QStringLiteral("Head"));
+        QCOMPARE(mPresenter->messages[0].explanation, QStringLiteral("no such table: missing"));
+    }
+
+    void sqlExecute_runsOnlyOneStatement()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1; DROP TABLE t"));
+        QVERIFY(db->LastErrorCode != 0);
+        db->CommitDB();
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
+        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1; -- a comment is fine"));
+        QCOMPARE(db->LastErrorCode, 0);
+    }
+
+    void sqlSelectReadOnly_refusesAnythingButOneQuery_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("delete") << "DELETE FROM t";
+        QTest::newRow("second statement") << "SELECT * FROM t; DELETE FROM t";
+        QTest::newRow("attach") << "ATTACH 'other.db' AS other";
+        QTest::newRow("pragma") << "PRAGMA writable_schema=1";
+        QTest::newRow("returning") << "INSERT INTO t VALUES (9, 'x') RETURNING a";
+        QTest::newRow("cte delete") << "WITH x AS (SELECT 1) DELETE FROM t";
+        QTest::newRow("begin") << "BEGIN";
+        QTest::newRow("drop") << "DROP TABLE t";
+        QTest::newRow("schema") << "UPDATE sqlite_master SET sql='' WHERE name='t'";
+    }
+    void sqlSelectReadOnly_refusesAnythingButOneQuery()
+    {
+        QFETCH(QString, query);
+        auto db = openWithRows();
+        QVERIFY(!db->SQLSelectReadOnly(query));
+        QVERIFY(db->LastErrorCode != 0);
+        QCOMPARE(db->currentSQL, query);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        db->CommitDB();
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
+        QVERIFY(!QFile::exists(path("other.db")));
+    }
+
+    void sqlSelectReadOnly_runsAQuery()
+    {
+        auto db = openWithRows();
+        auto rs = db->SQLSelectReadOnly(QStringLiteral("SELECT * FROM t WHERE b LIKE '%w%' AND a > date('now') - 9999"));
+        QVERIFY(rs);
+        QCOMPARE(rs->IdxField(2), QStringLiteral("two"));
+    }
+
+    void vacuum_afterPendingChanges()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=2"));
+        QVERIFY(db->VacuumDB());
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("1"));
+    }
+
+    void twoThreads_shareTheConnection()
+    {
+        auto db = openWithRows();
+        constexpr int kPerThread = 300;
+        std::atomic<int> failures{0};
+        auto work = [&](int base) {
+            for (int i = 0; i < kPerThread; ++i) {
+                auto lock = db->Lock();
+                db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (?, 'x')"), {base + i});
+                if (db->LastErrorCode != 0)
+                    ++failures;
+                auto rs = db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+                if (!rs || db->LastErrorCode != 0)
+                    ++failures;
+            }
+        };
+        std::unique_ptr<QThread> worker(QThread::create(work, 1000));
+        worker->start();
+        work(5000);
+        QVERIFY(worker->wait(30000));
+        db->CommitDB();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QString::number(2 + 2 * kPerThread));
+    }
+
+    // Tables and fields ------------------------------------------------------------------------------
+
+    void getFieldFromTable()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (2, 'second two')"));
+        db->currentSQL = QStringLiteral("kept");
+        db->LastErrorCode = 5;
+        QCOMPARE(db->GetFieldFromTable("t", "b", "a", "2").toString(), QStringLiteral("two"));
+        QCOMPARE(db->GetFieldFromTable("t", "b", "a", "42").toString(), QString());
+        QCOMPARE(db->GetFieldFromTable("t", "b FROM t; DROP TABLE t; --", "a", "1").toString(), QString());
+        QCOMPARE(db->currentSQL, QStringLiteral("kept"));
+        QCOMPARE(db->LastErrorCode, 5);
+        QVERIFY(db->HasTable(QStringLiteral("t")));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void hasTableAndColumn_ignoreLetterCase()
+    {
+        auto db = openWithRows();
+        QVERIFY(db->HasTable(QStringLiteral("T")));
+        QVERIFY(!db->HasTable(QStringLiteral("tt")));
+        QVERIFY(db->HasColumnForTable(QStringLiteral("T"), QStringLiteral("B")));
+        QVERIFY(!db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("c")));
+        QVERIFY(!db->HasColumnForTable(QStringLiteral("missing"), QStringLiteral("a")));
+    }
+
+    void createTable()
+    {
+        auto db = openWithRows();
+        Dictionary none;
+        QVERIFY(!db->CreateTable(QStringLiteral("x"), &none));
+        QVERIFY(!db->CreateTable(QStringLiteral("x"), nullptr));
+        Dictionary columns;
+        QVERIFY(!db->CreateTable(QString(), &columns));
+        columns.SetValue(QStringLiteral("id"), QStringLiteral("integer"));
+        columns.SetValue(QStringLiteral("name"), QStringLiteral("varchar"));
+        QVERIFY(db->CreateTable(QStringLiteral("x"), &columns));
+        QCOMPARE(db->currentSQL, QStringLiteral("CREATE TABLE x (id integer,name varchar)"));
+        Dictionary hostile;
+        hostile.SetValue(QStringLiteral("id"), QStringLiteral("integer); DROP TABLE t; --"));
+        QVERIFY(!db->CreateTable(QStringLiteral("y"), &hostile));
+        QVERIFY(db->HasTable(QStringLiteral("t")));
+    }
+
+    void getTableAsCSV()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("CREATE TABLE e (x integer, y varchar)"));
+        QCOMPARE(db->GetTableAsCSV(QStringLiteral("e")), QStringLiteral("x;y"));
+        QCOMPARE(db->GetTableAsCSV(QStringLiteral("t")), QStringLiteral("a;b\n1;one\n2;two"));
+        QCOMPARE(db->GetTableAsCSV(QStringLiteral("missing")), QString());
+        QCOMPARE(mPresenter->messages.last().message, QStringLiteral("The table does not exist in the database"));
+        QCOMPARE(mPresenter->messages.last().explanation,
+                 QStringLiteral("The table missing does not exist in the database."));
+    }
+
+    void setFieldForTable_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("quote") << QVariant(QStringLiteral("it's")) << true << "it's";
+        QTest::newRow("integer") << QVariant(42) << true << "42";
+        QTest::newRow("double") << QVariant(1.5) << true << "1.5";
+        QTest::newRow("boolean") << QVariant(true) << false << "one";
+        QTest::newRow("nothing") << QVariant() << false << "one";
+        QTest::newRow("date") << QVariant(QDate(2020, 1, 1)) << false << "one";
+    }
+    void setFieldForTable()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, written);
+        QFETCH(QString, stored);
+        auto db = openWithRows();
+        QCOMPARE(db->SetFieldForTable("t", "b", "a", "1", value), written);
+        QCOMPARE(mPresenter->messages.isEmpty(), written);
+        db->CommitDB();
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT b FROM t WHERE a=1"), stored);
+    }
+
+    void addColumnToTable_refusesATypeThatEndsTheDefinition()
+    {
+        auto db = openWithRows();
+        db->AddColumnToTable(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("varchar"));
+        QCOMPARE(db->LastErrorCode, 0);
+        db->AddColumnToTable(QStringLiteral("t"), QStringLiteral("d"), QStringLiteral("varchar; DROP TABLE t"));
+        QVERIFY(db->LastErrorCode != 0);
+        QVERIFY(!db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("d")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestcDB)
+#include "TestcDB.moc"

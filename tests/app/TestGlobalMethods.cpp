@@ -172,6 +172,7 @@ private slots:
         if (child == 0) {
             // The child chooses Force Quit: nothing after HandleException, nor any exit handler, may run.
             std::atexit(writeMarker);
+            LogCapture log;
             FakeCrashReporterUI ui;
             ui.choices << CrashReporterUI::ForceQuit;
             GlobalMethods::HandleException(NilObjectException(QStringLiteral("fatal")));

@@ -52,9 +52,9 @@ QString TrimWhiteSpaces(const QString &text)
 
 QString TruncString(const QString &text, bool middle, int limit)
 {
-    if (Basic::Len(text) <= limit)
-        return text;
     const int kept = std::max(limit, 0);
+    if (Basic::Len(text) <= kept)
+        return text;
     return middle ? middleCut(text, kept / 2) : Basic::Left(text, kept) + kEllipsis;
 }
 

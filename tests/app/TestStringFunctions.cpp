@@ -37,6 +37,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty, limit 0") << "" << false << 0 << "";
         QTest::newRow("empty, middle") << "" << true << 3 << "";
+        QTest::newRow("empty, negative limit") << "" << false << -1 << "";
+        QTest::newRow("negative limit as 0") << "abc" << true << -4 << "...";
         QTest::newRow("at the limit") << "abcdef" << false << 6 << "abcdef";
         QTest::newRow("end form") << "abcdefg" << false << 6 << "abcdef...";
         QTest::newRow("middle form") << "abcdefg" << true << 6 << "abc...efg";

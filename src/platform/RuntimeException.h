@@ -44,6 +44,7 @@ SITEMARQ_EXCEPTION(UnsupportedOperationException, RuntimeException)
 SITEMARQ_EXCEPTION(UnsupportedFormatException, RuntimeException)
 SITEMARQ_EXCEPTION(InvalidArgumentException, RuntimeException)
 SITEMARQ_EXCEPTION(IOException, RuntimeException)
+SITEMARQ_EXCEPTION(KeyNotFoundException, RuntimeException)
 
 // Adds the place ("Class.Method") to the trail of the exception being handled and raises that
 // same exception object again. Call only from inside a catch block that caught `e`.

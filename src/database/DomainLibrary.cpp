@@ -599,7 +599,9 @@ bool DomainLibrary::CustomFieldRemove(const QString &heading)
     }
     const QString column = mDBNames->at(index);
     const bool retired = Atomically([&] {
-        SQLExecute(QStringLiteral("UPDATE customFields SET active=0 WHERE ColumnHeader=?"), {heading});
+        // The field is the one found in the column tables (letter case ignored), so its row is
+        // picked by its column, which no other field shares.
+        SQLExecute(QStringLiteral("UPDATE customFields SET active=0 WHERE DBName=?"), {column});
         if (LastErrorCode == 0)
             SQLExecute(QStringLiteral("UPDATE domains SET ") + SQLiteDatabase::Identifier(column) + QStringLiteral("=''"));
     });

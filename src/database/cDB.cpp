@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <cerrno>
@@ -189,6 +190,10 @@ void cDB::NewDB(const QString &fileName, const FolderItem &folder)
         return;
     }
     CreateTables();
+    if (LastErrorCode != 0) {
+        abandonNewFile();
+        return;
+    }
     LinksDb->SQLExecute(QStringLiteral("CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar)"));
     LastErrorCode = LinksDb->ErrorCode();
     if (LastErrorCode != 0)
@@ -200,6 +205,18 @@ void cDB::NewDB(const QString &fileName, const FolderItem &folder)
     VersionUpdated();
     CommitDB();
     DBConnect();
+}
+
+// A new file whose schema could not be made is reported and removed again, so the next start
+// creates it afresh instead of opening a library without its tables.
+void cDB::abandonNewFile()
+{
+    const int code = LastErrorCode;
+    DisplayError();
+    LastErrorCode = code;
+    LinksDb->Rollback();
+    LinksDb->Close();
+    QFile::remove(DataBaseFile.NativePath());
 }
 
 void cDB::NewDB(const FolderItem &file)

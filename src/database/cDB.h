@@ -103,6 +103,7 @@ protected:
 
 private:
     void openExisting();
+    void abandonNewFile();
     void ensureConnection() const;
     QString errorReport(bool quoted) const;
 

@@ -1,0 +1,610 @@
+#include "LibraryFixture.h"
+#include "FakePresenter.h"
+
+#include "app/Clock.h"
+#include "database/DBGlobals.h"
+#include "database/DomainGroup.h"
+#include "database/DomainLibrary.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kFile = QStringLiteral("Sitemarq Database");
+
+// The columns a library of the current format has, in order.
+const QStringList kDomainColumns = QStringLiteral(
+    "domainId,domainName,registrar,registrarUrl,Owner,Expiring,Created,FTPServer,FTPLogin,FTPPassword,HostingCompany,"
+    "HostingcompanyURL,MonthlyhostingPrice,HostingPackage,checkDomain,Notes,LastUpdated,totalTags,totalLinks,"
+    "currentPageRank,currentAlexaRank,thumbnail,pageTitle,favicon,pageDescription,blogName,blogUrl,rssUrl,atomUrl,"
+    "foafUrl,blogRank,inBoundLinksBlog,inBoundBlogsBlog,inBoundLinksSite,inBoundBlogsSite,fb_hits,fb_reach,"
+    "fb_circulation,diggStories,blogLastUpdate,nameservers,ip,label").split(QLatin1Char(','));
+
+class EventLibrary : public DomainLibrary {
+public:
+    QStringList events;
+
+protected:
+    void CreateTables() override { events << "CreateTables"; DomainLibrary::CreateTables(); }
+    void VersionUpdated() override { events << "VersionUpdated"; DomainLibrary::VersionUpdated(); }
+    void SetFileType() override { events << "SetFileType"; DomainLibrary::SetFileType(); }
+    void DBOpened() override { events << "DBOpened"; }
+};
+
+cDisplayObjectRef displayObject(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    auto object = std::make_shared<cDisplayObject>();
+    for (const auto &[key, value] : values)
+        object->AddProperty(QString::fromLatin1(key), value);
+    return object;
+}
+
+} // namespace
+
+class TestDomainLibrary : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<FakePresenter> mPresenter;
+    const QDateTime mNow = QDateTime(QDate(2024, 3, 10), QTime(12, 0, 0));
+
+    QString file() const { return mDir->filePath(kFile); }
+    QStringList rows(const QString &sql) const { return LibraryFixture::rows(file(), sql); }
+    QString value(const QString &sql) const { return LibraryFixture::value(file(), sql); }
+
+    std::unique_ptr<EventLibrary> open()
+    {
+        auto library = std::make_unique<EventLibrary>();
+        library->NewDB(kFile, FolderItem(mDir->path()));
+        return library;
+    }
+    std::unique_ptr<EventLibrary> openFixture(const QString &script)
+    {
+        LibraryFixture::build(*mDir, script, kFile);
+        return open();
+    }
+    QStringList columns() const { return rows(QStringLiteral("SELECT name FROM pragma_table_info('domains')")); }
+    QString dueTime() const { return mNow.addSecs(-90000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+    // Domains 1 and 2 with a row in every table that holds rows of a domain.
+    std::unique_ptr<EventLibrary> openWithTwoDomains()
+    {
+        auto library = open();
+        for (int id : {1, 2}) {
+            const QString n = QString::number(id);
+            library->SQLExecute("INSERT INTO domains (domainId, domainName) VALUES (" + n + ", 'http://d" + n + ".com')");
+            for (const char *table : {"groupRelations", "downTime", "nameServers", "tags", "pageRanks", "backLinks",
+                                      "alexaRanks"}) {
+                const QString column = QString::fromLatin1(table) == "groupRelations" ? "domainId, groupId" : "domainId";
+                const QString values = QString::fromLatin1(table) == "groupRelations" ? n + ", 1" : n;
+                library->SQLExecute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, column, values));
+            }
+        }
+        library->CommitDB();
+        return library;
+    }
+    int rowsOfDomain(int id) const
+    {
+        int count = 0;
+        for (const char *table : {"domains", "groupRelations", "downTime", "nameServers", "tags", "pageRanks",
+                                  "backLinks", "alexaRanks"})
+            count += value(QStringLiteral("SELECT count(*) FROM %1 WHERE domainId=%2").arg(table).arg(id)).toInt();
+        return count;
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.0")); }
+    void init()
+    {
+        mDir = std::make_unique<QTemporaryDir>();
+        mPresenter = std::make_unique<FakePresenter>();
+        Clock::SetTestTime(mNow);
+    }
+    void cleanup()
+    {
+        mPresenter.reset();
+        Clock::SetTestTime({});
+    }
+
+    // The schema ---------------------------------------------------------------------------------------
+
+    void newLibrary_schemaIsExactlyTheFileFormat()
+    {
+        auto library = open();
+        QCOMPARE(library->LastErrorCode, 0);
+        QCOMPARE(library->events, (QStringList{"CreateTables", "DBOpened", "VersionUpdated"}));
+        QFile golden(QStringLiteral(SITEMARQ_TEST_DATA "/schema.golden"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        const QStringList expected = QString::fromUtf8(golden.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid")), expected);
+        QCOMPARE(columns(), kDomainColumns);
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void newLibrary_holdsTheNineDefaultGroupsAndNothingElse()
+    {
+        auto library = open();
+        QCOMPARE(rows(QStringLiteral("SELECT groupid, groupName, groupSql, sortOrder FROM groups ORDER BY groupid")),
+                 (QStringList{
+                     "1|My Domains|<null>|<null>",
+                     "2|Watching|<null>|<null>",
+                     "3|Favorites|<null>|<null>",
+                     "4|Expiring|SELECT * FROM Domains WHERE Expiring <= date( 'now', '+60 days' )AND Expiring>= "
+                     "date('now') |<null>",
+                     "5|Top Performing|SELECT * FROM Domains WHERE totalLinks  > 5000 AND currentPageRank  > 5|<null>",
+                     "6|Popular Blogs|SELECT * FROM Domains WHERE pageTitle  LIKE '%blog%' AND totalLinks  > "
+                     "10000|<null>",
+                     "7|Popular Forums|SELECT * FROM Domains WHERE pageTitle  LIKE '%forum%' AND totalLinks  > "
+                     "10000|<null>",
+                     "8|High PageRank Sites|SELECT * FROM Domains WHERE currentPageRank  > 6|<null>",
+                     "9|Up And Comers|SELECT * FROM Domains WHERE currentPageRank  < 4 AND totalLinks  > 15000|<null>",
+                 }));
+        QCOMPARE(value("SELECT (SELECT count(*) FROM domains) + (SELECT count(*) FROM groupRelations) + "
+                       "(SELECT count(*) FROM customFields)"),
+                 QStringLiteral("0"));
+        library.reset();
+        QCOMPARE(rows("SELECT key, keyvalue FROM options"), QStringList{"version|2.0"});
+    }
+
+    void smartGroups_selectWhatTheirNamesSay()
+    {
+        auto library = open();
+        const QDate today = QDateTime::currentDateTimeUtc().date();
+        const auto add = [&](const QString &name, const QVariant &expiring, int links, int rank) {
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainName, Expiring, totalLinks, currentPageRank) "
+                                               "VALUES (?, ?, ?, ?)"),
+                                {name, expiring, links, rank});
+        };
+        add("today", today, 0, 0);
+        add("in60", today.addDays(60), 0, 0);
+        add("in61", today.addDays(61), 0, 0);
+        add("yesterday", today.addDays(-1), 0, 0);
+        add("empty", QString(), 0, 0);
+        add("top", QVariant(), 5001, 6);
+        add("links5000", QVariant(), 5000, 6);
+        add("rank5", QVariant(), 6000, 5);
+        const auto members = [&](int groupId) {
+            const QString query = library->GetFieldFromTable("groups", "groupSql", "groupid", QString::number(groupId))
+                                      .toString();
+            QStringList names;
+            for (auto rs = library->SQLSelectReadOnly(query); rs && !rs->AtEnd(); rs->MoveNext())
+                names << rs->Field(QStringLiteral("domainName"));
+            return names;
+        };
+        QCOMPARE(members(4), (QStringList{"today", "in60"}));
+        QCOMPARE(members(5), QStringList{"top"});
+    }
+
+    void domainGroup_constructor()
+    {
+        const DomainGroup smart(QStringLiteral("Mine"), true, QStringLiteral("SELECT 1"));
+        QCOMPARE(smart.Type, 1);
+        QCOMPARE(smart.SQL, QStringLiteral("SELECT 1"));
+        const DomainGroup plain(QStringLiteral("Plain"), false, QString());
+        QCOMPARE(plain.Type, 0);
+        QCOMPARE(plain.ID, qint64(0));
+    }
+
+    void createTables_failing_reportsAndRemovesTheNewFile()
+    {
+        class Refused : public DomainLibrary {
+        protected:
+            void CreateTables() override
+            {
+                LinksDb->SQLExecute(QStringLiteral("CREATE TABLE domains (x)"));
+                LinksDb->Commit();
+                DomainLibrary::CreateTables();
+            }
+        };
+        Refused library;
+        library.PreventDBWriting = true;
+        library.NewDB(kFile, FolderItem(mDir->path()));
+        QCOMPARE(library.LastErrorCode, 1);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(mPresenter->messages[0].explanation.startsWith(QStringLiteral("table domains already exists")));
+        QVERIFY(!QFile::exists(file()));
+    }
+
+    // Upgrades -------------------------------------------------------------------------------------------
+
+    void upgrade_fromTheFirstFormat_addsEverythingAndFoldsNameServers()
+    {
+        auto library = openFixture(QStringLiteral("library-1.0.sql"));
+        QCOMPARE(library->events, (QStringList{"VersionUpdated", "SetFileType", "DBOpened"}));
+        QCOMPARE(columns(), kDomainColumns);
+        QCOMPARE(rows("SELECT domainId, nameservers FROM domains ORDER BY domainId"),
+                 (QStringList{"1|ns1.alpha.com,ns2.alpha.com", "2|<null>", "3|ns.gamma.net"}));
+        QCOMPARE(value("SELECT count(*) FROM nameServers"), QStringLiteral("4"));
+        QCOMPARE(rows("SELECT DISTINCT LastUpdated FROM domains"), QStringList{dueTime()});
+        QVERIFY(library->HasTable(QStringLiteral("customFields")));
+        QCOMPARE(value("SELECT Notes FROM domains WHERE domainId=1"), QStringLiteral("it's mine"));
+        QCOMPARE(rows("SELECT keyvalue FROM options"), QStringList{"2.0"});
+        QVERIFY(!library->LinksDb->InTransaction());
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void upgrade_withBlogUrlPresent_addsNoBlogColumn()
+    {
+        auto library = openFixture(QStringLiteral("library-partial-blog.sql"));
+        const QStringList names = columns();
+        QVERIFY(!names.contains(QStringLiteral("blogName")));
+        QVERIFY(!names.contains(QStringLiteral("blogLastUpdate")));
+        QCOMPARE(names.mid(names.size() - 4), (QStringList{"blogUrl", "nameservers", "ip", "label"}));
+    }
+
+    void upgrade_fromBlogFormat_keepsOtherOptions()
+    {
+        auto library = openFixture(QStringLiteral("library-1.2.sql"));
+        QCOMPARE(columns(), kDomainColumns);
+        QCOMPARE(value("SELECT nameservers FROM domains WHERE domainId=1"), QStringLiteral("ns.delta.com"));
+        QCOMPARE(rows("SELECT key, keyvalue FROM options ORDER BY _rowid"), (QStringList{"version|2.0", "other|kept"}));
+    }
+
+    void upgrade_withNameServerColumn_doesNotFoldAgain()
+    {
+        auto library = openFixture(QStringLiteral("library-1.7.sql"));
+        QCOMPARE(columns(), kDomainColumns);
+        QCOMPARE(value("SELECT nameservers FROM domains WHERE domainId=1"), QStringLiteral("ns1.e.com,ns2.e.com"));
+    }
+
+    void upgrade_fromANewerVersion_runsTheSameSequence_andLoadsFields()
+    {
+        auto library = openFixture(QStringLiteral("library-newer.sql"));
+        QCOMPARE(library->events, (QStringList{"VersionUpdated", "SetFileType", "DBOpened"}));
+        QCOMPARE(value("SELECT LastUpdated FROM domains"), dueTime());
+        library->CustomFieldsLoad();
+        QCOMPARE(library->ColumnHeaders(), (QStringList{"Account", "Renewal's note"}));
+        QCOMPARE(library->DBNames(), (QStringList{"ckcustomfield0", "ckcustomfield2"}));
+    }
+
+    void sameVersion_runsNoStep()
+    {
+        open().reset();
+        LibraryFixture::run(file(), "INSERT INTO domains (domainName, LastUpdated) VALUES ('x', '2001-01-01 00:00:00')");
+        auto library = open();
+        QCOMPARE(library->events, QStringList{"DBOpened"});
+        QCOMPARE(value("SELECT LastUpdated FROM domains"), QStringLiteral("2001-01-01 00:00:00"));
+    }
+
+    void secondRun_changesOnlyLastUpdated()
+    {
+        open().reset();
+        LibraryFixture::run(file(), "INSERT INTO domains (domainName, Notes, LastUpdated) VALUES ('x', 'n', 'old');"
+                                    "UPDATE options SET keyvalue='1.9'");
+        const QStringList schema = rows("SELECT sql FROM sqlite_master");
+        auto library = open();
+        QCOMPARE(library->events, (QStringList{"VersionUpdated", "SetFileType", "DBOpened"}));
+        QCOMPARE(rows("SELECT sql FROM sqlite_master"), schema);
+        QCOMPARE(rows("SELECT domainName, Notes, LastUpdated FROM domains"), QStringList{"x|n|" + dueTime()});
+    }
+
+    void schemeHasField_ignoresLetterCase()
+    {
+        auto library = open();
+        QVERIFY(library->SchemeHasField(QStringLiteral("REGISTRARURL")));
+        QVERIFY(!library->SchemeHasField(QStringLiteral("ExpiryDate")));
+        QVERIFY(!library->DBErrorOccured());
+    }
+
+    // Domains and groups ----------------------------------------------------------------------------------
+
+    void deleteDomain_clearsEveryTable()
+    {
+        auto library = openWithTwoDomains();
+        QCOMPARE(rowsOfDomain(1), 8);
+        library->DeleteDomain(1, true);
+        QCOMPARE(rowsOfDomain(1), 0);
+        QCOMPARE(rowsOfDomain(2), 8);
+    }
+
+    void deleteDomain_withoutCommit_leavesTheTransactionToTheCaller()
+    {
+        auto library = openWithTwoDomains();
+        library->DeleteDomain(1, false);
+        library->DeleteDomain(2, false);
+        QCOMPARE(rowsOfDomain(1), 8);
+        QVERIFY(library->LinksDb->InTransaction());
+        library->CommitDB();
+        QCOMPARE(rowsOfDomain(1) + rowsOfDomain(2), 0);
+        library->DeleteDomain(-1, true);
+        QCOMPARE(library->LastErrorCode, 0);
+    }
+
+    void deleteDomain_failingTable_undoesTheWholeDeletion_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("domains, commit") << "domains" << true;
+        QTest::newRow("tags, commit") << "tags" << true;
+        QTest::newRow("tags, caller commits") << "tags" << false;
+    }
+    void deleteDomain_failingTable_undoesTheWholeDeletion()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, commit);
+        auto library = openWithTwoDomains();
+        LibraryFixture::run(file(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN "
+                                                   "SELECT RAISE(ABORT, 'refused'); END").arg(table));
+        library->SQLExecute(QStringLiteral("UPDATE domains SET Notes='pending' WHERE domainId=2"));
+        library->DeleteDomain(1, commit);
+        QCOMPARE(library->LastErrorCode, 19);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(mPresenter->messages[0].explanation.startsWith(QStringLiteral("refused")));
+        auto rs = library->SQLSelect(QStringLiteral("SELECT count(*) FROM domains WHERE domainId=1"));
+        QCOMPARE(rs->IdxField(1), QStringLiteral("1"));
+        rs = library->SQLSelect(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId=1"));
+        QCOMPARE(rs->IdxField(1), QStringLiteral("1"));
+        // With the commit flag the whole transaction is rolled back; without it the caller's
+        // change is still pending.
+        QCOMPARE(library->LinksDb->InTransaction(), !commit);
+    }
+
+    void deleteGroup_keepsDomains_andIsAtomic()
+    {
+        auto library = openWithTwoDomains();
+        library->AddDomainToGroup(1, 2);
+        library->DeleteGroup(1);
+        QCOMPARE(value("SELECT count(*) FROM groups WHERE groupid=1"), QStringLiteral("0"));
+        QCOMPARE(rows("SELECT domainId, groupId FROM groupRelations"), QStringList{"1|2"});
+        QCOMPARE(value("SELECT count(*) FROM domains"), QStringLiteral("2"));
+
+        LibraryFixture::run(file(), "CREATE TRIGGER refuse BEFORE DELETE ON groupRelations BEGIN "
+                                    "SELECT RAISE(ABORT, 'refused'); END");
+        library->DeleteGroup(2);
+        QCOMPARE(library->LastErrorCode, 19);
+        QVERIFY(!library->LinksDb->InTransaction());
+        QCOMPARE(value("SELECT count(*) FROM groups WHERE groupid=2"), QStringLiteral("1"));
+    }
+
+    void addDomainToGroup_twiceLeavesOneRow()
+    {
+        auto library = open();
+        library->AddDomainToGroup(5, 1);
+        library->AddDomainToGroup(5, 1);
+        QCOMPARE(rows("SELECT groupId, domainId FROM groupRelations"), QStringList{"1|5"});
+        QVERIFY(!library->LinksDb->InTransaction());
+        library->RemoveFromGroup(5, 1);
+        QCOMPARE(value("SELECT count(*) FROM groupRelations"), QStringLiteral("0"));
+    }
+
+    void updateDomain_writesChangedValues_andKeepsZeros()
+    {
+        auto library = open();
+        library->SQLExecute("INSERT INTO domains (domainId, domainName, currentPageRank, totalTags, registrar) "
+                            "VALUES (7, 'http://old.com', 4, 12.5, 'Reg')");
+        library->CommitDB();
+        library->UpdateDomain(displayObject({{"domainId", 7},
+                                             {"domainName", QStringLiteral("http://new.com")},
+                                             {"currentPageRank", QStringLiteral("0")},
+                                             {"totalTags", QStringLiteral("0.0")},
+                                             {"registrar", QString()},
+                                             {"Notes", QStringLiteral("it's '; DROP TABLE domains; --")},
+                                             {"Expiring", QDateTime(QDate(2025, 2, 3), QTime(13, 14))},
+                                             {"thumbnailPicture", QImage(2, 2, QImage::Format_ARGB32)},
+                                             {"notAColumn", QStringLiteral("x")}}));
+        QCOMPARE(library->LastErrorCode, 0);
+        QCOMPARE(rows("SELECT domainName, currentPageRank, totalTags, registrar, Notes, Expiring FROM domains"),
+                 QStringList{"http://new.com|4|12.5||it's '; DROP TABLE domains; --|2025-02-03"});
+        QVERIFY(!library->LinksDb->InTransaction());
+    }
+
+    void updateDomain_withoutAUsableId_runsNothing_data()
+    {
+        QTest::addColumn<QVariant>("id");
+        QTest::newRow("none") << QVariant();
+        QTest::newRow("condition") << QVariant(QStringLiteral("1 OR 1=1"));
+    }
+    void updateDomain_withoutAUsableId_runsNothing()
+    {
+        QFETCH(QVariant, id);
+        auto library = open();
+        library->SQLExecute("INSERT INTO domains (domainId, domainName) VALUES (1, 'a')");
+        library->CommitDB();
+        auto object = displayObject({{"domainName", QStringLiteral("b")}});
+        if (id.isValid())
+            object->AddProperty(QStringLiteral("domainId"), id);
+        library->currentSQL.clear();
+        library->UpdateDomain(object);
+        library->UpdateDomain(nullptr);
+        QCOMPARE(library->currentSQL, QString());
+        QCOMPARE(value("SELECT domainName FROM domains"), QStringLiteral("a"));
+    }
+
+    void setLabelForId()
+    {
+        auto library = open();
+        library->SQLExecute("INSERT INTO domains (domainId) VALUES (3)");
+        library->SetLabelForId(3, 5);
+        QCOMPARE(value("SELECT label FROM domains WHERE domainId=3"), QStringLiteral("5"));
+    }
+
+    void getDuplicateDomains_reportsLaterRowsWithReducedNames()
+    {
+        auto library = open();
+        for (const char *name : {"http://www.example.com", "http://example.com", "WWW.EXAMPLE.COM",
+                                 "http://example.com/", "https://example.com"})
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"), {QString::fromLatin1(name)});
+        QList<qint64> ids;
+        QStringList names;
+        library->GetDuplicateDomains(ids, names);
+        QCOMPARE(ids, (QList<qint64>{2, 3}));
+        QCOMPARE(names, (QStringList{"example.com", "EXAMPLE.COM"}));
+    }
+
+    void lookups()
+    {
+        auto library = open();
+        QCOMPARE(library->GetDomainCount(), 0);
+        QCOMPARE(library->GetDomainNameForId(4), QString());
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (4, ?)"),
+                            {QStringLiteral("http://o'neil.com'; DROP TABLE domains; --")});
+        QCOMPARE(library->GetDomainCount(), 1);
+        QCOMPARE(library->GetDomainNameForId(4), QStringLiteral("http://o'neil.com'; DROP TABLE domains; --"));
+        QVERIFY(library->DomainNameExists(QStringLiteral("http://o'neil.com'; DROP TABLE domains; --")));
+        QVERIFY(!library->DomainNameExists(QStringLiteral("HTTP://O'NEIL.COM'; DROP TABLE DOMAINS; --")));
+    }
+
+    void groupName_isStoredAsText_notReadAsAColumn()
+    {
+        auto library = open();
+        library->SQLExecute(QStringLiteral("UPDATE groups SET groupName=? WHERE groupid=1"), {QStringLiteral("groupSql")});
+        library->SQLExecute(QStringLiteral("UPDATE groups SET groupName=? WHERE groupid=2"),
+                            {QStringLiteral("\"groupSql\"")});
+        library->CommitDB();
+        QCOMPARE(rows("SELECT groupName FROM groups WHERE groupid<3 ORDER BY groupid"),
+                 (QStringList{"groupSql", "\"groupSql\""}));
+    }
+
+    void assignPictureToDomain()
+    {
+        auto library = open();
+        library->SQLExecute("INSERT INTO domains (domainId, thumbnail) VALUES (1, 'old')");
+        library->CommitDB();
+        library->AssignPictureToDomain(QImage(), 1);
+        QCOMPARE(value("SELECT thumbnail FROM domains"), QStringLiteral("old"));
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        library->AssignPictureToDomain(picture, 1);
+        const QString text = value("SELECT thumbnail FROM domains");
+        const QStringList lines = text.split('\n');
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(lines.first().size(), 76);
+        QByteArray jpeg = QByteArray::fromBase64(text.toLatin1());
+        QBuffer buffer(&jpeg);
+        QImageReader reader(&buffer);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.read().size(), QSize(120, 90));
+    }
+
+    // Custom fields -----------------------------------------------------------------------------------------
+
+    void customFields_createNumbersFromZero()
+    {
+        auto library = open();
+        QString column;
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("Account"), QString(), column));
+        QCOMPARE(column, QStringLiteral("ckcustomfield0"));
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("Renewal's note"), QString(), column));
+        QCOMPARE(column, QStringLiteral("ckcustomfield1"));
+        QCOMPARE(rows("SELECT name, type FROM pragma_table_info('domains') WHERE name LIKE 'ck%'"),
+                 (QStringList{"ckcustomfield0|varchar", "ckcustomfield1|varchar"}));
+        QCOMPARE(library->ColumnHeaders(), (QStringList{"Account", "Renewal's note"}));
+        QCOMPARE(library->DBNames(), (QStringList{"ckcustomfield0", "ckcustomfield1"}));
+        QVERIFY(!library->LinksDb->InTransaction());
+    }
+
+    void customFields_retiredColumnIsReused_emptied()
+    {
+        auto library = open();
+        library->SQLExecute("INSERT INTO domains (domainId) VALUES (1)");
+        QString column;
+        library->CustomFieldCreate(QStringLiteral("A"), QString(), column);
+        library->CustomFieldCreate(QStringLiteral("B"), QString(), column);
+        library->SQLExecute("UPDATE domains SET ckcustomfield0='secret'");
+        QVERIFY(library->CustomFieldRemove(QStringLiteral("a")));
+        QCOMPARE(library->ColumnHeaders(), QStringList{"B"});
+        QCOMPARE(value("SELECT ckcustomfield0 FROM domains"), QString());
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("C"), QString(), column));
+        QCOMPARE(column, QStringLiteral("ckcustomfield0"));
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("D"), QString(), column));
+        QCOMPARE(column, QStringLiteral("ckcustomfield2"));
+        QCOMPARE(rows("SELECT ColumnHeader, DBName, active FROM customFields ORDER BY _rowid"),
+                 (QStringList{"C|ckcustomfield0|1", "B|ckcustomfield1|1", "D|ckcustomfield2|1"}));
+        QCOMPARE(library->DBNames(), (QStringList{"ckcustomfield1", "ckcustomfield0", "ckcustomfield2"}));
+    }
+
+    void customFields_rename_data()
+    {
+        QTest::addColumn<QString>("newHeading");
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("retired heading") << "Old" << false;
+        QTest::newRow("own heading") << "Account" << false;
+        QTest::newRow("other letter case") << "ACCOUNT" << true;
+        QTest::newRow("quote") << "Owner's \"code\"" << true;
+    }
+    void customFields_rename()
+    {
+        QFETCH(QString, newHeading);
+        QFETCH(bool, renamed);
+        auto library = openFixture(QStringLiteral("library-newer.sql"));
+        library->CustomFieldsLoad();
+        QCOMPARE(library->CustomFieldRename(QStringLiteral("Account"), newHeading), renamed);
+        QCOMPARE(library->ColumnHeaders().first(), renamed ? newHeading : QStringLiteral("Account"));
+        QCOMPARE(value("SELECT ColumnHeader FROM customFields WHERE DBName='ckcustomfield0'"),
+                 renamed ? newHeading : QStringLiteral("Account"));
+        if (!renamed) {
+            QCOMPARE(mPresenter->messages.size(), 1);
+            QCOMPARE(mPresenter->messages[0].message, QStringLiteral("A custom field with this name already exists."));
+        }
+    }
+
+    void customFields_quotedHeading_isRetiredLikeAnyOther()
+    {
+        auto library = openFixture(QStringLiteral("library-newer.sql"));
+        library->CustomFieldsLoad();
+        QVERIFY(library->CustomFieldRemove(QStringLiteral("Renewal's note")));
+        QCOMPARE(value("SELECT active FROM customFields WHERE DBName='ckcustomfield2'"), QStringLiteral("0"));
+        QCOMPARE(library->ColumnHeaders(), QStringList{"Account"});
+    }
+
+    void customFields_removeRefusesWhatIsNotACustomField_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("unknown") << "Expiry";
+        QTest::newRow("built-in column") << "Notes";
+    }
+    void customFields_removeRefusesWhatIsNotACustomField()
+    {
+        QFETCH(QString, heading);
+        auto library = open();
+        library->SQLExecute("INSERT INTO domains (Notes) VALUES ('keep')");
+        QStringList headers{"Notes"};
+        QStringList names{"Notes"};
+        library->SetColumnTables(&headers, &names);
+        QVERIFY(!library->CustomFieldRemove(heading));
+        QCOMPARE(mPresenter->beeps, 1);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, QStringLiteral("Fatal error."));
+        QCOMPARE(mPresenter->messages[0].explanation, QStringLiteral("Trying to delete a column that does not exist"));
+        QCOMPARE(headers, QStringList{"Notes"});
+        library->CommitDB();
+        QCOMPARE(value("SELECT Notes FROM domains"), QStringLiteral("keep"));
+        library->SetColumnTables(nullptr, nullptr);
+    }
+
+    void customFields_hostileColumnNameInTheFile_isNeverUsed()
+    {
+        auto library = open();
+        LibraryFixture::run(file(), "INSERT INTO customFields (ColumnHeader, DBName, active) "
+                                    "VALUES ('Bad', 'x=1; DROP TABLE domains; --', 0);"
+                                    "INSERT INTO customFields (ColumnHeader, DBName, active) "
+                                    "VALUES ('Bad2', 'domainName', 1);");
+        library->CustomFieldsLoad();
+        QVERIFY(library->ColumnHeaders().isEmpty());
+        QString column;
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
+        QCOMPARE(column, QStringLiteral("ckcustomfield2"));
+        QVERIFY(library->HasTable(QStringLiteral("domains")));
+    }
+
+    // The one library -----------------------------------------------------------------------------------------
+
+    void myDB_releasedAtTheEnd_writesTheVersion()
+    {
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kFile, FolderItem(mDir->path()));
+        DBGlobals::MyDB->CloseDB();
+        QCOMPARE(value("SELECT count(*) FROM options"), QStringLiteral("0"));
+        DBGlobals::MyDB.reset();
+        QCOMPARE(rows("SELECT key, keyvalue FROM options"), QStringList{"version|2.0"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDomainLibrary)
+#include "TestDomainLibrary.moc"

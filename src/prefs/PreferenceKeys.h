@@ -29,12 +29,13 @@ inline const PreferenceKey<int> kMainHeight{QStringLiteral("Main_Height"), 406};
 PreferenceKey<int> SplitterPosition(int currentTop);
 
 // The theme of the details page.
-inline const PreferenceKey<QString> kSelectedTheme{QStringLiteral("Selected_Theme"), QStringLiteral("default")};
+inline const PreferenceKey<QString> kSelectedTheme{
+    QStringLiteral("Selected_Theme"), QStringLiteral("default")};
 // The shown list columns: a TransportableArray of TransportableString headings, read with
 // ObjectValue. Absent, or with no usable heading, the readers take kDefaultColumns.
 inline const QString kColumns = QStringLiteral("Columns");
-inline const QString kDefaultColumns =
-    QStringLiteral("domainName,Created,Expiring,currentPageRank,currentAlexaRank,totalLinks,totalTags");
+inline const QString kDefaultColumns
+    = QStringLiteral("domainName,Created,Expiring,currentPageRank,currentAlexaRank,totalLinks,totalTags");
 // A list column's width, under its display heading followed by "_width".
 PreferenceKey<int> ColumnWidth(const QString &heading, bool firstColumn);
 

@@ -24,26 +24,29 @@ const QString kApplicationFolder = QStringLiteral("Sitemarq");
 const QString kDamagedSuffix = QStringLiteral(".damaged");
 // Further damaged files are numbered rather than overwriting one the user may still want.
 constexpr int kMaxDamagedCopies = 100;
+// Between paragraphs of a message's explanation, which the message box shows as it is.
+const QString kParagraphBreak = QStringLiteral("\n\n");
 
 QString kCouldNotReadPrefs()
 {
-    return Localizable::Lookup("Preferences", "kCouldNotReadPrefs", QStringLiteral("Error: Could not read preferences file."));
+    return Localizable::Lookup(
+        "Preferences", "kCouldNotReadPrefs", QStringLiteral("Error: Could not read preferences file."));
 }
 
 QString kDamagedPrefsSetAside()
 {
-    return Localizable::Lookup(
-        "Preferences", "kDamagedPrefsSetAside",
-        QStringLiteral("The preferences file is damaged. It has been kept as \"^0\" and Sitemarq goes on with "
-                       "the default settings."));
+    return Localizable::Lookup("Preferences", "kDamagedPrefsSetAside",
+        QStringLiteral(
+            "The preferences file is damaged. It has been kept as \"^0\" and Sitemarq goes on with "
+            "the default settings."));
 }
 
 QString kDamagedPrefsKept()
 {
-    return Localizable::Lookup(
-        "Preferences", "kDamagedPrefsKept",
-        QStringLiteral("The preferences file is damaged and could not be set aside (^0). Sitemarq goes on with "
-                       "the default settings, which replace the file when they are next saved."));
+    return Localizable::Lookup("Preferences", "kDamagedPrefsKept",
+        QStringLiteral(
+            "The preferences file is damaged and could not be set aside (^0). Sitemarq goes on with "
+            "the default settings, which replace the file when they are next saved."));
 }
 
 Presenter::Message stopMessage(const QString &explanation)
@@ -116,32 +119,34 @@ std::optional<Presenter::Message> Preferences::loadFile()
             Cascade(e, QStringLiteral("Preferences.Load"));
         }
     } catch (RuntimeException &e) {
-        // A damaged file would otherwise stop every start; it is kept for the user and the
-        // settings start again from their defaults.
-        SystemLog::Write(QStringLiteral("Preferences file %1 is damaged: %2: %3%4")
-                             .arg(file.NativePath(), e.className(), e.Message, e.stackTrace()));
-        const QString asidePath = damagedCopyPath(file.NativePath());
-        if (QFile::rename(file.NativePath(), asidePath)) {
-            const QString explanation = Basic::ReplaceAll(kDamagedPrefsSetAside(), QStringLiteral("^0"),
-                                                          FolderItem(asidePath).Name());
-            return stopMessage(explanation + Basic::EndOfLine + Basic::EndOfLine + e.Message);
-        }
-        QFile original(file.NativePath());
-        original.open(QIODevice::ReadOnly);
-        return stopMessage(Basic::ReplaceAll(kDamagedPrefsKept(), QStringLiteral("^0"), original.errorString())
-                           + Basic::EndOfLine + Basic::EndOfLine + e.Message);
+        return setAsideDamagedFile(file, e);
     }
     return std::nullopt;
 }
 
+// A damaged file would otherwise stop every start; it is kept for the user and the settings start
+// again from their defaults.
+Presenter::Message Preferences::setAsideDamagedFile(const FolderItem &file, const RuntimeException &e)
+{
+    SystemLog::Write(QStringLiteral("Preferences file %1 is damaged: %2: %3%4")
+                         .arg(file.NativePath(), e.className(), e.Message, e.stackTrace()));
+    QFile damaged(file.NativePath());
+    const QString asidePath = damagedCopyPath(file.NativePath());
+    const QString explanation = damaged.rename(asidePath)
+        ? Basic::ReplaceAll(kDamagedPrefsSetAside(), QStringLiteral("^0"), FolderItem(asidePath).Name())
+        : Basic::ReplaceAll(kDamagedPrefsKept(), QStringLiteral("^0"), damaged.errorString());
+    return stopMessage(explanation + kParagraphBreak + e.Message);
+}
+
 void Preferences::decodeFile(const QByteArray &text)
 {
-    const TransportableItemRef item = TransportManager::DecodeTransportableItem(TransportManager::ParseXML(text));
+    const TransportableItemRef item
+        = TransportManager::DecodeTransportableItem(TransportManager::ParseXML(text));
     if (!item)
         throw NilObjectException(QStringLiteral("The preferences file holds no settings"));
     if (item->Type() != TransportableDictionary::kTypeCode)
-        throw TypeMismatchException(QStringLiteral("The preferences file holds a value of type %1, not settings")
-                                        .arg(item->Type()));
+        throw TypeMismatchException(
+            QStringLiteral("The preferences file holds a value of type %1, not settings").arg(item->Type()));
     MyDict = std::static_pointer_cast<TransportableDictionary>(item);
 }
 
@@ -158,7 +163,8 @@ bool Preferences::Save()
         && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         && out.write(text) == text.size() && out.commit();
     if (!written)
-        SystemLog::Write(QStringLiteral("Preferences.Save: could not write %1: %2").arg(file.NativePath(), out.errorString()));
+        SystemLog::Write(QStringLiteral("Preferences.Save: could not write %1: %2")
+                             .arg(file.NativePath(), out.errorString()));
     return written;
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <type_traits>
 
+class RuntimeException;
+
 // The settings store: every setting in memory under a text key (letter case ignored), read with
 // a default and written to the XML preferences file by Save. The program uses the one store that
 // instance() answers; every operation locks it, so a worker thread may use it too.
@@ -77,6 +79,7 @@ private:
     TransportableDictionary &dictionary();
     std::optional<Presenter::Message> loadFile();
     void decodeFile(const QByteArray &text);
+    static Presenter::Message setAsideDamagedFile(const FolderItem &file, const RuntimeException &e);
 
     QMutex mMutex;
     TransportableDictionaryRef MyDict;

@@ -130,8 +130,8 @@ QString Save(const TransportableItem &item)
 {
     QMutexLocker lock(&factoryMutex());
     QDomDocument document;
-    document.appendChild(
-        document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    document.appendChild(document.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = document.createElement(kRootElement);
     const QDomElement element = item.AsXMLElement();
     if (!element.isNull())
@@ -169,10 +169,11 @@ QDomDocument ParseXML(const QByteArray &text)
         }
     }
     if (reader.hasError())
-        throw UnsupportedFormatException(QStringLiteral("The document is not well-formed XML (line %1, column %2): %3")
-                                             .arg(reader.lineNumber())
-                                             .arg(reader.columnNumber())
-                                             .arg(reader.errorString()));
+        throw UnsupportedFormatException(
+            QStringLiteral("The document is not well-formed XML (line %1, column %2): %3")
+                .arg(reader.lineNumber())
+                .arg(reader.columnNumber())
+                .arg(reader.errorString()));
     return document;
 }
 

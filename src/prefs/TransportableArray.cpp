@@ -7,7 +7,8 @@
 
 TransportableArray::TransportableArray(const QDomNode &node)
 {
-    for (QDomNode child = TransportManager::FirstContentChild(node); !child.isNull(); child = TransportManager::NextContentSibling(child))
+    for (QDomNode child = TransportManager::FirstContentChild(node); !child.isNull();
+         child = TransportManager::NextContentSibling(child))
         Append(TransportManager::DecodeTransportableItem(child));
 }
 
@@ -65,5 +66,6 @@ bool TransportableArray::HasString(const QString &text) const
 void TransportableArray::checkIndex(int index) const
 {
     if (index < 0 || index >= Count())
-        throw OutOfBoundsException(QStringLiteral("Array index %1 out of range 0 to %2").arg(index).arg(Count() - 1));
+        throw OutOfBoundsException(
+            QStringLiteral("Array index %1 out of range 0 to %2").arg(index).arg(Count() - 1));
 }

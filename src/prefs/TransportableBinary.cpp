@@ -10,6 +10,6 @@ TransportableBinary::TransportableBinary(const QDomNode &node)
 
 QDomElement TransportableBinary::AsXMLElement() const
 {
-    return TransportManager::NewXMLTextElement(QLatin1String(kElementName),
-                                               TransportManager::EncodeBase64Lines(Value));
+    return TransportManager::NewXMLTextElement(
+        QLatin1String(kElementName), TransportManager::EncodeBase64Lines(Value));
 }

@@ -15,6 +15,7 @@ int channel(const QString &text)
 } // namespace
 
 TransportableColor::TransportableColor(const QDomNode &node)
+    : TransportableColor()
 {
     const std::optional<QString> text = TransportManager::FirstChildText(node);
     if (!text)

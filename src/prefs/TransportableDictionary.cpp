@@ -11,17 +11,20 @@ const QString kKeyElement = QStringLiteral("key");
 
 TransportableDictionary::TransportableDictionary(const QDomNode &node)
 {
-    for (QDomNode child = TransportManager::FirstContentChild(node); !child.isNull(); child = TransportManager::NextContentSibling(child)) {
+    for (QDomNode child = TransportManager::FirstContentChild(node); !child.isNull();
+         child = TransportManager::NextContentSibling(child)) {
         QDomNode keyNode;
         QDomNode valueNode;
-        for (QDomNode part = TransportManager::FirstContentChild(child); !part.isNull(); part = TransportManager::NextContentSibling(part)) {
+        for (QDomNode part = TransportManager::FirstContentChild(child); !part.isNull();
+             part = TransportManager::NextContentSibling(part)) {
             if (Basic::SameText(part.nodeName(), kKeyElement))
                 keyNode = part;
             else
                 valueNode = part;
         }
         if (keyNode.isNull())
-            throw NilObjectException(QStringLiteral("A dictionary entry \"%1\" has no key").arg(child.nodeName()));
+            throw NilObjectException(
+                QStringLiteral("A dictionary entry \"%1\" has no key").arg(child.nodeName()));
         const std::optional<QString> key = TransportManager::FirstChildText(keyNode);
         if (!key)
             continue;
@@ -64,7 +67,8 @@ void TransportableDictionary::SetValue(const QString &key, const TransportableIt
     pDict.SetValue(key, QVariant::fromValue(item));
 }
 
-TransportableItemRef TransportableDictionary::LookUp(const QString &key, const TransportableItemRef &fallback) const
+TransportableItemRef TransportableDictionary::LookUp(
+    const QString &key, const TransportableItemRef &fallback) const
 {
     return HasKey(key) ? Value(key) : fallback;
 }

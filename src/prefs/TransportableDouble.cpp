@@ -13,6 +13,6 @@ TransportableDouble::TransportableDouble(const QDomNode &node)
 
 QDomElement TransportableDouble::AsXMLElement() const
 {
-    return TransportManager::NewXMLTextElement(QLatin1String(kElementName),
-                                               QString::number(Value, 'g', QLocale::FloatingPointShortest));
+    return TransportManager::NewXMLTextElement(
+        QLatin1String(kElementName), QString::number(Value, 'g', QLocale::FloatingPointShortest));
 }

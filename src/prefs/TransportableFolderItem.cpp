@@ -22,6 +22,6 @@ QDomElement TransportableFolderItem::AsXMLElement() const
     if (Value.IsNull())
         return {};
     const QString absolutePath = QFileInfo(Value.NativePath()).absoluteFilePath();
-    return TransportManager::NewXMLTextElement(QLatin1String(kElementName),
-                                               TransportManager::EncodeBase64Lines(absolutePath.toUtf8()));
+    return TransportManager::NewXMLTextElement(
+        QLatin1String(kElementName), TransportManager::EncodeBase64Lines(absolutePath.toUtf8()));
 }

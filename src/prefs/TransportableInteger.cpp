@@ -13,8 +13,8 @@ TransportableInteger::TransportableInteger(const QDomNode &node)
         return;
     // Text beyond the 32-bit range is held at the nearest end rather than wrapped around.
     const double number = std::trunc(Basic::Val(*text));
-    Value = int(qBound(double(std::numeric_limits<int>::min()), number,
-                       double(std::numeric_limits<int>::max())));
+    Value = int(
+        qBound(double(std::numeric_limits<int>::min()), number, double(std::numeric_limits<int>::max())));
 }
 
 QDomElement TransportableInteger::AsXMLElement() const

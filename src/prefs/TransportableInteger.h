@@ -1,20 +1,16 @@
 #pragma once
 
-#include "prefs/TransportableItem.h"
+#include "prefs/TransportableScalar.h"
 
 // A 32-bit integer setting. Written as "integer" in plain decimal; read back from the number at
 // the start of the text, any fraction dropped toward zero.
-class TransportableInteger final : public TransportableItem {
+class TransportableInteger final : public TransportableScalar<int, TransportableItem::kIntegerType> {
 public:
-    static constexpr int kTypeCode = kIntegerType;
     static constexpr char kElementName[] = "integer";
 
+    using TransportableScalar::TransportableScalar;
     TransportableInteger() = default;
-    explicit TransportableInteger(int value) : Value(value) {}
     explicit TransportableInteger(const QDomNode &node);
 
-    int Type() const override { return kTypeCode; }
     QDomElement AsXMLElement() const override;
-
-    int Value = 0;
 };

@@ -3,8 +3,8 @@
 #include "prefs/TransportManager.h"
 
 TransportableString::TransportableString(const QDomNode &node)
-    : Value(TransportManager::FirstChildText(node).value_or(QString()))
 {
+    Value = TransportManager::FirstChildText(node).value_or(QString());
 }
 
 QDomElement TransportableString::AsXMLElement() const

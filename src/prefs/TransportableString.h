@@ -1,22 +1,17 @@
 #pragma once
 
-#include "prefs/TransportableItem.h"
+#include "prefs/TransportableScalar.h"
 
 #include <QString>
-#include <utility>
 
 // A text setting. Written as "string" holding the text unchanged.
-class TransportableString final : public TransportableItem {
+class TransportableString final : public TransportableScalar<QString, TransportableItem::kStringType> {
 public:
-    static constexpr int kTypeCode = kStringType;
     static constexpr char kElementName[] = "string";
 
+    using TransportableScalar::TransportableScalar;
     TransportableString() = default;
-    explicit TransportableString(QString value) : Value(std::move(value)) {}
     explicit TransportableString(const QDomNode &node);
 
-    int Type() const override { return kTypeCode; }
     QDomElement AsXMLElement() const override;
-
-    QString Value;
 };

@@ -50,7 +50,7 @@ QByteArray readFile(const QString &path)
 
 int fileMode(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
@@ -104,7 +104,8 @@ private slots:
         QVERIFY(QFile::exists(path));
         QVERIFY(!QFile::exists(configFilePath(home)));
         QCOMPARE(fileMode(path), 0600);
-        QCOMPARE(readFile(path), settingsFile("<item><key>Main_Height</key><integer>500</integer></item>") + '\n');
+        QCOMPARE(
+            readFile(path), settingsFile("<item><key>Main_Height</key><integer>500</integer></item>") + '\n');
     }
 
     void save_beforeAnyUseWritesNothing()
@@ -119,7 +120,8 @@ private slots:
     {
         TestHome home;
         writeFile(dataFilePath(home), settingsFile("<item><key>Main_Width</key><integer>1</integer></item>"));
-        writeFile(configFilePath(home), settingsFile("<item><key>Main_Width</key><integer>800</integer></item>"));
+        writeFile(
+            configFilePath(home), settingsFile("<item><key>Main_Width</key><integer>800</integer></item>"));
         const QByteArray dataFileBefore = readFile(dataFilePath(home));
 
         Preferences prefs;
@@ -137,7 +139,8 @@ private slots:
     void fileInDataFolder_isUsedWhenConfigFolderHasNone()
     {
         TestHome home;
-        writeFile(dataFilePath(home), settingsFile("<item><key>Selected_Theme</key><string>dark</string></item>"));
+        writeFile(
+            dataFilePath(home), settingsFile("<item><key>Selected_Theme</key><string>dark</string></item>"));
         Preferences prefs;
         prefs.Load();
         QCOMPARE(prefs.Value(PreferenceKeys::kSelectedTheme), QStringLiteral("dark"));
@@ -161,7 +164,8 @@ private slots:
         writeFile(dataFilePath(home), settingsFile("<item><key>k</key>" + stored.toUtf8() + "</item>"));
         Preferences prefs;
         prefs.Load();
-        const auto read = [&](const QString &element) { return stored.startsWith(QChar('<') + element + QChar('>')); };
+        const auto read
+            = [&](const QString &element) { return stored.startsWith(QChar('<') + element + QChar('>')); };
         QCOMPARE(prefs.StringValue(QStringLiteral("k"), QStringLiteral("d")), read("string") ? "7" : "d");
         QCOMPARE(prefs.IntegerValue(QStringLiteral("k"), -1), read("integer") ? 7 : -1);
         QCOMPARE(prefs.DoubleValue(QStringLiteral("k"), -1.5), read("double") ? 7.0 : -1.5);
@@ -218,13 +222,15 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("exceptionClass");
-        QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?><TransportableItem><dictionary><item><key>a")
+        QTest::newRow("cut short") << QByteArray(
+            "<?xml version=\"1.0\"?><TransportableItem><dictionary><item><key>a")
                                    << "UnsupportedFormatException";
         QTest::newRow("empty file") << QByteArray() << "UnsupportedFormatException";
-        QTest::newRow("single string") << QByteArray("<TransportableItem><string>x</string></TransportableItem>")
-                                       << "TypeMismatchException";
-        QTest::newRow("unrecognised value") << QByteArray("<TransportableItem><settings/></TransportableItem>")
-                                            << "NilObjectException";
+        QTest::newRow("single string")
+            << QByteArray("<TransportableItem><string>x</string></TransportableItem>")
+            << "TypeMismatchException";
+        QTest::newRow("unrecognised value")
+            << QByteArray("<TransportableItem><settings/></TransportableItem>") << "NilObjectException";
         QTest::newRow("item without key")
             << settingsFile("<item><integer>1</integer></item>") << "NilObjectException";
     }
@@ -241,7 +247,8 @@ private slots:
         Preferences prefs;
         prefs.Load();
         QCOMPARE(presenter.messages.size(), 1);
-        QCOMPARE(presenter.messages.first().message, QStringLiteral("Error: Could not read preferences file."));
+        QCOMPARE(
+            presenter.messages.first().message, QStringLiteral("Error: Could not read preferences file."));
         QVERIFY(presenter.messages.first().explanation.contains(kFileName + QStringLiteral(".damaged")));
         QVERIFY(log.contains(exceptionClass));
         QVERIFY(log.contains(QStringLiteral("\rPreferences.Load")));
@@ -280,7 +287,8 @@ private slots:
         prefs.SetIntegerValue(QStringLiteral("Main_Width"), 700);
         prefs.Load();
         QCOMPARE(presenter.messages.size(), 1);
-        QCOMPARE(presenter.messages.first().message, QStringLiteral("Error: Could not read preferences file."));
+        QCOMPARE(
+            presenter.messages.first().message, QStringLiteral("Error: Could not read preferences file."));
         QCOMPARE(presenter.messages.first().explanation, FileCommands::kFileError_FileNotFound());
         QCOMPARE(prefs.Value(PreferenceKeys::kMainWidth), 700);
     }
@@ -374,7 +382,8 @@ private slots:
         reread.Load();
         for (int t = 0; t < kThreads; ++t) {
             QCOMPARE(reread.IntegerValue(QStringLiteral("thread%1").arg(t), 0), kRounds);
-            QCOMPARE(reread.StringValue(QStringLiteral("thread%1_text").arg(t), {}), QString::number(kRounds));
+            QCOMPARE(
+                reread.StringValue(QStringLiteral("thread%1_text").arg(t), {}), QString::number(kRounds));
         }
     }
 

@@ -70,9 +70,11 @@ private slots:
         columns->Append(inner);
 
         TransportableDictionary settings;
-        settings.SetValue(QStringLiteral("Selected_Theme"), make<TransportableString>(QStringLiteral("dark & <light>")));
+        settings.SetValue(
+            QStringLiteral("Selected_Theme"), make<TransportableString>(QStringLiteral("dark & <light>")));
         settings.SetValue(QStringLiteral("Main_Width"), make<TransportableInteger>(-632));
-        settings.SetValue(QStringLiteral("Last_Update_Check"), make<TransportableDouble>(3.4567890123456789e9));
+        settings.SetValue(
+            QStringLiteral("Last_Update_Check"), make<TransportableDouble>(3.4567890123456789e9));
         settings.SetValue(QStringLiteral("Check_Version"), make<TransportableBoolean>(true));
         settings.SetValue(QStringLiteral("Columns"), columns);
         settings.SetValue(QStringLiteral("Label"), make<TransportableColor>(QColor(255, 128, 0)));
@@ -85,18 +87,24 @@ private slots:
         for (int i = 0; i < settings.Count(); ++i)
             QCOMPARE(back->Value(settings.Key(i))->Type(), settings.Value(settings.Key(i))->Type());
         QCOMPARE(as<TransportableString>(back->Value(QStringLiteral("selected_theme"))).Value,
-                 QStringLiteral("dark & <light>"));
+            QStringLiteral("dark & <light>"));
         QCOMPARE(as<TransportableInteger>(back->Value(QStringLiteral("Main_Width"))).Value, -632);
-        QCOMPARE(as<TransportableDouble>(back->Value(QStringLiteral("Last_Update_Check"))).Value, 3.4567890123456789e9);
+        QCOMPARE(as<TransportableDouble>(back->Value(QStringLiteral("Last_Update_Check"))).Value,
+            3.4567890123456789e9);
         QCOMPARE(as<TransportableBoolean>(back->Value(QStringLiteral("Check_Version"))).Value, true);
         QCOMPARE(as<TransportableColor>(back->Value(QStringLiteral("Label"))).Value, QColor(255, 128, 0));
-        QCOMPARE(as<TransportableFolderItem>(back->Value(QStringLiteral("Folder"))).Value, FolderItem(filePath));
-        QCOMPARE(as<TransportableBinary>(back->Value(QStringLiteral("uid"))).Value, QByteArray("\0\x01\xff id", 7));
+        QCOMPARE(
+            as<TransportableFolderItem>(back->Value(QStringLiteral("Folder"))).Value, FolderItem(filePath));
+        QCOMPARE(as<TransportableBinary>(back->Value(QStringLiteral("uid"))).Value,
+            QByteArray("\0\x01\xff id", 7));
 
         auto &backColumns = as<TransportableArray>(back->Value(QStringLiteral("Columns")));
         QCOMPARE(backColumns.Count(), 3);
         QCOMPARE(as<TransportableString>(backColumns.Item(1)).Value, QStringLiteral("Expiration Date"));
-        QCOMPARE(as<TransportableInteger>(as<TransportableDictionary>(backColumns.Item(2)).Value(QStringLiteral("DEPTH"))).Value, 2);
+        QCOMPARE(as<TransportableInteger>(
+                     as<TransportableDictionary>(backColumns.Item(2)).Value(QStringLiteral("DEPTH")))
+                     .Value,
+            2);
     }
 
     void roundTrip_textKeepsEveryCharacterXMLCanCarry_data()
@@ -125,7 +133,8 @@ private slots:
 
     void save_dropsCharactersXMLCannotCarry()
     {
-        const QString text = QStringLiteral("a") + QChar(1) + QChar(0xD800) + QStringLiteral("b") + QChar(0xFFFF);
+        const QString text
+            = QStringLiteral("a") + QChar(1) + QChar(0xD800) + QStringLiteral("b") + QChar(0xFFFF);
         TransportableString value(text);
         const ItemRef back = roundTrip(value); // would not parse if the characters were written
         QCOMPARE(as<TransportableString>(back).Value, QStringLiteral("ab"));
@@ -157,8 +166,8 @@ private slots:
         QTest::newRow("integer negative fraction") << QByteArray("<integer>-2.9</integer>") << QVariant(-2);
         QTest::newRow("integer no number") << QByteArray("<integer>abc</integer>") << QVariant(0);
         QTest::newRow("integer empty") << QByteArray("<integer/>") << QVariant(0);
-        QTest::newRow("integer too big") << QByteArray("<integer>99999999999</integer>")
-                                         << QVariant(std::numeric_limits<int>::max());
+        QTest::newRow("integer too big")
+            << QByteArray("<integer>99999999999</integer>") << QVariant(std::numeric_limits<int>::max());
         QTest::newRow("double exponent") << QByteArray("<double>1.5e3x</double>") << QVariant(1500.0);
         QTest::newRow("double empty") << QByteArray("<double/>") << QVariant(0.0);
         QTest::newRow("boolean 1") << QByteArray("<boolean>1</boolean>") << QVariant(true);
@@ -166,11 +175,15 @@ private slots:
         QTest::newRow("boolean true text") << QByteArray("<boolean>true</boolean>") << QVariant(false);
         QTest::newRow("boolean empty") << QByteArray("<boolean/>") << QVariant(false);
         QTest::newRow("string empty") << QByteArray("<string/>") << QVariant(QString());
-        QTest::newRow("string entity") << QByteArray("<String>a&amp;b</String>") << QVariant(QStringLiteral("a&b"));
-        QTest::newRow("color extra parts") << QByteArray("<color>10,20,30,40</color>") << QVariant(QColor(10, 20, 30));
-        QTest::newRow("color out of range") << QByteArray("<color>300,-5,7.9</color>") << QVariant(QColor(255, 0, 7));
+        QTest::newRow("string entity")
+            << QByteArray("<String>a&amp;b</String>") << QVariant(QStringLiteral("a&b"));
+        QTest::newRow("color extra parts")
+            << QByteArray("<color>10,20,30,40</color>") << QVariant(QColor(10, 20, 30));
+        QTest::newRow("color out of range")
+            << QByteArray("<color>300,-5,7.9</color>") << QVariant(QColor(255, 0, 7));
         QTest::newRow("color empty") << QByteArray("<color/>") << QVariant(QColor(0, 0, 0));
-        QTest::newRow("binary lines") << QByteArray("<binary>YWJj\nZGVm</binary>") << QVariant(QByteArray("abcdef"));
+        QTest::newRow("binary lines")
+            << QByteArray("<binary>YWJj\nZGVm</binary>") << QVariant(QByteArray("abcdef"));
         QTest::newRow("binary empty") << QByteArray("<binary/>") << QVariant(QByteArray());
     }
     void decode_scalarText()
@@ -214,11 +227,14 @@ private slots:
         QTest::newRow("item without key")
             << QByteArray("<dictionary><item><string>x</string></item></dictionary>") << "NilObjectException";
         QTest::newRow("empty root") << QByteArray("<TransportableItem/>") << "NilObjectException";
-        QTest::newRow("not well-formed") << QByteArray("<TransportableItem><dictionary>") << "UnsupportedFormatException";
+        QTest::newRow("not well-formed")
+            << QByteArray("<TransportableItem><dictionary>") << "UnsupportedFormatException";
         QTest::newRow("empty text") << QByteArray() << "UnsupportedFormatException";
-        QTest::newRow("undeclared entity") << QByteArray("<string>&bogus;</string>") << "UnsupportedFormatException";
-        QTest::newRow("nested too deep") << QByteArray("<array>").repeated(5000) + QByteArray("</array>").repeated(5000)
-                                         << "UnsupportedFormatException";
+        QTest::newRow("undeclared entity")
+            << QByteArray("<string>&bogus;</string>") << "UnsupportedFormatException";
+        QTest::newRow("nested too deep")
+            << QByteArray("<array>").repeated(5000) + QByteArray("</array>").repeated(5000)
+            << "UnsupportedFormatException";
     }
     void decode_malformedRaises()
     {
@@ -235,14 +251,16 @@ private slots:
     void decode_documentRootElementAndBareValueAlike_data()
     {
         QTest::addColumn<QByteArray>("xml");
-        const QByteArray dictionary("<dictionary><item><key>Main_Width</key><integer>632</integer></item></dictionary>");
-        QTest::newRow("whole document") << "<?xml version=\"1.0\"?><TransportableItem>" + dictionary + "</TransportableItem>";
+        const QByteArray dictionary(
+            "<dictionary><item><key>Main_Width</key><integer>632</integer></item></dictionary>");
+        QTest::newRow("whole document")
+            << "<?xml version=\"1.0\"?><TransportableItem>" + dictionary + "</TransportableItem>";
         QTest::newRow("root in other case") << "<transportableitem>" + dictionary + "</transportableitem>";
         QTest::newRow("bare dictionary") << dictionary;
-        QTest::newRow("indented with comments")
-            << QByteArray("<?xml version=\"1.0\"?>\n<!-- settings -->\n<TransportableItem>\n  <dictionary>\n"
-                          "    <!-- window -->\n    <item>\n      <key>Main_Width</key>\n"
-                          "      <integer>632</integer>\n    </item>\n  </dictionary>\n</TransportableItem>\n");
+        QTest::newRow("indented with comments") << QByteArray(
+            "<?xml version=\"1.0\"?>\n<!-- settings -->\n<TransportableItem>\n  <dictionary>\n"
+            "    <!-- window -->\n    <item>\n      <key>Main_Width</key>\n"
+            "      <integer>632</integer>\n    </item>\n  </dictionary>\n</TransportableItem>\n");
     }
     void decode_documentRootElementAndBareValueAlike()
     {
@@ -255,15 +273,15 @@ private slots:
 
     void dictionary_readsItemsAsTheFileHasThem()
     {
-        const auto settings = decodeDictionary(
-            "<dictionary>"
-            "<item><key>first</key><key>Second</key><integer>2</integer></item>"
-            "<item><key></key><integer>3</integer></item>"
-            "<item><key>Main_Width</key><integer>1</integer></item>"
-            "<item><key>MAIN_WIDTH</key><integer>632</integer></item>"
-            "<item><key>unknown</key><date>today</date></item>"
-            "<item><key>no value</key></item>"
-            "</dictionary>");
+        const auto settings
+            = decodeDictionary("<dictionary>"
+                               "<item><key>first</key><key>Second</key><integer>2</integer></item>"
+                               "<item><key></key><integer>3</integer></item>"
+                               "<item><key>Main_Width</key><integer>1</integer></item>"
+                               "<item><key>MAIN_WIDTH</key><integer>632</integer></item>"
+                               "<item><key>unknown</key><date>today</date></item>"
+                               "<item><key>no value</key></item>"
+                               "</dictionary>");
         QVERIFY(settings);
         QVERIFY(!settings->HasKey(QStringLiteral("first")));
         QCOMPARE(as<TransportableInteger>(settings->Value(QStringLiteral("second"))).Value, 2);
@@ -299,8 +317,10 @@ private slots:
         TransportableDictionary settings;
         auto columns = std::make_shared<TransportableArray>();
         settings.SetValue(QStringLiteral("Columns"), columns);
-        as<TransportableArray>(settings.Value(QStringLiteral("columns"))).Append(make<TransportableString>(QStringLiteral("a")));
-        as<TransportableArray>(settings.LookUp(QStringLiteral("COLUMNS"), nullptr)).Append(make<TransportableString>(QStringLiteral("b")));
+        as<TransportableArray>(settings.Value(QStringLiteral("columns")))
+            .Append(make<TransportableString>(QStringLiteral("a")));
+        as<TransportableArray>(settings.LookUp(QStringLiteral("COLUMNS"), nullptr))
+            .Append(make<TransportableString>(QStringLiteral("b")));
         QCOMPARE(columns->Count(), 2);
         QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, settings.Key(1));
         QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, settings.Key(-1));
@@ -308,7 +328,8 @@ private slots:
 
     void array_nothingEntries()
     {
-        const ItemRef item = decode("<array><string>Domain Name</string><picture/><string>Created</string></array>");
+        const ItemRef item
+            = decode("<array><string>Domain Name</string><picture/><string>Created</string></array>");
         auto &array = as<TransportableArray>(item);
         QCOMPARE(array.Count(), 3);
         QVERIFY(!array.Item(1));
@@ -365,11 +386,11 @@ private slots:
         columns->Append(make<TransportableString>(QStringLiteral("Domain Name")));
         settings.SetValue(QStringLiteral("Columns"), columns);
         QCOMPARE(settings.Save(),
-                 QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TransportableItem><dictionary>"
-                                "<item><key>Check_Version</key><boolean>1</boolean></item>"
-                                "<item><key>Main_Width</key><integer>632</integer></item>"
-                                "<item><key>Columns</key><array><string>Domain Name</string></array></item>"
-                                "</dictionary></TransportableItem>\n"));
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TransportableItem><dictionary>"
+                           "<item><key>Check_Version</key><boolean>1</boolean></item>"
+                           "<item><key>Main_Width</key><integer>632</integer></item>"
+                           "<item><key>Columns</key><array><string>Domain Name</string></array></item>"
+                           "</dictionary></TransportableItem>\n"));
     }
 
     void save_isSafeFromSeveralThreads()

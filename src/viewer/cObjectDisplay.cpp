@@ -1026,6 +1026,13 @@ void cObjectDisplay::mousePressEvent(QMouseEvent *event)
 {
     DoubleClickCanvas::mousePressEvent(event);
     mLastDrag = event->position().toPoint();
+    if (IsTracking()) {
+        // Drag handling runs from the press on, moving or not, as the heading click needs.
+        mModifiers = event->modifiers();
+        MouseDrag(mLastDrag.x(), mLastDrag.y());
+        mModifiers.reset();
+        mDragRepeat->start();
+    }
 }
 
 void cObjectDisplay::mouseMoveEvent(QMouseEvent *event)

@@ -1,0 +1,943 @@
+#include "ViewerTestSupport.h"
+
+#include "app/Clock.h"
+
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+// The display with its event handlers reachable, keys the test holds, and a fixed text width.
+class ProbeDisplay : public cObjectDisplay {
+public:
+    Qt::KeyboardModifiers modifiers;
+
+    using cObjectDisplay::CheckifObjectInRect;
+    using cObjectDisplay::doDoubleClick;
+    using cObjectDisplay::dragRectHeight;
+    using cObjectDisplay::dragRectWidth;
+    using cObjectDisplay::GetObjectAtOffset;
+    using cObjectDisplay::InColumnTextArea;
+    using cObjectDisplay::lastClickTicks;
+    using cObjectDisplay::LastX;
+    using cObjectDisplay::LastY;
+    using cObjectDisplay::MouseDown;
+    using cObjectDisplay::MouseDrag;
+    using cObjectDisplay::MouseMove;
+    using cObjectDisplay::MouseUp;
+    using cObjectDisplay::MouseWheel;
+
+    // Each character 7 pixels wide.
+    static constexpr int kCharWidth = 7;
+
+protected:
+    Qt::KeyboardModifiers KeyModifiers() const override { return modifiers; }
+    double TextWidth(const QString &text) const override { return double(kCharWidth * text.size()); }
+};
+
+constexpr int kRow = 24;
+constexpr int kBand = 21;
+
+int rowTop(int index)
+{
+    return kBand + 1 + kRow * index;
+}
+
+// A list of `count` rows "d0.com", ... under the 21-pixel band: column 0 (300 wide, names,
+// text from x 30) and column 1 (150 wide, "rank" values count - i).
+void fillList(ProbeDisplay &display, int count)
+{
+    display.resize(800, 300);
+    display.AddEffectPause = 0;
+    display.RemoveEffectPause = 0;
+    display.OpenCanvas();
+    display.setMode(1);
+    display.ListColumns[0].ColumnTag = QStringLiteral("domainName");
+    display.ListColumns[0].WidthActual = 300;
+    display.ListColumns[0].ColumnName = QStringLiteral("Domain");
+    display.ListColumns[1].ColumnTag = QStringLiteral("rank");
+    display.ListColumns[1].ColumnName = QStringLiteral("Rank");
+    display.setColumnAlignmentOffset(0, 30);
+    display.SetObjectHeight(kRow);
+    for (int i = 0; i < count; ++i)
+        display.AddObject(makeItem(QStringLiteral("d%1.com").arg(i), i + 1, {{"rank", double(count - i)}}));
+    display.Resized();
+}
+
+// Tiles 90 x 110 in a display 500 x 400: five per row.
+void fillIcons(ProbeDisplay &display, int count)
+{
+    display.resize(500, 400);
+    display.AddEffectPause = 0;
+    display.RemoveEffectPause = 0;
+    display.OpenCanvas();
+    display.setMode(0);
+    display.AdjustObjectSize(90, 110);
+    for (int i = 0; i < count; ++i)
+        display.AddObject(makeItem(QStringLiteral("d%1.com").arg(i), i + 1));
+    display.Resized();
+}
+
+QList<int> selectedIndexes(const ProbeDisplay &display)
+{
+    QList<int> indexes;
+    for (int i = 0; i < display.ListCount(); ++i)
+        if (display.Selected(i))
+            indexes << i;
+    return indexes;
+}
+
+void select(ProbeDisplay &display, const QList<int> &indexes)
+{
+    for (int i : indexes)
+        display.SelectObject(display.GetObject(i), true, true);
+}
+
+// The owner's part of scrolling: clamp to 0 .. maximum and write back.
+void standInForScrollBars(ProbeDisplay &display, int maximum)
+{
+    QObject::connect(&display, &cObjectDisplay::UpdateScrollXY, &display, [&display, maximum](int x, int y) {
+        display.ScrollX = std::max(0, x);
+        display.ScrollY = std::clamp(y, 0, maximum);
+    });
+    display.VerticalScrollMaximum = [maximum] { return maximum; };
+}
+
+} // namespace
+
+class TestObjectDisplay : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- Creation and opening ----
+
+    void newDisplay_beforeAndAfterOpen()
+    {
+        ProbeDisplay display;
+        display.resize(640, 200);
+        QCOMPARE(display.ColumnCount(), -1);
+        QCOMPARE(display.Heading(0), QString());
+        QCOMPARE(display.ColumnSortDirection(0), 0);
+        QCOMPARE(display.Compare(makeItem("a"), makeItem("b")), 0);
+        display.ScrollX = 7;
+        QCOMPARE(display.GetTotalColumnWidth(), 647);
+        display.ScrollX = 0;
+
+        display.OpenCanvas();
+        QCOMPARE(display.Mode(), 0);
+        QCOMPARE(display.ObjectWidth, 50);
+        QCOMPARE(display.ObjectHeight, 150);
+        QCOMPARE(display.ColumnCount(), 1);
+        QCOMPARE(display.ListColumns.size(), 2);
+        for (const cDisplayColumn &column : display.ListColumns) {
+            QCOMPARE(column.ColumnName, QString());
+            QCOMPARE(column.WidthActual, 150);
+        }
+        QCOMPARE(display.HeaderHeight(), 21);
+        QCOMPARE(display.LastAddedX, 10);
+        QCOMPARE(display.LastAddedY, 10);
+        QVERIFY(!display.NoUpdate);
+    }
+
+    // ---- Adding, removing, clearing ----
+
+    void addObject_positionsInBothModes()
+    {
+        ProbeDisplay icons;
+        fillIcons(icons, 7);
+        QCOMPARE(icons.IconColumns(), 5);
+        QCOMPARE(QPoint(icons.GetObject(0)->x, icons.GetObject(0)->y), QPoint(10, 10));
+        QCOMPARE(QPoint(icons.GetObject(5)->x, icons.GetObject(5)->y), QPoint(10, 130));
+        QCOMPARE(QPoint(icons.LastAddedX, icons.LastAddedY), QPoint(210, 130));
+
+        ProbeDisplay list;
+        fillList(list, 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(QPoint(list.GetObject(i)->x, list.GetObject(i)->y), QPoint(0, rowTop(i)));
+    }
+
+    void addObject_eventsAndNoUpdate()
+    {
+        ProbeDisplay display;
+        fillList(display, 0);
+        EventLog log(display);
+        display.AddObject(nullptr);
+        QCOMPARE(display.ListCount(), 0);
+        QCOMPARE(log.events, QStringList());
+
+        display.AddObject(makeItem("a"));
+        QCOMPARE(log.events, (QStringList{"ObjectAdded a", "UpdateBars 800x46"}));
+
+        log.clear();
+        display.NoUpdate = true;
+        const cDisplayObjectRef b = makeItem("b");
+        display.AddObject(b);
+        QCOMPARE(log.events, (QStringList{"ObjectAdded b"}));
+        QCOMPARE(b->y, rowTop(1));
+    }
+
+    void effects_drawStepsBeforeAnnouncing()
+    {
+        ProbeDisplay display;
+        fillList(display, 2);
+        EventLog log(display);
+        log.logDraws = true;
+        display.AddObject(makeItem("new"), true);
+        const QStringList added = log.events.mid(0, 11);
+        QCOMPARE(added.first(), QStringLiteral("DrawObject new 2 0.1 growing"));
+        QCOMPARE(added.at(9), QStringLiteral("DrawObject new 2 1.0 growing")); // just below 1.0
+        QCOMPARE(added.at(10), QStringLiteral("ObjectAdded new"));
+        QCOMPARE(log.matching("DrawObject new \\d [0-9.]+ growing").size(), 10);
+
+        log.clear();
+        display.RemoveObject(1, true);
+        QCOMPARE(log.matching("DrawObject d1.com 1 [0-9.]+ shrinking").size(), 11);
+        QCOMPARE(log.events.first(), QStringLiteral("DrawObject d1.com 1 1.0 shrinking"));
+        QCOMPARE(log.events.at(10), QStringLiteral("DrawObject d1.com 1 0.0 shrinking"));
+        QCOMPARE(log.events.at(11), QStringLiteral("ObjectRemoved d1.com"));
+    }
+
+    void removeObject_movesSelectionToNeighbour_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("last of several") << 3 << 2
+                                         << QStringList{"Change -", "ObjectRemoved d2.com", "Change d1.com"}
+                                         << "d1.com";
+        QTest::newRow("middle") << 3 << 1 << QStringList{"Change -", "ObjectRemoved d1.com", "Change d2.com"}
+                                << "d2.com";
+        QTest::newRow("only item") << 1 << 0 << QStringList{"Change -", "ObjectRemoved d0.com", "Change -"}
+                                   << "-";
+    }
+    void removeObject_movesSelectionToNeighbour()
+    {
+        QFETCH(int, count);
+        QFETCH(int, removed);
+        QFETCH(QStringList, events);
+        QFETCH(QString, selected);
+        ProbeDisplay display;
+        fillList(display, count);
+        select(display, {removed});
+        EventLog log(display);
+        display.RemoveObject(removed, false);
+        QCOMPARE(log.events.filter(QRegularExpression("^(Change|ObjectRemoved)")), events);
+        QCOMPARE(nameOf(display.GetSelectedObject()), selected);
+        QCOMPARE(display.ListCount(), count - 1);
+    }
+
+    void removeObject_outOfRangeDoesNothing()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        select(display, {1});
+        EventLog log(display);
+        display.RemoveObject(-1);
+        display.RemoveObject(3);
+        display.RemoveObject(makeItem("stranger"));
+        QCOMPARE(log.events, QStringList());
+        QCOMPARE(display.SelCount(), 1);
+        QCOMPARE(display.ListCount(), 3);
+    }
+
+    void removeObject_byItemUsesIdentity()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        const cDisplayObjectRef twin = makeItem("d1.com", 2, {{"rank", 2.0}});
+        display.RemoveObject(twin);
+        QCOMPARE(display.ListCount(), 3);
+        display.RemoveObject(display.GetObject(1));
+        QCOMPARE(namesOf(display.MyObjects), (QStringList{"d0.com", "d2.com"}));
+    }
+
+    void removeObject_laysOutAgainSoHitsMatchTheScreen()
+    {
+        ProbeDisplay display;
+        fillList(display, 4);
+        display.NoUpdate = true;
+        display.RemoveObject(0);
+        display.NoUpdate = false;
+        // The first row on screen is now d1.com; a press there must find it, not a ghost.
+        QCOMPARE(nameOf(display.GetObjectAtOffset(100, rowTop(0) + 5)), QStringLiteral("d1.com"));
+        QCOMPARE(display.GetObjectAtOffset(100, rowTop(3) + 5), nullptr);
+        display.AddObject(makeItem("new"));
+        QCOMPARE(display.MyObjects.last()->y, rowTop(3));
+    }
+
+    void deleteAllObjects_resets()
+    {
+        ProbeDisplay display;
+        fillList(display, 5);
+        display.ScrollY = 40;
+        EventLog log(display);
+        display.DeleteAllObjects();
+        QVERIFY(!log.events.contains("Change -"));
+        QVERIFY(log.events.contains("UpdateScrollXY 0,0"));
+        QCOMPARE(display.ListCount(), 0);
+        QCOMPARE(display.SelCount(), 0);
+        QCOMPARE(display.ScrollY, 0);
+        QCOMPARE(QPoint(display.LastAddedX, display.LastAddedY), QPoint(0, rowTop(0)));
+
+        fillList(display, 2);
+        select(display, {0});
+        log.clear();
+        display.DeleteAllObjects();
+        QCOMPARE(log.events.first(), QStringLiteral("Change -"));
+    }
+
+    // ---- Sizes ----
+
+    void setColumns_ignoresCountsBelowOne()
+    {
+        ProbeDisplay display;
+        fillIcons(display, 3);
+        QCOMPARE(display.ViewAreaWidth, 531);
+        display.SetColumns(0);
+        display.SetColumns(-3);
+        QCOMPARE(display.IconColumns(), 5);
+        display.resize(95, 400);
+        display.SetOptimalColumns();
+        QCOMPARE(display.IconColumns(), 5);
+        QCOMPARE(display.ViewAreaWidth, 531);
+        display.setMode(1);
+        QVERIFY(!display.SetOptimalColumns());
+    }
+
+    void adjustRelativeObjectSize_changesByTheDifference()
+    {
+        ProbeDisplay display;
+        fillIcons(display, 12);
+        EventLog log(display);
+        display.AdjustRelativeObjectSize(0, 0);
+        QCOMPARE(log.events, QStringList());
+        display.AdjustRelativeObjectSize(15, 10);
+        QCOMPARE(display.ObjectWidth, 105);
+        QCOMPARE(display.ObjectHeight, 120);
+        QCOMPARE(display.IconColumns(), 4);
+        QCOMPARE(QPoint(display.GetObject(4)->x, display.GetObject(4)->y), QPoint(10, 140));
+    }
+
+    void setObjectHeight_reportsButDoesNotLayOut()
+    {
+        ProbeDisplay display;
+        fillList(display, 30);
+        EventLog log(display);
+        display.SetObjectHeight(40);
+        QCOMPARE(log.events, (QStringList{"UpdateBars 800x1222"}));
+        QCOMPARE(display.GetObject(2)->y, rowTop(2));
+        display.SetObjectHeight(kRow);
+        QCOMPARE(log.events.last(), QStringLiteral("UpdateBars 800x742"));
+    }
+
+    void contentSize_ofIcons()
+    {
+        ProbeDisplay display;
+        fillIcons(display, 12);
+        EventLog log(display);
+        display.AdjustScrollBars();
+        QCOMPARE(log.events, (QStringList{"UpdateBars 0x360"}));
+    }
+
+    // ---- Selection ----
+
+    void selectObject_rules()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        EventLog log(display);
+        const cDisplayObjectRef a = display.GetObject(0);
+        display.SelectObject(a, false, true);
+        display.SelectObject(a, false, true);
+        QCOMPARE(log.events, (QStringList{"Change d0.com"}));
+        QCOMPARE(display.SelCount(), 1);
+        display.SelectObject(a, false, false);
+        QCOMPARE(log.events.size(), 1);
+        QVERIFY(!a->Selected);
+        QCOMPARE(display.SelCount(), 0);
+        display.SelectObject(nullptr, false, true);
+        QCOMPARE(display.SelCount(), 0);
+        display.SelectObject(a, true, true);
+        QCOMPARE(log.events.size(), 1);
+        QVERIFY(a->Selected);
+    }
+
+    void removeAllSelection_raisesOnceOrNever()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        EventLog log(display);
+        display.RemoveAllSelection();
+        QCOMPARE(log.events, QStringList());
+        select(display, {1});
+        display.RemoveAllSelection();
+        QCOMPARE(log.events, (QStringList{"Change -"}));
+        QVERIFY(!display.GetObject(1)->Selected);
+    }
+
+    void listindex_isTheEarliestSelected()
+    {
+        ProbeDisplay display;
+        fillList(display, 5);
+        QCOMPARE(display.Listindex(), -1);
+        QCOMPARE(display.GetSelectedObject(), nullptr);
+        select(display, {3, 1});
+        QCOMPARE(display.Listindex(), 3);
+        QCOMPARE(nameOf(display.GetSelectedObject()), QStringLiteral("d3.com"));
+        QVERIFY(display.Selected(1));
+        QVERIFY(!display.Selected(-1));
+        QVERIFY(!display.Selected(5));
+        QCOMPARE(display.GetObject(5), nullptr);
+    }
+
+    // ---- Columns ----
+
+    void columnCount_growsAndCuts()
+    {
+        ProbeDisplay display;
+        fillList(display, 0);
+        display.ListColumns[1].WidthActual = 99;
+        display.setColumnCount(6);
+        QCOMPARE(display.ListColumns.size(), 7);
+        QCOMPARE(display.Heading(0), QStringLiteral("Domain"));
+        QCOMPARE(display.ListColumns[1].WidthActual, 99);
+        QCOMPARE(display.ListColumns[6].WidthActual, 150);
+        QCOMPARE(display.Heading(6), QString());
+        display.setColumnCount(2);
+        QCOMPARE(display.ListColumns.size(), 3);
+        QCOMPARE(display.ColumnCount(), 2);
+        display.setColumnCount(-1);
+        QVERIFY(display.ListColumns.isEmpty());
+    }
+
+    void totalColumnWidth()
+    {
+        ProbeDisplay display;
+        display.resize(820, 200);
+        display.OpenCanvas();
+        display.setColumnCount(2);
+        display.ListColumns[0].WidthActual = 300;
+        display.ListColumns[1].WidthActual = 130;
+        display.ListColumns[2].WidthActual = 130;
+        QCOMPARE(display.GetTotalColumnWidth(), 820);
+        display.ListColumns[0].WidthActual = 940;
+        display.ScrollX = 100;
+        QCOMPARE(display.GetTotalColumnWidth(), 1200);
+    }
+
+    void columnOperations_outOfRange()
+    {
+        ProbeDisplay display;
+        fillList(display, 2);
+        display.setHeading(5, "x");
+        display.setColumnSortDirection(-1, -1);
+        display.setColumnAlignmentOffset(2, 9);
+        QCOMPARE(display.Heading(5), QString());
+        QCOMPARE(display.ColumnSortDirection(2), 0);
+        QCOMPARE(display.ColumnAlignment(0), 30);
+        QCOMPARE(display.ColumnAlignment(7), 0);
+        QVERIFY(display.HasHeading());
+        display.setColumnCount(0);
+        QCOMPARE(display.ColumnAlignment(0), 0);
+        QCOMPARE(display.Cell(0, 3), QString());
+        QCOMPARE(display.Cell(9, 0), QString());
+    }
+
+    void getColumnIndexByColumnName()
+    {
+        ProbeDisplay display;
+        fillList(display, 0);
+        display.setColumnCount(2);
+        display.setHeading(2, "rank");
+        QCOMPARE(display.GetColumnIndexByColumnName("DOMAIN"), 0);
+        QCOMPARE(display.GetColumnIndexByColumnName("Rank"), 1);
+        QCOMPARE(display.GetColumnIndexByColumnName("Expires"), -1);
+        QCOMPARE(display.GetColumnIndexByColumnName("domainName"), -1);
+    }
+
+    void cell_texts()
+    {
+        ProbeDisplay display;
+        fillList(display, 2);
+        display.GetObject(0)->AddProperty("rank", QDateTime(Clock::Now().date(), QTime(9, 0)));
+        display.GetObject(1)->AddProperty("rank", QVariant());
+        QCOMPARE(display.Cell(0, 0), QStringLiteral("d0.com"));
+        QCOMPARE(display.Cell(0, 1), QStringLiteral("Today"));
+        QCOMPARE(display.Cell(1, 1), QString());
+    }
+
+    // ---- Compare and sort ----
+
+    void compare_values_data()
+    {
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<int>("result");
+        QTest::newRow("9 before 10") << QVariant(9.0) << QVariant(10.0) << -1;
+        QTest::newRow("int against double") << QVariant(12) << QVariant(11.5) << 1;
+        QTest::newRow("int64 equals double") << QVariant(qint64(5)) << QVariant(5.0) << 0;
+        QTest::newRow("letter case ignored") << QVariant("Example.com") << QVariant("example.COM") << 0;
+        QTest::newRow("texts") << QVariant("alpha") << QVariant("Beta") << -1;
+        QTest::newRow("dates") << QVariant(QDate(2020, 1, 2)) << QVariant(QDateTime(QDate(2020, 1, 1), QTime(23, 0)))
+                               << 1;
+        QTest::newRow("nothing first") << QVariant() << QVariant(0.0) << -1;
+        QTest::newRow("numbers before texts") << QVariant(100.0) << QVariant("1") << -1;
+    }
+    void compare_values()
+    {
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(int, result);
+        ProbeDisplay display;
+        fillList(display, 0);
+        display.setHeadingIndex(1);
+        QCOMPARE(display.Compare(makeItem("x", 1, {{"rank", a}}), makeItem("y", 2, {{"rank", b}})), result);
+        QCOMPARE(display.Compare(makeItem("y", 2, {{"rank", b}}), makeItem("x", 1, {{"rank", a}})), -result);
+        display.setColumnSortDirection(1, -1);
+        QCOMPARE(display.Compare(makeItem("x", 1, {{"rank", a}}), makeItem("y", 2, {{"rank", b}})), -result);
+        QCOMPARE(display.Compare(makeItem("x"), QStringLiteral("x")), 0);
+    }
+
+    void sort_byColumnAndDirection()
+    {
+        ProbeDisplay display;
+        fillList(display, 12); // ranks 12 .. 1
+        display.setHeadingIndex(1);
+        QCOMPARE(nameOf(display.GetObject(0)), QStringLiteral("d11.com"));
+        QCOMPARE(nameOf(display.GetObject(11)), QStringLiteral("d0.com"));
+        QCOMPARE(display.GetObject(0)->y, rowTop(0));
+        display.setColumnSortDirection(1, -1);
+        display.Sort();
+        QCOMPARE(nameOf(display.GetObject(0)), QStringLiteral("d0.com"));
+        QCOMPARE(display.GetObject(11)->y, rowTop(11));
+        // -1 sorts by column 0 in column 0's direction: names, ignoring letter case.
+        display.setHeadingIndex(-1);
+        QCOMPARE(namesOf(display.MyObjects).mid(0, 4), (QStringList{"d0.com", "d1.com", "d10.com", "d11.com"}));
+    }
+
+    void sort_headingIndexUnchangedDoesNothing()
+    {
+        ProbeDisplay display;
+        fillList(display, 5);
+        display.setHeadingIndex(1);
+        display.GetObject(0)->AddProperty("rank", 100.0);
+        display.setHeadingIndex(1);
+        QCOMPARE(nameOf(display.GetObject(0)), QStringLiteral("d4.com"));
+        display.setHeadingIndex(0);
+        display.setHeadingIndex(1);
+        QCOMPARE(nameOf(display.GetObject(4)), QStringLiteral("d4.com"));
+    }
+
+    void sort_oneColumnKeepsOrder()
+    {
+        ProbeDisplay display;
+        fillList(display, 0);
+        display.setColumnCount(0);
+        for (const QString &name : {"c", "a", "b"})
+            display.AddObject(makeItem(name));
+        display.Sort();
+        QCOMPARE(namesOf(display.MyObjects), (QStringList{"c", "a", "b"}));
+    }
+
+    // ---- Mode, keys, scrolling ----
+
+    void mode_everyAssignmentRunsAllSteps()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        select(display, {2});
+        display.ScrollY = 500;
+        EventLog log(display);
+        display.setMode(1);
+        QCOMPARE(log.events.first(), QStringLiteral("ViewChanged"));
+        QCOMPARE(log.events.last(), QStringLiteral("UpdateScrollXY 0,%1").arg(rowTop(2) - rowTop(0)));
+        QCOMPARE(display.ObjectWidth, 800);
+    }
+
+    void keys_targets_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("after");
+        const int none = 0, shift = int(Qt::ShiftModifier), command = int(Qt::ControlModifier);
+        QTest::newRow("down, nothing selected") << 1 << 5 << QList<int>{} << 31 << none << QList<int>{0};
+        QTest::newRow("up, nothing selected") << 1 << 5 << QList<int>{} << 30 << none << QList<int>{4};
+        QTest::newRow("left in list") << 1 << 5 << QList<int>{2} << 28 << none << QList<int>{2};
+        QTest::newRow("down at the end") << 1 << 5 << QList<int>{4} << 31 << none << QList<int>{4};
+        QTest::newRow("shift-down adds") << 1 << 5 << QList<int>{1} << 31 << shift << QList<int>{1, 2};
+        QTest::newRow("command-up adds") << 1 << 5 << QList<int>{1} << 30 << command << QList<int>{0, 1};
+        QTest::newRow("plain collapses") << 1 << 5 << QList<int>{0, 1, 2} << 31 << none << QList<int>{3};
+        QTest::newRow("one item selects nothing") << 1 << 1 << QList<int>{} << 31 << none << QList<int>{};
+        QTest::newRow("backspace") << 1 << 5 << QList<int>{2} << 8 << none << QList<int>{2};
+        QTest::newRow("icons up") << 0 << 13 << QList<int>{7} << 30 << none << QList<int>{2};
+        QTest::newRow("icons down") << 0 << 13 << QList<int>{7} << 31 << none << QList<int>{12};
+        QTest::newRow("icons down, none below") << 0 << 11 << QList<int>{7} << 31 << none << QList<int>{7};
+        QTest::newRow("icons right at last") << 0 << 11 << QList<int>{10} << 29 << none << QList<int>{10};
+        QTest::newRow("icons left, nothing selected") << 0 << 11 << QList<int>{} << 28 << none << QList<int>{10};
+    }
+    void keys_targets()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, count);
+        QFETCH(QList<int>, before);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, after);
+        ProbeDisplay display;
+        mode == 1 ? fillList(display, count) : fillIcons(display, count);
+        select(display, before);
+        display.modifiers = Qt::KeyboardModifiers(modifiers);
+        EventLog log(display);
+        display.DoKeyDown(cObjectDisplay::KeyText(key));
+        QCOMPARE(selectedIndexes(display), after);
+        QCOMPARE(log.events.last(), QStringLiteral("KeyDown %1").arg(key));
+    }
+
+    void keys_anchorIsTheLatestSelected()
+    {
+        ProbeDisplay display;
+        fillList(display, 6);
+        select(display, {1});
+        display.modifiers = Qt::ShiftModifier;
+        display.DoKeyDown(cObjectDisplay::KeyText(31));
+        display.DoKeyDown(cObjectDisplay::KeyText(31));
+        QCOMPARE(selectedIndexes(display), (QList<int>{1, 2, 3}));
+
+        EventLog log(display);
+        display.modifiers = {};
+        display.DoKeyDown(cObjectDisplay::KeyText(31));
+        QCOMPARE(log.events, (QStringList{"Change -", "Change d4.com", "KeyDown 31"}));
+    }
+
+    void keys_scrollJustEnough()
+    {
+        ProbeDisplay display;
+        fillList(display, 40); // 11 full rows fit under the band
+        standInForScrollBars(display, 10000);
+        select(display, {10});
+        EventLog log(display);
+        display.DoKeyDown(cObjectDisplay::KeyText(31));
+        QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,24"}));
+        display.ScrollY = 24 * 20;
+        display.RemoveAllSelection();
+        select(display, {20});
+        log.clear();
+        display.DoKeyDown(cObjectDisplay::KeyText(30));
+        QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,456"}));
+    }
+
+    void scrollToEndAndSelection()
+    {
+        ProbeDisplay display;
+        fillList(display, 0);
+        EventLog log(display);
+        display.ScrollToEnd();
+        display.ScrollToSelection();
+        QCOMPARE(log.events, QStringList());
+        fillList(display, 30);
+        display.ScrollX = 5;
+        display.ScrollToEnd();
+        QCOMPARE(log.events.last(), QStringLiteral("UpdateScrollXY 5,%1").arg(rowTop(29) + kRow));
+    }
+
+    // ---- Mouse ----
+
+    void press_outcomes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<bool>("pastText");
+        QTest::addColumn<QList<int>>("after");
+        const int none = 0, shift = int(Qt::ShiftModifier), command = int(Qt::ControlModifier);
+        QTest::newRow("unselected item") << 1 << QList<int>{1, 4} << none << 3 << false << QList<int>{3};
+        QTest::newRow("selected tile") << 0 << QList<int>{1, 3} << none << 3 << false << QList<int>{1, 3};
+        QTest::newRow("selected row, on text") << 1 << QList<int>{1, 3} << none << 3 << false << QList<int>{1, 3};
+        QTest::newRow("selected row, past text") << 1 << QList<int>{1, 3} << none << 3 << true << QList<int>{3};
+        QTest::newRow("swap one for another") << 1 << QList<int>{1} << none << 2 << true << QList<int>{2};
+        QTest::newRow("command deselects") << 1 << QList<int>{1, 3} << command << 3 << false << QList<int>{1};
+        QTest::newRow("command adds") << 0 << QList<int>{1} << command << 3 << false << QList<int>{1, 3};
+        QTest::newRow("shift, nothing selected") << 1 << QList<int>{} << shift << 3 << false << QList<int>{3};
+        QTest::newRow("shift below anchor") << 1 << QList<int>{0, 2} << shift << 5 << false
+                                            << QList<int>{0, 2, 3, 4, 5};
+        QTest::newRow("shift above anchor") << 1 << QList<int>{6} << shift << 3 << false << QList<int>{3, 4, 5, 6};
+        QTest::newRow("shift-command before anchor") << 1 << QList<int>{5} << shift + command << 3 << false
+                                                     << QList<int>{4, 5};
+        QTest::newRow("shift-command after anchor") << 0 << QList<int>{2} << shift + command << 4 << false
+                                                    << QList<int>{2, 3, 4};
+    }
+    void press_outcomes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QList<int>, before);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicked);
+        QFETCH(bool, pastText);
+        QFETCH(QList<int>, after);
+        ProbeDisplay display;
+        mode == 1 ? fillList(display, 8) : fillIcons(display, 8);
+        select(display, before);
+        display.modifiers = Qt::KeyboardModifiers(modifiers);
+        const cDisplayObjectRef item = display.GetObject(clicked);
+        // Names "dN.com" end at 30 + 6 * 7 = 72 in the first column.
+        const int x = mode == 1 ? (pastText ? 100 : 40) : item->x + 20;
+        EventLog log(display);
+        display.MouseDown(x, item->y + 5);
+        QCOMPARE(selectedIndexes(display), after);
+        QCOMPARE(log.events.mid(log.events.size() - 2),
+                 (QStringList{"Change " + nameOf(item), "MouseDown " + nameOf(item)}));
+        QCOMPARE(display.LastX, x);
+    }
+
+    void press_emptySpotAndVeto()
+    {
+        ProbeDisplay display;
+        fillIcons(display, 8);
+        select(display, {2});
+        EventLog log(display);
+        display.MouseDown(105, 50); // the gap between tiles 0 and 1
+        QCOMPARE(log.events, (QStringList{"Change -", "Change -"}));
+        QCOMPARE(display.SelCount(), 0);
+
+        select(display, {2});
+        display.PreventObjectClick = [](int, int) { return true; };
+        display.MouseDown(30, 30);
+        QCOMPARE(display.SelCount(), 0);
+
+        ProbeDisplay list;
+        fillList(list, 3);
+        list.MouseDown(100, rowTop(1)); // the border line of rows 0 and 1
+        QCOMPARE(selectedIndexes(list), (QList<int>{0}));
+        list.MouseDown(100, 10); // the heading band
+        QCOMPARE(selectedIndexes(list), (QList<int>{0}));
+    }
+
+    void headingClick_sortsAndReverses()
+    {
+        ProbeDisplay display;
+        fillList(display, 12);
+        display.setHeadingIndex(1);
+        auto click = [&display](int x) {
+            display.MouseDown(x, 5);
+            display.MouseDrag(x, 5);
+            display.MouseUp(x, 5);
+        };
+        click(20);
+        QCOMPARE(display.HeadingIndex(), 0);
+        QCOMPARE(nameOf(display.GetObject(0)), QStringLiteral("d0.com"));
+        QCOMPARE(display.HeaderDown, -1);
+        click(20);
+        QCOMPARE(display.ColumnSortDirection(0), -1);
+        QCOMPARE(nameOf(display.GetObject(0)), QStringLiteral("d9.com"));
+        click(350);
+        QCOMPARE(display.HeadingIndex(), 1);
+        QCOMPARE(nameOf(display.GetObject(0)), QStringLiteral("d11.com"));
+    }
+
+    void headingClick_dragOffCancels()
+    {
+        ProbeDisplay display;
+        fillList(display, 5);
+        display.MouseDown(20, 5);
+        display.MouseDrag(20, 5);
+        QCOMPARE(display.HeaderDown, 0);
+        display.MouseDrag(20, 100);
+        QCOMPARE(display.HeaderDown, -1);
+        QCOMPARE(display.HeadingIndex(), -1);
+        display.MouseUp(20, 100);
+        QCOMPARE(display.HeadingIndex(), -1);
+    }
+
+    void headingClick_fromTopRowIntoBand()
+    {
+        ProbeDisplay display;
+        fillList(display, 5);
+        display.setHeadingIndex(0);
+        display.MouseDown(350, rowTop(0) + 2);
+        display.MouseDrag(350, rowTop(0) - 3);
+        display.MouseUp(350, rowTop(0) - 3);
+        QCOMPARE(display.HeadingIndex(), 1);
+        QCOMPARE(nameOf(display.GetObject(0)), QStringLiteral("d4.com"));
+    }
+
+    void headingClick_throughQtEvents()
+    {
+        ProbeDisplay display;
+        fillList(display, 5);
+        display.setHeadingIndex(0);
+        QTest::mouseClick(&display, Qt::LeftButton, {}, QPoint(350, 5));
+        QCOMPARE(display.HeadingIndex(), 1);
+    }
+
+    void columnResize()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        display.ListColumns[0].MinWidthActual = 80;
+        EventLog log(display);
+        display.MouseMove(302, 10);
+        QCOMPARE(display.ColumnToResize, 0);
+        QCOMPARE(display.cursor().shape(), Qt::SplitHCursor);
+        display.MouseDown(302, 10);
+        display.MouseDrag(340, 10);
+        QCOMPARE(display.ListColumns[0].WidthActual, 340);
+        display.MouseDrag(-200, 10);
+        QCOMPARE(display.ListColumns[0].WidthActual, 80);
+        display.MouseUp(-200, 10);
+        QCOMPARE(log.events.filter("ColumnsAdjusted"), (QStringList{"ColumnsAdjusted 0"}));
+        QCOMPARE(display.ColumnToResize, -1);
+
+        log.clear();
+        display.MouseMove(83, 3);
+        display.MouseDown(83, 3);
+        display.MouseUp(83, 3);
+        QCOMPARE(log.events.filter("ColumnsAdjusted"), (QStringList{"ColumnsAdjusted 0"}));
+        display.MouseMove(200, 3);
+        QCOMPARE(display.ColumnToResize, -1);
+        QCOMPARE(display.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void dragThreshold_data()
+    {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("5 pixels") << 5 << false;
+        QTest::newRow("6 pixels") << 6 << true;
+    }
+    void dragThreshold()
+    {
+        QFETCH(int, distance);
+        QFETCH(bool, starts);
+        ProbeDisplay display;
+        fillList(display, 6);
+        display.MouseDown(400, rowTop(1) + 2);
+        display.MouseDrag(400, rowTop(1) + 2 + distance);
+        QCOMPARE(display.dragRectHeight > 0, starts);
+    }
+
+    void rubberBand_replacesSelection()
+    {
+        ProbeDisplay display;
+        fillList(display, 8);
+        select(display, {0, 7});
+        display.modifiers = Qt::ShiftModifier | Qt::ControlModifier;
+        display.MouseDown(400, rowTop(2) + 5);
+        display.MouseDrag(403, rowTop(4) + 5);
+        QCOMPARE(selectedIndexes(display), (QList<int>{2, 3, 4}));
+        display.MouseUp(403, rowTop(4) + 5);
+        QCOMPARE(display.dragRectHeight, 0);
+        QCOMPARE(display.lastClickTicks, 0);
+        QCOMPARE(selectedIndexes(display), (QList<int>{2, 3, 4}));
+    }
+
+    void rubberBand_iconEdgesDoNotCount()
+    {
+        ProbeDisplay display;
+        fillIcons(display, 8);
+        display.MouseDown(150, 200); // below the tiles
+        // From tile 1's right edge (x 200) to tile 3 and down through row 0.
+        display.CheckifObjectInRect(200, 20, 320, 60);
+        QCOMPARE(selectedIndexes(display), (QList<int>{2, 3}));
+    }
+
+    void rubberBand_autoScroll()
+    {
+        ProbeDisplay display;
+        fillList(display, 60);
+        standInForScrollBars(display, 1200);
+        display.ScrollX = 50;
+        EventLog log(display);
+        display.MouseDown(400, 200);
+        display.MouseDrag(400, 330);
+        display.MouseDrag(400, 330);
+        QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,30", "UpdateScrollXY 0,60"}));
+        QCOMPARE(display.LastY, 200 - 60);
+        log.clear();
+        display.MouseDrag(400, 350);
+        QCOMPARE(log.events.filter("UpdateScrollXY"), QStringList());
+        display.MouseDrag(400, 10); // inside the band's height: scroll up by 10
+        QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,50"}));
+    }
+
+    void mouseDragEvent_takesTheDrag()
+    {
+        struct Taking : ProbeDisplay {
+            bool MouseDragEvent(int, int) override { return true; }
+        } display;
+        fillList(display, 5);
+        display.MouseDown(400, rowTop(1) + 2);
+        display.MouseDrag(400, rowTop(3));
+        QCOMPARE(display.dragRectHeight, 0);
+    }
+
+    void doubleClick()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        EventLog log(display);
+        display.doDoubleClick(100, 5);
+        display.doDoubleClick(100, rowTop(2) + 3);
+        display.doDoubleClick(100, rowTop(5));
+        QCOMPARE(log.events, (QStringList{"DoubleClickObject d2.com"}));
+    }
+
+    void wheel_scrollsTwentyPixelsAStep()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        display.ScrollY = 10;
+        EventLog log(display);
+        QVERIFY(!display.MouseWheel(0, 0, 0, 3));
+        QWheelEvent event(QPointF(5, 50), QPointF(5, 50), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&display, &event);
+        QCOMPARE(log.events, (QStringList{"UpdateScrollXY 0,70", "UpdateScrollXY 0,70"}));
+    }
+
+    void selectAll_selectsEveryItem()
+    {
+        ProbeDisplay display;
+        fillList(display, 4);
+        select(display, {1});
+        EventLog log(display);
+        QVERIFY(!display.handleMenu("EditSelectAll"));
+        QCOMPARE(selectedIndexes(display), (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(log.events, (QStringList{"Change d0.com", "Change d2.com", "Change d3.com"}));
+    }
+
+    void contextualClickOnBand_showsColumnsMenu()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        QMenu columns;
+        columns.addAction("Domain");
+        display.ViewColumnsMenu = &columns;
+        QMenu base;
+        QVERIFY(!display.ConstructContextualMenu(&base, 30, 5));
+        QVERIFY(columns.isVisible());
+        columns.hide();
+        QVERIFY(!display.ConstructContextualMenu(&base, 30, 100));
+        QVERIFY(!columns.isVisible());
+    }
+
+    void focus_isTracked()
+    {
+        ProbeDisplay display;
+        fillList(display, 1);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        display.activateWindow();
+        display.setFocus();
+        QTRY_VERIFY(display.HasFocus);
+        display.clearFocus();
+        QTRY_VERIFY(!display.HasFocus);
+    }
+};
+
+QTEST_MAIN(TestObjectDisplay)
+#include "TestObjectDisplay.moc"

@@ -1,0 +1,200 @@
+#include "app/MenuRouter.h"
+
+#include "app/MenuBar.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTextEdit>
+
+namespace {
+
+void ForEachItem(MenuItem *menu, const std::function<void(MenuItem *)> &visit)
+{
+    QList<QPointer<MenuItem>> items;
+    for (int i = 0; i < menu->Count(); ++i)
+        items << menu->Item(i);
+    for (const QPointer<MenuItem> &item : items) {
+        if (!item)
+            continue;
+        visit(item);
+        if (item)
+            ForEachItem(item, visit);
+    }
+}
+
+// The text controls' own editing commands, as the toolkit gives them to every text control.
+template<typename Edit>
+bool EditText(Edit *edit, const QString &name, bool readOnly)
+{
+    const auto is = [&](const char *command) { return name.compare(QLatin1String(command), Qt::CaseInsensitive) == 0; };
+    if (is("EditCopy"))
+        edit->copy();
+    else if (is("EditSelectAll"))
+        edit->selectAll();
+    else if (readOnly)
+        return false;
+    else if (is("EditCut"))
+        edit->cut();
+    else if (is("EditPaste"))
+        edit->paste();
+    else if (is("EditUndo"))
+        edit->undo();
+    else if (is("EditRedo"))
+        edit->redo();
+    else
+        return false;
+    return true;
+}
+
+bool FrameworkTextCommand(QWidget *focus, const QString &name)
+{
+    const bool clear = name.compare(QLatin1String("EditClear"), Qt::CaseInsensitive) == 0;
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        if (clear && !line->isReadOnly()) {
+            line->del();
+            return true;
+        }
+        return EditText(line, name, line->isReadOnly());
+    }
+    auto removeSelection = [](auto *edit) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.removeSelectedText();
+        edit->setTextCursor(cursor);
+        return true;
+    };
+    if (auto *text = qobject_cast<QTextEdit *>(focus))
+        return clear && !text->isReadOnly() ? removeSelection(text) : EditText(text, name, text->isReadOnly());
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+        return clear && !plain->isReadOnly() ? removeSelection(plain) : EditText(plain, name, plain->isReadOnly());
+    return false;
+}
+
+} // namespace
+
+MenuRouter &MenuRouter::instance()
+{
+    static MenuRouter router;
+    return router;
+}
+
+void MenuRouter::SetMenuBar(MenuBar *bar)
+{
+    if (mMenuBar)
+        mMenuBar->disconnect(this);
+    mMenuBar = bar;
+    if (!bar)
+        return;
+    route(bar);
+    ForEachItem(bar, [this](MenuItem *item) { route(item); });
+    connect(bar, &MenuItem::ItemAdded, this, [this](MenuItem *item) {
+        route(item);
+        ForEachItem(item, [this](MenuItem *below) { route(below); });
+    });
+    if (!mFilterInstalled && qApp) {
+        qApp->installEventFilter(this);
+        mFilterInstalled = true;
+    }
+}
+
+void MenuRouter::route(MenuItem *item)
+{
+    // Every window's shortcut reaches the one menu bar, as on a desktop with one global menu.
+    item->setShortcutContext(Qt::ApplicationShortcut);
+    if (!mRouted.contains(item)) {
+        mRouted.insert(item);
+        connect(item, &QAction::triggered, this, [this, item] { Dispatch(item); });
+        connect(item, &QObject::destroyed, this, [this, item] { mRouted.remove(item); });
+    }
+    if (QMenu *menu = item->Submenu())
+        connect(menu, &QMenu::aboutToShow, this, &MenuRouter::UpdateMenus, Qt::UniqueConnection);
+}
+
+QWidget *MenuRouter::FrontWindow()
+{
+    return QApplication::activeWindow();
+}
+
+MenuHandler *MenuRouter::FocusedControl()
+{
+    QWidget *window = FrontWindow();
+    for (QWidget *widget = QApplication::focusWidget(); widget && widget != window; widget = widget->parentWidget()) {
+        if (auto *handler = dynamic_cast<MenuHandler *>(widget))
+            return handler;
+        if (widget->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+void MenuRouter::UpdateMenus()
+{
+    if (!mMenuBar)
+        return;
+    ForEachItem(mMenuBar, [](MenuItem *item) { item->setEnabled(item->AutoEnable); });
+    ForEachItem(mMenuBar, [](MenuItem *item) { item->EnableMenu(); });
+    mApplication.enableMenuItems();
+    if (mApplicationHandler)
+        mApplicationHandler->enableMenuItems();
+    if (auto *window = dynamic_cast<MenuHandler *>(FrontWindow()))
+        window->enableMenuItems();
+    if (MenuHandler *control = FocusedControl())
+        control->enableMenuItems();
+}
+
+bool MenuRouter::Dispatch(MenuItem *item)
+{
+    const QPointer<MenuItem> guard(item);
+    if (item->Action())
+        return true;
+    if (!guard)
+        return false;
+    const QString name = item->Name();
+    const int index = item->Index;
+    const auto offer = [&](MenuHandler *handler) {
+        return handler && (index >= 0 ? handler->handleMenuElement(name, index) : handler->handleMenu(name));
+    };
+    if (offer(FocusedControl()))
+        return true;
+    if (QWidget *focus = QApplication::focusWidget(); focus && FrameworkTextCommand(focus, name))
+        return true;
+    if (offer(dynamic_cast<MenuHandler *>(FrontWindow())))
+        return true;
+    if (offer(&mApplication) || offer(mApplicationHandler))
+        return true;
+    if (name.compare(QLatin1String("FileQuit"), Qt::CaseInsensitive) == 0) {
+        Quit();
+        return true;
+    }
+    return false;
+}
+
+void MenuRouter::Quit()
+{
+    mQuitting = true;
+    const auto done = qScopeGuard([this] { mQuitting = false; });
+    // Each window may refuse to close; the application ends only when every window has gone.
+    QApplication::closeAllWindows();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<QMenu *>(widget))
+            return;
+    }
+    QCoreApplication::quit();
+}
+
+bool MenuRouter::eventFilter(QObject *watched, QEvent *event)
+{
+    // The override travels up from the focus object through its parents; one pass is enough.
+    const bool atFocus = watched == QGuiApplication::focusObject() || watched->isWindowType();
+    if (event->type() == QEvent::ShortcutOverride && mMenuBar && atFocus) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+        if (commandKey || functionKey)
+            UpdateMenus();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/MenuBar.h"
+#include "app/MenuHandler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+class QWidget;
+
+// Carries menu commands to their handlers. A chosen item first runs its own Action; then it is
+// offered by name to the focused control, the front window and the application, each a
+// MenuHandler, until one answers true; a Quit nobody took quits. Before a menu of the
+// application's menu bar opens, and before a key with Ctrl or Alt (or a function key) can fire
+// a shortcut, the enabling pass brings every item up to date, so a shortcut fires only where
+// the menu would offer the command.
+class MenuRouter : public QObject {
+    Q_OBJECT
+public:
+    static MenuRouter &instance();
+
+    // Installs the application's menu bar (not owned; nullptr removes it) and routes its items,
+    // also those appended later.
+    void SetMenuBar(MenuBar *bar);
+    MenuBar *menuBar() const { return mMenuBar.data(); }
+
+    // The application's own handlers: bind item names here with AddMenuHandler.
+    MenuHandler &Application() { return mApplication; }
+    // The application object, asked after the bound handlers (not owned; nullptr for none).
+    void SetApplicationHandler(MenuHandler *handler) { mApplicationHandler = handler; }
+
+    // The enabling pass: automatic enabling, each item's EnableMenu, then the application, the
+    // front window and the focused control, so the most particular has the last word.
+    void UpdateMenus();
+    // Routes a chosen item as described above; true when something handled it.
+    bool Dispatch(MenuItem *item);
+
+    // True while Quit is closing the windows, for their CancelClose.
+    bool Quitting() const { return mQuitting; }
+
+    // The window that receives window commands: the active window.
+    static QWidget *FrontWindow();
+    // The handler of the focused control: the focus widget or its nearest ancestor below the
+    // window that is a MenuHandler.
+    static MenuHandler *FocusedControl();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    MenuRouter() = default;
+    void route(MenuItem *item);
+    void Quit();
+
+    QPointer<MenuBar> mMenuBar;
+    MenuHandler mApplication;
+    MenuHandler *mApplicationHandler = nullptr;
+    QSet<const QObject *> mRouted;
+    bool mFilterInstalled = false;
+    bool mQuitting = false;
+};

@@ -1,0 +1,51 @@
+#include "windowing/CharacterPaletteMenuItem.h"
+
+#include "app/Localizable.h"
+#include "app/Presenter.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+CharacterPaletteMenuItem::CharacterPaletteMenuItem()
+{
+    SetText(QStringLiteral("Special Characters..."));
+}
+
+QStringList CharacterPaletteMenuItem::CharacterMapPrograms()
+{
+    return {QStringLiteral("gnome-characters"), QStringLiteral("gucharmap"), QStringLiteral("kcharselect"),
+            QStringLiteral("charmap")};
+}
+
+QString CharacterPaletteMenuItem::kNoCharacterMap()
+{
+    return Localizable::Lookup("CharacterPaletteMenuItem", "kNoCharacterMap",
+                               QStringLiteral("No character map is installed."));
+}
+
+QString CharacterPaletteMenuItem::kNoCharacterMapExpl()
+{
+    return Localizable::Lookup("CharacterPaletteMenuItem", "kNoCharacterMapExpl",
+                               QStringLiteral("Install a character map program, such as GNOME Characters or "
+                                              "KCharSelect, to choose special characters."));
+}
+
+void CharacterPaletteMenuItem::EnableMenu()
+{
+    setEnabled(true);
+}
+
+bool CharacterPaletteMenuItem::Action()
+{
+    for (const QString &program : CharacterMapPrograms()) {
+        const QString path = QStandardPaths::findExecutable(program);
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return true;
+    }
+    Presenter::Message message;
+    message.message = kNoCharacterMap();
+    message.explanation = kNoCharacterMapExpl();
+    message.icon = Presenter::Icon::Caution;
+    Presenter::instance().ShowMessage(message);
+    return true;
+}

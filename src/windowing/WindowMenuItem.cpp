@@ -1,0 +1,43 @@
+#include "windowing/WindowMenuItem.h"
+
+#include "windowing/WindowList.h"
+
+#include <QWidget>
+
+WindowMenuItem::WindowMenuItem(QWidget *window, MenuItem *windowMenu)
+    : mWindow(window)
+{
+    setObjectName(QStringLiteral("WindowMenuItem"));
+    setCheckable(true);
+    SetText(window ? window->windowTitle() : QString());
+    windowMenu->Append(this);
+}
+
+void WindowMenuItem::EnableMenu()
+{
+    if (WindowList::IsClosed(mWindow)) {
+        Close();
+        return;
+    }
+    SetText(mWindow->windowTitle());
+    setEnabled(true);
+    setChecked(false);
+    for (int i = 0; i < WindowList::WindowCount(); ++i) {
+        QWidget *window = WindowList::Window(i);
+        if (!WindowList::IsAuxiliaryFrame(WindowList::Frame(window))) {
+            setChecked(window == mWindow);
+            break;
+        }
+    }
+}
+
+bool WindowMenuItem::Action()
+{
+    ShowWindow();
+    return true;
+}
+
+void WindowMenuItem::ShowWindow()
+{
+    WindowList::Show(mWindow);
+}

@@ -1,0 +1,316 @@
+#include "app/MenuAccessors.h"
+#include "app/MenuBar.h"
+#include "app/MenuBuilding.h"
+#include "app/MenuRouter.h"
+#include "platform/RuntimeException.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// Records which levels were asked for a command and answers as told.
+struct Level : MenuHandler {
+    Level(QString levelName, QStringList *calls)
+        : name(std::move(levelName))
+        , log(calls)
+    {
+    }
+    bool handleMenu(const QString &command) override
+    {
+        *log << name + QLatin1Char(':') + command;
+        return answer;
+    }
+    void EnableMenuItems() override
+    {
+        *log << name + QStringLiteral(":enable");
+        if (enabling)
+            enabling();
+    }
+    QString name;
+    QStringList *log;
+    bool answer = false;
+    std::function<void()> enabling;
+};
+
+class Control : public QLineEdit, public Level {
+public:
+    Control(QStringList *calls)
+        : Level(QStringLiteral("control"), calls)
+    {
+    }
+};
+
+class Window : public QMainWindow, public Level {
+public:
+    Window(QStringList *calls)
+        : Level(QStringLiteral("window"), calls)
+    {
+        auto *central = new QWidget;
+        auto *layout = new QVBoxLayout(central);
+        control = new Control(calls);
+        plain = new QLineEdit;
+        layout->addWidget(control);
+        layout->addWidget(plain);
+        setCentralWidget(central);
+    }
+    Control *control;
+    QLineEdit *plain;
+};
+
+class SelfActing : public MenuItem {
+public:
+    bool Action() override
+    {
+        ++actions;
+        return true;
+    }
+    void EnableMenu() override { setEnabled(enableItself); }
+    int actions = 0;
+    bool enableItself = true;
+};
+
+} // namespace
+
+class TestMenuRouter : public QObject {
+    Q_OBJECT
+private:
+    QStringList calls;
+    MenuBar *bar = nullptr;
+    Window *window = nullptr;
+    Level *application = nullptr;
+    MenuItem *fileMenu = nullptr;
+
+    MenuItem *item(const char *name) { return bar->FindItem(QLatin1String(name)); }
+
+private slots:
+    void init()
+    {
+        calls.clear();
+        bar = new MenuBar;
+        fileMenu = new MenuItem(QStringLiteral("FileMenu"), QStringLiteral("&File"));
+        bar->Append(fileMenu);
+        fileMenu->Append(new MenuItem(QStringLiteral("FileNewDomain"), QStringLiteral("New Domain")));
+        auto *status = new MenuItem(QStringLiteral("FileStatus"), QStringLiteral("Status"));
+        status->AutoEnable = false;
+        status->SetKeyboardShortcut(QStringLiteral("Cmd+K"));
+        fileMenu->Append(status);
+        MenuRouter::instance().SetMenuBar(bar);
+        application = new Level(QStringLiteral("application"), &calls);
+        MenuRouter::instance().SetApplicationHandler(application);
+
+        window = new Window(&calls);
+        window->setMenuBar(bar->CreateMenuBar(window));
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->control->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->control);
+    }
+
+    void cleanup()
+    {
+        MenuRouter::instance().SetApplicationHandler(nullptr);
+        MenuRouter::instance().SetMenuBar(nullptr);
+        delete window;
+        delete application;
+        delete bar;
+    }
+
+    void dispatch_asksControlThenWindowThenApplication_data()
+    {
+        QTest::addColumn<bool>("controlAnswers");
+        QTest::addColumn<bool>("windowAnswers");
+        QTest::addColumn<bool>("applicationAnswers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("handled");
+        const QStringList all{"control:FileNewDomain", "window:FileNewDomain", "application:FileNewDomain"};
+        QTest::newRow("control takes it") << true << true << true << all.mid(0, 1) << true;
+        QTest::newRow("window takes it") << false << true << true << all.mid(0, 2) << true;
+        QTest::newRow("application takes it") << false << false << true << all << true;
+        QTest::newRow("nobody") << false << false << false << all << false;
+    }
+    void dispatch_asksControlThenWindowThenApplication()
+    {
+        QFETCH(bool, controlAnswers);
+        QFETCH(bool, windowAnswers);
+        QFETCH(bool, applicationAnswers);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, handled);
+        window->control->answer = controlAnswers;
+        window->answer = windowAnswers;
+        application->answer = applicationAnswers;
+        QCOMPARE(MenuRouter::instance().Dispatch(item("FileNewDomain")), handled);
+        QCOMPARE(calls, asked);
+    }
+
+    void dispatch_withoutHandlingControl_goesToTheWindow()
+    {
+        window->plain->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->plain);
+        window->answer = true;
+        QVERIFY(MenuRouter::instance().Dispatch(item("FileNewDomain")));
+        QCOMPARE(calls, QStringList{"window:FileNewDomain"});
+    }
+
+    void dispatch_boundHandlers_ignoreLetterCase()
+    {
+        int runs = 0;
+        MenuRouter::instance().Application().AddMenuHandler(QStringLiteral("filenewdomain"), [&] {
+            ++runs;
+            return true;
+        });
+        QVERIFY(MenuRouter::instance().Dispatch(item("FileNewDomain")));
+        QCOMPARE(runs, 1);
+        QVERIFY(!calls.contains(QStringLiteral("application:FileNewDomain")));
+        MenuRouter::instance().Application().AddMenuHandler(QStringLiteral("FileNewDomain"), [] { return false; });
+    }
+
+    void dispatch_itemThatActsItself_reachesNoHandler()
+    {
+        auto *own = new SelfActing;
+        own->setName(QStringLiteral("FileOwn"));
+        fileMenu->Append(own);
+        window->control->answer = true;
+        QVERIFY(MenuRouter::instance().Dispatch(own));
+        QCOMPARE(own->actions, 1);
+        QVERIFY(calls.isEmpty());
+    }
+
+    void enablingPass_mostParticularHasTheLastWord()
+    {
+        MenuItem *status = item("FileStatus");
+        MenuItem *newDomain = item("FileNewDomain");
+        newDomain->setEnabled(false);
+        application->enabling = [status] { status->setEnabled(true); };
+        window->enabling = [status] { status->setEnabled(false); };
+        window->control->enabling = [status] { status->setEnabled(true); };
+        MenuRouter::instance().UpdateMenus();
+        QCOMPARE(calls, (QStringList{"application:enable", "window:enable", "control:enable"}));
+        QVERIFY(status->isEnabled());
+        QVERIFY(newDomain->isEnabled());
+
+        window->control->enabling = nullptr;
+        MenuRouter::instance().UpdateMenus();
+        QVERIFY(!status->isEnabled());
+    }
+
+    void enablingPass_runsTheItemsOwnStep()
+    {
+        auto *own = new SelfActing;
+        own->enableItself = false;
+        fileMenu->Append(own);
+        MenuRouter::instance().UpdateMenus();
+        QVERIFY(!own->isEnabled());
+    }
+
+    void shortcut_firesOnlyWhereTheEnablingPassEnablesIt()
+    {
+        item("FileStatus")->setEnabled(false);
+        QTest::keyClick(window->control, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(!calls.contains(QStringLiteral("window:FileStatus")));
+
+        window->enabling = [this] { item("FileStatus")->setEnabled(true); };
+        window->answer = true;
+        calls.clear();
+        QTest::keyClick(window->control, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(calls.filter(QStringLiteral("FileStatus")), (QStringList{"control:FileStatus", "window:FileStatus"}));
+    }
+
+    void textControl_takesTheEditCommands()
+    {
+        for (const char *name : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll", "EditUndo"})
+            fileMenu->Append(new MenuItem(QLatin1String(name), QLatin1String(name)));
+        window->plain->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->plain);
+        window->plain->setText(QStringLiteral("example.com"));
+        QVERIFY(MenuRouter::instance().Dispatch(item("EditSelectAll")));
+        QCOMPARE(window->plain->selectedText(), QStringLiteral("example.com"));
+        QVERIFY(MenuRouter::instance().Dispatch(item("EditCut")));
+        QCOMPARE(window->plain->text(), QString());
+        QVERIFY(MenuRouter::instance().Dispatch(item("EditPaste")));
+        QVERIFY(MenuRouter::instance().Dispatch(item("EditPaste")));
+        QCOMPARE(window->plain->text(), QStringLiteral("example.comexample.com"));
+        window->plain->setSelection(0, 7);
+        QVERIFY(MenuRouter::instance().Dispatch(item("EditClear")));
+        QCOMPARE(window->plain->text(), QStringLiteral(".comexample.com"));
+
+        window->plain->setReadOnly(true);
+        QVERIFY(!MenuRouter::instance().Dispatch(item("EditClear")));
+        QCOMPARE(window->plain->text(), QStringLiteral(".comexample.com"));
+    }
+
+    void shortcutText_becomesCtrlAndAlt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("command") << "Cmd+N" << "Ctrl+N";
+        QTest::newRow("shift") << "Cmd+Shift+N" << "Ctrl+Shift+N";
+        QTest::newRow("option") << "Cmd+Option+N" << "Ctrl+Alt+N";
+        QTest::newRow("words and dashes") << "command-option-T" << "Ctrl+Alt+T";
+        QTest::newRow("punctuation") << "Cmd+," << "Ctrl+,";
+        QTest::newRow("none") << "" << "";
+    }
+    void shortcutText_becomesCtrlAndAlt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(MenuItem::ShortcutFromText(text).toString(QKeySequence::PortableText), expected);
+    }
+
+    void appendQPX_buildsTheItemAsAsked()
+    {
+        MenuItem popup;
+        GlobalMethods::AppendQPX(&popup, QStringLiteral("Red"), 3, false, QImage(), true, QStringLiteral("LabelRed"), false);
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        GlobalMethods::AppendQPX(&popup, QStringLiteral("Blue"), QStringLiteral("b"), true, icon, false, QString(), true);
+        GlobalMethods::AddSeparatorQPX(&popup);
+        QCOMPARE(popup.Count(), 3);
+        MenuItem *red = popup.Item(0);
+        QCOMPARE(red->Name(), QStringLiteral("LabelRed"));
+        QCOMPARE(red->Tag(), QVariant(3));
+        QVERIFY(!red->isEnabled());
+        QVERIFY(!red->AutoEnable);
+        QVERIFY(red->isChecked());
+        QVERIFY(red->icon().isNull());
+        MenuItem *blue = popup.Item(1);
+        QVERIFY(blue->isEnabled());
+        QVERIFY(!blue->isChecked());
+        QVERIFY(!blue->icon().isNull());
+        MenuItem *separator = popup.Item(2);
+        QVERIFY(separator->isSeparator());
+        QCOMPARE(separator->text(), QStringLiteral("-"));
+        QVERIFY(!separator->isEnabled());
+    }
+
+    void appendQPX_withoutMenu_raisesNilObject()
+    {
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, GlobalMethods::AddSeparatorQPX(nullptr));
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, GlobalMethods::AppendQPX(nullptr, QStringLiteral("x"), {}, true,
+                                                                             QImage(), false, QStringLiteral("x"), true));
+    }
+
+    void accessors_findItemsOfTheInstalledBarOnly()
+    {
+        auto *window = new MenuItem(QStringLiteral("WindowMenu"), QStringLiteral("Window"));
+        bar->Append(window);
+        auto *zoom = new MenuItem(QStringLiteral("WindowZoom"), QStringLiteral("Zoom"));
+        window->Append(zoom);
+        zoom->setVisible(false);
+        QCOMPARE(MenuAccessors::WindowMenu(), window);
+        QCOMPARE(MenuAccessors::WindowZoom(), zoom);
+        QCOMPARE(MenuAccessors::WindowMinimize(), nullptr);
+        zoom->Close();
+        QCOMPARE(MenuAccessors::WindowZoom(), nullptr);
+        MenuRouter::instance().SetMenuBar(nullptr);
+        QCOMPARE(MenuAccessors::WindowMenu(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestMenuRouter)
+#include "TestMenuRouter.moc"

@@ -14,6 +14,7 @@
 
 #include <QRecursiveMutex>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace TransportManager {
 
@@ -62,7 +63,11 @@ QString withoutNonXMLChars(const QString &text)
 
 bool isSpacing(const QDomNode &node)
 {
-    return node.isText() && !node.isCDATASection() && node.nodeValue().trimmed().isEmpty();
+    if (!node.isText() || node.isCDATASection())
+        return false;
+    const QString text = node.nodeValue();
+    return std::all_of(text.begin(), text.end(),
+        [](QChar c) { return c == QChar(' ') || c == QChar('\t') || c == QChar('\n') || c == QChar('\r'); });
 }
 
 template <class Value>

@@ -337,7 +337,8 @@ private slots:
             QSKIP("xmllint is not installed (libxml2-utils)");
         TestHome home;
         Preferences prefs;
-        prefs.SetStringValue(QStringLiteral("Error_Email"), QStringLiteral("a<b>&\"c\"\r\x01 \U0001F600"));
+        prefs.SetStringValue(
+            QStringLiteral("Error_Email"), QStringLiteral("a<b>&\"c\" ]]> \r\x01 \U0001F600"));
         prefs.SetBinaryValue(QStringLiteral("uid"), QByteArray(300, '\0'));
         prefs.SetDoubleValue(QStringLiteral("Last_Ical_Sync"), 3.8e9);
         auto columns = std::make_shared<TransportableArray>();

@@ -54,7 +54,11 @@ public:
     [[nodiscard]] double DoubleValue(const QString &key, double defaultValue);
     [[nodiscard]] bool BooleanValue(const QString &key, bool defaultValue);
     [[nodiscard]] QByteArray BinaryValue(const QString &key, const QByteArray &defaultValue);
-    // The stored value of any type, itself and not a copy; nothing when the key is absent.
+    // A text default would silently turn into `true`.
+    bool BooleanValue(const QString &key, const char *defaultValue) = delete;
+    // The stored value of any type, itself and not a copy; nothing when the key is absent. Changes
+    // made to it are not guarded by the store: a thread other than the main one stores a new
+    // object with SetObjectValue instead.
     [[nodiscard]] TransportableItemRef ObjectValue(const QString &key);
 
     // Each stores a new value of its type under the key, replacing whatever the key held.
@@ -62,6 +66,7 @@ public:
     void SetIntegerValue(const QString &key, int value);
     void SetDoubleValue(const QString &key, double value);
     void SetBooleanValue(const QString &key, bool value);
+    void SetBooleanValue(const QString &key, const char *value) = delete;
     void SetBinaryValue(const QString &key, const QByteArray &value);
     // Stores the value given itself, not a copy; nothing may be stored (it reads as absent).
     void SetObjectValue(const QString &key, const TransportableItemRef &item);

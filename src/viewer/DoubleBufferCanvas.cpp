@@ -52,26 +52,31 @@ void DoubleBufferCanvas::beginPainter(QPainter &painter)
     painter.setPen(Qt::black);
 }
 
+void DoubleBufferCanvas::RenderIfStale()
+{
+    if (CV_NoUpdate)
+        return;
+    CheckBackBuffer();
+    if (!mStale)
+        return;
+    mStale = false;
+    QPainter g;
+    beginPainter(g);
+    if (eraseBuffer)
+        g.fillRect(rect(), palette().color(QPalette::Window));
+    mActivePainter = &g;
+    try {
+        Paint(g);
+    } catch (...) {
+        mActivePainter = nullptr;
+        throw;
+    }
+    mActivePainter = nullptr;
+}
+
 void DoubleBufferCanvas::paintEvent(QPaintEvent *event)
 {
-    if (!CV_NoUpdate) {
-        CheckBackBuffer();
-        if (mStale) {
-            mStale = false;
-            QPainter g;
-            beginPainter(g);
-            if (eraseBuffer)
-                g.fillRect(rect(), palette().color(QPalette::Window));
-            mActivePainter = &g;
-            try {
-                Paint(g);
-            } catch (...) {
-                mActivePainter = nullptr;
-                throw;
-            }
-            mActivePainter = nullptr;
-        }
-    }
+    RenderIfStale();
     if (mBackBuffer.isNull())
         return;
     QPainter screen(this);
@@ -85,6 +90,8 @@ void DoubleBufferCanvas::DrawDirect(const std::function<void(QPainter &)> &draw)
         draw(*mActivePainter);
         return;
     }
+    // A pending full paint goes first, so the direct drawing lands on the current picture.
+    RenderIfStale();
     CheckBackBuffer();
     {
         QPainter g;

@@ -45,6 +45,7 @@ protected:
 
 private:
     bool CheckBackBuffer();
+    void RenderIfStale();
     void beginPainter(QPainter &painter);
 
     QImage mBackBuffer;

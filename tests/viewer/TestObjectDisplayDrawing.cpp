@@ -1,0 +1,257 @@
+#include "ViewerTestSupport.h"
+
+#include "viewer/mGraphics.h"
+
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+class ProbeDisplay : public cObjectDisplay {
+public:
+    using cObjectDisplay::dragRectHeight;
+    using cObjectDisplay::dragRectWidth;
+    using cObjectDisplay::LastX;
+    using cObjectDisplay::LastY;
+    using cObjectDisplay::pheaderSortDown;
+    using cObjectDisplay::pheaderSortUp;
+};
+
+const QColor kRowColour(0x11, 0x22, 0x33);
+
+// Shown offscreen, 800 x 300, list mode with columns of 300 and 150 pixels and 24-pixel rows.
+// The owner paints each row's cell in one colour (or the whole control for "marker").
+void setUp(ProbeDisplay &display, int count, int height = 300)
+{
+    display.resize(800, height);
+    display.OpenCanvas();
+    display.setMode(1);
+    display.ListColumns[0].WidthActual = 300;
+    display.ListColumns[0].ColumnTag = QStringLiteral("domainName");
+    display.SetObjectHeight(24);
+    QObject::connect(&display, &cObjectDisplay::DrawObject, &display,
+                     [](QPainter *g, const cDisplayObjectRef &item, int x, int y, int w, int h, int, double, bool) {
+                         if (nameOf(item) == QLatin1String("marker"))
+                             g->fillRect(g->window(), Qt::red);
+                         else
+                             g->fillRect(QRect(x, y, w, h), kRowColour);
+                     });
+    for (int i = 0; i < count; ++i)
+        display.AddObject(makeItem(QStringLiteral("d%1.com").arg(i), i + 1));
+    display.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    display.Resized();
+}
+
+QColor paintedAt(ProbeDisplay &display, int x, int y)
+{
+    display.RefreshDisplay();
+    display.repaint();
+    return display.BackBuffer().pixelColor(x, y);
+}
+
+// The first fully opaque pixel of a picture.
+QPoint opaquePixel(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                return {x, y};
+    return {-1, -1};
+}
+
+QColor rgb(const QColor &colour)
+{
+    return QColor(colour.red(), colour.green(), colour.blue());
+}
+
+} // namespace
+
+class TestObjectDisplayDrawing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyList_stripesAndBand()
+    {
+        ProbeDisplay display;
+        setUp(display, 0);
+        QCOMPARE(paintedAt(display, 600, 30), QColor(0xF3, 0xF6, 0xFA));
+        QCOMPARE(paintedAt(display, 600, 22), QColor(0xF3, 0xF6, 0xFA));
+        QCOMPARE(paintedAt(display, 600, 50), QColor(0xFF, 0xFF, 0xFF));
+        QCOMPARE(paintedAt(display, 600, 75), QColor(0xF3, 0xF6, 0xFA));
+        // The band: top line, bottom line, its own gradient right of the columns.
+        QCOMPARE(paintedAt(display, 600, 0), QColor(0x40, 0x40, 0x40));
+        QCOMPARE(paintedAt(display, 600, 21), QColor(0xA6, 0xA6, 0xA6));
+        QCOMPARE(paintedAt(display, 600, 10),
+                 mGraphics::GradientColor(10, 21, QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)));
+        // Column 0 is the sort column; column 1 keeps the band's gradient.
+        QCOMPARE(paintedAt(display, 250, 12),
+                 mGraphics::GradientColor(12, 21, QColor(0xAC, 0xAB, 0xB0), QColor(0xE6, 0xE9, 0xEE)));
+        QCOMPARE(paintedAt(display, 440, 12),
+                 mGraphics::GradientColor(12, 21, QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)));
+        // The separator at the right edge of column 0.
+        QCOMPARE(paintedAt(display, 300, 10),
+                 mGraphics::GradientColor(7, 18, QColor(0xDC, 0xDC, 0xDC), QColor(0xC0, 0xC0, 0xC0)));
+    }
+
+    void oneRow_stripesStartWhite()
+    {
+        ProbeDisplay display;
+        setUp(display, 1);
+        QCOMPARE(paintedAt(display, 600, 30), kRowColour);
+        QCOMPARE(paintedAt(display, 600, 50), QColor(0xFF, 0xFF, 0xFF));
+        QCOMPARE(paintedAt(display, 600, 75), QColor(0xF3, 0xF6, 0xFA));
+    }
+
+    void pressedHeadings()
+    {
+        ProbeDisplay display;
+        setUp(display, 0);
+        display.HeaderDown = 0;
+        QCOMPARE(paintedAt(display, 250, 12),
+                 mGraphics::GradientColor(12, 21, QColor(0x9C, 0x93, 0xAE), QColor(0xD3, 0xD7, 0xE7)));
+        display.HeaderDown = 1;
+        QCOMPARE(paintedAt(display, 440, 12),
+                 mGraphics::GradientColor(12, 21, QColor(0xCA, 0xCA, 0xCA), QColor(0xEB, 0xEB, 0xEB)));
+        display.LightStyleHeaders = false;
+        QCOMPARE(paintedAt(display, 440, 12),
+                 mGraphics::GradientColor(12, 21, QColor(0xC4, 0xC4, 0xC4), QColor(0x95, 0x95, 0x95)));
+        QCOMPARE(paintedAt(display, 450, 10), QColor(0x96, 0x96, 0x96));
+        QCOMPARE(paintedAt(display, 451, 10), QColor(0xBB, 0xBB, 0xBB));
+    }
+
+    void sortArrow_followsDirection()
+    {
+        ProbeDisplay display;
+        setUp(display, 0);
+        const QPoint up = opaquePixel(display.pheaderSortUp);
+        QVERIFY(up.x() >= 0);
+        QCOMPARE(paintedAt(display, 285 + up.x(), 1 + up.y()), rgb(display.pheaderSortUp.pixelColor(up)));
+        display.setColumnSortDirection(0, -1);
+        const QPoint down = opaquePixel(display.pheaderSortDown);
+        QCOMPARE(paintedAt(display, 285 + down.x(), 1 + down.y()), rgb(display.pheaderSortDown.pixelColor(down)));
+    }
+
+    void selectionRectangle()
+    {
+        ProbeDisplay display;
+        setUp(display, 0);
+        display.setMode(0);
+        display.LastX = 100;
+        display.LastY = 100;
+        display.dragRectWidth = 50;
+        display.dragRectHeight = 60;
+        QCOMPARE(paintedAt(display, 50, 60), QColor(0xDD, 0xDD, 0xDD));
+        QCOMPARE(paintedAt(display, 99, 99), QColor(0xDD, 0xDD, 0xDD));
+        // A third of #AAAAAA over the white background.
+        const QColor inside = paintedAt(display, 70, 80);
+        QVERIFY(qAbs(inside.red() - 227) <= 1);
+        QCOMPARE(paintedAt(display, 70, 80), inside);
+        QCOMPARE(paintedAt(display, 101, 80), QColor(0xFF, 0xFF, 0xFF));
+        display.dragRectHeight = 0;
+        QCOMPARE(paintedAt(display, 50, 60), QColor(0xFF, 0xFF, 0xFF));
+    }
+
+    void noUpdate_drawsNothing()
+    {
+        ProbeDisplay display;
+        setUp(display, 1);
+        QCOMPARE(paintedAt(display, 600, 30), kRowColour);
+        display.NoUpdate = true;
+        display.BackgroundColor = Qt::blue;
+        display.GetObject(0)->y = 500;
+        QCOMPARE(paintedAt(display, 600, 30), kRowColour);
+    }
+
+    void iconMode_startsAtTheFirstVisibleRow()
+    {
+        ProbeDisplay display;
+        setUp(display, 30);
+        display.resize(400, 300);
+        display.setMode(0);
+        display.AdjustObjectSize(90, 150);
+        QCOMPARE(display.IconColumns(), 4);
+        display.ScrollY = 400;
+        EventLog log(display);
+        log.logDraws = true;
+        paintedAt(display, 0, 0);
+        QCOMPARE(log.events.first(), QStringLiteral("DrawObject d8.com 8 1.0 growing"));
+        QCOMPARE(display.ObjectWidth, 90);
+        // No band in icon mode: the top rows show the background.
+        display.ScrollY = 0;
+        QCOMPARE(paintedAt(display, 395, 0), QColor(0xFF, 0xFF, 0xFF));
+    }
+
+    void walk_drawsTheRowAtTheBottomEdge()
+    {
+        ProbeDisplay display;
+        setUp(display, 20, 310);
+        EventLog log(display);
+        log.logDraws = true;
+        paintedAt(display, 0, 0);
+        // Row 12 starts exactly at the bottom edge (22 + 12 * 24 = 310) and is still drawn.
+        QCOMPARE(log.events.last(), QStringLiteral("DrawObject d12.com 12 1.0 growing"));
+        QCOMPARE(log.events.size(), 13);
+    }
+
+    void refreshObject_redrawsBandOverCutRow()
+    {
+        ProbeDisplay display;
+        setUp(display, 0);
+        for (int i = 0; i < 6; ++i)
+            display.AddObject(makeItem("marker"));
+        display.ScrollY = 30; // row 0 (22 .. 46) is cut by the top edge
+        paintedAt(display, 0, 0);
+        display.RefreshObject(display.GetObject(3));
+        QCOMPARE(display.BackBuffer().pixelColor(600, 10), QColor(Qt::red));
+        display.RefreshObject(display.GetObject(0));
+        QCOMPARE(display.BackBuffer().pixelColor(600, 10),
+                 mGraphics::GradientColor(10, 21, QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)));
+        display.RefreshObject(nullptr);
+        display.InvalidateRow(6);
+    }
+
+    void animateRow_onlyWhollyInView()
+    {
+        ProbeDisplay display;
+        setUp(display, 20);
+        int animations = 0;
+        connect(&display, &cObjectDisplay::DrawAnimation, &display,
+                [&animations](QPainter *, const cDisplayObjectRef &) { ++animations; });
+        paintedAt(display, 0, 0);
+        const cDisplayObjectRef visible = display.GetObject(2);
+        visible->State = 3;
+        display.AnimateRow(visible);
+        QCOMPARE(animations, 1);
+        QCOMPARE(visible->State, 3);
+        display.AnimateRow(display.GetObject(11)); // 286 .. 310, cut by the bottom edge
+        QCOMPARE(animations, 1);
+        // The paint pass animates every drawn item whose State is above 0.
+        paintedAt(display, 0, 0);
+        QCOMPARE(animations, 2);
+    }
+
+    void changeObjectDetails_mergesAndKeepsIdentity()
+    {
+        ProbeDisplay display;
+        setUp(display, 3);
+        const cDisplayObjectRef shown = display.GetObject(1);
+        shown->AddProperty("owner", "Ann");
+        shown->Selected = true;
+        const cDisplayObjectRef update = std::make_shared<cDisplayObject>();
+        update->AddProperty("DomainName", "renamed.com");
+        update->AddProperty("status", "ok");
+        display.ChangeObjectDetails(3, update);
+        display.ChangeObjectDetails(1, nullptr);
+        QCOMPARE(shown->GetProperty("domainName").toString(), QStringLiteral("d1.com"));
+        display.ChangeObjectDetails(1, update);
+        QCOMPARE(display.GetObject(1), shown);
+        QCOMPARE(shown->GetProperty("domainName").toString(), QStringLiteral("renamed.com"));
+        QCOMPARE(shown->GetProperty("status").toString(), QStringLiteral("ok"));
+        QCOMPARE(shown->GetProperty("owner").toString(), QStringLiteral("Ann"));
+        QVERIFY(shown->Selected);
+    }
+};
+
+QTEST_MAIN(TestObjectDisplayDrawing)
+#include "TestObjectDisplayDrawing.moc"

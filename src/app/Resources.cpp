@@ -1,0 +1,210 @@
+#include "app/Resources.h"
+
+#include "app/Localizable.h"
+#include "app/Presenter.h"
+#include "platform/Basic.h"
+#include "platform/CFBundle.h"
+#include "platform/CFException.h"
+#include "platform/CoreFoundation.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QImageReader>
+
+namespace Resources {
+
+namespace {
+
+constexpr int kDamagedPictureSize = 10;
+constexpr int kMissingPictureSize = 32;
+
+std::function<void()> &quitHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+void quitApplication()
+{
+    if (quitHandler()) {
+        quitHandler()();
+        return;
+    }
+    // Queued, so that a lookup made before the event loop runs still ends the program.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+// The main bundle for one lookup: the wrapper releases the reference it did not take, so it is
+// retained once here.
+std::unique_ptr<CFBundle> mainBundle()
+{
+    auto bundle = std::make_unique<CFBundle>();
+    CoreFoundation::Retain(bundle->Handle());
+    return bundle;
+}
+
+QString applicationName()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Sitemarq") : name;
+}
+
+void reportMissing(const QString &name)
+{
+    QString site = Localizable::MakerWebSite();
+    while (site.endsWith(QChar('/')))
+        site.chop(1);
+    Presenter::Message message;
+    message.icon = Presenter::Icon::Stop;
+    message.message = applicationName()
+        + Localizable::Lookup("Resources", "kCouldNotLocate", QStringLiteral(" could not locate some important resource files."));
+    message.explanation = Localizable::Lookup("Resources", "kTheFile", QStringLiteral("The file ")) + name
+        + Localizable::Lookup("Resources", "kNotInBundle",
+                              QStringLiteral(" could not be found within the bundle. This may be the case if you made "
+                                             "changes to the application bundle or did not download from "))
+        + site + Localizable::Lookup("Resources", "kTryAgain", QStringLiteral(". Try downloading the application again from "))
+        + site + QStringLiteral("/products.php")
+        + Localizable::Lookup("Resources", "kWillQuit", QStringLiteral(". The application will now quit."));
+    Presenter::instance().ShowMessage(message);
+}
+
+QImage blankPicture(int size)
+{
+    QImage picture(size, size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+// The picture in the file read with the one reader of that format; null when it refuses it.
+QImage readPicture(const FolderItem &file, const QByteArray &format)
+{
+    QImageReader reader(file.NativePath(), format);
+    reader.setDecideFormatFromContent(false);
+    const QImage picture = reader.read();
+    return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+// One cache entry per accessor's file, filled on the first successful read.
+QImage cachedPicture(const QString &fileName)
+{
+    static QHash<QString, QImage> cache;
+    const auto found = cache.constFind(fileName);
+    if (found != cache.cend())
+        return *found;
+    FolderItem folder;
+    try {
+        folder = mainBundle()->GetResourceFolder();
+    } catch (const CFNilObjectException &) {
+        return {}; // no main bundle: nothing to read from yet
+    }
+    if (folder.IsNull())
+        return {};
+    const FolderItem file = folder.Child(fileName);
+    if (file.IsNull())
+        throw NilObjectException(QStringLiteral("Resources: no item for ") + fileName);
+    // The platform reader takes whatever format the file holds.
+    QImageReader reader(file.NativePath());
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    return cache.insert(fileName, picture.convertToFormat(QImage::Format_ARGB32)).value();
+}
+
+} // namespace
+
+void SetQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
+
+FolderItem GetFile(const QString &name)
+{
+    FolderItem item;
+    try {
+        const QString resourceName = Basic::NthField(name, QStringLiteral("."), 1);
+        const QString type = Basic::NthField(name, QStringLiteral("."), 2);
+        try {
+            item = mainBundle()->GetNamedResource(resourceName, type);
+        } catch (const CFNilObjectException &) {
+            // The bundle (or the bundle itself) lacks the file: the user is told below.
+            item = FolderItem();
+        }
+        if (!item.IsNull() && item.Exists())
+            return item;
+        reportMissing(name);
+        quitApplication();
+        return item;
+    } catch (RuntimeException &e) {
+        e.setStackTrace(e.stackTrace() + QChar(13) + QStringLiteral("Resources.GetFile: Name: ") + name);
+        Cascade(e, QStringLiteral("Folderitem: ")
+                       + (item.Exists() ? QFileInfo(item.NativePath()).absoluteFilePath() : QStringLiteral("nil")));
+    }
+}
+
+QImage GetPNGPicture(const QString &name)
+{
+    try {
+        const FolderItem file = GetFile(name);
+        if (file.IsNull() || !file.Exists())
+            return blankPicture(kMissingPictureSize);
+        const QImage picture = readPicture(file, QByteArrayLiteral("png"));
+        return picture.isNull() ? blankPicture(kDamagedPictureSize) : picture;
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("Resources.GetPNGPicture: Name: ") + name);
+    }
+}
+
+QImage GetTiffPicture(const QString &name)
+{
+    const FolderItem file = GetFile(name);
+    if (file.IsNull() || !file.Exists())
+        return blankPicture(kMissingPictureSize);
+    const QImage picture = readPicture(file, QByteArrayLiteral("tiff"));
+    if (picture.isNull())
+        throw NilObjectException(QStringLiteral("Resources.GetTiffPicture: ") + name + QStringLiteral(" is no TIFF picture"));
+    return picture;
+}
+
+FolderItem GetResourceFolder()
+{
+    try {
+        const FolderItem folder = mainBundle()->GetResourceFolder();
+        if (folder.IsNull())
+            throw NilObjectException(QStringLiteral("The application bundle has no resources folder"));
+        return folder;
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("Resources.GetResourceFolder"));
+    }
+}
+
+FolderItem GetPluginsFolder()
+{
+    try {
+        return mainBundle()->GetBuiltInPlugIns();
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("Resources.GetPluginsFolder"));
+    }
+}
+
+QImage PicAdd() { return cachedPicture(QStringLiteral("PicAdd.pct")); }
+QImage PicAddDisabled() { return cachedPicture(QStringLiteral("PicAddDisabled.pct")); }
+QImage PicAddPressed() { return cachedPicture(QStringLiteral("PicAddPressed.pct")); }
+QImage PicRemove() { return cachedPicture(QStringLiteral("PicRemove.pct")); }
+QImage PicRemoveDisabled() { return cachedPicture(QStringLiteral("PicRemoveDisabled.pct")); }
+QImage PicRemovePressed() { return cachedPicture(QStringLiteral("PicRemovePressed.pct")); }
+QImage AppIcon() { return cachedPicture(QStringLiteral("AppIcon.jpg")); }
+QImage AppIconMask() { return cachedPicture(QStringLiteral("AppIconMask.jpg")); }
+QImage actionbardown() { return cachedPicture(QStringLiteral("actionbar-down.png")); }
+QImage ActionBarPic() { return cachedPicture(QStringLiteral("ActionBar.tiff")); }
+QImage alllibrary() { return cachedPicture(QStringLiteral("alllibrary.png")); }
+QImage smart_playlist() { return cachedPicture(QStringLiteral("smart_playlist.png")); }
+QImage regularfolder() { return cachedPicture(QStringLiteral("regular-folder.png")); }
+QImage Find() { return cachedPicture(QStringLiteral("Find.png")); }
+QImage Inspector() { return cachedPicture(QStringLiteral("Inspector.png")); }
+QImage newwebsite() { return cachedPicture(QStringLiteral("new-website.png")); }
+QImage plusbuttondown() { return cachedPicture(QStringLiteral("plus-button-down.png")); }
+QImage plusbutton() { return cachedPicture(QStringLiteral("plus-button.png")); }
+QImage removebuttondown() { return cachedPicture(QStringLiteral("remove-button-down.png")); }
+QImage removebutton() { return cachedPicture(QStringLiteral("remove-button.png")); }
+QImage showpreview() { return cachedPicture(QStringLiteral("hide-preview.png")); }
+QImage hidepreview() { return cachedPicture(QStringLiteral("show-preview.png")); }
+
+} // namespace Resources

@@ -1,0 +1,213 @@
+#include "app/Localizable.h"
+#include "app/Resources.h"
+#include "platform/CFSystem.h"
+#include "platform/RuntimeException.h"
+
+#include "FakePresenter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QtTest>
+
+namespace {
+
+// Every picture the program asks the bundle for, with the reader that opens it.
+const QStringList kPNGPictures = {
+    "nothumb.png", "default-fav-icon.png", "General.png", "calendar.png", "customfields.png", "bluebar.png",
+    "plus.png", "plus_alt.png", "negative.png", "negative_alt.png", "up.png", "up_alt.png", "down.png",
+    "down_alt.png", "moreinfo.png", "moreinfo_alt.png", "ftp.png", "ftp_alt.png", "domain-pic.png", "close.png",
+    "smart-small.png", "small-folder.png", "library-small.png", "import-csv.png", "export-csv.png",
+    "smart-folder.png", "header-sort-up.png", "header-sort-down.png", "domains-drag.png"};
+
+QStringList tiffPictures()
+{
+    QStringList names = {"add-domain.tif", "add-domain-down.tif", "remove-domain.tif", "remove-domain-down.tif",
+                         "view-icons.tif", "view-icons-down.tif", "view-large-list.tif", "view-large-list-down.tif",
+                         "view-list.tif", "view-list-down.tif", "closebutton.tiff"};
+    for (int frame = 0; frame < 24; ++frame)
+        names << QStringLiteral("ABIndeterminateSpinner-%1.tiff").arg(frame);
+    return names;
+}
+
+using Accessor = QImage (*)();
+const QList<std::pair<Accessor, const char *>> kAccessors = {
+    {&Resources::PicAdd, "PicAdd.pct"},
+    {&Resources::PicAddDisabled, "PicAddDisabled.pct"},
+    {&Resources::PicAddPressed, "PicAddPressed.pct"},
+    {&Resources::PicRemove, "PicRemove.pct"},
+    {&Resources::PicRemoveDisabled, "PicRemoveDisabled.pct"},
+    {&Resources::PicRemovePressed, "PicRemovePressed.pct"},
+    {&Resources::AppIcon, "AppIcon.jpg"},
+    {&Resources::AppIconMask, "AppIconMask.jpg"},
+    {&Resources::actionbardown, "actionbar-down.png"},
+    {&Resources::ActionBarPic, "ActionBar.tiff"},
+    {&Resources::alllibrary, "alllibrary.png"},
+    {&Resources::smart_playlist, "smart_playlist.png"},
+    {&Resources::regularfolder, "regular-folder.png"},
+    {&Resources::Find, "Find.png"},
+    {&Resources::Inspector, "Inspector.png"},
+    {&Resources::newwebsite, "new-website.png"},
+    {&Resources::plusbuttondown, "plus-button-down.png"},
+    {&Resources::plusbutton, "plus-button.png"},
+    {&Resources::removebuttondown, "remove-button-down.png"},
+    {&Resources::removebutton, "remove-button.png"},
+    {&Resources::showpreview, "hide-preview.png"},
+    {&Resources::hidepreview, "show-preview.png"},
+};
+
+QString resourcePath(const QString &name)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/sitemarq/Resources/") + name);
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Moves a bundle file aside for one test and puts it back afterwards.
+class FileAside {
+public:
+    explicit FileAside(const QString &name) : mPath(resourcePath(name)) { QFile::rename(mPath, mPath + ".aside"); }
+    ~FileAside() { restore(); }
+    void restore()
+    {
+        if (QFile::exists(mPath + ".aside"))
+            QFile::rename(mPath + ".aside", mPath);
+    }
+
+private:
+    QString mPath;
+};
+
+} // namespace
+
+class TestResources : public QObject {
+    Q_OBJECT
+
+private:
+    int mQuits = 0;
+    int mLiveAtStart = 0;
+
+private slots:
+    void initTestCase()
+    {
+        Resources::SetQuitHandler([this] { ++mQuits; });
+        CFSystem::CFBundleGetMainBundle();
+    }
+    void cleanupTestCase() { Resources::SetQuitHandler(nullptr); }
+    void init()
+    {
+        mQuits = 0;
+        mLiveAtStart = CFSystem::LiveObjectCount();
+    }
+    void cleanup() { QCOMPARE(CFSystem::LiveObjectCount(), mLiveAtStart); }
+
+    // Runs before any other test has loaded the remove-button picture.
+    void accessor_triesAgainUntilTheFileIsThere()
+    {
+        FileAside aside(QStringLiteral("remove-button-down.png"));
+        QVERIFY(Resources::removebuttondown().isNull());
+        QVERIFY(Resources::removebuttondown().isNull());
+        aside.restore();
+        QVERIFY(!Resources::removebuttondown().isNull());
+    }
+
+    void getFile_findsFilesAndFolders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("file") << "default.html" << "default.html";
+        QTest::newRow("folder without a point") << "tlds" << "tlds";
+        QTest::newRow("two points: the first two parts count") << "default.html.old" << "default.html";
+    }
+    void getFile_findsFilesAndFolders()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        FakePresenter presenter;
+        QCOMPARE(Resources::GetFile(name), FolderItem(resourcePath(found)));
+        QVERIFY(presenter.messages.isEmpty());
+        QCOMPARE(mQuits, 0);
+    }
+
+    void getFile_missingFileIsReportedAndQuits()
+    {
+        FakePresenter presenter;
+        Localizable::SetMakerWebSite(QStringLiteral("https://maker.example/"));
+        QVERIFY(Resources::GetFile(QStringLiteral("no-such-file.png")).IsNull());
+        QCOMPARE(presenter.messages.size(), 1);
+        const Presenter::Message &m = presenter.messages.first();
+        QVERIFY(m.message.endsWith(QStringLiteral(" could not locate some important resource files.")));
+        QCOMPARE(m.explanation,
+                 QStringLiteral("The file no-such-file.png could not be found within the bundle. This may be the case if "
+                                "you made changes to the application bundle or did not download from "
+                                "https://maker.example. Try downloading the application again from "
+                                "https://maker.example/products.php. The application will now quit."));
+        QCOMPARE(mQuits, 1);
+    }
+
+    void pngPicture_placeholders()
+    {
+        FakePresenter presenter;
+        const QImage missing = Resources::GetPNGPicture(QStringLiteral("absent.png"));
+        QCOMPARE(missing.size(), QSize(32, 32));
+        QCOMPARE(presenter.messages.size(), 1);
+        QCOMPARE(mQuits, 1);
+        // A file that is there but no PNG: a fresh blank picture each time, no message.
+        const QImage first = Resources::GetPNGPicture(QStringLiteral("default.html"));
+        const QImage second = Resources::GetPNGPicture(QStringLiteral("default.html"));
+        QCOMPARE(first.size(), QSize(10, 10));
+        QVERIFY(first.cacheKey() != second.cacheKey());
+        QCOMPARE(presenter.messages.size(), 1);
+        // The PNG reader alone: a JPEG file is refused even though it is a picture.
+        QCOMPARE(Resources::GetPNGPicture(QStringLiteral("AppIcon.jpg")).size(), QSize(10, 10));
+    }
+
+    void tiffPicture_failures()
+    {
+        FakePresenter presenter;
+        QCOMPARE(Resources::GetTiffPicture(QStringLiteral("absent.tiff")).size(), QSize(32, 32));
+        QCOMPARE(mQuits, 1);
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, Resources::GetTiffPicture(QStringLiteral("nothumb.png")));
+    }
+
+    void folders()
+    {
+        QCOMPARE(Resources::GetResourceFolder(), FolderItem(resourcePath(QString())));
+        QVERIFY(Resources::GetPluginsFolder().Directory());
+        QCOMPARE(Resources::GetPluginsFolder().Name(), QStringLiteral("PlugIns"));
+    }
+
+    void everyPicture_isThereAndDecodes()
+    {
+        FakePresenter presenter;
+        for (const QString &name : kPNGPictures) {
+            const QImage picture = Resources::GetPNGPicture(name);
+            QVERIFY2(picture.width() > 10 || picture.height() > 10 || name.startsWith("header-sort"), qPrintable(name));
+            QVERIFY2(samePixels(picture, QImage(resourcePath(name), "png")), qPrintable(name));
+            QVERIFY2(picture.hasAlphaChannel(), qPrintable(name));
+        }
+        for (const QString &name : tiffPictures())
+            QVERIFY2(samePixels(Resources::GetTiffPicture(name), QImage(resourcePath(name), "tiff")), qPrintable(name));
+        for (const auto &[accessor, file] : kAccessors)
+            QVERIFY2(!accessor().isNull(), file);
+        QVERIFY2(presenter.messages.isEmpty(), qPrintable(presenter.messages.value(0).explanation));
+        QVERIFY(Resources::GetFile(QStringLiteral("VELK Sitemarq Manual.pdf")).Exists());
+    }
+
+    void accessors_readTheirOwnFileOnceAndShareIt()
+    {
+        for (const auto &[accessor, file] : kAccessors) {
+            const QImage first = accessor();
+            QVERIFY2(samePixels(first, QImage(resourcePath(QString::fromLatin1(file)))), file);
+            QCOMPARE(accessor().cacheKey(), first.cacheKey());
+        }
+        QVERIFY(samePixels(Resources::showpreview(), QImage(resourcePath(QStringLiteral("hide-preview.png")))));
+        QVERIFY(!samePixels(Resources::showpreview(), Resources::hidepreview()));
+    }
+};
+
+QTEST_MAIN(TestResources)
+#include "TestResources.moc"

@@ -1,7 +1,10 @@
 #include "whois/BatchDomainQuery.h"
 
+#include "whois/LibraryDomainName.h"
+
 BatchDomainQuery::BatchDomainQuery(QObject *parent)
     : DomainQuery(parent)
+    , DomainNameForId(LibraryDomainName)
 {
 }
 

@@ -17,8 +17,8 @@ public:
     void GetNextWebSiteDetails();
     void RemoveIDFromQueue(qint64 id);
 
-    // How a domain's stored name is found by id; the library's by default. An id without a
-    // row gives an empty text, which is answered at once with empty fields.
+    // How a domain's stored name is found by id: the library's by default. An id without a
+    // row gives an empty text, which is answered with empty fields.
     std::function<QString(qint64)> DomainNameForId;
 
     int QueueLength() const { return int(DomainIds.size()); }

@@ -1,7 +1,10 @@
 #include "whois/BatchWhois.h"
 
+#include "whois/LibraryDomainName.h"
+
 BatchWhois::BatchWhois(QObject *parent)
     : Whois(parent)
+    , DomainNameForId(LibraryDomainName)
 {
 }
 

@@ -1,10 +1,13 @@
 #include "whois/DomainQuery.h"
 
+#include "app/Presenter.h"
+#include "app/Resources.h"
+#include "platform/RuntimeException.h"
+#include "prefs/Preferences.h"
 #include "whois/URLFunctions.h"
+#include "whois/WhoisSettings.h"
 #include "whois/mURLs.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -13,6 +16,9 @@
 DomainQuery::DomainQuery(QObject *parent)
     : QObject(parent)
 {
+    Preferences &settings = Preferences::instance();
+    CommandOptions = settings.Value(WhoisSettings::kCommandOptions).split(QChar(' '), Qt::SkipEmptyParts);
+    TimeoutMs = settings.Value(WhoisSettings::kCommandTimeout);
     mTimeout.setSingleShot(true);
     connect(&mTimeout, &QTimer::timeout, this, [this] {
         if (mProcess)
@@ -31,8 +37,25 @@ DomainQuery::~DomainQuery()
 
 QString DomainQuery::DefaultRulesFolder()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/../share/sitemarq/Resources/tlds"));
+    // Looked up without Resources::GetFile, which ends the program for a missing file: without
+    // rule files a look-up still ends, with empty fields, and the user is told once.
+    static bool told = false;
+    FolderItem folder;
+    try {
+        folder = Resources::GetResourceFolder().Child(QStringLiteral("tlds"));
+    } catch (const RuntimeException &) {
+    }
+    if (!folder.Directory() && !told) {
+        told = true;
+        Presenter::Message message;
+        message.message = QStringLiteral("Important resource files are missing");
+        message.explanation = QStringLiteral("The file \"tlds\" could not be found in the application's "
+                                             "resources. Registration data cannot be read until Sitemarq is "
+                                             "installed again.");
+        message.icon = Presenter::Icon::Stop;
+        Presenter::instance().ShowMessage(message);
+    }
+    return folder.NativePath();
 }
 
 bool DomainQuery::IsRunning() const

@@ -43,7 +43,8 @@ public:
     QString Program = QStringLiteral("whois");
     QString RulesFolder = DefaultRulesFolder();
 
-    // The "tlds" folder among the program's resources.
+    // The "tlds" folder among the program's resources; an empty text, after telling the user
+    // once, when the program has none.
     static QString DefaultRulesFolder();
 
     // The most a command may print; the rest is dropped.

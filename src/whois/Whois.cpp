@@ -1,7 +1,9 @@
 #include "whois/Whois.h"
 
 #include "platform/Basic.h"
+#include "prefs/Preferences.h"
 #include "whois/DomainQuery.h"
+#include "whois/WhoisSettings.h"
 #include "whois/WhoisAnswerReader.h"
 #include "whois/mURLs.h"
 
@@ -11,6 +13,10 @@ Whois::Whois(QObject *parent)
     : QObject(parent)
     , RulesFolder(DomainQuery::DefaultRulesFolder())
 {
+    Preferences &settings = Preferences::instance();
+    Port = quint16(settings.Value(WhoisSettings::kPort));
+    ServerOverride = settings.Value(WhoisSettings::kServer);
+    TimeoutMs = settings.Value(WhoisSettings::kServerTimeout);
     mTimeout.setSingleShot(true);
     connect(&mTimeout, &QTimer::timeout, this, &Whois::Complete);
 }

@@ -1,6 +1,8 @@
 #include "whois/WhoisAnswerReader.h"
 
+#include "app/FileCommands.h"
 #include "app/Presenter.h"
+#include "app/StringFunctions.h"
 #include "platform/Basic.h"
 
 #include <QDir>
@@ -12,17 +14,6 @@
 using namespace Basic;
 
 namespace {
-
-QString trimWhiteSpaces(const QString &text)
-{
-    static const QString kWhite = QStringLiteral(" \t\r\n");
-    qsizetype from = 0, to = text.size();
-    while (from < to && kWhite.contains(text.at(from)))
-        ++from;
-    while (to > from && kWhite.contains(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
-}
 
 // The text of an element's first child node, as the rule files hold markers and values.
 QString firstChildText(const QDomElement &element)
@@ -42,14 +33,16 @@ int leadingNumber(const QString &text)
     return value;
 }
 
-// Rule files in the order the folder lists them, hidden ones (a leading ".") left out.
+// Rule files in the order the folder lists them, hidden ones left out.
 QStringList ruleFiles(const QString &folder)
 {
     QStringList files;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
-        if (!name.startsWith(QChar('.')))
-            files << dir.filePath(name);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        const FolderItem file(dir.filePath(name));
+        if (!FileCommands::IsInvisibleFile(file))
+            files << file.NativePath();
+    }
     return files;
 }
 
@@ -218,7 +211,7 @@ QString WhoisAnswerReader::ParseWhoIsItem(const QDomElement &item) const
     const int q = InStr(v + 1, mAnswer, before);
     if (q == 0)
         return {};
-    QString value = trimWhiteSpaces(Mid(mAnswer, v, q - v));
+    QString value = StringFunctions::TrimWhiteSpaces(Mid(mAnswer, v, q - v));
     if (!format.isEmpty() && !value.isEmpty()) {
         const QDate date = FormatDate(value, format, mPort43);
         value = date.isValid() ? date.toString(Qt::ISODate) : QString();
@@ -313,7 +306,7 @@ void WhoisAnswerReader::GetNameServers(const QString &givenMarker, const QString
         }
         if (line.contains(marker, Qt::CaseSensitive)) {
             const qsizetype colon = line.indexOf(QChar(':'));
-            const QString name = trimWhiteSpaces(colon < 0 ? line : line.mid(colon + 1));
+            const QString name = StringFunctions::TrimWhiteSpaces(colon < 0 ? line : line.mid(colon + 1));
             if (!name.isEmpty())
                 nameServers << name;
             inBlock = true;

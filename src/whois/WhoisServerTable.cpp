@@ -1,7 +1,8 @@
 #include "whois/WhoisServerTable.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "app/Resources.h"
+#include "platform/RuntimeException.h"
+
 #include <QDomDocument>
 #include <QFile>
 
@@ -22,8 +23,11 @@ WhoisServerTable::WhoisServerTable(const QString &path)
 
 QString WhoisServerTable::DefaultPath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/../share/sitemarq/Resources/whois-servers.xml"));
+    try {
+        return Resources::GetResourceFolder().Child(QStringLiteral("whois-servers.xml")).NativePath();
+    } catch (const RuntimeException &) {
+        return {}; // no resources: an empty table
+    }
 }
 
 QString WhoisServerTable::EndingOf(const QString &domain) const

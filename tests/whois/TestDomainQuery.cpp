@@ -1,7 +1,11 @@
 #include "whois/BatchDomainQuery.h"
 #include "whois/DomainQuery.h"
 
+#include "database/DBGlobals.h"
+
+#include "FakePresenter.h"
 #include "FakeWhois.h"
+#include "TestHome.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -193,6 +197,30 @@ private slots:
         q.RemoveIDFromQueue(99);
         QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 3, 10000);
         QCOMPARE(answered, (QList<qint64>{1, 2, 3}));
+    }
+
+    void queue_readsNamesFromTheLibraryWhenTheirTurnComes()
+    {
+        TestHome home;
+        FakePresenter presenter;
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(QStringLiteral("Library"), FolderItem(home.dataHome()));
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"),
+                                    {QStringLiteral("http://www.example.com")});
+        const qint64 id = DBGlobals::MyDB->LastRowID();
+        BatchDomainQuery q;
+        QList<qint64> answered;
+        connect(&q, &BatchDomainQuery::GotDetailsForId, this, [&](qint64 got) { answered << got; });
+        q.AddSiteToCheck(id);
+        q.AddSiteToCheck(id + 1000); // no such row: answered with empty fields
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 5000);
+        QCOMPARE(answered, (QList<qint64>{id, id + 1000}));
+        QCOMPARE(whois.runs().size(), 1);
+        QCOMPARE(whois.runs().first().last(), QStringLiteral("=example.com"));
+        DBGlobals::MyDB.reset();
+        QVERIFY(presenter.messages.isEmpty());
     }
 
     void queue_invalidNamesAreWorkedOffAtOnce()

@@ -1,6 +1,7 @@
 #include "app/MGlobals.h"
 
 #include "app/Presenter.h"
+#include "app/Resources.h"
 #include "app/kCommonStrings.h"
 #include "platform/Basic.h"
 
@@ -72,6 +73,12 @@ void SetColumnHeaders()
         ColumnHeaders << QString::fromLatin1(column.heading);
         DBNames << QString::fromLatin1(column.name);
     }
+}
+
+void LoadResources()
+{
+    NoThumbnailPic = Resources::GetPNGPicture(QStringLiteral("nothumb.png"));
+    NoFavIconPicture = Resources::GetPNGPicture(QStringLiteral("default-fav-icon.png"));
 }
 
 QString GetDisplayColumnNameForDBName(const QString &columnName)

@@ -26,6 +26,9 @@ int BoolToInt(bool value);
 // Replaces both column tables by the 29 built-in columns.
 void SetColumnHeaders();
 
+// Loads the placeholder pictures "nothumb.png" and "default-fav-icon.png" from the resources.
+void LoadResources();
+
 // The heading of the first column named `columnName` (letter case ignored); empty when none.
 QString GetDisplayColumnNameForDBName(const QString &columnName);
 // The column name of the first column headed `heading` (letter case ignored); empty when none.

@@ -73,6 +73,27 @@ private slots:
         QCOMPARE(GetDBNameForDisplayColumnName(QStringLiteral("Renewal Notes")), QString());
     }
 
+    void loadResources_readsThePlaceholderPictures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("thumbnail");
+        QTest::newRow("nothumb.png") << "nothumb.png" << true;
+        QTest::newRow("default-fav-icon.png") << "default-fav-icon.png" << false;
+    }
+    void loadResources_readsThePlaceholderPictures()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, thumbnail);
+        FakePresenter presenter;
+        LoadResources();
+        const QImage shipped(QStringLiteral(SITEMARQ_SOURCE_DIR "/resources/") + file);
+        QVERIFY(!shipped.isNull());
+        const QImage &loaded = thumbnail ? NoThumbnailPic : NoFavIconPicture;
+        QCOMPARE(loaded.size(), shipped.size());
+        QCOMPARE(loaded.convertToFormat(QImage::Format_ARGB32), shipped.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(presenter.messages.isEmpty());
+    }
+
     void boolToInt()
     {
         QCOMPARE(BoolToInt(true), 1);

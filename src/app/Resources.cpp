@@ -8,8 +8,10 @@
 #include "platform/CoreFoundation.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QMutex>
 
 namespace Resources {
 
@@ -87,7 +89,9 @@ QImage readPicture(const FolderItem &file, const QByteArray &format)
 // One cache entry per accessor's file, filled on the first successful read.
 QImage cachedPicture(const QString &fileName)
 {
+    static QMutex mutex;
     static QHash<QString, QImage> cache;
+    const QMutexLocker lock(&mutex);
     const auto found = cache.constFind(fileName);
     if (found != cache.cend())
         return *found;

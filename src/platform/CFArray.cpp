@@ -15,7 +15,7 @@ CFArray::CFArray(const QList<CFObjectRef> &elements)
         return;
     }
     const QByteArray block = CoreFoundation::ReferenceBlock(elements);
-    CreateFromBlock(&block, CFIndex(elements.size()));
+    CreateFromBlock(&block, CFSystem::ToCFIndex(elements.size(), "CFArray.Constructor"));
 }
 
 CFArray::CFArray(const QByteArray *references, CFIndex count)
@@ -77,7 +77,7 @@ QList<CFTypeRef> CFArray::RawValues(CFIndex start, CFIndex count) const
     if (start >= size || count <= 0)
         return {};
     count = qMin(count, size - start);
-    QByteArray block(count * 4, '\0');
+    QByteArray block(qsizetype(count) * 4, '\0');
     CFSystem::CFArrayGetValues(pCFObjectRef, CFRange{start, count}, block);
     return CoreFoundation::ReadReferenceBlock(block);
 }

@@ -25,7 +25,7 @@ CFDictionary::CFDictionary(const QList<CFObjectRef> &keys, const QList<CFObjectR
                                        .arg(keys.size()).arg(values.size()));
     const QByteArray keyBlock = CoreFoundation::ReferenceBlock(keys);
     const QByteArray valueBlock = CoreFoundation::ReferenceBlock(values);
-    AdoptReference(CFSystem::CFDictionaryCreate(kCFAllocatorDefault, &keyBlock, &valueBlock, CFIndex(keys.size()),
+    AdoptReference(CFSystem::CFDictionaryCreate(kCFAllocatorDefault, &keyBlock, &valueBlock, CFSystem::ToCFIndex(keys.size(), "CFDictionary.Constructor"),
                                                 CoreFoundation::DictionaryKeyCallbacks(),
                                                 CoreFoundation::DictionaryValueCallbacks()));
     AssertValidObject(QStringLiteral("Constructor"), kClass);

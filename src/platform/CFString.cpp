@@ -47,7 +47,7 @@ void CFString::CreateFromText(const QString &text, const QString &className)
     // QString already holds UTF-16 in the machine's byte order; a character outside the Basic
     // Multilingual Plane takes two units.
     const QByteArray units(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    AdoptReference(CFSystem::CFStringCreateWithCharacters(kCFAllocatorDefault, units, CFIndex(text.size())));
+    AdoptReference(CFSystem::CFStringCreateWithCharacters(kCFAllocatorDefault, units, CFSystem::ToCFIndex(text.size(), "CFString.Constructor")));
     AssertValidObject(QStringLiteral("Constructor"), className);
 }
 
@@ -62,8 +62,8 @@ QString CFString::Value() const
     const CFIndex n = Length();
     if (n == 0)
         return {};
-    QByteArray block((n + 1) * 2, '\0');
-    if (!CFSystem::CFStringGetCString(pCFObjectRef, block, CFIndex(block.size()), kCFStringEncodingUnicode))
+    QByteArray block((qsizetype(n) + 1) * 2, '\0');
+    if (!CFSystem::CFStringGetCString(pCFObjectRef, block, CFSystem::ToCFIndex(block.size(), "CFString.Value"), kCFStringEncodingUnicode))
         return {};
     return QString(reinterpret_cast<const QChar *>(block.constData()), n);
 }

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QRecursiveMutex>
 #include <QUrl>
 
 #include <cstring>
@@ -206,6 +208,18 @@ struct Table {
     CFTypeRef null = 0;
 };
 
+// One lock for the table: each call holds it, and calls made from inside a call (callbacks,
+// objects releasing what they hold) take it again on the same thread.
+QRecursiveMutex &tableMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+struct TableLock {
+    QMutexLocker<QRecursiveMutex> locker{&tableMutex()};
+};
+
 Table &table()
 {
     static Table instance;
@@ -394,10 +408,18 @@ URLObject::~URLObject()
         CFRelease(string);
 }
 
+CFIndex ToCFIndex(qint64 value, const char *place)
+{
+    if (value < std::numeric_limits<CFIndex>::min() || value > std::numeric_limits<CFIndex>::max())
+        throw OutOfBoundsException(QString::fromLatin1(place) + QStringLiteral(": %1 does not fit a CFIndex").arg(value));
+    return CFIndex(value);
+}
+
 // Objects
 
 CFTypeRef CFRetain(CFTypeRef object)
 {
+    const TableLock lock;
     Object &o = lookUp(object, "CFRetain");
     if (o.retainCount == std::numeric_limits<CFIndex>::max())
         refuse("CFRetain", QStringLiteral("retain count overflow"));
@@ -407,6 +429,7 @@ CFTypeRef CFRetain(CFTypeRef object)
 
 void CFRelease(CFTypeRef object)
 {
+    const TableLock lock;
     Object &o = lookUp(object, "CFRelease");
     // The system's own count on the objects it keeps is never given back.
     if (o.keptBySystem && o.retainCount == 1)
@@ -418,21 +441,49 @@ void CFRelease(CFTypeRef object)
     node.mapped().reset();
 }
 
-CFIndex CFGetRetainCount(CFTypeRef object) { return lookUp(object, "CFGetRetainCount").retainCount; }
-CFTypeID CFGetTypeID(CFTypeRef object) { return lookUp(object, "CFGetTypeID").typeID; }
+CFIndex CFGetRetainCount(CFTypeRef object)
+{
+    const TableLock lock;
+    return lookUp(object, "CFGetRetainCount").retainCount;
+}
+
+CFTypeID CFGetTypeID(CFTypeRef object)
+{
+    const TableLock lock;
+    return lookUp(object, "CFGetTypeID").typeID;
+}
 
 bool CFEqual(CFTypeRef object1, CFTypeRef object2)
 {
+    const TableLock lock;
     const Object &a = lookUp(object1, "CFEqual");
     const Object &b = lookUp(object2, "CFEqual");
     return object1 == object2 || (a.typeID == b.typeID && a.equals(b));
 }
 
-CFHashCode CFHash(CFTypeRef object) { return lookUp(object, "CFHash").hash(); }
-CFTypeRef CFCopyDescription(CFTypeRef object) { return newString(lookUp(object, "CFCopyDescription").description()); }
+CFHashCode CFHash(CFTypeRef object)
+{
+    const TableLock lock;
+    return lookUp(object, "CFHash").hash();
+}
 
-int LiveObjectCount() { return int(table().objects.size()) - table().systemKept; }
-bool IsLive(CFTypeRef object) { return object != 0 && table().objects.count(object) > 0; }
+CFTypeRef CFCopyDescription(CFTypeRef object)
+{
+    const TableLock lock;
+    return newString(lookUp(object, "CFCopyDescription").description());
+}
+
+int LiveObjectCount()
+{
+    const TableLock lock;
+    return int(table().objects.size()) - table().systemKept;
+}
+
+bool IsLive(CFTypeRef object)
+{
+    const TableLock lock;
+    return object != 0 && table().objects.count(object) > 0;
+}
 
 CFTypeID CFStringGetTypeID() { return kStringTypeID; }
 CFTypeID CFDataGetTypeID() { return kDataTypeID; }
@@ -447,6 +498,7 @@ CFTypeID CFNullGetTypeID() { return kNullTypeID; }
 
 CFTypeRef kCFNull()
 {
+    const TableLock lock;
     if (!table().null)
         table().null = store(std::make_unique<NullObject>(), true);
     return table().null;
@@ -456,32 +508,48 @@ CFTypeRef kCFNull()
 
 CFTypeRef CFStringCreateWithCharacters(CFAllocatorRef, const QByteArray &chars, CFIndex numChars)
 {
+    const TableLock lock;
     if (numChars < 0 || qint64(numChars) * 2 > chars.size())
         throw OutOfBoundsException(QStringLiteral("CFStringCreateWithCharacters: %1 characters do not fit %2 bytes")
                                        .arg(numChars).arg(chars.size()));
     return newString(QString(reinterpret_cast<const QChar *>(chars.constData()), numChars));
 }
 
-CFTypeRef CFStringCreateCopy(CFAllocatorRef, CFTypeRef string) { return newString(text(string, "CFStringCreateCopy")); }
+CFTypeRef CFStringCreateCopy(CFAllocatorRef, CFTypeRef string)
+{
+    const TableLock lock;
+    return newString(text(string, "CFStringCreateCopy"));
+}
 
 CFTypeRef CFStringCreateWithSubstring(CFAllocatorRef, CFTypeRef string, CFRange range)
 {
+    const TableLock lock;
     const QString &s = text(string, "CFStringCreateWithSubstring");
-    checkRange(range.location, range.length, CFIndex(s.size()), "CFStringCreateWithSubstring");
+    checkRange(range.location, range.length, ToCFIndex(s.size(), __func__), "CFStringCreateWithSubstring");
     return newString(s.mid(range.location, range.length));
 }
 
-CFTypeRef CFStringCreateMutable(CFAllocatorRef, CFIndex) { return newString(QString(), true); }
+CFTypeRef CFStringCreateMutable(CFAllocatorRef, CFIndex)
+{
+    const TableLock lock;
+    return newString(QString(), true);
+}
 
 CFTypeRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFTypeRef string)
 {
+    const TableLock lock;
     return newString(text(string, "CFStringCreateMutableCopy"), true);
 }
 
-CFIndex CFStringGetLength(CFTypeRef string) { return CFIndex(text(string, "CFStringGetLength").size()); }
+CFIndex CFStringGetLength(CFTypeRef string)
+{
+    const TableLock lock;
+    return ToCFIndex(text(string, "CFStringGetLength").size(), __func__);
+}
 
 bool CFStringGetCString(CFTypeRef string, QByteArray &buffer, CFIndex bufferSize, CFStringEncoding encoding)
 {
+    const TableLock lock;
     const QString &s = text(string, "CFStringGetCString");
     if (bufferSize < 0 || bufferSize > buffer.size())
         throw OutOfBoundsException(QStringLiteral("CFStringGetCString: buffer size %1 exceeds the block of %2 bytes")
@@ -514,6 +582,7 @@ bool CFStringGetCString(CFTypeRef string, QByteArray &buffer, CFIndex bufferSize
 
 CFComparisonResult CFStringCompare(CFTypeRef string1, CFTypeRef string2, CFOptionFlags options)
 {
+    const TableLock lock;
     const QString &a = text(string1, "CFStringCompare");
     const QString &b = text(string2, "CFStringCompare");
     const int c = a.compare(b, (options & kCFCompareCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive);
@@ -522,12 +591,14 @@ CFComparisonResult CFStringCompare(CFTypeRef string1, CFTypeRef string2, CFOptio
 
 void CFStringAppend(CFTypeRef mutableString, CFTypeRef appended)
 {
+    const TableLock lock;
     const QString tail = text(appended, "CFStringAppend");
     mutableText(mutableString, "CFStringAppend") += tail;
 }
 
 void CFStringCapitalize(CFTypeRef mutableString, CFTypeRef)
 {
+    const TableLock lock;
     QString &s = mutableText(mutableString, "CFStringCapitalize");
     bool wordStart = true;
     for (QChar &c : s) {
@@ -542,33 +613,38 @@ void CFStringCapitalize(CFTypeRef mutableString, CFTypeRef)
 
 void CFStringDelete(CFTypeRef mutableString, CFRange range)
 {
+    const TableLock lock;
     QString &s = mutableText(mutableString, "CFStringDelete");
-    checkRange(range.location, range.length, CFIndex(s.size()), "CFStringDelete");
+    checkRange(range.location, range.length, ToCFIndex(s.size(), __func__), "CFStringDelete");
     s.remove(range.location, range.length);
 }
 
 void CFStringInsert(CFTypeRef mutableString, CFIndex index, CFTypeRef inserted)
 {
+    const TableLock lock;
     const QString piece = text(inserted, "CFStringInsert");
     QString &s = mutableText(mutableString, "CFStringInsert");
-    checkRange(index, 0, CFIndex(s.size()), "CFStringInsert");
+    checkRange(index, 0, ToCFIndex(s.size(), __func__), "CFStringInsert");
     s.insert(index, piece);
 }
 
 void CFStringLowercase(CFTypeRef mutableString, CFTypeRef)
 {
+    const TableLock lock;
     QString &s = mutableText(mutableString, "CFStringLowercase");
     s = s.toLower();
 }
 
 void CFStringUppercase(CFTypeRef mutableString, CFTypeRef)
 {
+    const TableLock lock;
     QString &s = mutableText(mutableString, "CFStringUppercase");
     s = s.toUpper();
 }
 
 void CFStringPad(CFTypeRef mutableString, CFTypeRef padString, CFIndex length, CFIndex indexIntoPad)
 {
+    const TableLock lock;
     QString &s = mutableText(mutableString, "CFStringPad");
     if (length < 0)
         refuse("CFStringPad", QStringLiteral("negative length"));
@@ -577,15 +653,16 @@ void CFStringPad(CFTypeRef mutableString, CFTypeRef padString, CFIndex length, C
         return;
     }
     const QString pad = text(padString, "CFStringPad");
-    checkIndex(indexIntoPad, CFIndex(pad.size()), "CFStringPad");
+    checkIndex(indexIntoPad, ToCFIndex(pad.size(), __func__), "CFStringPad");
     QString padded = s;
-    for (CFIndex i = indexIntoPad; padded.size() < length; i = (i + 1) % CFIndex(pad.size()))
+    for (CFIndex i = indexIntoPad; padded.size() < length; i = (i + 1) % ToCFIndex(pad.size(), __func__))
         padded += pad.at(i);
     s = padded;
 }
 
 void CFStringTrim(CFTypeRef mutableString, CFTypeRef trimString)
 {
+    const TableLock lock;
     const QString cut = text(trimString, "CFStringTrim");
     QString &s = mutableText(mutableString, "CFStringTrim");
     if (cut.isEmpty())
@@ -598,16 +675,22 @@ void CFStringTrim(CFTypeRef mutableString, CFTypeRef trimString)
 
 void CFStringTrimWhitespace(CFTypeRef mutableString)
 {
+    const TableLock lock;
     QString &s = mutableText(mutableString, "CFStringTrimWhitespace");
     s = s.trimmed();
 }
 
-QString StringText(CFTypeRef string) { return text(string, "StringText"); }
+QString StringText(CFTypeRef string)
+{
+    const TableLock lock;
+    return text(string, "StringText");
+}
 
 // Arrays
 
 CFTypeRef CFArrayCreate(CFAllocatorRef, const QByteArray *values, CFIndex numValues, const CFArrayCallBacks *callBacks)
 {
+    const TableLock lock;
     const std::vector<CFTypeRef> refs = readBlock(values, numValues, "CFArrayCreate");
     auto array = std::make_unique<ArrayObject>(callBacks, false, 0);
     for (CFTypeRef v : refs)
@@ -617,6 +700,7 @@ CFTypeRef CFArrayCreate(CFAllocatorRef, const QByteArray *values, CFIndex numVal
 
 CFTypeRef CFArrayCreateMutable(CFAllocatorRef, CFIndex capacity, const CFArrayCallBacks *callBacks)
 {
+    const TableLock lock;
     if (capacity < 0)
         refuse("CFArrayCreateMutable", QStringLiteral("negative capacity"));
     return store(std::make_unique<ArrayObject>(callBacks, true, capacity));
@@ -624,8 +708,9 @@ CFTypeRef CFArrayCreateMutable(CFAllocatorRef, CFIndex capacity, const CFArrayCa
 
 CFTypeRef CFArrayCreateMutableCopy(CFAllocatorRef, CFIndex capacity, CFTypeRef array)
 {
+    const TableLock lock;
     const ArrayObject &source = lookUpAs<ArrayObject>(array, kArrayTypeID, "CFArrayCreateMutableCopy");
-    if (capacity < 0 || (capacity > 0 && capacity < CFIndex(source.values.size())))
+    if (capacity < 0 || (capacity > 0 && capacity < ToCFIndex(source.values.size(), __func__)))
         refuse("CFArrayCreateMutableCopy", QStringLiteral("capacity %1 too small").arg(capacity));
     auto copy = std::make_unique<ArrayObject>(&source.store.callBacks, true, capacity);
     for (CFTypeRef v : source.values)
@@ -635,20 +720,23 @@ CFTypeRef CFArrayCreateMutableCopy(CFAllocatorRef, CFIndex capacity, CFTypeRef a
 
 CFIndex CFArrayGetCount(CFTypeRef array)
 {
-    return CFIndex(lookUpAs<ArrayObject>(array, kArrayTypeID, "CFArrayGetCount").values.size());
+    const TableLock lock;
+    return ToCFIndex(lookUpAs<ArrayObject>(array, kArrayTypeID, "CFArrayGetCount").values.size(), __func__);
 }
 
 CFTypeRef CFArrayGetValueAtIndex(CFTypeRef array, CFIndex index)
 {
+    const TableLock lock;
     const ArrayObject &a = lookUpAs<ArrayObject>(array, kArrayTypeID, "CFArrayGetValueAtIndex");
-    checkIndex(index, CFIndex(a.values.size()), "CFArrayGetValueAtIndex");
+    checkIndex(index, ToCFIndex(a.values.size(), __func__), "CFArrayGetValueAtIndex");
     return a.values[size_t(index)];
 }
 
 void CFArrayGetValues(CFTypeRef array, CFRange range, QByteArray &values)
 {
+    const TableLock lock;
     const ArrayObject &a = lookUpAs<ArrayObject>(array, kArrayTypeID, "CFArrayGetValues");
-    checkRange(range.location, range.length, CFIndex(a.values.size()), "CFArrayGetValues");
+    checkRange(range.location, range.length, ToCFIndex(a.values.size(), __func__), "CFArrayGetValues");
     if (qint64(range.length) * 4 > values.size())
         throw OutOfBoundsException(QStringLiteral("CFArrayGetValues: %1 references do not fit a block of %2 bytes")
                                        .arg(range.length).arg(values.size()));
@@ -660,7 +748,7 @@ namespace {
 ArrayObject &editableArray(CFTypeRef array, const char *function, CFIndex growth)
 {
     ArrayObject &a = mutableAs<ArrayObject>(array, kArrayTypeID, function);
-    if (growth > 0 && a.capacity > 0 && CFIndex(a.values.size()) + growth > a.capacity)
+    if (growth > 0 && a.capacity > 0 && ToCFIndex(a.values.size(), __func__) + growth > a.capacity)
         refuse(function, QStringLiteral("the array is full"));
     return a;
 }
@@ -668,22 +756,25 @@ ArrayObject &editableArray(CFTypeRef array, const char *function, CFIndex growth
 
 void CFArrayAppendValue(CFTypeRef array, CFTypeRef value)
 {
+    const TableLock lock;
     ArrayObject &a = editableArray(array, "CFArrayAppendValue", 1);
     a.values.push_back(a.store.take(value));
 }
 
 void CFArrayInsertValueAtIndex(CFTypeRef array, CFIndex index, CFTypeRef value)
 {
+    const TableLock lock;
     ArrayObject &a = editableArray(array, "CFArrayInsertValueAtIndex", 1);
-    checkRange(index, 0, CFIndex(a.values.size()), "CFArrayInsertValueAtIndex");
+    checkRange(index, 0, ToCFIndex(a.values.size(), __func__), "CFArrayInsertValueAtIndex");
     const CFTypeRef kept = a.store.take(value);
     a.values.insert(a.values.begin() + index, kept);
 }
 
 void CFArraySetValueAtIndex(CFTypeRef array, CFIndex index, CFTypeRef value)
 {
+    const TableLock lock;
     ArrayObject &a = editableArray(array, "CFArraySetValueAtIndex", 0);
-    checkIndex(index, CFIndex(a.values.size()), "CFArraySetValueAtIndex");
+    checkIndex(index, ToCFIndex(a.values.size(), __func__), "CFArraySetValueAtIndex");
     const CFTypeRef kept = a.store.take(value);
     const CFTypeRef old = std::exchange(a.values[size_t(index)], kept);
     a.store.drop(old);
@@ -691,8 +782,9 @@ void CFArraySetValueAtIndex(CFTypeRef array, CFIndex index, CFTypeRef value)
 
 void CFArrayRemoveValueAtIndex(CFTypeRef array, CFIndex index)
 {
+    const TableLock lock;
     ArrayObject &a = editableArray(array, "CFArrayRemoveValueAtIndex", 0);
-    checkIndex(index, CFIndex(a.values.size()), "CFArrayRemoveValueAtIndex");
+    checkIndex(index, ToCFIndex(a.values.size(), __func__), "CFArrayRemoveValueAtIndex");
     const CFTypeRef old = a.values[size_t(index)];
     a.values.erase(a.values.begin() + index);
     a.store.drop(old);
@@ -700,6 +792,7 @@ void CFArrayRemoveValueAtIndex(CFTypeRef array, CFIndex index)
 
 void CFArrayRemoveAllValues(CFTypeRef array)
 {
+    const TableLock lock;
     ArrayObject &a = editableArray(array, "CFArrayRemoveAllValues", 0);
     const std::vector<CFTypeRef> old = std::exchange(a.values, {});
     const ValueStore valueStore = a.store;
@@ -709,9 +802,10 @@ void CFArrayRemoveAllValues(CFTypeRef array)
 
 void CFArrayExchangeValuesAtIndices(CFTypeRef array, CFIndex index1, CFIndex index2)
 {
+    const TableLock lock;
     ArrayObject &a = editableArray(array, "CFArrayExchangeValuesAtIndices", 0);
-    checkIndex(index1, CFIndex(a.values.size()), "CFArrayExchangeValuesAtIndices");
-    checkIndex(index2, CFIndex(a.values.size()), "CFArrayExchangeValuesAtIndices");
+    checkIndex(index1, ToCFIndex(a.values.size(), __func__), "CFArrayExchangeValuesAtIndices");
+    checkIndex(index2, ToCFIndex(a.values.size(), __func__), "CFArrayExchangeValuesAtIndices");
     std::swap(a.values[size_t(index1)], a.values[size_t(index2)]);
 }
 
@@ -721,6 +815,7 @@ CFTypeRef CFDictionaryCreate(CFAllocatorRef, const QByteArray *keys, const QByte
                              const CFDictionaryKeyCallBacks *keyCallBacks,
                              const CFDictionaryValueCallBacks *valueCallBacks)
 {
+    const TableLock lock;
     const std::vector<CFTypeRef> keyRefs = readBlock(keys, numValues, "CFDictionaryCreate");
     const std::vector<CFTypeRef> valueRefs = readBlock(values, numValues, "CFDictionaryCreate");
     const CFTypeRef dictionary = store(std::make_unique<DictionaryObject>(keyCallBacks, valueCallBacks, true));
@@ -738,6 +833,7 @@ CFTypeRef CFDictionaryCreate(CFAllocatorRef, const QByteArray *keys, const QByte
 CFTypeRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacity, const CFDictionaryKeyCallBacks *keyCallBacks,
                                     const CFDictionaryValueCallBacks *valueCallBacks)
 {
+    const TableLock lock;
     if (capacity < 0)
         refuse("CFDictionaryCreateMutable", QStringLiteral("negative capacity"));
     return store(std::make_unique<DictionaryObject>(keyCallBacks, valueCallBacks, true));
@@ -745,11 +841,13 @@ CFTypeRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacity, const CFDi
 
 CFIndex CFDictionaryGetCount(CFTypeRef dictionary)
 {
-    return CFIndex(lookUpAs<DictionaryObject>(dictionary, kDictionaryTypeID, "CFDictionaryGetCount").pairs.size());
+    const TableLock lock;
+    return ToCFIndex(lookUpAs<DictionaryObject>(dictionary, kDictionaryTypeID, "CFDictionaryGetCount").pairs.size(), __func__);
 }
 
 CFTypeRef CFDictionaryGetValue(CFTypeRef dictionary, CFTypeRef key)
 {
+    const TableLock lock;
     const DictionaryObject &d = lookUpAs<DictionaryObject>(dictionary, kDictionaryTypeID, "CFDictionaryGetValue");
     const int i = d.indexOf(key);
     return i < 0 ? 0 : d.pairs[size_t(i)].second;
@@ -757,6 +855,7 @@ CFTypeRef CFDictionaryGetValue(CFTypeRef dictionary, CFTypeRef key)
 
 void CFDictionarySetValue(CFTypeRef dictionary, CFTypeRef key, CFTypeRef value)
 {
+    const TableLock lock;
     DictionaryObject &d = mutableAs<DictionaryObject>(dictionary, kDictionaryTypeID, "CFDictionarySetValue");
     const int i = d.indexOf(key);
     const CFTypeRef keptValue = d.valueStore.take(value);
@@ -775,6 +874,7 @@ void CFDictionarySetValue(CFTypeRef dictionary, CFTypeRef key, CFTypeRef value)
 
 void CFDictionaryApplyFunction(CFTypeRef dictionary, CFDictionaryApplierFunction applier, qintptr context)
 {
+    const TableLock lock;
     const DictionaryObject &d = lookUpAs<DictionaryObject>(dictionary, kDictionaryTypeID, "CFDictionaryApplyFunction");
     if (!applier)
         throw NilObjectException(QStringLiteral("CFDictionaryApplyFunction: null applier"));
@@ -794,15 +894,25 @@ void CFDictionaryApplyFunction(CFTypeRef dictionary, CFDictionaryApplierFunction
 
 CFTypeRef CFNumberCreate(CFAllocatorRef, CFNumberType type, double value)
 {
+    const TableLock lock;
     return store(std::make_unique<NumberObject>(value, type));
 }
 
-double NumberValue(CFTypeRef number) { return lookUpAs<NumberObject>(number, kNumberTypeID, "NumberValue").value; }
+double NumberValue(CFTypeRef number)
+{
+    const TableLock lock;
+    return lookUpAs<NumberObject>(number, kNumberTypeID, "NumberValue").value;
+}
 
-CFTypeRef CFDataCreate(CFAllocatorRef, const QByteArray &bytes) { return store(std::make_unique<DataObject>(bytes)); }
+CFTypeRef CFDataCreate(CFAllocatorRef, const QByteArray &bytes)
+{
+    const TableLock lock;
+    return store(std::make_unique<DataObject>(bytes));
+}
 
 CFTypeRef kCFBooleanTrue()
 {
+    const TableLock lock;
     if (!table().booleanTrue)
         table().booleanTrue = store(std::make_unique<BooleanObject>(true), true);
     return table().booleanTrue;
@@ -810,17 +920,23 @@ CFTypeRef kCFBooleanTrue()
 
 CFTypeRef kCFBooleanFalse()
 {
+    const TableLock lock;
     if (!table().booleanFalse)
         table().booleanFalse = store(std::make_unique<BooleanObject>(false), true);
     return table().booleanFalse;
 }
 
-CFTypeRef CFDateCreate(CFAllocatorRef, double absoluteTime) { return store(std::make_unique<DateObject>(absoluteTime)); }
+CFTypeRef CFDateCreate(CFAllocatorRef, double absoluteTime)
+{
+    const TableLock lock;
+    return store(std::make_unique<DateObject>(absoluteTime));
+}
 
 // URLs
 
 CFTypeRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFTypeRef filePath, CFIndex pathStyle, bool isDirectory)
 {
+    const TableLock lock;
     const QString path = fileSystemPath(text(filePath, "CFURLCreateWithFileSystemPath"), pathStyle);
     if (path.isEmpty())
         return 0;
@@ -829,6 +945,7 @@ CFTypeRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFTypeRef filePath, CFIn
 
 CFTypeRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRefRecord *fsRef)
 {
+    const TableLock lock;
     if (!fsRef)
         throw NilObjectException(QStringLiteral("CFURLCreateFromFSRef: null record"));
     if (FileManager::CheckRecord(*fsRef) != FileManager::noErr)
@@ -838,6 +955,7 @@ CFTypeRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRefRecord *fsRef)
 
 bool CFURLGetFSRef(CFTypeRef url, FSRefRecord *fsRef)
 {
+    const TableLock lock;
     const URLObject &u = lookUpAs<URLObject>(url, kURLTypeID, "CFURLGetFSRef");
     if (!fsRef)
         throw NilObjectException(QStringLiteral("CFURLGetFSRef: null record"));
@@ -850,13 +968,18 @@ bool CFURLGetFSRef(CFTypeRef url, FSRefRecord *fsRef)
 
 CFTypeRef CFURLGetString(CFTypeRef url)
 {
+    const TableLock lock;
     URLObject &u = lookUpAs<URLObject>(url, kURLTypeID, "CFURLGetString");
     if (!u.string)
         u.string = newString(u.description());
     return u.string;
 }
 
-QString URLPath(CFTypeRef url) { return lookUpAs<URLObject>(url, kURLTypeID, "URLPath").path; }
+QString URLPath(CFTypeRef url)
+{
+    const TableLock lock;
+    return lookUpAs<URLObject>(url, kURLTypeID, "URLPath").path;
+}
 
 // Bundles
 
@@ -868,6 +991,7 @@ QString MainBundleFolderFor(const QString &executablePath)
 
 CFTypeRef CFBundleGetMainBundle()
 {
+    const TableLock lock;
     Table &t = table();
     if (t.mainBundle)
         return t.mainBundle;
@@ -884,6 +1008,7 @@ CFTypeRef CFBundleGetMainBundle()
 
 CFTypeRef CFBundleCreate(CFAllocatorRef, CFTypeRef bundleURL)
 {
+    const TableLock lock;
     const QString root = lookUpAs<URLObject>(bundleURL, kURLTypeID, "CFBundleCreate").path;
     if (!QFileInfo(root).isDir())
         return 0;
@@ -892,6 +1017,7 @@ CFTypeRef CFBundleCreate(CFAllocatorRef, CFTypeRef bundleURL)
 
 CFTypeRef CFBundleGetBundleWithIdentifier(CFTypeRef bundleID)
 {
+    const TableLock lock;
     const QString wanted = text(bundleID, "CFBundleGetBundleWithIdentifier");
     CFBundleGetMainBundle();
     for (const auto &[ref, object] : table().objects)
@@ -903,12 +1029,14 @@ CFTypeRef CFBundleGetBundleWithIdentifier(CFTypeRef bundleID)
 
 CFTypeRef CFBundleCopyResourcesDirectoryURL(CFTypeRef bundle)
 {
+    const TableLock lock;
     const QString folder = resourcesFolder(lookUpAs<BundleObject>(bundle, kBundleTypeID, "CFBundleCopyResourcesDirectoryURL"));
     return folder.isEmpty() ? 0 : urlOfExisting(folder);
 }
 
 CFTypeRef CFBundleCopyBuiltInPlugInsURL(CFTypeRef bundle)
 {
+    const TableLock lock;
     const BundleObject &b = lookUpAs<BundleObject>(bundle, kBundleTypeID, "CFBundleCopyBuiltInPlugInsURL");
     const QString folder = findEntry(b.root, QStringLiteral("PlugIns"));
     return folder.isEmpty() ? 0 : urlOfExisting(folder);
@@ -916,6 +1044,7 @@ CFTypeRef CFBundleCopyBuiltInPlugInsURL(CFTypeRef bundle)
 
 CFTypeRef CFBundleCopyResourceURL(CFTypeRef bundle, CFTypeRef resourceName, CFTypeRef resourceType, CFTypeRef subDirName)
 {
+    const TableLock lock;
     const char *const function = "CFBundleCopyResourceURL";
     const BundleObject &b = lookUpAs<BundleObject>(bundle, kBundleTypeID, function);
     const QString name = text(resourceName, function);
@@ -929,6 +1058,7 @@ CFTypeRef CFBundleCopyResourceURL(CFTypeRef bundle, CFTypeRef resourceName, CFTy
 
 CFTypeRef CFBundleCopyResourceURLsOfType(CFTypeRef bundle, CFTypeRef resourceType, CFTypeRef subDirName)
 {
+    const TableLock lock;
     const char *const function = "CFBundleCopyResourceURLsOfType";
     const BundleObject &b = lookUpAs<BundleObject>(bundle, kBundleTypeID, function);
     const QString type = resourceType ? text(resourceType, function) : QString();

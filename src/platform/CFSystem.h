@@ -90,6 +90,9 @@ enum CFNumberType : CFIndex {
 
 namespace CFSystem {
 
+// A size or count as a CFIndex; one that does not fit raises OutOfBoundsException.
+CFIndex ToCFIndex(qint64 value, const char *place);
+
 // Objects
 
 CFTypeRef CFRetain(CFTypeRef object);

@@ -217,6 +217,23 @@ private slots:
         QCOMPARE(bundle.Handle(), CFSystem::CFBundleGetMainBundle());
     }
 
+    void identifier_comesFromTheInformationFile()
+    {
+        QTemporaryDir dir;
+        makeBundle(dir.path());
+        QFile info(dir.filePath(QStringLiteral("Info.json")));
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write(R"({"CFBundleIdentifier": "com.example.extra"})");
+        info.close();
+        const CFString id(QStringLiteral("com.example.extra"));
+        QVERIFY_THROWS_EXCEPTION(CFNilObjectException, CFBundle{&id});
+        const CFBundle opened{FolderItem(dir.path())};
+        CFBundle found(&id);
+        CoreFoundation::Retain(found.Handle());
+        QCOMPARE(found.Handle(), opened.Handle());
+        QVERIFY(QFile::exists(mBuildShare + QStringLiteral("/Info.json")));
+    }
+
     // The installed layout is the build tree's: share/sitemarq beside bin.
     void installedBundle_findsItsResources()
     {
@@ -226,6 +243,8 @@ private slots:
             QSKIP("no cmake or build tree to install from");
         QTemporaryDir prefix;
         for (const QString &part : {QStringLiteral("resources"), QStringLiteral("themes")}) {
+            // What "cmake --install" runs for the bundle's two folders, without needing the
+            // program itself built.
             QProcess install;
             install.start(cmake, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + prefix.path(), QStringLiteral("-P"),
                                   buildDir + QChar('/') + part + QStringLiteral("/cmake_install.cmake")});
@@ -239,6 +258,7 @@ private slots:
                  root + QStringLiteral("/Resources/nothumb.png"));
         QVERIFY(bundle.GetNamedResource(QStringLiteral("tlds"), QString()).Directory());
         QCOMPARE(bundle.GetBuiltInPlugIns().NativePath(), root + QStringLiteral("/PlugIns"));
+        QVERIFY(QFile::exists(root + QStringLiteral("/Info.json")));
     }
 };
 

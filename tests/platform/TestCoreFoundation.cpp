@@ -219,6 +219,25 @@ private slots:
         CFRelease(s);
     }
 
+    void toCFIndex_refusesWhatDoesNotFit_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("zero") << qint64(0) << true;
+        QTest::newRow("largest") << qint64(0x7FFFFFFF) << true;
+        QTest::newRow("one past") << qint64(0x80000000) << false;
+        QTest::newRow("far below") << qint64(-0x80000001LL) << false;
+    }
+    void toCFIndex_refusesWhatDoesNotFit()
+    {
+        QFETCH(qint64, value);
+        QFETCH(bool, fits);
+        if (fits)
+            QCOMPARE(qint64(ToCFIndex(value, "test")), value);
+        else
+            QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, ToCFIndex(value, "test"));
+    }
+
     void layer_systemObjectsCannotBeOverReleased()
     {
         const CFTypeRef yes = kCFBooleanTrue();

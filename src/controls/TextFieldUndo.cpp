@@ -1,6 +1,7 @@
 #include "controls/TextFieldUndo.h"
 
-#include "controls/MenuBarItems.h"
+#include "app/MenuAccessors.h"
+#include "app/MenuItem.h"
 #include "controls/TMRUndoTimer.h"
 #include "platform/Basic.h"
 
@@ -144,12 +145,15 @@ bool TextFieldUndo::SelectAllEnabled() const
 
 void TextFieldUndo::enableMenuItems()
 {
-    if (!isReadOnly() && undoString.size() >= 2)
-        MenuBarItems::SetEnabled(QStringLiteral("EditUndo"), true);
-    MenuBarItems::SetEnabled(QStringLiteral("EditSelectAll"), SelectAllEnabled());
-    MenuBarItems::SetEnabled(QStringLiteral("SpeechStartSpeaking"), !text().isEmpty() && !IsPassword());
-    MenuBarItems::SetEnabled(QStringLiteral("SpeechStopSpeaking"), true);
-    emit EnableMenuItems();
+    if (MenuItem *undo = MenuAccessors::EditUndo(); undo && !isReadOnly() && undoString.size() >= 2)
+        undo->setEnabled(true);
+    if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
+        selectAll->setEnabled(SelectAllEnabled());
+    if (MenuItem *speak = MenuAccessors::SpeechStartSpeaking())
+        speak->setEnabled(!text().isEmpty() && !IsPassword());
+    if (MenuItem *stop = MenuAccessors::SpeechStopSpeaking())
+        stop->setEnabled(true);
+    EnableMenuItems();
 }
 
 bool TextFieldUndo::handleMenu(const QString &name)
@@ -165,7 +169,7 @@ bool TextFieldUndo::handleMenu(const QString &name)
     else if (Basic::SameText(name, QStringLiteral("SpeechStopSpeaking")))
         CarryOutMenuChoice(kStopSpeaking);
     else
-        return false;
+        return MenuHandler::handleMenu(name);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MenuHandler.h"
 #include "controls/undoMessenger.h"
 
 #include <QLineEdit>
@@ -15,7 +16,7 @@ class TMRUndoTimer;
 // turns Return, Enter and a pasted trailing line end into Action, and shows its own
 // contextual menu. A field shown as a password keeps no snapshots, so no typed password
 // lingers in the history.
-class TextFieldUndo : public QLineEdit, public undoMessenger {
+class TextFieldUndo : public QLineEdit, public undoMessenger, public MenuHandler {
     Q_OBJECT
 public:
     explicit TextFieldUndo(QWidget *parent = nullptr);
@@ -34,11 +35,10 @@ public:
     const QStringList &UndoHistory() const { return undoString; }
     const QStringList &RedoHistory() const { return redoString; }
 
-    // The Edit-menu commands while the field has the focus; true when handled. Reached by the
-    // menu bar's command router by name.
-    Q_INVOKABLE bool handleMenu(const QString &name);
-    // The field's menu enabling, run by the router before a menu opens.
-    Q_INVOKABLE void enableMenuItems();
+    // The Edit-menu commands while the field has the focus; true when handled.
+    bool handleMenu(const QString &name) override;
+    // The field's own menu enabling, then its EnableMenuItems event.
+    void enableMenuItems() override;
 
     // Events that answer the framework: true consumes the press or the key.
     std::function<bool(int x, int y)> MouseDown;
@@ -49,7 +49,6 @@ public:
 
 signals:
     void TextChange();
-    void EnableMenuItems();
     void Open();
     void GotFocus();
     void LostFocus();

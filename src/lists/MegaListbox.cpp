@@ -2,7 +2,10 @@
 
 #include "app/Clock.h"
 #include "app/Presenter.h"
-#include "controls/MenuBarItems.h"
+#include "app/HelpTags.h"
+#include "app/MenuAccessors.h"
+#include "app/MenuItem.h"
+#include "app/StringUtils.h"
 #include "platform/Basic.h"
 
 #include <QApplication>
@@ -17,7 +20,6 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -1165,8 +1167,9 @@ void MegaListbox::HandleSelectionChange()
         emit SelectionChanged(row);
     if (!DontFireChange)
         ChangeEvent();
-    LastRow = row;
-    OldSelCount = count;
+    // Read again: a Change handler may have moved the selection (and handled that change).
+    LastRow = ListIndex();
+    OldSelCount = SelCount();
 }
 
 void MegaListbox::HandlePointer(int x, int y)
@@ -1200,9 +1203,9 @@ void MegaListbox::HandlePointer(int x, int y)
         const QString text = Cell(row, column);
         if (ColumnWidthActual(column) < QFontMetrics(QApplication::font()).horizontalAdvance(text)) {
             const QPoint at = mapToGlobal(QPoint(left, RowHeight() * (row - ScrollPosition() + 2)));
-            QToolTip::showText(at, text, this);
+            HelpTags::ShowTag(at.x(), at.y(), text);
         } else {
-            QToolTip::hideText();
+            HelpTags::HideTag();
         }
     }
 
@@ -1318,7 +1321,7 @@ void MegaListbox::leaveEvent(QEvent *event)
     curRow = -1;
     curCol = -1;
     emit CellMouseOut();
-    QToolTip::hideText();
+    HelpTags::HideTag();
 }
 
 bool MegaListbox::event(QEvent *event)
@@ -1512,15 +1515,15 @@ void MegaListbox::focusOutEvent(QFocusEvent *event)
 void MegaListbox::enableMenuItems()
 {
     const bool editing = CellEditorOpen();
-    if (QAction *selectAll = MenuBarItems::Find(QStringLiteral("EditSelectAll")))
+    if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
         selectAll->setEnabled(SelectionType() == 1 || editing);
-    EnableMenuItemsEvent();
+    EnableMenuItems();
 }
 
 bool MegaListbox::handleMenu(const QString &name)
 {
     if (!Basic::SameText(name, QStringLiteral("EditSelectAll")))
-        return false;
+        return MenuHandler::handleMenu(name);
     NoChange = true;
     for (int row = ListCount() - 1; row >= 0; --row)
         SetSelected(row, true);
@@ -1725,9 +1728,9 @@ QString MegaListbox::AsTabDelimited() const
 
 QString MegaListbox::AsCSV() const
 {
-    // Standard CSV: every cell quoted, quotes inside doubled; commas and line ends stay inside.
+    // Every cell quoted as standard CSV writes it; commas and line ends stay inside the quotes.
     auto quoted = [](const QString &text) {
-        return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        return QLatin1Char('"') + StringUtils::CSVify(text) + QLatin1Char('"');
     };
     QStringList headings;
     for (int c = 0; c < ColumnCount(); ++c)

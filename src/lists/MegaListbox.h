@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MenuHandler.h"
 #include "lists/MegaListOptions.h"
 #include "lists/MegaListPopup.h"
 #include "lists/cListButton.h"
@@ -36,7 +37,7 @@ struct CellGraphics {
 // Events that the owning window handles are signals; events that answer a value are
 // handlers (the on... members). A subclass takes an event over by overriding its ...Event
 // method; the window then no longer sees it, unless the subclass raises it again.
-class MegaListbox : public QTableWidget {
+class MegaListbox : public QTableWidget, public MenuHandler {
     Q_OBJECT
 public:
     // Cell and column types, as the framework numbers them.
@@ -190,8 +191,11 @@ public:
     void doEditCell(int row, int column);
     bool CursorOverText(int x, int y) const;
     void CallDoubleClick();
-    Q_INVOKABLE bool handleMenu(const QString &name);
-    Q_INVOKABLE void enableMenuItems();
+    // Select All while the list has the focus; other commands go to the bound handlers.
+    bool handleMenu(const QString &name) override;
+    // Enables Select All for a multiple-selection list or an open cell editor, then raises
+    // EnableMenuItems.
+    void enableMenuItems() override;
 
     // ---- Export, clipboard and column layout ----
     // A null document after an XML error, which is shown to the user.
@@ -229,7 +233,6 @@ public:
     std::function<bool(QMenu &menu, int x, int y)> onConstructContextualMenu;
 
 signals:
-    void EnableMenuItems();
     void Open();
     void CellAction(int row, int column);
     void CellOptionChange(int row, int column, const QString &option, int index);
@@ -259,7 +262,6 @@ protected:
     // Events a subclass takes over; each default raises the event to the window.
     virtual void OpenEvent() { emit Open(); }
     virtual void ChangeEvent() { emit Change(); }
-    virtual void EnableMenuItemsEvent() { emit EnableMenuItems(); }
     virtual bool CellClickEvent(int row, int column, int x, int y);
     virtual bool CellDoubleClickEvent(int row, int column);
     virtual bool CellTextPaintEvent(CellGraphics &g, int row, int column, int x, int y);

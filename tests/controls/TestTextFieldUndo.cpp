@@ -2,9 +2,11 @@
 
 #include <QtTest>
 
+#include "app/MenuBar.h"
+#include "app/MenuRouter.h"
+
 #include <QAction>
 #include <QClipboard>
-#include <QMainWindow>
 #include <QMenu>
 
 namespace {
@@ -288,38 +290,51 @@ private slots:
 
     void menuEnabling_followsHistoryAndSelection()
     {
-        QMainWindow window;
-        QMenu *edit = window.menuBar()->addMenu(QStringLiteral("Edit"));
-        QAction *undo = edit->addAction(QStringLiteral("Undo"));
-        undo->setObjectName(QStringLiteral("EditUndo"));
+        MenuBar bar;
+        auto *edit = new MenuItem(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        bar.Append(edit);
+        auto *undo = new MenuItem(QStringLiteral("EditUndo"), QStringLiteral("Undo"));
+        auto *selectAll = new MenuItem(QStringLiteral("EditSelectAll"), QStringLiteral("Select All"));
+        auto *speak = new MenuItem(QStringLiteral("SpeechStartSpeaking"), QStringLiteral("Start Speaking"));
+        edit->Append(undo);
+        edit->Append(selectAll);
+        edit->Append(speak);
+        MenuRouter::instance().SetMenuBar(&bar);
         undo->setEnabled(false);
-        QAction *selectAll = edit->addAction(QStringLiteral("Select All"));
-        selectAll->setObjectName(QStringLiteral("EditSelectAll"));
-        QAction *speak = edit->addAction(QStringLiteral("Start Speaking"));
-        speak->setObjectName(QStringLiteral("SpeechStartSpeaking"));
 
-        auto *field = new TextFieldUndo(&window);
-        window.setCentralWidget(field);
-        field->setText(QStringLiteral("abc"));
-        window.show();
-        QSignalSpy enabling(field, &TextFieldUndo::EnableMenuItems);
+        struct CountingField : TextFieldUndo {
+            int enablings = 0;
+            void EnableMenuItems() override { ++enablings; }
+        } field;
+        openWith(field, QStringLiteral("abc"));
 
-        field->enableMenuItems();
+        field.enableMenuItems();
         QVERIFY(!undo->isEnabled());
         QVERIFY(selectAll->isEnabled());
         QVERIFY(speak->isEnabled());
 
-        field->setText(QStringLiteral("abcd"));
-        reportPause(*field);
-        field->selectAll();
-        field->enableMenuItems();
+        field.setText(QStringLiteral("abcd"));
+        reportPause(field);
+        field.selectAll();
+        field.enableMenuItems();
         QVERIFY(undo->isEnabled());
         QVERIFY(!selectAll->isEnabled());
-        QCOMPARE(enabling.count(), 2);
+        QCOMPARE(field.enablings, 2);
 
-        field->setEchoMode(QLineEdit::Password);
-        field->enableMenuItems();
+        field.setEchoMode(QLineEdit::Password);
+        field.enableMenuItems();
         QVERIFY(!speak->isEnabled());
+        MenuRouter::instance().SetMenuBar(nullptr);
+    }
+
+    void unknownCommand_goesToBoundHandlersOrPassesOn()
+    {
+        TextFieldUndo field;
+        QVERIFY(!field.handleMenu(QStringLiteral("FileNew")));
+        bool ran = false;
+        field.AddMenuHandler(QStringLiteral("FileNew"), [&] { return ran = true; });
+        QVERIFY(field.handleMenu(QStringLiteral("FileNew")));
+        QVERIFY(ran);
     }
 
     void styleReplace_data()

@@ -1,5 +1,6 @@
 #include "app/Resources.h"
 
+#include "app/FileCommands.h"
 #include "app/Localizable.h"
 #include "app/Presenter.h"
 #include "platform/Basic.h"
@@ -33,7 +34,8 @@ void quitApplication()
         return;
     }
     // Queued, so that a lookup made before the event loop runs still ends the program.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 // The main bundle for one lookup: the wrapper releases the reference it did not take, so it is
@@ -86,6 +88,16 @@ QImage readPicture(const FolderItem &file, const QByteArray &format)
     return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The picture in the bundle file, read with the one reader of its format: a blank 32 by 32
+// picture when the file is missing (after GetFile's message), null when the reader refuses it.
+QImage bundlePicture(const QString &name, const QByteArray &format)
+{
+    const FolderItem file = GetFile(name);
+    if (!FileCommands::FileIsOK(file))
+        return blankPicture(kMissingPictureSize);
+    return readPicture(file, format);
+}
+
 // One cache entry per accessor's file, filled on the first successful read.
 QImage cachedPicture(const QString &fileName)
 {
@@ -128,10 +140,10 @@ FolderItem GetFile(const QString &name)
         try {
             item = mainBundle()->GetNamedResource(resourceName, type);
         } catch (const CFNilObjectException &) {
-            // The bundle (or the bundle itself) lacks the file: the user is told below.
+            // No main bundle, or no such file in it: the user is told below.
             item = FolderItem();
         }
-        if (!item.IsNull() && item.Exists())
+        if (FileCommands::FileIsOK(item))
             return item;
         reportMissing(name);
         quitApplication();
@@ -146,10 +158,7 @@ FolderItem GetFile(const QString &name)
 QImage GetPNGPicture(const QString &name)
 {
     try {
-        const FolderItem file = GetFile(name);
-        if (file.IsNull() || !file.Exists())
-            return blankPicture(kMissingPictureSize);
-        const QImage picture = readPicture(file, QByteArrayLiteral("png"));
+        const QImage picture = bundlePicture(name, QByteArrayLiteral("png"));
         return picture.isNull() ? blankPicture(kDamagedPictureSize) : picture;
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("Resources.GetPNGPicture: Name: ") + name);
@@ -158,10 +167,7 @@ QImage GetPNGPicture(const QString &name)
 
 QImage GetTiffPicture(const QString &name)
 {
-    const FolderItem file = GetFile(name);
-    if (file.IsNull() || !file.Exists())
-        return blankPicture(kMissingPictureSize);
-    const QImage picture = readPicture(file, QByteArrayLiteral("tiff"));
+    const QImage picture = bundlePicture(name, QByteArrayLiteral("tiff"));
     if (picture.isNull())
         throw NilObjectException(QStringLiteral("Resources.GetTiffPicture: ") + name + QStringLiteral(" is no TIFF picture"));
     return picture;

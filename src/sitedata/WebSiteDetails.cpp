@@ -1,0 +1,541 @@
+#include "sitedata/WebSiteDetails.h"
+
+#include "app/FileCommands.h"
+#include "database/DBGlobals.h"
+#include "platform/Basic.h"
+#include "platform/RuntimeException.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
+#include "sitedata/HTMLParse.h"
+#include "sitedata/IconSet.h"
+#include "sitedata/PageText.h"
+#include "sitedata/SiteDataKeys.h"
+#include "sitedata/URLHashing.h"
+#include "whois/mURLs.h"
+
+#include <QCryptographicHash>
+#include <QDomDocument>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <limits>
+
+using namespace Basic;
+
+namespace {
+
+const QString kDeliciousTags = QStringLiteral("DeliciousTags");
+const QString kYahooLinks = QStringLiteral("Yahoo Links");
+const QString kGoogleRank = QStringLiteral("GoogleRank");
+const QString kSiteDetails = QStringLiteral("Site Details");
+const QString kFavicon = QStringLiteral("Favicon");
+const QString kAlexaData = QStringLiteral("AlexaData");
+const QString kDiggStories = QStringLiteral("Digg Stories");
+const QString kFacebookInfo = QStringLiteral("Facebook Info");
+const QString kTechnoratiBlogInfo = QStringLiteral("Technorati Blog Info");
+const QString kFeedBurner = QStringLiteral("FeedBurner");
+
+constexpr auto kIgnoreCase = QRegularExpression::CaseInsensitiveOption;
+constexpr auto kNotGreedy = QRegularExpression::InvertedGreedinessOption;
+constexpr auto kDotAll = QRegularExpression::DotMatchesEverythingOption;
+
+QString encoded(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+// A number read from outside text, kept within the range of a 32-bit Integer.
+int toInteger(double value)
+{
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+QString firstCapture(const QRegularExpression &pattern, const QString &text)
+{
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool matches(const QRegularExpression &pattern, const QString &text)
+{
+    return pattern.match(text).hasMatch();
+}
+
+QDomElement firstChildNamed(const QDomNode &parent, const QString &name)
+{
+    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (SameText(child.tagName(), name))
+            return child;
+    }
+    return {};
+}
+
+// The site's meta entries, keyed by their name (or http-equiv) attribute.
+Dictionary metaEntries(const QString &page)
+{
+    static const QRegularExpression metaTag(QStringLiteral("<meta .*>"), kIgnoreCase | kNotGreedy);
+    Dictionary entries;
+    HTMLParse parser;
+    for (auto it = metaTag.globalMatch(page); it.hasNext();) {
+        const Dictionary attributes = parser.ParseTag(it.next().captured(0));
+        QString key = HTMLParse::DictVal(attributes, QStringLiteral("name"), QString()).toString();
+        if (key.isEmpty())
+            key = HTMLParse::DictVal(attributes, QStringLiteral("http-equiv"), QString()).toString();
+        entries.SetValue(key, HTMLParse::DictVal(attributes, QStringLiteral("content"), QString()));
+        if (key.isEmpty() && attributes.HasKey(QStringLiteral("charset")))
+            entries.SetValue(QStringLiteral("charset"), attributes.Value(QStringLiteral("charset")));
+    }
+    return entries;
+}
+
+// The character set a page names for itself, from its Content-Type meta entry (or, in newer
+// pages, a charset attribute).
+QString declaredCharset(const Dictionary &metas)
+{
+    QString charset = NthField(metas.Value(QStringLiteral("Content-Type")).toString(), QStringLiteral("="), 2);
+    charset = Replace(charset, QStringLiteral(";"), QString());
+    if (charset.trimmed().isEmpty())
+        charset = metas.Value(QStringLiteral("charset")).toString();
+    charset = charset.trimmed();
+    charset.remove(QLatin1Char('"'));
+    charset.remove(QLatin1Char('\''));
+    return charset;
+}
+
+} // namespace
+
+WebSiteDetails::WebSiteDetails(QObject *parent)
+    : HTTPSocket(parent)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting, the request list and its queue
+
+void WebSiteDetails::GetSiteDetails(const QString &url, qint64 id)
+{
+    SetRequestHeader(QStringLiteral("User-Agent"), Preferences::instance().Value(SiteDataKeys::kUserAgent));
+    if (IsWorking) {
+        if (id != domainId && !DomainIdsToCheck.contains(id))
+            DomainIdsToCheck.append(id);
+        return;
+    }
+    resetResults(url, id);
+    buildRequestList();
+    NextURL(false);
+}
+
+void WebSiteDetails::RemoveFromQueue(qint64 id)
+{
+    DomainIdsToCheck.removeAll(id);
+}
+
+void WebSiteDetails::resetResults(const QString &url, qint64 id)
+{
+    IsWorking = true;
+    domainId = id;
+    AlexaRank = 0;
+    Thumbnail = QImage();
+    RAWDeliciousTags.clear();
+    YahooXML.clear();
+    RAWGoogleData.clear();
+    PageRANK = 0;
+    Tags = Dictionary();
+    Total = 0;
+    backLinksTotal = 0;
+    BackLinks.clear();
+    PageTitle.clear();
+    PageDescription.clear();
+    FavIcon = QImage();
+    TechnoratiTags.reset();
+    DiggCount = 0;
+    DomainIp.clear();
+    Urls.clear();
+    Actions.clear();
+    RetreiveMode = -1;
+    MyUrl = url;
+}
+
+void WebSiteDetails::buildRequestList()
+{
+    using namespace SiteDataKeys;
+    Preferences &preferences = Preferences::instance();
+
+    QString siteKey = Replace(MyUrl, QStringLiteral("http://"), QString());
+    if (siteKey.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+        siteKey = siteKey.mid(4);
+    if (!siteKey.endsWith(QLatin1Char('/')))
+        siteKey += QLatin1Char('/');
+
+    appendRequest(kDeliciousTags,
+                  serviceURL(kDeliciousFeedHost, QStringLiteral("/v2/json/urlinfo/data?hash=")
+                                                     + MD5Hex(QStringLiteral("http://") + siteKey)
+                                                     + QStringLiteral("&hash=")
+                                                     + MD5Hex(QStringLiteral("http://www.") + siteKey)));
+    appendRequest(kYahooLinks,
+                  serviceURL(kAlexaSiteHost, QStringLiteral("/site/linksin/") + encoded(mURLs::GetDomainName(MyUrl))));
+    appendRequest(kGoogleRank,
+                  serviceURL(kToolbarQueryHost,
+                             QStringLiteral("/tbr?features=Rank&sourceid=navclient-ff&client=navclient-auto-ff&googleip=O;")
+                                 + encoded(preferences.Value(kToolbarQueryIp)) + QStringLiteral(";104&ch=")
+                                 + URLHashing::CheckHash(URLHashing::HashURL(MyUrl)) + QStringLiteral("&q=info:")
+                                 + encoded(MyUrl)));
+    appendRequest(kSiteDetails, MyUrl);
+    appendRequest(kFavicon, MyUrl + QStringLiteral("/favicon.ico"));
+    appendRequest(kAlexaData,
+                  serviceURL(kAlexaDataHost, QStringLiteral("/data?cli=10&dat=snbamz&url=") + encoded(MyUrl)));
+    QString storyDomain = siteKey;
+    storyDomain.remove(QLatin1Char('/'));
+    appendRequest(kDiggStories,
+                  serviceURL(kDiggServicesHost, QStringLiteral("/stories/popular?domain=") + encoded(storyDomain)
+                                                    + QStringLiteral("&appkey=") + encoded(preferences.Value(kMakerAddress))
+                                                    + QStringLiteral("&count=1")));
+    appendRequest(kFacebookInfo, serviceURL(kFacebookGraphHost, QStringLiteral("/?id=") + encoded(MyUrl)));
+
+    const QString apiKey = preferences.Value(PreferenceKeys::kAPITechnorati);
+    const QString blogUrl = DBGlobals::MyDB
+        ? DBGlobals::MyDB->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("blogUrl"),
+                                             QStringLiteral("domainId"), QString::number(domainId)).toString()
+        : QString();
+    if (!apiKey.isEmpty() && !blogUrl.isEmpty()) {
+        appendRequest(kTechnoratiBlogInfo,
+                      serviceURL(kTechnoratiHost, QStringLiteral("/bloginfo?key=") + encoded(apiKey)
+                                                      + QStringLiteral("&url=") + encoded(blogUrl)));
+    }
+}
+
+void WebSiteDetails::appendRequest(const QString &label, const QString &url)
+{
+    if (url.isEmpty()) {
+        emit Debug(QStringLiteral("Skipped ") + label + QStringLiteral(": no host is set for the service"));
+        return;
+    }
+    Urls.append(url);
+    Actions.append(label);
+}
+
+QString WebSiteDetails::serviceURL(const PreferenceKey<QString> &hostKey, const QString &pathAndQuery,
+                                   const QString &defaultScheme)
+{
+    QString base = Preferences::instance().Value(hostKey).trimmed();
+    if (base.isEmpty())
+        return {};
+    if (!base.contains(QStringLiteral("://")))
+        base = defaultScheme + QStringLiteral("://") + base;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + pathAndQuery;
+}
+
+void WebSiteDetails::NextURL(bool redirect)
+{
+    Disconnect();
+    if (redirect) {
+        ++NumRedirects;
+    } else {
+        NumRedirects = 0;
+        if (RetreiveMode >= Urls.size() - 1) {
+            CallFinished();
+            return;
+        }
+        ++RetreiveMode;
+    }
+    SetMaxBodySize(SameText(Actions.at(RetreiveMode), kFavicon) ? kMaxFaviconSize : kMaxAnswerSize);
+    SetTransferTimeout(qMax(1, Preferences::instance().Value(SiteDataKeys::kTransferTimeout)) * 1000);
+    Get(Urls.at(RetreiveMode));
+}
+
+void WebSiteDetails::CallFinished()
+{
+    emit FinishedQueries();
+    IsWorking = false;
+    if (!DomainIdsToCheck.isEmpty()) {
+        const qint64 id = DomainIdsToCheck.takeLast();
+        const QString name = DBGlobals::MyDB ? DBGlobals::MyDB->GetDomainNameForId(id) : QString();
+        GetSiteDetails(name, id);
+    } else {
+        emit FinishedAllDomains();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Socket events
+
+void WebSiteDetails::Error(int code)
+{
+    if (!IsWorking || RetreiveMode < 0 || RetreiveMode >= Actions.size())
+        return;
+    emit Debug(QStringLiteral("Error: ") + QString::number(code));
+    // Without the page there is no point asking the same server for its icon.
+    if (SameText(Actions.at(RetreiveMode), kSiteDetails))
+        ++RetreiveMode;
+    NextURL(false);
+}
+
+void WebSiteDetails::PageReceived(const QString &url, int httpStatus, const InternetHeaders &headers,
+                                  const QByteArray &content)
+{
+    if (!IsWorking || RetreiveMode < 0 || RetreiveMode >= Actions.size())
+        return;
+    if (httpStatus == 301 || httpStatus == 302) {
+        const QString location = headers.Value(QStringLiteral("Location"));
+        if (location.toUtf8().size() >= 2 && NumRedirects < kMaxRedirects) {
+            Urls[RetreiveMode] = QUrl(Urls.at(RetreiveMode)).resolved(QUrl(location)).toString();
+            NextURL(true);
+        } else {
+            NextURL(false);
+        }
+        return;
+    }
+    if (httpStatus == 200)
+        readAnswer(Actions.at(RetreiveMode), url, content);
+    NextURL(false);
+}
+
+// A reader that fails costs only its own figures: the list goes on.
+void WebSiteDetails::readAnswer(const QString &label, const QString &url, const QByteArray &body)
+{
+    try {
+        if (SameText(label, kDeliciousTags)) {
+            ParseDeliciousTags(body);
+            RAWDeliciousTags = QString::fromUtf8(body);
+        } else if (SameText(label, kYahooLinks)) {
+            ParseYahooBackLinks(body);
+            YahooXML = QString::fromUtf8(body);
+        } else if (SameText(label, kGoogleRank)) {
+            RAWGoogleData = QString::fromUtf8(body);
+            ParsePageRank(body);
+        } else if (SameText(label, kSiteDetails)) {
+            ParseSitePage(body);
+        } else if (SameText(label, kFavicon)) {
+            readFavicon(url, body);
+        } else if (SameText(label, kAlexaData)) {
+            ParseAlexaPage(body);
+        } else if (SameText(label, kFacebookInfo)) {
+            ParseFacebook(body);
+        } else if (SameText(label, kDiggStories)) {
+            ParseDigg(body);
+        } else if (SameText(label, kTechnoratiBlogInfo)) {
+            ParseTechnoratiFeed(body);
+        } else if (SameText(label, kFeedBurner)) {
+            ParseFeedBurner(body);
+        }
+    } catch (const RuntimeException &e) {
+        emit Debug(QStringLiteral("Error: reading ") + label + QStringLiteral(" failed: ") + e.Message);
+    } catch (const std::exception &e) {
+        emit Debug(QStringLiteral("Error: reading ") + label + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void WebSiteDetails::readFavicon(const QString &url, const QByteArray &body)
+{
+    if (body.isEmpty())
+        return;
+    if (SameText(FileCommands::ExtractExtension(url), QStringLiteral("png"))) {
+        QImage picture;
+        // Damaged data is refused and the favicon stays empty.
+        if (picture.loadFromData(body, "PNG"))
+            FavIcon = picture.convertToFormat(QImage::Format_ARGB32);
+        return;
+    }
+    FavIcon = IconSet(body).Favicon();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+QString WebSiteDetails::strtohex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex()).toUpper();
+}
+
+QString WebSiteDetails::MD5Hex(const QString &text)
+{
+    return strtohex(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5)).toLower();
+}
+
+QString WebSiteDetails::ParseJavaScript(const QByteArray &text)
+{
+    QString digits;
+    for (qsizetype i = 0; i + 5 <= text.size(); i += 6) {
+        const int first = Basic::Val(QString::fromLatin1(text.mid(i, 2)));
+        const int second = Basic::Val(QString::fromLatin1(text.mid(i + 3, 2)));
+        const QChar character(char16_t(first + second));
+        if (character.isDigit())
+            digits += character;
+    }
+    return digits;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers of the services' answers
+
+void WebSiteDetails::ParseDeliciousTags(const QByteArray &body)
+{
+    if (body.size() <= 4)
+        return;
+    static const QRegularExpression topTags(QStringLiteral("\"top_tags\":\\s*\\{([^}]+)\\}"), kIgnoreCase | kNotGreedy);
+    static const QRegularExpression totalPosts(QStringLiteral("\"total_posts\":\\s*(\\d+)[},]"), kIgnoreCase | kNotGreedy);
+    const QString text = QString::fromUtf8(body);
+
+    for (auto it = topTags.globalMatch(text); it.hasNext();) {
+        const QStringList pieces = it.next().captured(1).split(QLatin1Char(','));
+        for (QString piece : pieces) {
+            piece.remove(QLatin1Char('"'));
+            // Blanks between the answer's items are not part of a tag's name.
+            const QString name = NthField(piece, QStringLiteral(":"), 1).trimmed();
+            const QString count = NthField(piece, QStringLiteral(":"), 2);
+            if (Tags.HasKey(name))
+                Tags.SetValue(name, toInteger(Val(Tags.Value(name).toString()) + Val(count)));
+            else
+                Tags.SetValue(name, count);
+        }
+    }
+    for (auto it = totalPosts.globalMatch(text); it.hasNext();)
+        Total += Val(it.next().captured(1));
+}
+
+void WebSiteDetails::ParseYahooBackLinks(const QByteArray &body)
+{
+    if (body.isEmpty())
+        return;
+    static const QRegularExpression entry(
+        QStringLiteral("<li>\\s<div class=\"site-listing\">\\s<a href=\"[^\"]*\" class=\"title\"><strong>[^<]*</strong></a><br/>"
+                       "\\s<p>\\s([^\\s]*)\\s+<br/>\\s</p>\\s<br/>(\\s)</div>"),
+        kIgnoreCase | kNotGreedy | kDotAll);
+    const QString text = QString::fromLatin1(body);
+    for (auto it = entry.globalMatch(text); it.hasNext();) {
+        QString address = it.next().captured(1);
+        if (!Left(address, 10).contains(QStringLiteral("://")))
+            address = QStringLiteral("http://") + address;
+        cBackLink link;
+        link.URL = address;
+        link.ClickedURL = address;
+        BackLinks.append(link);
+    }
+}
+
+void WebSiteDetails::ParsePageRank(const QByteArray &body)
+{
+    const QString text = QString::fromLatin1(body);
+    const int position = InStr(text, QStringLiteral(":1:"));
+    if (position > 0)
+        PageRANK = toInteger(Val(Mid(text, position + 3, 1)));
+}
+
+QString WebSiteDetails::ParseAlexaPage(const QByteArray &body)
+{
+    static const QRegularExpression popularity(QStringLiteral("<POPULARITY URL=\"[^\"]*\" TEXT=\"(\\d*)\""), kIgnoreCase);
+    static const QRegularExpression linksIn(QStringLiteral("<LINKSIN NUM=\"(\\d+)\"\\s*/>"), kIgnoreCase);
+    const QString text = QString::fromUtf8(body);
+    if (matches(popularity, text))
+        AlexaRank = toInteger(Val(firstCapture(popularity, text)));
+    if (matches(linksIn, text))
+        backLinksTotal = Val(firstCapture(linksIn, text));
+    return {};
+}
+
+void WebSiteDetails::ParseDigg(const QByteArray &body)
+{
+    static const QRegularExpression stories(QStringLiteral("<stories.+total=\"(\\d+)\".*>"), kIgnoreCase);
+    const QString text = QString::fromUtf8(body);
+    if (matches(stories, text))
+        DiggCount = toInteger(Val(firstCapture(stories, text)));
+}
+
+void WebSiteDetails::ParseFacebook(const QByteArray &body)
+{
+    static const QRegularExpression likes(QStringLiteral("\"likes\":\\s*(\\d+),"), kIgnoreCase);
+    static const QRegularExpression shares(QStringLiteral("\"shares\":\\s*(\\d+)"), kIgnoreCase);
+    const QString text = QString::fromUtf8(body);
+    if (matches(likes, text))
+        FBLikeCount = toInteger(Val(firstCapture(likes, text)));
+    if (matches(shares, text))
+        FBShareCount = toInteger(Val(firstCapture(shares, text)));
+}
+
+void WebSiteDetails::ParseTechnoratiFeed(const QByteArray &body)
+{
+    QDomDocument document;
+    if (!document.setContent(body))
+        return;
+    QDomNode node = document.documentElement();
+    QDomNode result;
+    while (!node.isNull()) {
+        const QDomNode first = node.firstChild();
+        if (first.isNull())
+            return;
+        if (SameText(first.nodeName(), QStringLiteral("result"))) {
+            result = first;
+            break;
+        }
+        node = first;
+    }
+    if (result.isNull())
+        return;
+
+    TechnoratiTags = Dictionary();
+    const QDomElement weblog = firstChildNamed(result, QStringLiteral("weblog"));
+    for (QDomNode child = weblog.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const QDomNode value = child.firstChild();
+        if (value.isNull())
+            continue;
+        TechnoratiTags->SetValue(child.nodeName(), value.nodeValue());
+        if (SameText(child.nodeName(), QStringLiteral("rssurl"))) {
+            appendRequest(kFeedBurner,
+                          serviceURL(SiteDataKeys::kFeedBurnerHost,
+                                     QStringLiteral("/api/awareness/1.0/GetFeedData?uri=") + encoded(value.nodeValue()),
+                                     QStringLiteral("https")));
+        }
+    }
+}
+
+void WebSiteDetails::ParseFeedBurner(const QByteArray &body)
+{
+    if (!TechnoratiTags)
+        TechnoratiTags = Dictionary();
+    QDomDocument document;
+    if (!document.setContent(body))
+        return;
+    QDomNode top = document.firstChild();
+    while (!top.isNull() && top.isProcessingInstruction()) // the XML declaration is not a node here
+        top = top.nextSibling();
+    for (QDomNode child = top.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!SameText(child.nodeName(), QStringLiteral("feed")))
+            continue;
+        const QDomElement entry = child.firstChild().toElement();
+        TechnoratiTags->SetValue(QStringLiteral("fb_hits"), entry.attribute(QStringLiteral("hits")));
+        TechnoratiTags->SetValue(QStringLiteral("fb_circulation"), entry.attribute(QStringLiteral("circulation")));
+        TechnoratiTags->SetValue(QStringLiteral("fb_reach"), entry.attribute(QStringLiteral("reach")));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader of the site's own page
+
+void WebSiteDetails::ParseSitePage(const QByteArray &body)
+{
+    DomainIp = RemoteAddress();
+    if (body.isEmpty())
+        return;
+
+    // Tags and attribute names are plain ASCII in every character set a page may use, so a
+    // first reading finds the declared character set; the page is then read again in it.
+    QString page = PageText::DecodeUnlabelled(body);
+    Dictionary metas = metaEntries(page);
+    if (const auto declared = PageText::Decode(body, declaredCharset(metas))) {
+        page = *declared;
+        metas = metaEntries(page);
+    }
+
+    PageDescription = Left(metas.Value(QStringLiteral("description")).toString(), kMaxDescriptionLength);
+
+    static const QRegularExpression title(QStringLiteral("<title>(.*)</title>"), kIgnoreCase | kNotGreedy);
+    const QRegularExpressionMatch match = title.match(page);
+    if (match.hasMatch())
+        PageTitle = match.captured(1);
+}

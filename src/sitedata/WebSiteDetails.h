@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Dictionary.h"
+#include "platform/HTTPSocket.h"
+#include "prefs/PreferenceKey.h"
+#include "sitedata/cBackLink.h"
+
+#include <QImage>
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+// Gathers the statistics of one web site at a time: a fixed list of GET requests to public web
+// services and to the site itself (page and favicon), sent one after another; each answer with
+// status 200 goes to the reader of its request, and when the list has ended FinishedQueries is
+// raised, during which the owner reads the results. Domains asked for meanwhile wait as ids and
+// are served last in, first out.
+class WebSiteDetails : public HTTPSocket {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRedirects = 3;
+    static constexpr qint64 kMaxAnswerSize = 2 * 1024 * 1024;
+    static constexpr qint64 kMaxFaviconSize = 512 * 1024;
+    static constexpr int kMaxDescriptionLength = 500;
+
+    explicit WebSiteDetails(QObject *parent = nullptr);
+
+    QStringList Urls;
+    int RetreiveMode = 0;
+    QString MyUrl;
+    int AlexaRank = 0;
+    QImage Thumbnail;
+    QString RAWDeliciousTags;
+    QString YahooXML;
+    QString RAWGoogleData;
+    int PageRANK = 0;
+    Dictionary Tags;
+    double Total = 0;
+    double backLinksTotal = 0;
+    QList<cBackLink> BackLinks;
+    qint64 domainId = 0;
+    QString PageTitle;
+    QString PageDescription;
+    QImage FavIcon;
+    bool IsWorking = false;
+    int NumRedirects = 0;
+    // Blog and feed figures; nothing when no blog answer was read.
+    std::optional<Dictionary> TechnoratiTags;
+    int DiggCount = 0;
+    QString DomainIp;
+    int FBLikeCount = 0;
+    int FBShareCount = 0;
+
+    // Starts gathering for the domain, or queues its id while another domain is gathered.
+    void GetSiteDetails(const QString &url, qint64 id);
+    // Removes a waiting id; the domain being gathered is not affected.
+    void RemoveFromQueue(qint64 id);
+    const QList<qint64> &WaitingIds() const { return DomainIdsToCheck; }
+    // The label of each request of the current list, at the index of its URL.
+    const QStringList &RequestLabels() const { return Actions; }
+
+    static QString MD5Hex(const QString &text);
+    static QString strtohex(const QByteArray &bytes);
+    static QString ParseJavaScript(const QByteArray &text);
+
+    QString ParseAlexaPage(const QByteArray &body);
+    void ParseDeliciousTags(const QByteArray &body);
+    void ParsePageRank(const QByteArray &body);
+    void ParseYahooBackLinks(const QByteArray &body);
+    void ParseSitePage(const QByteArray &body);
+
+signals:
+    void FinishedQueries();
+    void Debug(const QString &message);
+    void FinishedAllDomains();
+    void ProgressChanged();
+
+protected:
+    void Connected() override {}
+    void Error(int code) override;
+    void HeadersReceived(const InternetHeaders &, int) override {}
+    void PageReceived(const QString &url, int httpStatus, const InternetHeaders &headers,
+                      const QByteArray &content) override;
+    // Servers asking for a name and password get none.
+    bool AuthenticationRequired(const InternetHeaders &, const QString &, QString &, QString &) override
+    {
+        return false;
+    }
+
+private:
+    friend class TestWebSiteDetailsReaders;
+
+    void NextURL(bool redirect);
+    void CallFinished();
+    void ParseTechnoratiFeed(const QByteArray &body);
+    void ParseFeedBurner(const QByteArray &body);
+    void ParseDigg(const QByteArray &body);
+    void ParseFacebook(const QByteArray &body);
+
+    void resetResults(const QString &url, qint64 id);
+    void buildRequestList();
+    void appendRequest(const QString &label, const QString &url);
+    // The service's base URL from its setting followed by the path; empty when no host is set.
+    static QString serviceURL(const PreferenceKey<QString> &hostKey, const QString &pathAndQuery,
+                              const QString &defaultScheme = QStringLiteral("http"));
+    void readAnswer(const QString &label, const QString &url, const QByteArray &body);
+    void readFavicon(const QString &url, const QByteArray &body);
+
+    QList<qint64> DomainIdsToCheck;
+    QStringList Actions;
+};

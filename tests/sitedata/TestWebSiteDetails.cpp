@@ -1,0 +1,504 @@
+#include "sitedata/WebSiteDetails.h"
+
+#include "FakePresenter.h"
+#include "LoopbackHttpServer.h"
+#include "TestHome.h"
+#include "database/DBGlobals.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
+#include "sitedata/SiteDataKeys.h"
+#include "sitedata/URLHashing.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
+
+namespace {
+
+using Response = LoopbackHttpServer::Response;
+
+struct Service {
+    const PreferenceKey<QString> *key;
+    const char *prefix;
+};
+
+const Service kServices[] = {
+    {&SiteDataKeys::kDeliciousFeedHost, "/delicious"}, {&SiteDataKeys::kAlexaSiteHost, "/alexa"},
+    {&SiteDataKeys::kToolbarQueryHost, "/toolbar"},    {&SiteDataKeys::kAlexaDataHost, "/alexadata"},
+    {&SiteDataKeys::kDiggServicesHost, "/digg"},       {&SiteDataKeys::kFacebookGraphHost, "/fb"},
+    {&SiteDataKeys::kTechnoratiHost, "/technorati"},   {&SiteDataKeys::kFeedBurnerHost, "/feedburner"},
+};
+
+QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString enc(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+// A minimal icon file: one 16 x 16 image of 24 bits, all red, fully opaque.
+QByteArray redIcon()
+{
+    QByteArray image(40, '\0');
+    image[0] = 40;
+    image[4] = 16;
+    image[8] = 32;
+    image[12] = 1;
+    image[14] = 24;
+    for (int i = 0; i < 16 * 16; ++i)
+        image += QByteArray::fromHex("0000ff");
+    image += QByteArray(16 * 4, '\0');
+    QByteArray file = QByteArray::fromHex("000001000100") + QByteArray(8, '\0');
+    for (quint32 v : {quint32(image.size()), quint32(6 + 16)})
+        for (int b = 0; b < 4; ++b)
+            file += char((v >> (8 * b)) & 0xFF);
+    return file + image;
+}
+
+QByteArray greenPng()
+{
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// What the owner reads at FinishedQueries, copied while the handler runs.
+struct Finished {
+    qint64 id;
+    QString title;
+    QString description;
+    QString ip;
+    int pageRank;
+    int alexaRank;
+    double total;
+    int tagCount;
+    bool favicon;
+    QSize faviconSize;
+    bool technorati;
+};
+
+} // namespace
+
+class TestWebSiteDetails : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<FakePresenter> mPresenter;
+    std::unique_ptr<LoopbackHttpServer> mServer;
+    std::unique_ptr<WebSiteDetails> mClient;
+    QList<Finished> mFinished;
+    QStringList mDebug;
+
+    Preferences &prefs() { return Preferences::instance(); }
+
+    qint64 addDomain(const QString &name, const QString &blogUrl = {})
+    {
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("INSERT INTO domains (domainName, blogUrl) VALUES (?, ?)"),
+                                    {name, blogUrl});
+        return DBGlobals::MyDB->LastRowID();
+    }
+
+    // Site requests (anything not under a service prefix) in the order the server saw them.
+    QStringList siteTargets() const
+    {
+        QStringList targets;
+        for (const QString &target : mServer->requestedTargets()) {
+            bool service = false;
+            for (const Service &s : kServices)
+                service = service || target.startsWith(QLatin1String(s.prefix) + u'/');
+            if (!service)
+                targets << target;
+        }
+        return targets;
+    }
+
+private slots:
+    void init()
+    {
+        mHome = std::make_unique<TestHome>();
+        mPresenter = std::make_unique<FakePresenter>();
+        mServer = std::make_unique<LoopbackHttpServer>();
+        for (const Service &s : kServices)
+            prefs().SetStringValue(s.key->Name, mServer->url(QLatin1String(s.prefix)));
+        prefs().SetStringValue(PreferenceKeys::kAPITechnorati.Name, QString());
+        prefs().SetIntegerValue(SiteDataKeys::kTransferTimeout.Name, 30);
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(QStringLiteral("library.db"), FolderItem(mHome->path()));
+        QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
+
+        mClient = std::make_unique<WebSiteDetails>();
+        mFinished.clear();
+        mDebug.clear();
+        connect(mClient.get(), &WebSiteDetails::Debug, this, [this](const QString &m) { mDebug << m; });
+        connect(mClient.get(), &WebSiteDetails::FinishedQueries, this, [this] {
+            const WebSiteDetails &c = *mClient;
+            mFinished.append({c.domainId, c.PageTitle, c.PageDescription, c.DomainIp, c.PageRANK, c.AlexaRank, c.Total,
+                              c.Tags.Count(), !c.FavIcon.isNull(), c.FavIcon.size(), c.TechnoratiTags.has_value()});
+        });
+    }
+
+    void cleanup()
+    {
+        mClient.reset();
+        DBGlobals::MyDB.reset();
+        mServer.reset();
+        mPresenter.reset();
+        mHome.reset();
+    }
+
+    void oneDomain_sendsTheRequestListInOrderAndReadsEachAnswer()
+    {
+        const QString site = mServer->baseUrl();
+        const QString key = QStringLiteral("127.0.0.1:%1/").arg(mServer->port());
+        mServer->route(QStringLiteral("/delicious/v2/json/urlinfo/data"),
+                       Response{200, {}, "[{\"top_tags\":{\"web\":3},\"total_posts\":4}]"});
+        mServer->route(QStringLiteral("/toolbar/tbr"), Response{200, {}, "Rank_1:1:6"});
+        mServer->route(QStringLiteral("/"), Response{200, {{"Content-Type", "text/html"}},
+                                                     "<title>Loopback</title><meta name=\"description\" content=\"d\">"});
+        mServer->route(QStringLiteral("/favicon.ico"), Response{200, {}, redIcon()});
+        mServer->route(QStringLiteral("/alexadata/data"), Response{200, {}, "<POPULARITY URL=\"x\" TEXT=\"77\"/>"});
+        prefs().SetStringValue(PreferenceKeys::kAPITechnorati.Name, QStringLiteral("SECRET-KEY"));
+        const qint64 id = addDomain(site, QStringLiteral("http://blog.test/"));
+        mServer->route(QStringLiteral("/technorati/bloginfo"),
+                       Response{200, {}, "<tapi><document><result><weblog><rssurl>http://blog.test/rss</rssurl>"
+                                         "</weblog></result></document></tapi>"});
+
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(site, id);
+        QCOMPARE(mClient->RequestLabels(),
+                 (QStringList{"DeliciousTags", "Yahoo Links", "GoogleRank", "Site Details", "Favicon", "AlexaData",
+                              "Digg Stories", "Facebook Info", "Technorati Blog Info"}));
+        QVERIFY(all.wait());
+
+        const QString checksum = URLHashing::CheckHash(URLHashing::HashURL(site));
+        const QStringList expected{
+            QStringLiteral("/delicious/v2/json/urlinfo/data?hash=") + md5(QStringLiteral("http://") + key)
+                + QStringLiteral("&hash=") + md5(QStringLiteral("http://www.") + key),
+            QStringLiteral("/alexa/site/linksin/127.0.0.1%3A") + QString::number(mServer->port()),
+            QStringLiteral("/toolbar/tbr?features=Rank&sourceid=navclient-ff&client=navclient-auto-ff&googleip=O;"
+                           "64.233.187.99;104&ch=") + checksum + QStringLiteral("&q=info:") + enc(site),
+            QStringLiteral("/"),
+            QStringLiteral("/favicon.ico"),
+            QStringLiteral("/alexadata/data?cli=10&dat=snbamz&url=") + enc(site),
+            QStringLiteral("/digg/stories/popular?domain=127.0.0.1%3A") + QString::number(mServer->port())
+                + QStringLiteral("&appkey=http%3A%2F%2Fwww.velkweb.com&count=1"),
+            QStringLiteral("/fb/?id=") + enc(site),
+            QStringLiteral("/technorati/bloginfo?key=SECRET-KEY&url=http%3A%2F%2Fblog.test%2F"),
+            QStringLiteral("/feedburner/api/awareness/1.0/GetFeedData?uri=http%3A%2F%2Fblog.test%2Frss"),
+        };
+        QCOMPARE(mServer->requestedTargets(), expected);
+        for (const auto &request : mServer->requests()) {
+            QCOMPARE(request.method, QByteArray("GET"));
+            QCOMPARE(QString::fromLatin1(request.header("User-Agent")), SiteDataKeys::kUserAgent.Default);
+        }
+
+        QCOMPARE(mFinished.size(), 1);
+        const Finished &f = mFinished.first();
+        QCOMPARE(f.id, id);
+        QCOMPARE(f.title, QStringLiteral("Loopback"));
+        QCOMPARE(f.description, QStringLiteral("d"));
+        QCOMPARE(f.ip, QStringLiteral("127.0.0.1"));
+        QCOMPARE(f.pageRank, 6);
+        QCOMPARE(f.alexaRank, 77);
+        QCOMPARE(f.total, 4.0);
+        QCOMPARE(f.tagCount, 1);
+        QVERIFY(f.favicon);
+        QCOMPARE(f.faviconSize, QSize(16, 16));
+        QVERIFY(f.technorati);
+        QVERIFY(!mClient->IsWorking);
+        QCOMPARE(all.size(), 1);
+        // The key for the blog service never shows in what the client reports.
+        for (const QString &line : std::as_const(mDebug))
+            QVERIFY(!line.contains(QStringLiteral("SECRET-KEY")));
+    }
+
+    void siteKey_andAddressesBuiltFromTheUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("storyDomain");
+        QTest::addColumn<QString>("favicon");
+        QTest::newRow("www and host") << QStringLiteral("http://www.example.test") << QStringLiteral("example.test/")
+                                      << QStringLiteral("example.test") << QStringLiteral("http://www.example.test/favicon.ico");
+        QTest::newRow("ending slash") << QStringLiteral("http://example.test/") << QStringLiteral("example.test/")
+                                      << QStringLiteral("example.test") << QStringLiteral("http://example.test//favicon.ico");
+        QTest::newRow("https kept in key") << QStringLiteral("https://www.example.test")
+                                           << QStringLiteral("https://www.example.test/")
+                                           << QStringLiteral("https:www.example.test")
+                                           << QStringLiteral("https://www.example.test/favicon.ico");
+    }
+    void siteKey_andAddressesBuiltFromTheUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, key);
+        QFETCH(QString, storyDomain);
+        QFETCH(QString, favicon);
+        // Only the list is looked at: the client is dropped before any request leaves the machine.
+        WebSiteDetails client;
+        client.GetSiteDetails(url, 5);
+        const QString base = mServer->url(QStringLiteral("/delicious"));
+        QCOMPARE(client.Urls.at(0), base + QStringLiteral("/v2/json/urlinfo/data?hash=") + md5(QStringLiteral("http://") + key)
+                                        + QStringLiteral("&hash=") + md5(QStringLiteral("http://www.") + key));
+        QCOMPARE(client.Urls.at(3), url);
+        QCOMPARE(client.Urls.at(4), favicon);
+        QVERIFY(client.Urls.at(6).contains(QStringLiteral("domain=") + enc(storyDomain) + QStringLiteral("&appkey")));
+        QCOMPARE(client.Urls.size(), 8); // no blog request without a key
+        client.Disconnect();
+    }
+
+    void technoratiRequest_needsBothKeyAndBlogUrl_data()
+    {
+        QTest::addColumn<QString>("apiKey");
+        QTest::addColumn<QString>("blogUrl");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("key without blog url") << QStringLiteral("k") << QString() << 8;
+        QTest::newRow("blog url without key") << QString() << QStringLiteral("http://b/") << 8;
+        QTest::newRow("both") << QStringLiteral("k") << QStringLiteral("http://b/") << 9;
+    }
+    void technoratiRequest_needsBothKeyAndBlogUrl()
+    {
+        QFETCH(QString, apiKey);
+        QFETCH(QString, blogUrl);
+        QFETCH(int, requests);
+        prefs().SetStringValue(PreferenceKeys::kAPITechnorati.Name, apiKey);
+        const qint64 id = addDomain(mServer->baseUrl(), blogUrl);
+        mClient->GetSiteDetails(mServer->baseUrl(), id);
+        QCOMPARE(mClient->Urls.size(), requests);
+        mClient->Disconnect();
+    }
+
+    void emptyServiceHost_skipsThatRequestWithADebugLine()
+    {
+        prefs().SetStringValue(SiteDataKeys::kAlexaDataHost.Name, QString());
+        prefs().SetStringValue(SiteDataKeys::kDiggServicesHost.Name, QStringLiteral("  "));
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(!mClient->RequestLabels().contains(QStringLiteral("AlexaData")));
+        QVERIFY(!mClient->RequestLabels().contains(QStringLiteral("Digg Stories")));
+        QCOMPARE(mClient->Urls.size(), 6);
+        QCOMPARE(mDebug.filter(QStringLiteral("Skipped")).size(), 2);
+        QVERIFY(all.wait());
+        QCOMPARE(mServer->requests().size(), 6);
+        QCOMPARE(mFinished.size(), 1);
+    }
+
+    void redirects_threeFollowedTheFourthDropped()
+    {
+        mServer->route(QStringLiteral("/"), LoopbackHttpServer::redirect(301, "/r1"));
+        mServer->route(QStringLiteral("/r1"), LoopbackHttpServer::redirect(302, mServer->url(QStringLiteral("/r2")).toLatin1()));
+        mServer->route(QStringLiteral("/r2"), LoopbackHttpServer::redirect(301, "r3"));
+        mServer->route(QStringLiteral("/r3"), LoopbackHttpServer::redirect(302, "/r4"));
+        mServer->route(QStringLiteral("/r4"), Response{200, {}, "<title>never</title>"});
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QCOMPARE(siteTargets(), (QStringList{"/", "/r1", "/r2", "/r3", "/favicon.ico"}));
+        QCOMPARE(mFinished.first().title, QString());
+    }
+
+    void redirects_shortOrMissingLocationIsNotFollowed_data()
+    {
+        QTest::addColumn<Response>("answer");
+        QTest::newRow("one byte") << LoopbackHttpServer::redirect(301, "/");
+        QTest::newRow("none") << Response{302, {}, {}};
+    }
+    void redirects_shortOrMissingLocationIsNotFollowed()
+    {
+        QFETCH(Response, answer);
+        mServer->route(QStringLiteral("/"), answer);
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QCOMPARE(siteTargets(), (QStringList{"/", "/favicon.ico"}));
+    }
+
+    void redirects_toAnotherSchemeAreRefused()
+    {
+        mServer->route(QStringLiteral("/"), LoopbackHttpServer::redirect(301, "file:///etc/passwd"));
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QVERIFY(mDebug.contains(QStringLiteral("Error: 107")));
+        // The failed page takes its favicon request with it.
+        QCOMPARE(siteTargets(), (QStringList{"/"}));
+        QCOMPARE(mFinished.size(), 1);
+    }
+
+    void favicon_movedToPng_isReadAsPng()
+    {
+        mServer->route(QStringLiteral("/favicon.ico"), LoopbackHttpServer::redirect(302, "/img/icon.png"));
+        mServer->route(QStringLiteral("/img/icon.png"), Response{200, {}, greenPng()});
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QVERIFY(mFinished.first().favicon);
+        QCOMPARE(mFinished.first().faviconSize, QSize(4, 4));
+    }
+
+    void favicon_emptyOrDamagedLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty icon") << QStringLiteral("/favicon.ico") << QByteArray();
+        QTest::newRow("damaged png") << QStringLiteral("/x.png") << QByteArray("\x89PNG broken");
+    }
+    void favicon_emptyOrDamagedLeavesNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        if (path != u"/favicon.ico")
+            mServer->route(QStringLiteral("/favicon.ico"), LoopbackHttpServer::redirect(301, path.toLatin1()));
+        mServer->route(path, Response{200, {}, body});
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QVERIFY(!mFinished.first().favicon);
+    }
+
+    void siteError_skipsTheFavicon()
+    {
+        Response hangUp;
+        hangUp.closeAtOnce = true;
+        mServer->route(QStringLiteral("/"), hangUp);
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        // (Qt tries a request once more when the connection closes before any answer.)
+        const QStringList site = siteTargets();
+        QCOMPARE(QSet<QString>(site.begin(), site.end()), QSet<QString>{QStringLiteral("/")});
+        QCOMPARE(mDebug.filter(QStringLiteral("Error: ")).size(), 1);
+        QVERIFY(!mFinished.first().favicon);
+        QCOMPARE(mServer->requests().size() - site.size(), 6); // every service request still went
+    }
+
+    void otherStatuses_areNotRead()
+    {
+        mServer->route(QStringLiteral("/"), Response{404, {}, "<title>Not Found</title>"});
+        mServer->route(QStringLiteral("/toolbar/tbr"), Response{500, {}, "Rank_1:1:9"});
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QCOMPARE(mFinished.first().title, QString());
+        QCOMPARE(mFinished.first().pageRank, 0);
+        QCOMPARE(mServer->requests().size(), 8);
+    }
+
+    void queue_servesTheLastAskedFirst()
+    {
+        Response slow{200, {}, "<title>zero</title>"};
+        slow.delayMs = 150;
+        mServer->route(QStringLiteral("/d0"), slow);
+        const qint64 id0 = addDomain(mServer->url(QStringLiteral("/d0")));
+        const qint64 id1 = addDomain(mServer->url(QStringLiteral("/d1")));
+        const qint64 id2 = addDomain(mServer->url(QStringLiteral("/d2")));
+        const qint64 id3 = addDomain(mServer->url(QStringLiteral("/d3")));
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+
+        mClient->GetSiteDetails(mServer->url(QStringLiteral("/d0")), id0);
+        mClient->GetSiteDetails(QStringLiteral("ignored"), id1);
+        mClient->GetSiteDetails(QStringLiteral("ignored"), id2);
+        mClient->GetSiteDetails(QStringLiteral("ignored"), id3);
+        mClient->GetSiteDetails(QStringLiteral("ignored"), id2); // waits already
+        mClient->GetSiteDetails(QStringLiteral("ignored"), id0); // being gathered
+        QCOMPARE(mClient->WaitingIds(), (QList<qint64>{id1, id2, id3}));
+        mClient->RemoveFromQueue(id0); // the running one is not affected
+        QCOMPARE(mClient->WaitingIds().size(), 3);
+
+        QVERIFY(all.wait());
+        QCOMPARE(all.size(), 1);
+        QList<qint64> order;
+        for (const Finished &f : std::as_const(mFinished))
+            order << f.id;
+        QCOMPARE(order, (QList<qint64>{id0, id3, id2, id1}));
+        // Waiting ids start with their stored names, exactly as stored.
+        QCOMPARE(siteTargets().filter(QRegularExpression(QStringLiteral("^/d\\d$"))),
+                 (QStringList{"/d0", "/d3", "/d2", "/d1"}));
+        QCOMPARE(mFinished.first().title, QStringLiteral("zero"));
+    }
+
+    void removeFromQueue_dropsAWaitingId()
+    {
+        const qint64 id1 = addDomain(mServer->url(QStringLiteral("/d1")));
+        const qint64 id2 = addDomain(mServer->url(QStringLiteral("/d2")));
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->url(QStringLiteral("/d0")), 99);
+        mClient->GetSiteDetails(QString(), id1);
+        mClient->GetSiteDetails(QString(), id2);
+        mClient->RemoveFromQueue(id2);
+        QVERIFY(all.wait());
+        QCOMPARE(mFinished.size(), 2);
+        QCOMPARE(mFinished.at(1).id, id1);
+    }
+
+    void finishedQueriesHandler_askingAgain()
+    {
+        const qint64 id1 = addDomain(mServer->url(QStringLiteral("/d1")));
+        const qint64 id2 = addDomain(mServer->url(QStringLiteral("/d2")));
+        bool asked = false;
+        connect(mClient.get(), &WebSiteDetails::FinishedQueries, this, [&] {
+            if (asked)
+                return;
+            asked = true;
+            mClient->GetSiteDetails(QString(), id1); // the domain just finished: dropped
+            mClient->GetSiteDetails(QString(), id2); // queued, started after the handler
+        });
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->url(QStringLiteral("/d1")), id1);
+        QVERIFY(all.wait());
+        QCOMPARE(mFinished.size(), 2);
+        QCOMPARE(mFinished.at(1).id, id2);
+        QCOMPARE(all.size(), 1);
+    }
+
+    void everyRequestFailingOrTimingOut_stillFinishes()
+    {
+        StalledListener stalled;
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const QString refused = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        for (const Service &s : kServices)
+            prefs().SetStringValue(s.key->Name, refused);
+        prefs().SetIntegerValue(SiteDataKeys::kTransferTimeout.Name, 1);
+        prefs().SetStringValue(PreferenceKeys::kAPITechnorati.Name, QStringLiteral("SECRET-KEY"));
+        const QString site = stalled.url(QString());
+        const qint64 id = addDomain(site, QStringLiteral("http://blog.test/"));
+
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(site, id);
+        QVERIFY(all.wait(10000));
+        QCOMPARE(mFinished.size(), 1);
+        QCOMPARE(mFinished.first().id, id);
+        QVERIFY(!mFinished.first().favicon);
+        QVERIFY(!mFinished.first().technorati);
+        // Nine requests, the favicon skipped after the page failed: eight errors.
+        QCOMPARE(mDebug.filter(QStringLiteral("Error: ")).size(), 8);
+        QCOMPARE(mDebug.filter(QStringLiteral("Error: 110")).size(), 1);
+        for (const QString &line : std::as_const(mDebug))
+            QVERIFY(!line.contains(QStringLiteral("SECRET-KEY")));
+    }
+
+    void oversizedAnswer_isDroppedAndTheListGoesOn()
+    {
+        mServer->route(QStringLiteral("/"), Response{200, {}, "<title>" + QByteArray(3 * 1024 * 1024, 'x') + "</title>"});
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QVERIFY(mDebug.contains(QStringLiteral("Error: 108")));
+        QCOMPARE(mFinished.first().title, QString());
+    }
+};
+
+
+QTEST_GUILESS_MAIN(TestWebSiteDetails)
+#include "TestWebSiteDetails.moc"

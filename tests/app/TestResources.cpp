@@ -3,6 +3,7 @@
 #include "platform/CFSystem.h"
 #include "platform/RuntimeException.h"
 
+#include "CFObjectCount.h"
 #include "FakePresenter.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ class TestResources : public QObject {
 
 private:
     int mQuits = 0;
-    int mLiveAtStart = 0;
+    std::optional<CFObjectCount> mCount;
 
 private slots:
     void initTestCase()
@@ -100,9 +101,13 @@ private slots:
     void init()
     {
         mQuits = 0;
-        mLiveAtStart = CFSystem::LiveObjectCount();
+        mCount.emplace();
     }
-    void cleanup() { QCOMPARE(CFSystem::LiveObjectCount(), mLiveAtStart); }
+    void cleanup()
+    {
+        QCOMPARE(mCount->leaked(), 0);
+        mCount.reset();
+    }
 
     // Runs before any other test has loaded the remove-button picture.
     void accessor_triesAgainUntilTheFileIsThere()

@@ -4,6 +4,8 @@
 #include "platform/CFString.h"
 #include "platform/CoreFoundation.h"
 
+#include "CFObjectCount.h"
+
 #include <QtTest>
 
 namespace {
@@ -43,11 +45,15 @@ class TestCFArray : public QObject {
     Q_OBJECT
 
 private:
-    int mLiveAtStart = 0;
+    std::optional<CFObjectCount> mCount;
 
 private slots:
-    void init() { mLiveAtStart = CFSystem::LiveObjectCount(); }
-    void cleanup() { QCOMPARE(CFSystem::LiveObjectCount(), mLiveAtStart); }
+    void init() { mCount.emplace(); }
+    void cleanup()
+    {
+        QCOMPARE(mCount->leaked(), 0);
+        mCount.reset();
+    }
 
     void emptyList_makesAnEmptyArray()
     {

@@ -4,7 +4,8 @@
 #include "platform/CFString.h"
 #include "platform/CFURL.h"
 #include "platform/CoreFoundation.h"
-#include "platform/SystemBeep.h"
+
+#include "CFObjectCount.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,8 +49,7 @@ class TestCFBundle : public QObject {
     Q_OBJECT
 
 private:
-    int mLiveAtStart = 0;
-    int mBeeps = 0;
+    std::optional<CFObjectCount> mCount;
     QString mBuildShare;
 
     // The main bundle as the resources module uses it: made, retained once, let go.
@@ -66,16 +66,11 @@ private slots:
         mBuildShare = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/sitemarq"));
         mainBundle(); // the system's own count on the main bundle is made once, up front
     }
-    void init()
-    {
-        mLiveAtStart = CFSystem::LiveObjectCount();
-        mBeeps = 0;
-        SystemBeep::SetHandler([this] { ++mBeeps; });
-    }
+    void init() { mCount.emplace(); }
     void cleanup()
     {
-        SystemBeep::SetHandler(nullptr);
-        QCOMPARE(CFSystem::LiveObjectCount(), mLiveAtStart);
+        QCOMPARE(mCount->leaked(), 0);
+        mCount.reset();
     }
 
     void mainBundle_isTheBuildTreesShareFolder()
@@ -112,7 +107,7 @@ private slots:
         CFBundle bundle{FolderItem(dir.path())};
         QCOMPARE(bundle.GetNamedResource(name, type), FolderItem(dir.filePath(QStringLiteral("Resources/") + found)));
         QCOMPARE(bundle.GetNamedResource(name, type, QString()), FolderItem(dir.filePath(QStringLiteral("Resources/") + found)));
-        QCOMPARE(mBeeps, 0);
+        QCOMPARE(mCount->beeps(), 0);
     }
 
     void namedResource_inASubfolder()

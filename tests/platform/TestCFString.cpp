@@ -2,13 +2,15 @@
 #include "platform/CFMutableString.h"
 #include "platform/CFString.h"
 
+#include "CFObjectCount.h"
+
 #include <QtTest>
 
 class TestCFString : public QObject {
     Q_OBJECT
 
 private:
-    int mLiveAtStart = 0;
+    std::optional<CFObjectCount> mCount;
 
     template <class F>
     static void expectNil(F f, const QString &method, const QString &className)
@@ -23,8 +25,12 @@ private:
     }
 
 private slots:
-    void init() { mLiveAtStart = CFSystem::LiveObjectCount(); }
-    void cleanup() { QCOMPARE(CFSystem::LiveObjectCount(), mLiveAtStart); }
+    void init() { mCount.emplace(); }
+    void cleanup()
+    {
+        QCOMPARE(mCount->leaked(), 0);
+        mCount.reset();
+    }
 
     void text_crossesBothWaysWhole_data()
     {

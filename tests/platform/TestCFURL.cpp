@@ -3,7 +3,8 @@
 #include "platform/CFURL.h"
 #include "platform/FSRef.h"
 #include "platform/FSRefException.h"
-#include "platform/SystemBeep.h"
+
+#include "CFObjectCount.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,20 +14,14 @@ class TestCFURL : public QObject {
     Q_OBJECT
 
 private:
-    int mLiveAtStart = 0;
-    int mBeeps = 0;
+    std::optional<CFObjectCount> mCount;
 
 private slots:
-    void init()
-    {
-        mLiveAtStart = CFSystem::LiveObjectCount();
-        mBeeps = 0;
-        SystemBeep::SetHandler([this] { ++mBeeps; });
-    }
+    void init() { mCount.emplace(); }
     void cleanup()
     {
-        SystemBeep::SetHandler(nullptr);
-        QCOMPARE(CFSystem::LiveObjectCount(), mLiveAtStart);
+        QCOMPARE(mCount->leaked(), 0);
+        mCount.reset();
     }
 
     void pathOfAFolder_givesThatFolder()
@@ -34,7 +29,7 @@ private slots:
         QTemporaryDir dir;
         const CFURL url(dir.path(), kCFURLPOSIXPathStyle, true);
         QCOMPARE(url.GetFolderItem(), FolderItem(dir.path()));
-        QCOMPARE(mBeeps, 0);
+        QCOMPARE(mCount->beeps(), 0);
         QVERIFY(url.GetString()->Value().startsWith(QStringLiteral("file:///")));
         QVERIFY(url.GetString()->Value().endsWith(QChar('/')));
     }
@@ -44,9 +39,9 @@ private slots:
         QTemporaryDir dir;
         const CFURL url(dir.filePath(QStringLiteral("absent.txt")), kCFURLPOSIXPathStyle, false);
         QVERIFY(!url.GetFSRef());
-        QCOMPARE(mBeeps, 0);
+        QCOMPARE(mCount->beeps(), 0);
         QVERIFY(url.GetFolderItem().IsNull());
-        QCOMPARE(mBeeps, 1);
+        QCOMPARE(mCount->beeps(), 1);
     }
 
     void folderItem_roundTripsThroughTheURL()
@@ -76,7 +71,7 @@ private slots:
         const auto ref = url.GetFSRef();
         QVERIFY(QFile::remove(path));
         QVERIFY(url.GetFolderItem().IsNull());
-        QCOMPARE(mBeeps, 1);
+        QCOMPARE(mCount->beeps(), 1);
         // The reference made before the deletion reports the missing item.
         QVERIFY(ref->GetFolderItem().IsNull());
         QCOMPARE(ref->LastError(), -43);

@@ -12,6 +12,8 @@
 #include "platform/CFURL.h"
 #include "platform/CoreFoundation.h"
 
+#include "CFObjectCount.h"
+
 #include <QtTest>
 
 using namespace CFSystem;
@@ -65,11 +67,15 @@ class TestCoreFoundation : public QObject {
     Q_OBJECT
 
 private:
-    int mLiveAtStart = 0;
+    std::optional<CFObjectCount> mCount;
 
 private slots:
-    void init() { mLiveAtStart = LiveObjectCount(); }
-    void cleanup() { QCOMPARE(LiveObjectCount(), mLiveAtStart); }
+    void init() { mCount.emplace(); }
+    void cleanup()
+    {
+        QCOMPARE(mCount->leaked(), 0);
+        mCount.reset();
+    }
 
     // Runs first: nothing before it has wrapped a bare reference.
     void createObjectFromReference_ofZeroIsNilAndBuildsNothing()

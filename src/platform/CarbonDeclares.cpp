@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -86,9 +87,10 @@ void SmoothResize(QWidget *window, int width, int height, int anchor)
                                        height - content.height(), anchor);
     if (onRealScreen(*window) && plan.frame != frame) {
         // The frame's margins stay as they are, so the content slides with the frame.
-        const QRect contentFrom = content;
-        const QRect contentTo(plan.content, QSize(width, height));
-        slide(*window, contentFrom, contentTo);
+        const QPointer<QWidget> guard(window);
+        slide(*window, content, QRect(plan.content, QSize(width, height)));
+        if (!guard)
+            return; // closed and deleted while it slid
     }
     window->setGeometry(QRect(plan.content, QSize(width, height)));
     window->update();

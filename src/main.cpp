@@ -1,11 +1,12 @@
 #include "app/Presenter.h"
+#include "app/SitemarqApplication.h"
 
-#include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    // Errors that escape an event handler reach the crash report through this object.
+    SitemarqApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sitemarq"));
     QApplication::setOrganizationDomain(QStringLiteral("velkweb.com"));
     QApplication::setApplicationVersion(QStringLiteral(SITEMARQ_VERSION));

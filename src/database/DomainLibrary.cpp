@@ -1,6 +1,7 @@
 #include "database/DomainLibrary.h"
 
 #include "app/Clock.h"
+#include "app/MGlobals.h"
 #include "app/Presenter.h"
 #include "app/SystemLog.h"
 #include "platform/Basic.h"
@@ -86,13 +87,6 @@ DomainLibrary::~DomainLibrary()
 {
     // The options are written while this is still a library, so SetFileType is its own.
     Destructor();
-}
-
-void DomainLibrary::SetColumnTables(QStringList *headers, QStringList *dbNames)
-{
-    auto lock = Lock();
-    mHeaders = headers ? headers : &mOwnHeaders;
-    mDBNames = dbNames ? dbNames : &mOwnDBNames;
 }
 
 bool DomainLibrary::IsCustomFieldColumn(const QString &name)
@@ -514,8 +508,8 @@ bool DomainLibrary::DomainNameExists(const QString &name)
 
 int DomainLibrary::headerIndex(const QString &heading) const
 {
-    for (int i = 0; i < mHeaders->size(); ++i)
-        if (Basic::SameText(mHeaders->at(i), heading))
+    for (int i = 0; i < MGlobals::ColumnHeaders.size(); ++i)
+        if (Basic::SameText(MGlobals::ColumnHeaders.at(i), heading))
             return i;
     return -1;
 }
@@ -581,8 +575,8 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
         return false;
     columnName = column;
     CommitDB();
-    mHeaders->append(heading);
-    mDBNames->append(column);
+    MGlobals::ColumnHeaders.append(heading);
+    MGlobals::DBNames.append(column);
     return true;
 }
 
@@ -591,13 +585,13 @@ bool DomainLibrary::CustomFieldRemove(const QString &heading)
     auto lock = Lock();
     const int index = headerIndex(heading);
     // Only a custom field's own column may be emptied; a built-in heading is not a custom field.
-    if (index < 0 || index >= mDBNames->size() || !IsCustomFieldColumn(mDBNames->at(index))) {
+    if (index < 0 || index >= MGlobals::DBNames.size() || !IsCustomFieldColumn(MGlobals::DBNames.at(index))) {
         Presenter::instance().Beep();
         ShowMessageText(QStringLiteral("Fatal error.") + kTwoLineEnds +
                         QStringLiteral("Trying to delete a column that does not exist"));
         return false;
     }
-    const QString column = mDBNames->at(index);
+    const QString column = MGlobals::DBNames.at(index);
     const bool retired = Atomically([&] {
         // The field is the one found in the column tables (letter case ignored), so its row is
         // picked by its column, which no other field shares.
@@ -607,8 +601,8 @@ bool DomainLibrary::CustomFieldRemove(const QString &heading)
     });
     if (!retired)
         return false;
-    mHeaders->removeAt(index);
-    mDBNames->removeAt(index);
+    MGlobals::ColumnHeaders.removeAt(index);
+    MGlobals::DBNames.removeAt(index);
     CommitDB();
     return true;
 }
@@ -648,7 +642,7 @@ bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &
     // A heading that could not be stored is not shown either: the tables stay as the file is.
     if (LastErrorCode != 0)
         return false;
-    (*mHeaders)[index] = newHeading;
+    MGlobals::ColumnHeaders[index] = newHeading;
     CommitDB();
     return true;
 }
@@ -663,7 +657,7 @@ void DomainLibrary::CustomFieldsLoad()
             SystemLog::Write(QStringLiteral("Custom field skipped: its column name is not valid: ") + column);
             continue;
         }
-        mDBNames->append(column);
-        mHeaders->append(rs->IdxField(1));
+        MGlobals::DBNames.append(column);
+        MGlobals::ColumnHeaders.append(rs->IdxField(1));
     }
 }

@@ -11,6 +11,7 @@
 // The library file: the schema of domains, groups, their history and custom fields on top of
 // the database wrapper, its default groups, the upgrades from older versions, and the domain,
 // group and custom-field operations every other part of the program calls on DBGlobals::MyDB.
+// Custom fields keep MGlobals::ColumnHeaders and MGlobals::DBNames in step with the file.
 class DomainLibrary : public cDB {
 public:
     DomainLibrary();
@@ -38,13 +39,6 @@ public:
     bool DomainNameExists(const QString &name);
     void ResetAllLastUpdatedDates();
 
-    // The shared column tables that custom fields join (headings, and the domains column at the
-    // same index). The program points them at its global tables at start-up; until then the
-    // library keeps its own pair.
-    void SetColumnTables(QStringList *headers, QStringList *dbNames);
-    QStringList &ColumnHeaders() { return *mHeaders; }
-    QStringList &DBNames() { return *mDBNames; }
-
     // Custom-field columns are "ckcustomfield" followed by digits, and nothing else.
     static bool IsCustomFieldColumn(const QString &name);
 
@@ -63,9 +57,5 @@ private:
     int headerIndex(const QString &heading) const;
     QString freeCustomFieldColumn(int count);
 
-    QStringList mOwnHeaders;
-    QStringList mOwnDBNames;
-    QStringList *mHeaders = &mOwnHeaders;
-    QStringList *mDBNames = &mOwnDBNames;
     bool mQuitRequested = false;
 };

@@ -156,9 +156,9 @@ void SQLiteDatabase::closeHandle()
         return;
     Commit();
     // A record set still open keeps its statement; close_v2 frees the handle once it is gone.
+    ++mState->generation;
     sqlite3_close_v2(mState->db);
     mState->db = nullptr;
-    ++mState->generation;
 }
 
 void SQLiteDatabase::recordError()
@@ -386,7 +386,7 @@ QString SQLiteDatabase::QuoteIdentifier(const QString &name)
 
 RecordSet::RecordSet(std::shared_ptr<SQLiteConnectionState> state, sqlite3_stmt *statement, bool hasRow)
     : mState(std::move(state)), mStatement(statement), mHasRow(hasRow),
-      mFieldCount(sqlite3_column_count(statement)), mGeneration(mState->generation)
+      mFieldCount(sqlite3_column_count(statement)), mGeneration(mState->generation.load())
 {
 }
 
@@ -407,7 +407,8 @@ void RecordSet::Close()
 
 bool RecordSet::usable() const
 {
-    return mStatement && mState->db && mState->generation == mGeneration;
+    // A statement of a connection closed since is never stepped or read again.
+    return mStatement && mState->generation.load(std::memory_order_acquire) == mGeneration;
 }
 
 void RecordSet::MoveNext()
@@ -423,20 +424,20 @@ void RecordSet::MoveNext()
         SystemLog::Write(QStringLiteral("Reading rows failed: ") + QString::fromUtf8(sqlite3_errmsg(mState->db)));
 }
 
+// Reading the current row needs no lock of ours: only the set's owner steps its statement, and
+// SQLite serialises the calls on the connection itself (it is opened in serialized mode). This
+// keeps a whole-library read from taking the lock once per value.
+
 QString RecordSet::FieldName(int index) const
 {
     if (!mStatement || index < 1 || index > mFieldCount)
         return {};
-    QMutexLocker lock(mState->mutex.get());
     return QString::fromUtf8(sqlite3_column_name(mStatement, index - 1));
 }
 
 QString RecordSet::IdxField(int index) const
 {
-    if (!mHasRow || index < 1 || index > mFieldCount)
-        return {};
-    QMutexLocker lock(mState->mutex.get());
-    if (!usable())
+    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
         return {};
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(mStatement, index - 1));
     if (!text)
@@ -446,10 +447,9 @@ QString RecordSet::IdxField(int index) const
 
 bool RecordSet::IsNull(int index) const
 {
-    if (!mHasRow || index < 1 || index > mFieldCount)
+    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
         return true;
-    QMutexLocker lock(mState->mutex.get());
-    return !usable() || sqlite3_column_type(mStatement, index - 1) == SQLITE_NULL;
+    return sqlite3_column_type(mStatement, index - 1) == SQLITE_NULL;
 }
 
 int RecordSet::FieldIndex(const QString &name) const
@@ -468,8 +468,7 @@ QString RecordSet::Field(const QString &name) const
 
 qint64 RecordSet::Int64Field(int index) const
 {
-    if (!mHasRow || index < 1 || index > mFieldCount)
+    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
         return 0;
-    QMutexLocker lock(mState->mutex.get());
-    return usable() ? sqlite3_column_int64(mStatement, index - 1) : 0;
+    return sqlite3_column_int64(mStatement, index - 1);
 }

@@ -7,6 +7,7 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
 
 struct sqlite3;
@@ -19,7 +20,8 @@ class SQLiteConnectionState {
 public:
     explicit SQLiteConnectionState(std::shared_ptr<QRecursiveMutex> mutex) : mutex(std::move(mutex)) {}
     sqlite3 *db = nullptr;
-    int generation = 0;
+    // Read without the lock by record sets, which only compare it with their own.
+    std::atomic<int> generation{0};
     std::shared_ptr<QRecursiveMutex> mutex;
 };
 

@@ -1,5 +1,6 @@
 #include "database/cDB.h"
 
+#include "app/FileCommands.h"
 #include "app/Folders.h"
 #include "app/Localizable.h"
 #include "app/Presenter.h"
@@ -330,15 +331,18 @@ void cDB::CreateSupportDB(const QString &name)
     const QString cannotMake = kCommonStrings::kUnableToCreateDatabase() + kTwoLineEnds +
                                kCommonStrings::kUnableToMakeDatabaseMSG();
     const FolderItem support = Folders::ApplicationSupport();
-    if (support.IsNull() || !support.Exists()) {
+    if (!FileCommands::FileIsOK(support)) {
         ShowMessageText(cannotMake);
         QuitApplication();
         return;
     }
     const FolderItem folder = support.Child(name);
     if (!folder.Exists() && !QDir().mkpath(folder.NativePath())) {
-        const int code = errno;
-        ShowMessageText(cannotMake + kTwoLineEnds + QString::fromLocal8Bit(std::strerror(code)));
+        const int code = FileCommands::FileErrorCodeForErrno(errno);
+        QString reason = FileCommands::GetFileSystemError(code);
+        if (reason.isEmpty())
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+        ShowMessageText(cannotMake + kTwoLineEnds + reason);
         QuitApplication();
         return;
     }
@@ -353,7 +357,7 @@ void cDB::CreateSupportDB(const QString &name)
 bool cDB::CreateDBinApplicationSupport(const QString &folderName, const QString &fileName)
 {
     const FolderItem support = Folders::ApplicationSupport();
-    if (support.IsNull() || !support.Exists())
+    if (!FileCommands::FileIsOK(support))
         return false;
     const FolderItem folder = support.Child(folderName);
     if (folder.IsNull())

@@ -2,6 +2,7 @@
 #include "FakePresenter.h"
 
 #include "app/Clock.h"
+#include "app/MGlobals.h"
 #include "database/DBGlobals.h"
 #include "database/DomainGroup.h"
 #include "database/DomainLibrary.h"
@@ -105,6 +106,8 @@ private slots:
         mDir = std::make_unique<QTemporaryDir>();
         mPresenter = std::make_unique<FakePresenter>();
         Clock::SetTestTime(mNow);
+        MGlobals::ColumnHeaders.clear();
+        MGlobals::DBNames.clear();
     }
     void cleanup()
     {
@@ -258,9 +261,13 @@ private slots:
         auto library = openFixture(QStringLiteral("library-newer.sql"));
         QCOMPARE(library->events, (QStringList{"VersionUpdated", "SetFileType", "DBOpened"}));
         QCOMPARE(value("SELECT LastUpdated FROM domains"), dueTime());
+        MGlobals::SetColumnHeaders();
         library->CustomFieldsLoad();
-        QCOMPARE(library->ColumnHeaders(), (QStringList{"Account", "Renewal's note"}));
-        QCOMPARE(library->DBNames(), (QStringList{"ckcustomfield0", "ckcustomfield2"}));
+        QCOMPARE(MGlobals::ColumnHeaders.size(), 31);
+        QCOMPARE(MGlobals::ColumnHeaders.mid(29), (QStringList{"Account", "Renewal's note"}));
+        QCOMPARE(MGlobals::DBNames.mid(29), (QStringList{"ckcustomfield0", "ckcustomfield2"}));
+        QCOMPARE(MGlobals::GetDBNameForDisplayColumnName(QStringLiteral("renewal's NOTE")),
+                 QStringLiteral("ckcustomfield2"));
     }
 
     void sameVersion_runsNoStep()
@@ -494,8 +501,8 @@ private slots:
         QCOMPARE(column, QStringLiteral("ckcustomfield1"));
         QCOMPARE(rows("SELECT name, type FROM pragma_table_info('domains') WHERE name LIKE 'ck%'"),
                  (QStringList{"ckcustomfield0|varchar", "ckcustomfield1|varchar"}));
-        QCOMPARE(library->ColumnHeaders(), (QStringList{"Account", "Renewal's note"}));
-        QCOMPARE(library->DBNames(), (QStringList{"ckcustomfield0", "ckcustomfield1"}));
+        QCOMPARE(MGlobals::ColumnHeaders, (QStringList{"Account", "Renewal's note"}));
+        QCOMPARE(MGlobals::DBNames, (QStringList{"ckcustomfield0", "ckcustomfield1"}));
         QVERIFY(!library->LinksDb->InTransaction());
     }
 
@@ -508,7 +515,7 @@ private slots:
         library->CustomFieldCreate(QStringLiteral("B"), QString(), column);
         library->SQLExecute("UPDATE domains SET ckcustomfield0='secret'");
         QVERIFY(library->CustomFieldRemove(QStringLiteral("a")));
-        QCOMPARE(library->ColumnHeaders(), QStringList{"B"});
+        QCOMPARE(MGlobals::ColumnHeaders, QStringList{"B"});
         QCOMPARE(value("SELECT ckcustomfield0 FROM domains"), QString());
         QVERIFY(library->CustomFieldCreate(QStringLiteral("C"), QString(), column));
         QCOMPARE(column, QStringLiteral("ckcustomfield0"));
@@ -516,7 +523,7 @@ private slots:
         QCOMPARE(column, QStringLiteral("ckcustomfield2"));
         QCOMPARE(rows("SELECT ColumnHeader, DBName, active FROM customFields ORDER BY _rowid"),
                  (QStringList{"C|ckcustomfield0|1", "B|ckcustomfield1|1", "D|ckcustomfield2|1"}));
-        QCOMPARE(library->DBNames(), (QStringList{"ckcustomfield1", "ckcustomfield0", "ckcustomfield2"}));
+        QCOMPARE(MGlobals::DBNames, (QStringList{"ckcustomfield1", "ckcustomfield0", "ckcustomfield2"}));
     }
 
     void customFields_rename_data()
@@ -535,7 +542,7 @@ private slots:
         auto library = openFixture(QStringLiteral("library-newer.sql"));
         library->CustomFieldsLoad();
         QCOMPARE(library->CustomFieldRename(QStringLiteral("Account"), newHeading), renamed);
-        QCOMPARE(library->ColumnHeaders().first(), renamed ? newHeading : QStringLiteral("Account"));
+        QCOMPARE(MGlobals::ColumnHeaders.first(), renamed ? newHeading : QStringLiteral("Account"));
         QCOMPARE(value("SELECT ColumnHeader FROM customFields WHERE DBName='ckcustomfield0'"),
                  renamed ? newHeading : QStringLiteral("Account"));
         if (!renamed) {
@@ -550,7 +557,7 @@ private slots:
         library->CustomFieldsLoad();
         QVERIFY(library->CustomFieldRemove(QStringLiteral("Renewal's note")));
         QCOMPARE(value("SELECT active FROM customFields WHERE DBName='ckcustomfield2'"), QStringLiteral("0"));
-        QCOMPARE(library->ColumnHeaders(), QStringList{"Account"});
+        QCOMPARE(MGlobals::ColumnHeaders, QStringList{"Account"});
     }
 
     void customFields_removeRefusesWhatIsNotACustomField_data()
@@ -564,18 +571,16 @@ private slots:
         QFETCH(QString, heading);
         auto library = open();
         library->SQLExecute("INSERT INTO domains (Notes) VALUES ('keep')");
-        QStringList headers{"Notes"};
-        QStringList names{"Notes"};
-        library->SetColumnTables(&headers, &names);
+        MGlobals::SetColumnHeaders();
         QVERIFY(!library->CustomFieldRemove(heading));
         QCOMPARE(mPresenter->beeps, 1);
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(mPresenter->messages[0].message, QStringLiteral("Fatal error."));
         QCOMPARE(mPresenter->messages[0].explanation, QStringLiteral("Trying to delete a column that does not exist"));
-        QCOMPARE(headers, QStringList{"Notes"});
+        QCOMPARE(MGlobals::ColumnHeaders.size(), 29);
+        QCOMPARE(MGlobals::DBNames.size(), 29);
         library->CommitDB();
         QCOMPARE(value("SELECT Notes FROM domains"), QStringLiteral("keep"));
-        library->SetColumnTables(nullptr, nullptr);
     }
 
     void customFields_hostileColumnNameInTheFile_isNeverUsed()
@@ -586,7 +591,7 @@ private slots:
                                     "INSERT INTO customFields (ColumnHeader, DBName, active) "
                                     "VALUES ('Bad2', 'domainName', 1);");
         library->CustomFieldsLoad();
-        QVERIFY(library->ColumnHeaders().isEmpty());
+        QVERIFY(MGlobals::ColumnHeaders.isEmpty());
         QString column;
         QVERIFY(library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
         QCOMPARE(column, QStringLiteral("ckcustomfield2"));

@@ -108,6 +108,9 @@ struct ValueStore {
             callBacks.release(0, value);
     }
     bool same(CFTypeRef a, CFTypeRef b) const { return a == b || (callBacks.equal && callBacks.equal(a, b)); }
+    // For a collection going away: a value someone else released once too often is reported,
+    // not thrown out of a destructor.
+    void dropAll(const std::vector<CFTypeRef> &values) const noexcept;
 };
 
 struct ArrayObject final : Object {
@@ -115,11 +118,7 @@ struct ArrayObject final : Object {
         : Object(kArrayTypeID), store{cb ? *cb : CFArrayCallBacks()}, isMutable(m), capacity(cap)
     {
     }
-    ~ArrayObject() override
-    {
-        for (CFTypeRef v : values)
-            store.drop(v);
-    }
+    ~ArrayObject() override { store.dropAll(values); }
     bool equals(const Object &other) const override
     {
         const auto &o = static_cast<const ArrayObject &>(other);
@@ -151,10 +150,13 @@ struct DictionaryObject final : Object {
     }
     ~DictionaryObject() override
     {
+        std::vector<CFTypeRef> keys, values;
         for (const auto &[k, v] : pairs) {
-            keyStore.drop(k);
-            valueStore.drop(v);
+            keys.push_back(k);
+            values.push_back(v);
         }
+        keyStore.dropAll(keys);
+        valueStore.dropAll(values);
     }
     int indexOf(CFTypeRef key) const
     {
@@ -402,10 +404,26 @@ QString fileSystemPath(const QString &path, CFIndex pathStyle)
 
 } // namespace
 
+void ValueStore::dropAll(const std::vector<CFTypeRef> &values) const noexcept
+{
+    for (CFTypeRef v : values) {
+        try {
+            drop(v);
+        } catch (const RuntimeException &e) {
+            qWarning("Core Foundation: a collection could not give back a value: %s", e.what());
+        }
+    }
+}
+
 URLObject::~URLObject()
 {
-    if (string)
+    if (!string)
+        return;
+    try {
         CFRelease(string);
+    } catch (const RuntimeException &e) {
+        qWarning("Core Foundation: a URL could not give back its string: %s", e.what());
+    }
 }
 
 CFIndex ToCFIndex(qint64 value, const char *place)

@@ -13,6 +13,7 @@
 #include "platform/CoreFoundation.h"
 
 #include "CFObjectCount.h"
+#include "LogCapture.h"
 
 #include <QtTest>
 
@@ -242,6 +243,20 @@ private slots:
             QCOMPARE(qint64(ToCFIndex(value, "test")), value);
         else
             QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, ToCFIndex(value, "test"));
+    }
+
+    void layer_aCollectionSurvivesAnOverReleasedValue()
+    {
+        LogCapture log;
+        const CFTypeRef s = newString(QStringLiteral("element"));
+        const CFTypeRef array = CFArrayCreateMutable(kCFAllocatorDefault, 0, CoreFoundation::ArrayCallbacks());
+        CFArrayAppendValue(array, s);
+        CFRelease(s);
+        CFRelease(s); // once too often: the array's count is gone
+        QVERIFY(!IsLive(s));
+        QVERIFY_THROWS_EXCEPTION(InvalidArgumentException, CFArrayAppendValue(array, s));
+        CFRelease(array);
+        QVERIFY(log.contains(QStringLiteral("could not give back a value")));
     }
 
     void layer_systemObjectsCannotBeOverReleased()

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QImageReader>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -151,6 +153,18 @@ private slots:
                                 "https://maker.example. Try downloading the application again from "
                                 "https://maker.example/products.php. The application will now quit."));
         QCOMPARE(mQuits, 1);
+    }
+
+    void getFile_withoutAQuitHandlerEndsTheEventLoop()
+    {
+        FakePresenter presenter;
+        Resources::SetQuitHandler(nullptr);
+        Resources::GetFile(QStringLiteral("no-such-file.png"));
+        Resources::SetQuitHandler([this] { ++mQuits; });
+        // The request waits for the event loop; a loop started afterwards ends at once with 0.
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+        QCOMPARE(loop.exec(), 0);
     }
 
     void pngPicture_placeholders()

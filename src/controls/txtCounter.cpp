@@ -1,0 +1,68 @@
+#include "controls/txtCounter.h"
+
+txtCounter::txtCounter(QWidget *parent) : QLabel(parent) {}
+
+QString txtCounter::TextFor(int count, const QString &caption, int domainsUpdating)
+{
+    // The caption is a plural; one of a thing drops its last letter.
+    QString text = QString::number(count) + QLatin1Char(' ') + (count == 1 ? caption.left(caption.size() - 1) : caption);
+    if (domainsUpdating > 0)
+        text += QStringLiteral(" - updating ") + QString::number(domainsUpdating) + QStringLiteral(" domain");
+    if (domainsUpdating > 1)
+        text += QLatin1Char('s');
+    return text;
+}
+
+void txtCounter::UpdateText()
+{
+    setText(TextFor(Count, MyCaption, DomainsUpdatingCount));
+}
+
+void txtCounter::SetCount(int count)
+{
+    Count = count;
+    UpdateText();
+}
+
+void txtCounter::Add()
+{
+    ++Count;
+    UpdateText();
+}
+
+void txtCounter::Subtract()
+{
+    --Count;
+    UpdateText();
+}
+
+void txtCounter::SetCaption(const QString &caption)
+{
+    MyCaption = caption;
+    UpdateText();
+}
+
+void txtCounter::SetCaptionAndCount(int count, const QString &caption)
+{
+    MyCaption = caption;
+    Count = count;
+    UpdateText();
+}
+
+void txtCounter::AddDomainUpdating()
+{
+    ++DomainsUpdatingCount;
+    UpdateText();
+}
+
+void txtCounter::SubtractDomainUpdating()
+{
+    --DomainsUpdatingCount;
+    UpdateText();
+}
+
+void txtCounter::RemoveDomainUpdatingCount()
+{
+    DomainsUpdatingCount = 0;
+    UpdateText();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that shows a count and a caption ("12 domains", "1 domain") and, while domains are
+// being updated in the background, how many ("12 domains - updating 3 domains"). It keeps its
+// numbers itself and rebuilds the whole text after every change.
+class txtCounter : public QLabel {
+    Q_OBJECT
+public:
+    explicit txtCounter(QWidget *parent = nullptr);
+
+    void SetCount(int count);
+    void Add();
+    void Subtract();
+    void SetCaption(const QString &caption);
+    void SetCaptionAndCount(int count, const QString &caption);
+    void AddDomainUpdating();
+    void SubtractDomainUpdating();
+    void RemoveDomainUpdatingCount();
+
+    // The label's text for the given numbers.
+    static QString TextFor(int count, const QString &caption, int domainsUpdating);
+
+private:
+    void UpdateText();
+
+    int Count = 0;
+    QString MyCaption;
+    int DomainsUpdatingCount = 0;
+};

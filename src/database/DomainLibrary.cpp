@@ -73,6 +73,7 @@ constexpr int kThumbnailLineLength = 76;
 constexpr int kJpegQuality = 85;
 
 const QString kCustomFieldPrefix = QStringLiteral("ckcustomfield");
+const QString kPasswordColumn = QStringLiteral("FTPPassword");
 
 QString id(qint64 value)
 {
@@ -430,7 +431,8 @@ void DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
         const QString key = object->GetKey(i);
         const auto column = std::find_if(columns.begin(), columns.end(),
                                          [&](const QString &c) { return Basic::SameText(c, key); });
-        if (column == columns.end())
+        // Passwords are kept in the Secret Service, never written into the library.
+        if (column == columns.end() || Basic::SameText(*column, kPasswordColumn))
             continue;
         const QString text = updateText(object->GetPropertyById(i), type);
         if (Basic::SameText(key, QStringLiteral("domainId"))) {

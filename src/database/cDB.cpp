@@ -337,7 +337,8 @@ void cDB::CreateSupportDB(const QString &name)
         return;
     }
     const FolderItem folder = support.Child(name);
-    if (!folder.Exists() && !QDir().mkpath(folder.NativePath())) {
+    // A file of the folder's name is no folder to keep the library in.
+    if (!folder.Directory() && !QDir().mkpath(folder.NativePath())) {
         const int code = FileCommands::FileErrorCodeForErrno(errno);
         QString reason = FileCommands::GetFileSystemError(code);
         if (reason.isEmpty())
@@ -346,7 +347,7 @@ void cDB::CreateSupportDB(const QString &name)
         QuitApplication();
         return;
     }
-    if (!folder.Exists()) {
+    if (!folder.Directory()) {
         ShowMessageText(cannotMake);
         QuitApplication();
         return;
@@ -362,9 +363,9 @@ bool cDB::CreateDBinApplicationSupport(const QString &folderName, const QString 
     const FolderItem folder = support.Child(folderName);
     if (folder.IsNull())
         return false;
-    if (!folder.Exists() && !QDir().mkpath(folder.NativePath()))
+    if (!folder.Directory() && !QDir().mkpath(folder.NativePath()))
         return false;
-    if (!folder.Exists())
+    if (!folder.Directory())
         return false;
     NewDB(fileName, folder);
     return LastErrorCode == 0;

@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 #include "FakePresenter.h"
+#include "TestHome.h"
 
 #include "app/Clock.h"
 #include "app/MGlobals.h"
@@ -270,6 +271,55 @@ private slots:
                  QStringLiteral("ckcustomfield2"));
     }
 
+    void upgrade_failingNumberColumn_tellsTheUserAndQuits()
+    {
+        int quits = 0;
+        cDB::SetQuitHandler([&] { ++quits; });
+        LibraryFixture::build(*mDir, QStringLiteral("library-partial-blog.sql"), kFile);
+        LibraryFixture::run(file(), "ALTER TABLE domains RENAME COLUMN blogUrl TO blogRank;"
+                                    "INSERT INTO domains (domainName, LastUpdated) VALUES ('x', 'old')");
+        auto library = open();
+        cDB::SetQuitHandler({});
+        QCOMPARE(quits, 1);
+        QCOMPARE(mPresenter->messages.size(), 2);
+        QVERIFY(mPresenter->messages[0].explanation.startsWith(QStringLiteral("duplicate column name: blogRank")));
+        QCOMPARE(mPresenter->messages[1].message, QStringLiteral("Error updating Database"));
+        QCOMPARE(mPresenter->messages[1].explanation,
+                 QStringLiteral("Your database could not be modified. You may not have the correct file Permissions or "
+                                "your disk may be full. Sitemarq will now quit."));
+        // The rest of the sequence is not run once the program is ending.
+        QVERIFY(!library->HasColumnForTable(QStringLiteral("domains"), QStringLiteral("ip")));
+        QCOMPARE(value("SELECT LastUpdated FROM domains"), QStringLiteral("old"));
+    }
+
+    void supportFolder_isMadeForTheLibrary()
+    {
+        TestHome home;
+        DomainLibrary library;
+        QVERIFY(library.CreateDBinApplicationSupport(QStringLiteral("Sitemarq"), kFile));
+        QVERIFY(QFile::exists(home.dataHome() + QStringLiteral("/Sitemarq/") + kFile));
+    }
+
+    void supportFolder_thatCannotBeMade_tellsTheUserAndQuits()
+    {
+        TestHome home;
+        QFile blocker(home.dataHome() + QStringLiteral("/Sitemarq"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        int quits = 0;
+        cDB::SetQuitHandler([&] { ++quits; });
+        DomainLibrary library;
+        library.CreateSupportDB(QStringLiteral("Sitemarq"));
+        cDB::SetQuitHandler({});
+        QCOMPARE(quits, 1);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        const QStringList explanation = mPresenter->messages[0].explanation.split(QStringLiteral("\r\r"));
+        QCOMPARE(explanation.size(), 2);
+        QVERIFY(!explanation.last().isEmpty());
+        QVERIFY(!library.DatabaseExists());
+        QVERIFY(!library.CreateDBinApplicationSupport(QStringLiteral("Sitemarq"), kFile));
+    }
+
     void sameVersion_runsNoStep()
     {
         open().reset();
@@ -394,10 +444,12 @@ private slots:
                                              {"Notes", QStringLiteral("it's '; DROP TABLE domains; --")},
                                              {"Expiring", QDateTime(QDate(2025, 2, 3), QTime(13, 14))},
                                              {"thumbnailPicture", QImage(2, 2, QImage::Format_ARGB32)},
-                                             {"notAColumn", QStringLiteral("x")}}));
+                                             {"notAColumn", QStringLiteral("x")},
+                                             {"ftppassword", QStringLiteral("hunter2")}}));
         QCOMPARE(library->LastErrorCode, 0);
-        QCOMPARE(rows("SELECT domainName, currentPageRank, totalTags, registrar, Notes, Expiring FROM domains"),
-                 QStringList{"http://new.com|4|12.5||it's '; DROP TABLE domains; --|2025-02-03"});
+        QCOMPARE(rows("SELECT domainName, currentPageRank, totalTags, registrar, Notes, Expiring, FTPPassword FROM "
+                      "domains"),
+                 QStringList{"http://new.com|4|12.5||it's '; DROP TABLE domains; --|2025-02-03|<null>"});
         QVERIFY(!library->LinksDb->InTransaction());
     }
 

@@ -113,12 +113,13 @@ void MenuRouter::route(MenuItem *item)
         connect(menu, &QMenu::aboutToShow, this, &MenuRouter::UpdateMenus, Qt::UniqueConnection);
 }
 
-QWidget *MenuRouter::FrontWindow()
+QWidget *MenuRouter::FrontWindow() const
 {
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    return active || !mFrontWindowProvider ? active : mFrontWindowProvider();
 }
 
-MenuHandler *MenuRouter::FocusedControl()
+MenuHandler *MenuRouter::FocusedControl() const
 {
     QWidget *window = FrontWindow();
     for (QWidget *widget = QApplication::focusWidget(); widget && widget != window; widget = widget->parentWidget()) {

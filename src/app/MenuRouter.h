@@ -39,11 +39,13 @@ public:
     // True while Quit is closing the windows, for their CancelClose.
     bool Quitting() const { return mQuitting; }
 
-    // The window that receives window commands: the active window.
-    static QWidget *FrontWindow();
+    // The window that receives window commands: the active window, else the front window as
+    // the installed provider knows it (the window list keeps the stacking order).
+    QWidget *FrontWindow() const;
+    void SetFrontWindowProvider(std::function<QWidget *()> provider) { mFrontWindowProvider = std::move(provider); }
     // The handler of the focused control: the focus widget or its nearest ancestor below the
     // window that is a MenuHandler.
-    static MenuHandler *FocusedControl();
+    MenuHandler *FocusedControl() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +59,7 @@ private:
     MenuHandler mApplication;
     MenuHandler *mApplicationHandler = nullptr;
     QSet<const QObject *> mRouted;
+    std::function<QWidget *()> mFrontWindowProvider;
     bool mFilterInstalled = false;
     bool mQuitting = false;
 };

@@ -1,5 +1,7 @@
 #include "windowing/WindowList.h"
 
+#include "app/MenuRouter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
@@ -37,6 +39,7 @@ public:
         static Tracker *tracker = [] {
             auto *made = new Tracker;
             qApp->installEventFilter(made);
+            MenuRouter::instance().SetFrontWindowProvider([] { return Window(0); });
             return made;
         }();
         return *tracker;

@@ -1,0 +1,9 @@
+#include "windowing/CocoaSpellChecker.h"
+
+namespace CocoaSpellChecker {
+
+void CocoaSpellCheckerInitialize()
+{
+}
+
+} // namespace CocoaSpellChecker

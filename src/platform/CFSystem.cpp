@@ -205,6 +205,7 @@ struct Table {
     CFTypeRef nextReference = 0x10;
     int systemKept = 0;
     CFTypeRef mainBundle = 0;
+    QString mainBundleFolder; // empty: the one beside the running program
     CFTypeRef booleanTrue = 0;
     CFTypeRef booleanFalse = 0;
     CFTypeRef null = 0;
@@ -1013,15 +1014,30 @@ CFTypeRef CFBundleGetMainBundle()
     Table &t = table();
     if (t.mainBundle)
         return t.mainBundle;
-    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString root = MainBundleFolderFor(executable);
-    if (executable.isEmpty() || !QFileInfo(root).isDir())
+    QString root = t.mainBundleFolder;
+    if (root.isEmpty()) {
+        const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        root = executable.isEmpty() ? QString() : MainBundleFolderFor(executable);
+    }
+    if (root.isEmpty() || !QFileInfo(root).isDir())
         return 0;
     QString identifier = readIdentifier(root);
     if (identifier.isEmpty())
         identifier = kMainBundleIdentifier;
     t.mainBundle = store(std::make_unique<BundleObject>(root, identifier), true);
     return t.mainBundle;
+}
+
+void SetMainBundleFolder(const QString &root)
+{
+    const TableLock lock;
+    Table &t = table();
+    t.mainBundleFolder = root;
+    if (t.mainBundle) {
+        auto &bundle = static_cast<BundleObject &>(*t.objects.at(t.mainBundle));
+        bundle.root = root.isEmpty() ? MainBundleFolderFor(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
+                                     : QDir::cleanPath(root);
+    }
 }
 
 CFTypeRef CFBundleCreate(CFAllocatorRef, CFTypeRef bundleURL)

@@ -204,6 +204,9 @@ QString URLPath(CFTypeRef url);
 CFTypeRef CFBundleGetMainBundle();
 // The bundle that the program at executablePath would have as its main bundle.
 QString MainBundleFolderFor(const QString &executablePath);
+// For tests: the folder the main bundle stands for from now on; empty restores the one beside
+// the running program. The main bundle keeps its reference.
+void SetMainBundleFolder(const QString &root);
 CFTypeRef CFBundleCreate(CFAllocatorRef allocator, CFTypeRef bundleURL);
 CFTypeRef CFBundleGetBundleWithIdentifier(CFTypeRef bundleID);
 CFTypeRef CFBundleCopyResourcesDirectoryURL(CFTypeRef bundle);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QEventLoop>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,21 +70,6 @@ bool samePixels(const QImage &a, const QImage &b)
     return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Moves a bundle file aside for one test and puts it back afterwards.
-class FileAside {
-public:
-    explicit FileAside(const QString &name) : mPath(resourcePath(name)) { QFile::rename(mPath, mPath + ".aside"); }
-    ~FileAside() { restore(); }
-    void restore()
-    {
-        if (QFile::exists(mPath + ".aside"))
-            QFile::rename(mPath + ".aside", mPath);
-    }
-
-private:
-    QString mPath;
-};
-
 } // namespace
 
 class TestResources : public QObject {
@@ -111,14 +97,21 @@ private slots:
         mCount.reset();
     }
 
-    // Runs before any other test has loaded the remove-button picture.
+    // Runs before any other test has loaded the remove-button picture, on a bundle of its own
+    // so that the build tree stays whole for the tests running beside it.
     void accessor_triesAgainUntilTheFileIsThere()
     {
-        FileAside aside(QStringLiteral("remove-button-down.png"));
+        QTemporaryDir bundle;
+        QVERIFY(QDir(bundle.path()).mkpath(QStringLiteral("Resources")));
+        CFSystem::SetMainBundleFolder(bundle.path());
         QVERIFY(Resources::removebuttondown().isNull());
         QVERIFY(Resources::removebuttondown().isNull());
-        aside.restore();
-        QVERIFY(!Resources::removebuttondown().isNull());
+        QVERIFY(QFile::copy(resourcePath(QStringLiteral("remove-button-down.png")),
+                            bundle.filePath(QStringLiteral("Resources/remove-button-down.png"))));
+        const QImage loaded = Resources::removebuttondown();
+        CFSystem::SetMainBundleFolder(QString());
+        QVERIFY(!loaded.isNull());
+        QCOMPARE(Resources::removebuttondown().cacheKey(), loaded.cacheKey());
     }
 
     void getFile_findsFilesAndFolders_data()
@@ -197,6 +190,22 @@ private slots:
         QCOMPARE(Resources::GetResourceFolder(), FolderItem(resourcePath(QString())));
         QVERIFY(Resources::GetPluginsFolder().Directory());
         QCOMPARE(Resources::GetPluginsFolder().Name(), QStringLiteral("PlugIns"));
+    }
+
+    void bundleWithoutFolders_resourceFolderRaisesWithItsTrail()
+    {
+        QTemporaryDir empty;
+        CFSystem::SetMainBundleFolder(empty.path());
+        QVERIFY(Resources::GetPluginsFolder().IsNull());
+        try {
+            Resources::GetResourceFolder();
+            CFSystem::SetMainBundleFolder(QString());
+            QFAIL("answered a missing resources folder");
+        } catch (const NilObjectException &e) {
+            CFSystem::SetMainBundleFolder(QString());
+            QVERIFY(e.stackTrace().endsWith(QChar(13) + QStringLiteral("Resources.GetResourceFolder")));
+        }
+        QVERIFY(Resources::GetResourceFolder().Directory());
     }
 
     void everyPicture_isThereAndDecodes()

@@ -320,20 +320,24 @@ qint64 SQLiteDatabase::LastRowID() const
 
 void SQLiteDatabase::Commit()
 {
-    QMutexLocker lock(&Mutex());
-    if (!mState->db || sqlite3_get_autocommit(mState->db))
-        return;
-    if (sqlite3_exec(mState->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        SystemLog::Write(QStringLiteral("Commit failed: ") + QString::fromUtf8(sqlite3_errmsg(mState->db)));
+    endTransaction("COMMIT");
 }
 
 void SQLiteDatabase::Rollback()
 {
+    endTransaction("ROLLBACK");
+}
+
+// Ends the open transaction, if any. The error state stays that of the statement before, and a
+// failure is only logged.
+void SQLiteDatabase::endTransaction(const char *statement)
+{
     QMutexLocker lock(&Mutex());
     if (!mState->db || sqlite3_get_autocommit(mState->db))
         return;
-    if (sqlite3_exec(mState->db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-        SystemLog::Write(QStringLiteral("Rollback failed: ") + QString::fromUtf8(sqlite3_errmsg(mState->db)));
+    if (sqlite3_exec(mState->db, statement, nullptr, nullptr, nullptr) != SQLITE_OK)
+        SystemLog::Write(QString::fromLatin1(statement) + QStringLiteral(" failed: ") +
+                         QString::fromUtf8(sqlite3_errmsg(mState->db)));
 }
 
 bool SQLiteDatabase::InTransaction() const

@@ -99,6 +99,7 @@ private:
     void execute(const QString &sql, const QVariantList &values, Kind kind);
     bool open(int flags);
     void closeHandle();
+    void endTransaction(const char *statement);
     void recordError();
     void recordError(int code, const QString &message);
     void recordSuccess();

@@ -384,20 +384,20 @@ void cDB::SQLExecute(const QString &sql, const QVariantList &values)
 
 RecordSetRef cDB::SQLSelect(const QString &sql, const QVariantList &values)
 {
-    auto lock = Lock();
-    SQLiteDatabase &db = connection();
-    currentSQL = sql;
-    RecordSetRef rs = db.SQLSelect(sql, values);
-    DisplayError();
-    return rs;
+    return select(sql, values, false);
 }
 
 RecordSetRef cDB::SQLSelectReadOnly(const QString &sql, const QVariantList &values)
 {
+    return select(sql, values, true);
+}
+
+RecordSetRef cDB::select(const QString &sql, const QVariantList &values, bool readOnly)
+{
     auto lock = Lock();
     SQLiteDatabase &db = connection();
     currentSQL = sql;
-    RecordSetRef rs = db.SQLSelectReadOnly(sql, values);
+    RecordSetRef rs = readOnly ? db.SQLSelectReadOnly(sql, values) : db.SQLSelect(sql, values);
     DisplayError();
     return rs;
 }

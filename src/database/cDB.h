@@ -103,6 +103,7 @@ protected:
 
 private:
     void openExisting();
+    RecordSetRef select(const QString &sql, const QVariantList &values, bool readOnly);
     void abandonNewFile();
     void ensureConnection() const;
     QString errorReport(bool quoted) const;

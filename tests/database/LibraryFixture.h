@@ -31,10 +31,18 @@ inline void run(const QString &path, const QString &sql)
     sqlite3_close(db);
 }
 
+// A library of an older format: the original tables, then the scripts named on the script's
+// lines "-- after: <script>", then the script itself.
 inline FolderItem build(const QTemporaryDir &dir, const QString &scriptName, const QString &fileName)
 {
     const QString path = dir.filePath(fileName);
-    run(path, script(scriptName));
+    const QString text = script(scriptName);
+    run(path, script(QStringLiteral("original-tables.sql")));
+    static const QString after = QStringLiteral("-- after: ");
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(after))
+            run(path, script(line.mid(after.size()).trimmed()));
+    run(path, text);
     return FolderItem(path);
 }
 

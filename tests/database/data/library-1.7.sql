@@ -1,28 +1,5 @@
 -- A library with the name-server column, without the address and label columns and the custom fields.
-CREATE TABLE domains (domainId INTEGER PRIMARY KEY, domainName varchar, registrar varchar, registrarUrl varchar, Owner varchar, Expiring Date, Created Date, FTPServer varchar, FTPLogin varchar, FTPPassword varchar, HostingCompany varchar, HostingcompanyURL varchar, MonthlyhostingPrice Currency, HostingPackage varchar, checkDomain Integer, Notes varchar, LastUpdated Date,totalTags double, totalLinks double, currentPageRank Integer, currentAlexaRank Integer, thumbnail binary, pageTitle string, favicon binary, pageDescription string );
-CREATE TABLE nameServers (_rowid INTEGER PRIMARY KEY, domainID integer, dnsServer varchar );
-CREATE TABLE groups (groupid INTEGER PRIMARY KEY, groupName varchar, groupSql varchar, sortOrder integer );
-CREATE TABLE groupRelations (_rowid INTEGER PRIMARY KEY, groupId integer, domainId integer, groupSql varchar );
-CREATE TABLE downTime ( domainId integer, dateDown TimeStamp, errorString varchar );
-CREATE TABLE tags (domainId integer, tagName varchar, count Integer );
-CREATE TABLE pageRanks ( domainId integer, dateRetrieved TimeStamp, pageRank Integer );
-CREATE TABLE alexaRanks ( domainId integer, dateRetrieved TimeStamp, alexaRank Integer );
-CREATE TABLE backLinks ( domainId integer, dateRetrieved TimeStamp, backLinkUrl varchar, backClickLinkUrl varchar, backLinkTitle varchar );
-ALTER TABLE domains ADD blogName varchar;
-ALTER TABLE domains ADD blogUrl varchar;
-ALTER TABLE domains ADD rssUrl varchar;
-ALTER TABLE domains ADD atomUrl varchar;
-ALTER TABLE domains ADD foafUrl varchar;
-ALTER TABLE domains ADD blogRank integer;
-ALTER TABLE domains ADD inBoundLinksBlog integer;
-ALTER TABLE domains ADD inBoundBlogsBlog integer;
-ALTER TABLE domains ADD inBoundLinksSite integer;
-ALTER TABLE domains ADD inBoundBlogsSite integer;
-ALTER TABLE domains ADD fb_hits integer;
-ALTER TABLE domains ADD fb_reach integer;
-ALTER TABLE domains ADD fb_circulation integer;
-ALTER TABLE domains ADD diggStories integer;
-ALTER TABLE domains ADD blogLastUpdate date;
+-- after: blog-columns.sql
 ALTER TABLE domains ADD nameservers STRING;
 CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);
 INSERT INTO options (key, keyvalue) VALUES ('version', '1.7');

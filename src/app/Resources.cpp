@@ -35,7 +35,8 @@ void quitApplication()
     }
     // Queued, so that a lookup made before the event loop runs still ends the program.
     if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 // The main bundle for one lookup: the wrapper releases the reference it did not take, so it is
@@ -61,12 +62,14 @@ void reportMissing(const QString &name)
     Presenter::Message message;
     message.icon = Presenter::Icon::Stop;
     message.message = applicationName()
-        + Localizable::Lookup("Resources", "kCouldNotLocate", QStringLiteral(" could not locate some important resource files."));
+        + Localizable::Lookup("Resources", "kCouldNotLocate",
+                              QStringLiteral(" could not locate some important resource files."));
     message.explanation = Localizable::Lookup("Resources", "kTheFile", QStringLiteral("The file ")) + name
         + Localizable::Lookup("Resources", "kNotInBundle",
                               QStringLiteral(" could not be found within the bundle. This may be the case if you made "
                                              "changes to the application bundle or did not download from "))
-        + site + Localizable::Lookup("Resources", "kTryAgain", QStringLiteral(". Try downloading the application again from "))
+        + site
+        + Localizable::Lookup("Resources", "kTryAgain", QStringLiteral(". Try downloading the application again from "))
         + site + QStringLiteral("/products.php")
         + Localizable::Lookup("Resources", "kWillQuit", QStringLiteral(". The application will now quit."));
     Presenter::instance().ShowMessage(message);
@@ -150,8 +153,9 @@ FolderItem GetFile(const QString &name)
         return item;
     } catch (RuntimeException &e) {
         e.setStackTrace(e.stackTrace() + QChar(13) + QStringLiteral("Resources.GetFile: Name: ") + name);
-        Cascade(e, QStringLiteral("Folderitem: ")
-                       + (item.Exists() ? QFileInfo(item.NativePath()).absoluteFilePath() : QStringLiteral("nil")));
+        Cascade(e,
+                QStringLiteral("Folderitem: ")
+                    + (item.Exists() ? QFileInfo(item.NativePath()).absoluteFilePath() : QStringLiteral("nil")));
     }
 }
 
@@ -169,7 +173,8 @@ QImage GetTiffPicture(const QString &name)
 {
     const QImage picture = bundlePicture(name, QByteArrayLiteral("tiff"));
     if (picture.isNull())
-        throw NilObjectException(QStringLiteral("Resources.GetTiffPicture: ") + name + QStringLiteral(" is no TIFF picture"));
+        throw NilObjectException(QStringLiteral("Resources.GetTiffPicture: ") + name
+                                 + QStringLiteral(" is no TIFF picture"));
     return picture;
 }
 

@@ -18,15 +18,9 @@ CFArray::CFArray(const QList<CFObjectRef> &elements)
     CreateFromBlock(&block, CFSystem::ToCFIndex(elements.size(), "CFArray.Constructor"));
 }
 
-CFArray::CFArray(const QByteArray *references, CFIndex count)
-{
-    CreateFromBlock(references, count);
-}
+CFArray::CFArray(const QByteArray *references, CFIndex count) { CreateFromBlock(references, count); }
 
-CFArray::CFArray()
-{
-    CreateEmpty();
-}
+CFArray::CFArray() { CreateEmpty(); }
 
 void CFArray::CreateFromBlock(const QByteArray *references, CFIndex count)
 {

@@ -103,7 +103,8 @@ std::shared_ptr<CFURL> CFBundle::GetNamedResource(const CFString *name, const CF
         const CFTypeRef typeRef = checked(type, method);
         const CFTypeRef dirRef = dirname ? checked(dirname, method) : 0;
         // A missing resource answers 0, which the URL's own check reports.
-        return std::make_shared<CFURL>(CFSystem::CFBundleCopyResourceURL(pCFObjectRef, nameRef, typeRef, dirRef), false);
+        return std::make_shared<CFURL>(CFSystem::CFBundleCopyResourceURL(pCFObjectRef, nameRef, typeRef, dirRef),
+                                       false);
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("CFBundle.GetNamedResource(name,type,dirname)"));
     }
@@ -117,7 +118,8 @@ FolderItem CFBundle::GetNamedResource(const QString &name, const QString &type, 
         const CFString dirString(dirname);
         const std::shared_ptr<FSRef> ref = GetNamedResource(&nameString, &typeString, &dirString)->GetFSRef();
         if (!ref)
-            throw NilObjectException(QStringLiteral("CFBundle.GetNamedResource: the resource has no file-system reference"));
+            throw NilObjectException(
+                QStringLiteral("CFBundle.GetNamedResource: the resource has no file-system reference"));
         return ref->GetFolderItem();
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("CFBundle.GetNamedResource(name,type,dirname) folderitem"));
@@ -184,4 +186,7 @@ QList<FolderItem> CFBundle::GetResourcesOfType(const QString &type, const QStrin
     return result;
 }
 
-std::shared_ptr<CFArray> CFBundle::GetResourcesOfType(const CFString *type) { return GetResourcesOfType(type, nullptr); }
+std::shared_ptr<CFArray> CFBundle::GetResourcesOfType(const CFString *type)
+{
+    return GetResourcesOfType(type, nullptr);
+}

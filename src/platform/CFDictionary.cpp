@@ -21,13 +21,13 @@ CFDictionary::CFDictionary(const QByteArray *keys, const QByteArray *values, CFI
 CFDictionary::CFDictionary(const QList<CFObjectRef> &keys, const QList<CFObjectRef> &values)
 {
     if (keys.size() != values.size())
-        throw OutOfBoundsException(QStringLiteral("CFDictionary.Constructor: %1 keys for %2 values")
-                                       .arg(keys.size()).arg(values.size()));
+        throw OutOfBoundsException(
+            QStringLiteral("CFDictionary.Constructor: %1 keys for %2 values").arg(keys.size()).arg(values.size()));
     const QByteArray keyBlock = CoreFoundation::ReferenceBlock(keys);
     const QByteArray valueBlock = CoreFoundation::ReferenceBlock(values);
-    AdoptReference(CFSystem::CFDictionaryCreate(kCFAllocatorDefault, &keyBlock, &valueBlock, CFSystem::ToCFIndex(keys.size(), "CFDictionary.Constructor"),
-                                                CoreFoundation::DictionaryKeyCallbacks(),
-                                                CoreFoundation::DictionaryValueCallbacks()));
+    AdoptReference(CFSystem::CFDictionaryCreate(
+        kCFAllocatorDefault, &keyBlock, &valueBlock, CFSystem::ToCFIndex(keys.size(), "CFDictionary.Constructor"),
+        CoreFoundation::DictionaryKeyCallbacks(), CoreFoundation::DictionaryValueCallbacks()));
     AssertValidObject(QStringLiteral("Constructor"), kClass);
 }
 

@@ -6,8 +6,7 @@
 namespace {
 const QString kClass = QStringLiteral("CFMutableArray");
 
-template <class T>
-const T &present(const T *argument, const QString &method)
+template <class T> const T &present(const T *argument, const QString &method)
 {
     if (!argument)
         throw CFNilObjectException(method, kClass);

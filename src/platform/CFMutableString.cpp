@@ -82,7 +82,4 @@ void CFMutableString::Trim()
     CFSystem::CFStringTrimWhitespace(pCFObjectRef);
 }
 
-void CFMutableString::Truncate(CFIndex length)
-{
-    Delete(length, Length() - length);
-}
+void CFMutableString::Truncate(CFIndex length) { Delete(length, Length() - length); }

@@ -19,15 +19,9 @@ const CFString &required(const CFString *s, const char *place)
 int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 } // namespace
 
-CFString::CFString()
-{
-    CreateFromText(QString(), kClass);
-}
+CFString::CFString() { CreateFromText(QString(), kClass); }
 
-CFString::CFString(const QString &text)
-{
-    CreateFromText(text, kClass);
-}
+CFString::CFString(const QString &text) { CreateFromText(text, kClass); }
 
 CFString::CFString(const CFString *other)
 {
@@ -37,8 +31,8 @@ CFString::CFString(const CFString *other)
 
 CFString::CFString(const CFString *other, CFIndex start, CFIndex length)
 {
-    AdoptReference(CFSystem::CFStringCreateWithSubstring(kCFAllocatorDefault, required(other, "Constructor").GetReference(),
-                                                         CFRange{start, length}));
+    AdoptReference(CFSystem::CFStringCreateWithSubstring(
+        kCFAllocatorDefault, required(other, "Constructor").GetReference(), CFRange{start, length}));
     AssertValidObject(QStringLiteral("Constructor"), kClass);
 }
 
@@ -47,7 +41,8 @@ void CFString::CreateFromText(const QString &text, const QString &className)
     // QString already holds UTF-16 in the machine's byte order; a character outside the Basic
     // Multilingual Plane takes two units.
     const QByteArray units(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    AdoptReference(CFSystem::CFStringCreateWithCharacters(kCFAllocatorDefault, units, CFSystem::ToCFIndex(text.size(), "CFString.Constructor")));
+    AdoptReference(CFSystem::CFStringCreateWithCharacters(kCFAllocatorDefault, units,
+                                                          CFSystem::ToCFIndex(text.size(), "CFString.Constructor")));
     AssertValidObject(QStringLiteral("Constructor"), className);
 }
 
@@ -63,7 +58,8 @@ QString CFString::Value() const
     if (n == 0)
         return {};
     QByteArray block((qsizetype(n) + 1) * 2, '\0');
-    if (!CFSystem::CFStringGetCString(pCFObjectRef, block, CFSystem::ToCFIndex(block.size(), "CFString.Value"), kCFStringEncodingUnicode))
+    if (!CFSystem::CFStringGetCString(pCFObjectRef, block, CFSystem::ToCFIndex(block.size(), "CFString.Value"),
+                                      kCFStringEncodingUnicode))
         return {};
     return QString(reinterpret_cast<const QChar *>(block.constData()), n);
 }

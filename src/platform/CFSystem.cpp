@@ -244,22 +244,22 @@ Object &lookUp(CFTypeRef ref, const char *function)
     return *it->second;
 }
 
-template <class T>
-T &lookUpAs(CFTypeRef ref, CFTypeID type, const char *function)
+template <class T> T &lookUpAs(CFTypeRef ref, CFTypeID type, const char *function)
 {
     Object &object = lookUp(ref, function);
     if (object.typeID != type)
-        throw TypeMismatchException(QString::fromLatin1(function)
-                                    + QStringLiteral(": 0x%1 is of type %2, not %3").arg(ref, 0, 16).arg(object.typeID).arg(type));
+        throw TypeMismatchException(
+            QString::fromLatin1(function)
+            + QStringLiteral(": 0x%1 is of type %2, not %3").arg(ref, 0, 16).arg(object.typeID).arg(type));
     return static_cast<T &>(object);
 }
 
-template <class T>
-T &mutableAs(CFTypeRef ref, CFTypeID type, const char *function)
+template <class T> T &mutableAs(CFTypeRef ref, CFTypeID type, const char *function)
 {
     T &object = lookUpAs<T>(ref, type, function);
     if (!object.isMutable)
-        throw UnsupportedOperationException(QString::fromLatin1(function) + QStringLiteral(": the object is immutable"));
+        throw UnsupportedOperationException(QString::fromLatin1(function)
+                                            + QStringLiteral(": the object is immutable"));
     return object;
 }
 
@@ -300,8 +300,9 @@ std::vector<CFTypeRef> readBlock(const QByteArray *block, CFIndex count, const c
     if (!block)
         throw NilObjectException(QString::fromLatin1(function) + QStringLiteral(": null block"));
     if (qint64(count) * 4 > block->size())
-        throw OutOfBoundsException(QString::fromLatin1(function)
-                                   + QStringLiteral(": %1 references do not fit a block of %2 bytes").arg(count).arg(block->size()));
+        throw OutOfBoundsException(
+            QString::fromLatin1(function)
+            + QStringLiteral(": %1 references do not fit a block of %2 bytes").arg(count).arg(block->size()));
     std::vector<CFTypeRef> refs(static_cast<size_t>(count));
     std::memcpy(refs.data(), block->constData(), size_t(count) * 4);
     return refs;
@@ -348,8 +349,8 @@ QString findEntry(const QString &folder, const QString &name)
     const QDir dir(folder);
     if (QFileInfo::exists(dir.filePath(name)))
         return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                              QDir::Name);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
@@ -371,10 +372,7 @@ QString subFolder(const QString &resources, CFTypeRef subDirName, const char *fu
     return folder;
 }
 
-QString resourcesFolder(const BundleObject &bundle)
-{
-    return findEntry(bundle.root, QStringLiteral("Resources"));
-}
+QString resourcesFolder(const BundleObject &bundle) { return findEntry(bundle.root, QStringLiteral("Resources")); }
 
 QString readIdentifier(const QString &root)
 {
@@ -430,7 +428,8 @@ URLObject::~URLObject()
 CFIndex ToCFIndex(qint64 value, const char *place)
 {
     if (value < std::numeric_limits<CFIndex>::min() || value > std::numeric_limits<CFIndex>::max())
-        throw OutOfBoundsException(QString::fromLatin1(place) + QStringLiteral(": %1 does not fit a CFIndex").arg(value));
+        throw OutOfBoundsException(QString::fromLatin1(place)
+                                   + QStringLiteral(": %1 does not fit a CFIndex").arg(value));
     return CFIndex(value);
 }
 
@@ -452,7 +451,8 @@ void CFRelease(CFTypeRef object)
     Object &o = lookUp(object, "CFRelease");
     // The system's own count on the objects it keeps is never given back.
     if (o.keptBySystem && o.retainCount == 1)
-        refuse("CFRelease", QStringLiteral("0x%1 is kept by the system and was released once too often").arg(object, 0, 16));
+        refuse("CFRelease",
+               QStringLiteral("0x%1 is kept by the system and was released once too often").arg(object, 0, 16));
     if (--o.retainCount > 0)
         return;
     // Take the object out first: its own destruction may release what it holds.
@@ -530,7 +530,8 @@ CFTypeRef CFStringCreateWithCharacters(CFAllocatorRef, const QByteArray &chars, 
     const TableLock lock;
     if (numChars < 0 || qint64(numChars) * 2 > chars.size())
         throw OutOfBoundsException(QStringLiteral("CFStringCreateWithCharacters: %1 characters do not fit %2 bytes")
-                                       .arg(numChars).arg(chars.size()));
+                                       .arg(numChars)
+                                       .arg(chars.size()));
     return newString(QString(reinterpret_cast<const QChar *>(chars.constData()), numChars));
 }
 
@@ -572,7 +573,8 @@ bool CFStringGetCString(CFTypeRef string, QByteArray &buffer, CFIndex bufferSize
     const QString &s = text(string, "CFStringGetCString");
     if (bufferSize < 0 || bufferSize > buffer.size())
         throw OutOfBoundsException(QStringLiteral("CFStringGetCString: buffer size %1 exceeds the block of %2 bytes")
-                                       .arg(bufferSize).arg(buffer.size()));
+                                       .arg(bufferSize)
+                                       .arg(buffer.size()));
     QByteArray bytes;
     int terminator = 1;
     switch (encoding) {
@@ -758,7 +760,8 @@ void CFArrayGetValues(CFTypeRef array, CFRange range, QByteArray &values)
     checkRange(range.location, range.length, ToCFIndex(a.values.size(), __func__), "CFArrayGetValues");
     if (qint64(range.length) * 4 > values.size())
         throw OutOfBoundsException(QStringLiteral("CFArrayGetValues: %1 references do not fit a block of %2 bytes")
-                                       .arg(range.length).arg(values.size()));
+                                       .arg(range.length)
+                                       .arg(values.size()));
     if (range.length > 0)
         std::memcpy(values.data(), a.values.data() + range.location, size_t(range.length) * 4);
 }
@@ -861,7 +864,8 @@ CFTypeRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacity, const CFDi
 CFIndex CFDictionaryGetCount(CFTypeRef dictionary)
 {
     const TableLock lock;
-    return ToCFIndex(lookUpAs<DictionaryObject>(dictionary, kDictionaryTypeID, "CFDictionaryGetCount").pairs.size(), __func__);
+    return ToCFIndex(lookUpAs<DictionaryObject>(dictionary, kDictionaryTypeID, "CFDictionaryGetCount").pairs.size(),
+                     __func__);
 }
 
 CFTypeRef CFDictionaryGetValue(CFTypeRef dictionary, CFTypeRef key)
@@ -1035,8 +1039,9 @@ void SetMainBundleFolder(const QString &root)
     t.mainBundleFolder = root;
     if (t.mainBundle) {
         auto &bundle = static_cast<BundleObject &>(*t.objects.at(t.mainBundle));
-        bundle.root = root.isEmpty() ? MainBundleFolderFor(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
-                                     : QDir::cleanPath(root);
+        bundle.root = root.isEmpty()
+            ? MainBundleFolderFor(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
+            : QDir::cleanPath(root);
     }
 }
 
@@ -1064,7 +1069,8 @@ CFTypeRef CFBundleGetBundleWithIdentifier(CFTypeRef bundleID)
 CFTypeRef CFBundleCopyResourcesDirectoryURL(CFTypeRef bundle)
 {
     const TableLock lock;
-    const QString folder = resourcesFolder(lookUpAs<BundleObject>(bundle, kBundleTypeID, "CFBundleCopyResourcesDirectoryURL"));
+    const QString folder =
+        resourcesFolder(lookUpAs<BundleObject>(bundle, kBundleTypeID, "CFBundleCopyResourcesDirectoryURL"));
     return folder.isEmpty() ? 0 : urlOfExisting(folder);
 }
 
@@ -1076,7 +1082,8 @@ CFTypeRef CFBundleCopyBuiltInPlugInsURL(CFTypeRef bundle)
     return folder.isEmpty() ? 0 : urlOfExisting(folder);
 }
 
-CFTypeRef CFBundleCopyResourceURL(CFTypeRef bundle, CFTypeRef resourceName, CFTypeRef resourceType, CFTypeRef subDirName)
+CFTypeRef CFBundleCopyResourceURL(CFTypeRef bundle, CFTypeRef resourceName, CFTypeRef resourceType,
+                                  CFTypeRef subDirName)
 {
     const TableLock lock;
     const char *const function = "CFBundleCopyResourceURL";

@@ -29,10 +29,7 @@ CFURL::CFURL(const FSRef *ref)
     CreateFromFSRef(*ref);
 }
 
-CFURL::CFURL(const FolderItem &item)
-{
-    CreateFromFSRef(FSRef(item));
-}
+CFURL::CFURL(const FolderItem &item) { CreateFromFSRef(FSRef(item)); }
 
 void CFURL::CreateFromPath(CFTypeRef path, CFIndex pathStyle, bool isDirectory)
 {

@@ -83,8 +83,8 @@ void SmoothResize(QWidget *window, int width, int height, int anchor)
         throw NilObjectException(QStringLiteral("CarbonDeclares.SmoothResize: nil window"));
     const QRect content = window->geometry();
     const QRect frame = window->frameGeometry();
-    const ResizePlan plan = PlanResize(frame, content.topLeft(), width - content.width(),
-                                       height - content.height(), anchor);
+    const ResizePlan plan =
+        PlanResize(frame, content.topLeft(), width - content.width(), height - content.height(), anchor);
     if (onRealScreen(*window) && plan.frame != frame) {
         // The frame's margins stay as they are, so the content slides with the frame.
         const QPointer<QWidget> guard(window);

@@ -15,11 +15,11 @@
 
 #include <cstring>
 
-#define SITEMARQ_CF_CONSTRUCTOR_BODY(Name)                                                          \
-    CFTypeID Name##Constructor::TypeID() { return CFSystem::Name##GetTypeID(); }                    \
-    CFObjectRef Name##Constructor::CreateObject(CFTypeRef reference)                                 \
-    {                                                                                               \
-        return std::make_shared<Name>(reference, false);                                            \
+#define SITEMARQ_CF_CONSTRUCTOR_BODY(Name)                                                                             \
+    CFTypeID Name##Constructor::TypeID() { return CFSystem::Name##GetTypeID(); }                                       \
+    CFObjectRef Name##Constructor::CreateObject(CFTypeRef reference)                                                   \
+    {                                                                                                                  \
+        return std::make_shared<Name>(reference, false);                                                               \
     }
 
 SITEMARQ_CF_CONSTRUCTOR_BODY(CFString)
@@ -73,10 +73,10 @@ void InitFactory()
 {
     auto factory = std::make_unique<QHash<CFTypeID, std::shared_ptr<iCFConstructor>>>();
     const std::shared_ptr<iCFConstructor> constructors[] = {
-        std::make_shared<CFStringConstructor>(), std::make_shared<CFDataConstructor>(),
-        std::make_shared<CFBooleanConstructor>(), std::make_shared<CFURLConstructor>(),
-        std::make_shared<CFBundleConstructor>(), std::make_shared<CFNumberConstructor>(),
-        std::make_shared<CFDateConstructor>(), std::make_shared<CFArrayConstructor>(),
+        std::make_shared<CFStringConstructor>(),     std::make_shared<CFDataConstructor>(),
+        std::make_shared<CFBooleanConstructor>(),    std::make_shared<CFURLConstructor>(),
+        std::make_shared<CFBundleConstructor>(),     std::make_shared<CFNumberConstructor>(),
+        std::make_shared<CFDateConstructor>(),       std::make_shared<CFArrayConstructor>(),
         std::make_shared<CFDictionaryConstructor>(),
     };
     for (const auto &constructor : constructors)

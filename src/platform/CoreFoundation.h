@@ -16,11 +16,11 @@ public:
     virtual CFTypeID TypeID() = 0;
 };
 
-#define SITEMARQ_CF_CONSTRUCTOR(Name)                                                       \
-    class Name##Constructor final : public iCFConstructor {                                 \
-    public:                                                                                 \
-        CFTypeID TypeID() override;                                                         \
-        CFObjectRef CreateObject(CFTypeRef reference) override;                             \
+#define SITEMARQ_CF_CONSTRUCTOR(Name)                                                                                  \
+    class Name##Constructor final : public iCFConstructor {                                                            \
+    public:                                                                                                            \
+        CFTypeID TypeID() override;                                                                                    \
+        CFObjectRef CreateObject(CFTypeRef reference) override;                                                        \
     };
 
 SITEMARQ_CF_CONSTRUCTOR(CFString)

@@ -30,6 +30,7 @@ void FSCatalogInfo::SetPermissions(const QByteArray *block)
     if (!block)
         throw NilObjectException(QStringLiteral("FSCatalogInfo.Permissions: nil block"));
     if (block->size() < kPermissionsSize)
-        throw OutOfBoundsException(QStringLiteral("FSCatalogInfo.Permissions: the block holds %1 of 16 bytes").arg(block->size()));
+        throw OutOfBoundsException(
+            QStringLiteral("FSCatalogInfo.Permissions: the block holds %1 of 16 bytes").arg(block->size()));
     r.replace(kPermissionsOffset, kPermissionsSize, block->left(kPermissionsSize));
 }

@@ -17,18 +17,41 @@
 namespace {
 
 // Every picture the program asks the bundle for, with the reader that opens it.
-const QStringList kPNGPictures = {
-    "nothumb.png", "default-fav-icon.png", "General.png", "calendar.png", "customfields.png", "bluebar.png",
-    "plus.png", "plus_alt.png", "negative.png", "negative_alt.png", "up.png", "up_alt.png", "down.png",
-    "down_alt.png", "moreinfo.png", "moreinfo_alt.png", "ftp.png", "ftp_alt.png", "domain-pic.png", "close.png",
-    "smart-small.png", "small-folder.png", "library-small.png", "import-csv.png", "export-csv.png",
-    "smart-folder.png", "header-sort-up.png", "header-sort-down.png", "domains-drag.png"};
+const QStringList kPNGPictures = {"nothumb.png",
+                                  "default-fav-icon.png",
+                                  "General.png",
+                                  "calendar.png",
+                                  "customfields.png",
+                                  "bluebar.png",
+                                  "plus.png",
+                                  "plus_alt.png",
+                                  "negative.png",
+                                  "negative_alt.png",
+                                  "up.png",
+                                  "up_alt.png",
+                                  "down.png",
+                                  "down_alt.png",
+                                  "moreinfo.png",
+                                  "moreinfo_alt.png",
+                                  "ftp.png",
+                                  "ftp_alt.png",
+                                  "domain-pic.png",
+                                  "close.png",
+                                  "smart-small.png",
+                                  "small-folder.png",
+                                  "library-small.png",
+                                  "import-csv.png",
+                                  "export-csv.png",
+                                  "smart-folder.png",
+                                  "header-sort-up.png",
+                                  "header-sort-down.png",
+                                  "domains-drag.png"};
 
 QStringList tiffPictures()
 {
-    QStringList names = {"add-domain.tif", "add-domain-down.tif", "remove-domain.tif", "remove-domain-down.tif",
+    QStringList names = {"add-domain.tif", "add-domain-down.tif", "remove-domain.tif",   "remove-domain-down.tif",
                          "view-icons.tif", "view-icons-down.tif", "view-large-list.tif", "view-large-list-down.tif",
-                         "view-list.tif", "view-list-down.tif", "closebutton.tiff"};
+                         "view-list.tif",  "view-list-down.tif",  "closebutton.tiff"};
     for (int frame = 0; frame < 24; ++frame)
         names << QStringLiteral("ABIndeterminateSpinner-%1.tiff").arg(frame);
     return names;
@@ -62,7 +85,8 @@ const QList<std::pair<Accessor, const char *>> kAccessors = {
 
 QString resourcePath(const QString &name)
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/sitemarq/Resources/") + name);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/sitemarq/Resources/")
+                           + name);
 }
 
 bool samePixels(const QImage &a, const QImage &b)
@@ -118,9 +142,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("found");
-        QTest::newRow("file") << "default.html" << "default.html";
-        QTest::newRow("folder without a point") << "tlds" << "tlds";
-        QTest::newRow("two points: the first two parts count") << "default.html.old" << "default.html";
+        QTest::newRow("file") << "default.html"
+                              << "default.html";
+        QTest::newRow("folder without a point") << "tlds"
+                                                << "tlds";
+        QTest::newRow("two points: the first two parts count") << "default.html.old"
+                                                               << "default.html";
     }
     void getFile_findsFilesAndFolders()
     {
@@ -140,11 +167,12 @@ private slots:
         QCOMPARE(presenter.messages.size(), 1);
         const Presenter::Message &m = presenter.messages.first();
         QVERIFY(m.message.endsWith(QStringLiteral(" could not locate some important resource files.")));
-        QCOMPARE(m.explanation,
-                 QStringLiteral("The file no-such-file.png could not be found within the bundle. This may be the case if "
-                                "you made changes to the application bundle or did not download from "
-                                "https://maker.example. Try downloading the application again from "
-                                "https://maker.example/products.php. The application will now quit."));
+        QCOMPARE(
+            m.explanation,
+            QStringLiteral("The file no-such-file.png could not be found within the bundle. This may be the case if "
+                           "you made changes to the application bundle or did not download from "
+                           "https://maker.example. Try downloading the application again from "
+                           "https://maker.example/products.php. The application will now quit."));
         QCOMPARE(mQuits, 1);
     }
 

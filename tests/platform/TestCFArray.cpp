@@ -12,7 +12,8 @@ namespace {
 
 CFObjectRef number(double value)
 {
-    return std::make_shared<CFNumber>(CFSystem::CFNumberCreate(kCFAllocatorDefault, kCFNumberFloat64Type, value), false);
+    return std::make_shared<CFNumber>(CFSystem::CFNumberCreate(kCFAllocatorDefault, kCFNumberFloat64Type, value),
+                                      false);
 }
 
 QList<CFObjectRef> numbers(int count)

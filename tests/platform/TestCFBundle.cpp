@@ -75,7 +75,8 @@ private slots:
 
     void mainBundle_isTheBuildTreesShareFolder()
     {
-        QCOMPARE(CFSystem::MainBundleFolderFor(QStringLiteral("/opt/x/bin/sitemarq")), QStringLiteral("/opt/x/share/sitemarq"));
+        QCOMPARE(CFSystem::MainBundleFolderFor(QStringLiteral("/opt/x/bin/sitemarq")),
+                 QStringLiteral("/opt/x/share/sitemarq"));
         const CFTypeRef handle = CFSystem::CFBundleGetMainBundle();
         const CFIndex before = CFSystem::CFGetRetainCount(handle);
         {
@@ -93,9 +94,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("found");
-        QTest::newRow("file") << "b" << "png" << "b.png";
-        QTest::newRow("other letter case") << "picture" << "png" << "Picture.PNG";
-        QTest::newRow("folder without extension") << "tlds" << "" << "tlds";
+        QTest::newRow("file") << "b"
+                              << "png"
+                              << "b.png";
+        QTest::newRow("other letter case") << "picture"
+                                           << "png"
+                                           << "Picture.PNG";
+        QTest::newRow("folder without extension") << "tlds"
+                                                  << ""
+                                                  << "tlds";
     }
     void namedResource_findsFilesAndFolders()
     {
@@ -106,7 +113,8 @@ private slots:
         makeBundle(dir.path());
         CFBundle bundle{FolderItem(dir.path())};
         QCOMPARE(bundle.GetNamedResource(name, type), FolderItem(dir.filePath(QStringLiteral("Resources/") + found)));
-        QCOMPARE(bundle.GetNamedResource(name, type, QString()), FolderItem(dir.filePath(QStringLiteral("Resources/") + found)));
+        QCOMPARE(bundle.GetNamedResource(name, type, QString()),
+                 FolderItem(dir.filePath(QStringLiteral("Resources/") + found)));
         QCOMPARE(mCount->beeps(), 0);
     }
 
@@ -115,11 +123,14 @@ private slots:
         QTemporaryDir dir;
         makeBundle(dir.path());
         CFBundle bundle{FolderItem(dir.path())};
-        QCOMPARE(bundle.GetNamedResourceInDirectory(QStringLiteral("start"), QStringLiteral("html"), QStringLiteral("pages")).Name(),
-                 QStringLiteral("start.html"));
+        QCOMPARE(
+            bundle.GetNamedResourceInDirectory(QStringLiteral("start"), QStringLiteral("html"), QStringLiteral("pages"))
+                .Name(),
+            QStringLiteral("start.html"));
         // A subfolder name never leads out of the resources.
-        QVERIFY_THROWS_EXCEPTION(CFNilObjectException,
-                                 bundle.GetNamedResource(QStringLiteral("notes"), QStringLiteral("txt"), QStringLiteral("..")));
+        QVERIFY_THROWS_EXCEPTION(
+            CFNilObjectException,
+            bundle.GetNamedResource(QStringLiteral("notes"), QStringLiteral("txt"), QStringLiteral("..")));
         QVERIFY_THROWS_EXCEPTION(CFNilObjectException,
                                  bundle.GetNamedResource(QStringLiteral("../Resources/b"), QStringLiteral("png")));
     }
@@ -135,14 +146,16 @@ private slots:
             QCOMPARE(e.ClassName, QStringLiteral("CFObject"));
             QVERIFY(e.stackTrace().endsWith(kTrailLine + QStringLiteral("CFBundle.GetNamedResource(name,type,dirname)")
                                             + kTrailLine + QStringLiteral("CFBundle.GetNamedResource(name,type)")
-                                            + kTrailLine + QStringLiteral("CFBundle.GetNamedResource(name,type) folderitem")));
+                                            + kTrailLine
+                                            + QStringLiteral("CFBundle.GetNamedResource(name,type) folderitem")));
         }
         try {
             bundle->GetNamedResource(QStringLiteral("no-such-file"), QStringLiteral("png"), QStringLiteral("tlds"));
             QFAIL("answered a missing resource");
         } catch (const CFNilObjectException &e) {
-            QVERIFY(e.stackTrace().endsWith(kTrailLine + QStringLiteral("CFBundle.GetNamedResource(name,type,dirname)") + kTrailLine
-                                            + QStringLiteral("CFBundle.GetNamedResource(name,type,dirname) folderitem")));
+            QVERIFY(e.stackTrace().endsWith(
+                kTrailLine + QStringLiteral("CFBundle.GetNamedResource(name,type,dirname)") + kTrailLine
+                + QStringLiteral("CFBundle.GetNamedResource(name,type,dirname) folderitem")));
         }
     }
 
@@ -166,7 +179,8 @@ private slots:
         QTemporaryDir dir;
         makeBundle(dir.path());
         CFBundle bundle{FolderItem(dir.path())};
-        QCOMPARE(names(bundle.GetResourcesOfType(QStringLiteral("png"))), (QStringList{QStringLiteral("Picture.PNG"), QStringLiteral("b.png")}));
+        QCOMPARE(names(bundle.GetResourcesOfType(QStringLiteral("png"))),
+                 (QStringList{QStringLiteral("Picture.PNG"), QStringLiteral("b.png")}));
         QCOMPARE(names(bundle.GetResourcesOfTypeInDirectory(QStringLiteral("html"), QStringLiteral("pages"))),
                  QStringList{QStringLiteral("start.html")});
         QVERIFY(bundle.GetResourcesOfType(QStringLiteral("gif")).isEmpty());
@@ -241,8 +255,9 @@ private slots:
             // What "cmake --install" runs for the bundle's two folders, without needing the
             // program itself built.
             QProcess install;
-            install.start(cmake, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + prefix.path(), QStringLiteral("-P"),
-                                  buildDir + QChar('/') + part + QStringLiteral("/cmake_install.cmake")});
+            install.start(cmake,
+                          {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + prefix.path(), QStringLiteral("-P"),
+                           buildDir + QChar('/') + part + QStringLiteral("/cmake_install.cmake")});
             QVERIFY(install.waitForFinished(60000));
             QCOMPARE(install.exitCode(), 0);
         }

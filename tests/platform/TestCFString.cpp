@@ -12,8 +12,7 @@ class TestCFString : public QObject {
 private:
     std::optional<CFObjectCount> mCount;
 
-    template <class F>
-    static void expectNil(F f, const QString &method, const QString &className)
+    template <class F> static void expectNil(F f, const QString &method, const QString &className)
     {
         try {
             f();
@@ -113,17 +112,39 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("truncate to length") << "abcdef" << "truncate6" << "abcdef";
-        QTest::newRow("truncate to 0") << "abcdef" << "truncate0" << "";
-        QTest::newRow("pad two to five") << "ab" << "pad5" << "ab***";
-        QTest::newRow("pad seven to five") << "abcdefg" << "pad5" << "abcde";
-        QTest::newRow("delete") << "abcdef" << "delete" << "aef";
-        QTest::newRow("insert") << "abef" << "insert" << "abcdef";
-        QTest::newRow("capitalize") << "hello wORLD" << "capitalize" << "Hello World";
-        QTest::newRow("upper") << "Straße" << "upper" << "STRASSE";
-        QTest::newRow("lower") << "ABC" << "lower" << "abc";
-        QTest::newRow("trim chars") << "**ab*c**" << "trimStar" << "ab*c";
-        QTest::newRow("trim whitespace") << " \t ab c \n" << "trim" << "ab c";
+        QTest::newRow("truncate to length") << "abcdef"
+                                            << "truncate6"
+                                            << "abcdef";
+        QTest::newRow("truncate to 0") << "abcdef"
+                                       << "truncate0"
+                                       << "";
+        QTest::newRow("pad two to five") << "ab"
+                                         << "pad5"
+                                         << "ab***";
+        QTest::newRow("pad seven to five") << "abcdefg"
+                                           << "pad5"
+                                           << "abcde";
+        QTest::newRow("delete") << "abcdef"
+                                << "delete"
+                                << "aef";
+        QTest::newRow("insert") << "abef"
+                                << "insert"
+                                << "abcdef";
+        QTest::newRow("capitalize") << "hello wORLD"
+                                    << "capitalize"
+                                    << "Hello World";
+        QTest::newRow("upper") << "Straße"
+                               << "upper"
+                               << "STRASSE";
+        QTest::newRow("lower") << "ABC"
+                               << "lower"
+                               << "abc";
+        QTest::newRow("trim chars") << "**ab*c**"
+                                    << "trimStar"
+                                    << "ab*c";
+        QTest::newRow("trim whitespace") << " \t ab c \n"
+                                         << "trim"
+                                         << "ab c";
     }
     void editing()
     {

@@ -126,10 +126,14 @@ private slots:
             CFStringCreateMutable(kCFAllocatorDefault, 0),
         };
         const CFObjectRef objects[] = {
-            CoreFoundation::CreateObjectFromReference(refs[0], false), CoreFoundation::CreateObjectFromReference(refs[1], false),
-            CoreFoundation::CreateObjectFromReference(refs[2], true),  CoreFoundation::CreateObjectFromReference(refs[3], false),
-            CoreFoundation::CreateObjectFromReference(refs[4], false), CoreFoundation::CreateObjectFromReference(refs[5], false),
-            CoreFoundation::CreateObjectFromReference(refs[6], false), CoreFoundation::CreateObjectFromReference(refs[7], false),
+            CoreFoundation::CreateObjectFromReference(refs[0], false),
+            CoreFoundation::CreateObjectFromReference(refs[1], false),
+            CoreFoundation::CreateObjectFromReference(refs[2], true),
+            CoreFoundation::CreateObjectFromReference(refs[3], false),
+            CoreFoundation::CreateObjectFromReference(refs[4], false),
+            CoreFoundation::CreateObjectFromReference(refs[5], false),
+            CoreFoundation::CreateObjectFromReference(refs[6], false),
+            CoreFoundation::CreateObjectFromReference(refs[7], false),
             CoreFoundation::CreateObjectFromReference(refs[8], false),
         };
         QVERIFY(std::dynamic_pointer_cast<CFString>(objects[0]));
@@ -217,10 +221,12 @@ private slots:
     {
         const CFTypeRef s = newString(QStringLiteral("a"));
         const QByteArray oneReference = block({s});
-        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException,
-                                 CFArrayCreate(kCFAllocatorDefault, &oneReference, 2, CoreFoundation::ArrayCallbacks()));
-        QVERIFY_THROWS_EXCEPTION(InvalidArgumentException,
-                                 CFArrayCreate(kCFAllocatorDefault, &oneReference, -1, CoreFoundation::ArrayCallbacks()));
+        QVERIFY_THROWS_EXCEPTION(
+            OutOfBoundsException,
+            CFArrayCreate(kCFAllocatorDefault, &oneReference, 2, CoreFoundation::ArrayCallbacks()));
+        QVERIFY_THROWS_EXCEPTION(
+            InvalidArgumentException,
+            CFArrayCreate(kCFAllocatorDefault, &oneReference, -1, CoreFoundation::ArrayCallbacks()));
         QByteArray small(4, '\0');
         QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, CFStringGetCString(s, small, 8, kCFStringEncodingUnicode));
         CFRelease(s);
@@ -296,8 +302,9 @@ private slots:
     {
         const CFString key1(QStringLiteral("name")), key2(QStringLiteral("name"));
         QVERIFY(key1.Handle() != key2.Handle());
-        const CFTypeRef dict = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, CoreFoundation::DictionaryKeyCallbacks(),
-                                                         CoreFoundation::DictionaryValueCallbacks());
+        const CFTypeRef dict =
+            CFDictionaryCreateMutable(kCFAllocatorDefault, 0, CoreFoundation::DictionaryKeyCallbacks(),
+                                      CoreFoundation::DictionaryValueCallbacks());
         const CFNumber one(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, 1), false);
         const CFNumber two(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, 2), false);
         CFDictionarySetValue(dict, key1.Handle(), one.Handle());

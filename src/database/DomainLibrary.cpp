@@ -467,14 +467,13 @@ void DomainLibrary::SetLabelForId(qint64 domainId, int label)
 namespace {
 
 // A domain name without "http://" and then "www." in front, as duplicates are compared.
-QString reducedName(const QString &name)
+QStringView reducedName(QStringView name)
 {
-    QString reduced = name;
-    if (reduced.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
-        reduced.remove(0, 7);
-    if (reduced.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
-        reduced.remove(0, 4);
-    return reduced;
+    if (name.startsWith(u"http://", Qt::CaseInsensitive))
+        name = name.mid(7);
+    if (name.startsWith(u"www.", Qt::CaseInsensitive))
+        name = name.mid(4);
+    return name;
 }
 
 } // namespace
@@ -485,14 +484,15 @@ void DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names)
     RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainId,domainName,LastUpdated FROM domains"));
     QSet<QString> seen;
     for (; rs && !rs->AtEnd(); rs->MoveNext()) {
-        const QString reduced = reducedName(rs->IdxField(2));
-        const QString folded = reduced.toCaseFolded();
+        const QString name = rs->IdxField(2);
+        const QStringView reduced = reducedName(name);
+        QString folded = reduced.toString().toCaseFolded();
         if (!seen.contains(folded)) {
-            seen.insert(folded);
+            seen.insert(std::move(folded));
             continue;
         }
         ids << rs->Int64Field(1);
-        names << reduced;
+        names << reduced.toString();
     }
 }
 

@@ -12,11 +12,6 @@ int sign(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-QDateTime asDateTime(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
-}
-
 } // namespace
 
 Kind KindOf(const QVariant &value)
@@ -42,27 +37,63 @@ Kind KindOf(const QVariant &value)
     }
 }
 
-int Compare(const QVariant &a, const QVariant &b)
+Key KeyOf(const QVariant &value)
 {
-    const Kind kindA = KindOf(a), kindB = KindOf(b);
-    if (kindA != kindB)
-        return sign(int(kindA), int(kindB));
-    switch (kindA) {
+    Key key;
+    key.kind = KindOf(value);
+    switch (key.kind) {
     case Number:
-        // Whole numbers compare exactly; a double on either side compares as a double.
-        if (a.typeId() != QMetaType::Double && a.typeId() != QMetaType::Float &&
-            b.typeId() != QMetaType::Double && b.typeId() != QMetaType::Float)
-            return sign(a.toLongLong(), b.toLongLong());
-        return sign(a.toDouble(), b.toDouble());
+        key.isDouble = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+        if (key.isDouble)
+            key.number = value.toDouble();
+        else
+            key.whole = value.toLongLong();
+        break;
     case Date:
-        return sign(asDateTime(a), asDateTime(b));
+        key.whole = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay().toMSecsSinceEpoch()
+                                                        : value.toDateTime().toMSecsSinceEpoch();
+        break;
     case Text: {
-        const int c = QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+        key.text = value.toString();
+        for (int i = 0; i < 4; ++i) {
+            const char16_t unit = i < key.text.size() ? QChar(key.text.at(i)).toCaseFolded().unicode() : 0;
+            key.prefix = (key.prefix << 16) | unit;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return key;
+}
+
+int Compare(const Key &a, const Key &b)
+{
+    if (a.kind != b.kind)
+        return sign(int(a.kind), int(b.kind));
+    switch (a.kind) {
+    case Number:
+        // Whole numbers compare exactly; a double on either side compares as doubles.
+        if (!a.isDouble && !b.isDouble)
+            return sign(a.whole, b.whole);
+        return sign(a.isDouble ? a.number : double(a.whole), b.isDouble ? b.number : double(b.whole));
+    case Date:
+        return sign(a.whole, b.whole);
+    case Text: {
+        // Texts that differ in their first four characters (ignoring case) are ordered by them.
+        if (a.prefix != b.prefix)
+            return sign(a.prefix, b.prefix);
+        const int c = QString::compare(a.text, b.text, Qt::CaseInsensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     default:
         return 0;
     }
+}
+
+int Compare(const QVariant &a, const QVariant &b)
+{
+    return Compare(KeyOf(a), KeyOf(b));
 }
 
 } // namespace ValueOrder

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -72,18 +73,18 @@ constexpr int kDownArrow = 31;
 
 // The item and its sort value, read once per sort instead of once per comparison.
 struct SortEntry {
-    QVariant key;
+    ValueOrder::Key key;
     cDisplayObjectRef item;
 };
 
-class SortEntryComparator final : public Comparator<SortEntry> {
+class SortEntryComparator final : public Comparator<SortEntry *> {
 public:
     explicit SortEntryComparator(int direction) : mDirection(direction) {}
-    int Compare(const SortEntry &a, const SortEntry &b) const override
+    int Compare(SortEntry *const &a, SortEntry *const &b) const override
     {
-        return mDirection * ValueOrder::Compare(a.key, b.key);
+        return mDirection * ValueOrder::Compare(a->key, b->key);
     }
-    int Compare(const SortEntry &, const QString &) const override { return 0; }
+    int Compare(SortEntry *const &, const QString &) const override { return 0; }
 
 private:
     int mDirection;
@@ -272,16 +273,18 @@ void cObjectDisplay::SelectObject(const cDisplayObjectRef &item, bool silent, bo
 {
     if (!item)
         return;
+    // The flag tells whether the item is in SelectedObjects, so no search is needed to add.
     if (state) {
-        if (item->Selected && SelectedObjects.contains(item))
+        if (item->Selected)
             return;
         item->Selected = true;
-        if (!SelectedObjects.contains(item))
-            SelectedObjects.append(item);
+        SelectedObjects.append(item);
         if (!silent)
             emit Change(item);
         return;
     }
+    if (!item->Selected)
+        return;
     item->Selected = false;
     SelectedObjects.removeAll(item);
 }
@@ -496,20 +499,43 @@ int cObjectDisplay::Compare(const cDisplayObjectRef &, const QString &) const
     return 0;
 }
 
+// The value under `key`, looked for first at the position it had in the previous item: items
+// of one group hold their columns in the same order, so a sort reads each value at once.
+static QVariant valueAt(const cDisplayObject &item, const QString &key, int &position)
+{
+    const Dictionary &properties = item.Properties;
+    if (position >= 0 && position < properties.Count() &&
+        QString::compare(properties.Key(position), key, Qt::CaseInsensitive) == 0)
+        return properties.ValueAt(position);
+    for (int i = 0; i < properties.Count(); ++i) {
+        if (QString::compare(properties.Key(i), key, Qt::CaseInsensitive) == 0) {
+            position = i;
+            return properties.ValueAt(i);
+        }
+    }
+    return {};
+}
+
 void cObjectDisplay::Sort()
 {
     if (mColumnCount > 0 && MyObjects.size() > 1) {
-        // The same comparisons as Compare, with each item's value read once.
+        // The same comparisons as Compare, with each item's value read once; the sort moves
+        // pointers to the prepared entries.
         const int column = std::clamp(mHeadingIndex, 0, mColumnCount);
         const QString key = ListColumns.at(column).ColumnTag.toString();
-        QList<SortEntry> entries;
-        entries.reserve(MyObjects.size());
+        std::vector<SortEntry> entries;
+        entries.reserve(size_t(MyObjects.size()));
+        int position = -1;
         for (const cDisplayObjectRef &item : std::as_const(MyObjects))
-            entries.append({item->GetProperty(key), item});
+            entries.push_back({ValueOrder::KeyOf(valueAt(*item, key, position)), item});
+        QList<SortEntry *> order;
+        order.reserve(qsizetype(entries.size()));
+        for (SortEntry &entry : entries)
+            order.append(&entry);
         const SortEntryComparator comparator(ListColumns.at(column).SortDirection);
-        SortLibrary::Sort(entries, comparator, 0, int(entries.size()) - 1);
-        for (int i = 0; i < entries.size(); ++i)
-            MyObjects[i] = std::move(entries[i].item);
+        SortLibrary::Sort(order, comparator, 0, int(order.size()) - 1);
+        for (int i = 0; i < order.size(); ++i)
+            MyObjects[i] = std::move(order[i]->item);
     }
     AdjustAllShapesXY();
 }
@@ -893,9 +919,24 @@ void cObjectDisplay::MouseDrag(int x, int y)
 
 void cObjectDisplay::CheckifObjectInRect(int x1, int y1, int x2, int y2)
 {
+    // Items outside leave the selection in one pass; items inside join it in index order, each
+    // newly selected one raising Change, as selecting them one by one would.
     const DisplayLayout layout = Layout();
-    for (const cDisplayObjectRef &item : std::as_const(MyObjects))
-        SelectObject(item, false, layout.CellInRect(QPoint(item->x, item->y), x1, y1, x2, y2));
+    QList<cDisplayObjectRef> joining;
+    bool leaving = false;
+    for (const cDisplayObjectRef &item : std::as_const(MyObjects)) {
+        const bool inside = layout.CellInRect(QPoint(item->x, item->y), x1, y1, x2, y2);
+        if (inside && !item->Selected) {
+            joining.append(item);
+        } else if (!inside && item->Selected) {
+            item->Selected = false;
+            leaving = true;
+        }
+    }
+    if (leaving)
+        SelectedObjects.removeIf([](const cDisplayObjectRef &item) { return !item->Selected; });
+    for (const cDisplayObjectRef &item : std::as_const(joining))
+        SelectObject(item, false, true);
 }
 
 bool cObjectDisplay::MouseDragEvent(int x, int y)

@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -514,6 +515,32 @@ private slots:
         // -1 sorts by column 0 in column 0's direction: names, ignoring letter case.
         display.setHeadingIndex(-1);
         QCOMPARE(namesOf(display.MyObjects).mid(0, 4), (QStringList{"d0.com", "d1.com", "d10.com", "d11.com"}));
+    }
+
+    void sort_agreesWithCompare_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("ascending") << 1;
+        QTest::newRow("descending") << -1;
+    }
+    void sort_agreesWithCompare()
+    {
+        // Mixed kinds, shared prefixes, letter case and duplicates: every neighbour pair of the
+        // sorted list must be in order by Compare.
+        QFETCH(int, direction);
+        ProbeDisplay display;
+        fillList(display, 0);
+        const QVariantList values{QVariant(), 3, 2.5, qint64(3), QString("Abcd"), QString("abce"), QString("ab"),
+                                  QString("ABCDE"), QString("Zeta"), QDate(2021, 5, 1), QDateTime(), 0.0,
+                                  QString(), QString("\u00e9t\u00e9"), QString("ÉTÉ"), -7};
+        QRandomGenerator generator(11);
+        for (int i = 0; i < 400; ++i)
+            display.AddObject(makeItem(QString::number(i), i, {{"rank", values[generator.bounded(int(values.size()))]}}));
+        display.setHeadingIndex(1);
+        display.setColumnSortDirection(1, direction);
+        display.Sort();
+        for (int i = 0; i + 1 < display.ListCount(); ++i)
+            QVERIFY2(display.Compare(display.GetObject(i), display.GetObject(i + 1)) <= 0, qPrintable(QString::number(i)));
     }
 
     void sort_headingIndexUnchangedDoesNothing()

@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <cmath>
 
@@ -188,6 +189,9 @@ protected:
             auto *key = static_cast<QKeyEvent *>(event);
             if (index.isValid() && mList->HandleEditorKey(editor, index.row(), index.column(), key))
                 return true;
+            // Forgotten once the key has been delivered, so a later event at the same address is not taken for it.
+            mList->mEditorKeyEvent = key;
+            QTimer::singleShot(0, mList, [list = mList] { list->mEditorKeyEvent = nullptr; });
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -1339,6 +1343,12 @@ bool MegaListbox::event(QEvent *event)
 
 void MegaListbox::keyPressEvent(QKeyEvent *event)
 {
+    // A key the cell editor passes on (Return ends the edit) is no key for the list.
+    if (event == mEditorKeyEvent || CellEditorOpen()) {
+        mEditorKeyEvent = nullptr;
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
     if (HandleKey(keyText(event), isShiftTab(event), isModified(event)))
         return;
     QTableWidget::keyPressEvent(event);
@@ -1534,8 +1544,12 @@ bool MegaListbox::handleMenu(const QString &name)
 
 // ---- Drag and drop ------------------------------------------------------------------------------
 
-bool MegaListbox::AcceptsDrag(const QMimeData *item) const
+bool MegaListbox::AcceptsDrag(const QDropEvent *event) const
 {
+    // Raw data is taken only from drags this program started.
+    if (!event->source())
+        return false;
+    const QMimeData *item = event->mimeData();
     for (const QString &type : mAcceptedDragTypes) {
         if (item->hasFormat(type))
             return true;
@@ -1594,7 +1608,7 @@ void MegaListbox::HandleDrop(const QMimeData *item)
 
 void MegaListbox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (AcceptsDrag(event->mimeData()) || (mEnableDragReorder && event->source() == this))
+    if (AcceptsDrag(event) || (mEnableDragReorder && event->source() == this))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -1608,7 +1622,7 @@ void MegaListbox::dragMoveEvent(QDragMoveEvent *event)
         event->accept();
         return;
     }
-    if (!AcceptsDrag(event->mimeData()) || HandleDragOver(at.x(), at.y(), event->mimeData())) {
+    if (!AcceptsDrag(event) || HandleDragOver(at.x(), at.y(), event->mimeData())) {
         event->ignore();
         return;
     }
@@ -1632,7 +1646,7 @@ void MegaListbox::dropEvent(QDropEvent *event)
         }
         return;
     }
-    if (!AcceptsDrag(event->mimeData())) {
+    if (!AcceptsDrag(event)) {
         event->ignore();
         return;
     }

@@ -335,7 +335,7 @@ private:
     void PaintRowButtons(CellGraphics &g, int row);
     int ButtonWidth(const QString &caption) const;
     bool IsCellSelected(int row) const;
-    bool AcceptsDrag(const QMimeData *item) const;
+    bool AcceptsDrag(const QDropEvent *event) const;
     void MoveRow(int from, int to);
     static qint64 Ticks();
 
@@ -363,6 +363,8 @@ private:
     bool mEnableDragReorder = false;
     QStringList mAcceptedDragTypes;
     bool mPressAnswered = false;
+    // The key event last seen by a cell editor; when it travels on to the list it is ignored.
+    const QKeyEvent *mEditorKeyEvent = nullptr;
     bool mOpened = false;
     int mRowHeight = 0;
 };

@@ -1,0 +1,410 @@
+#include "lists/cLibraryListbox.h"
+
+#include "app/MenuAccessors.h"
+#include "app/MenuItem.h"
+#include "app/Presenter.h"
+#include "app/Resources.h"
+#include "app/kCommonStrings.h"
+#include "app/mLocalization.h"
+#include "database/DBGlobals.h"
+#include "platform/Basic.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kHeadingText = QStringLiteral("LIBRARY");
+const QString kLibraryText = QStringLiteral("Domains");
+const QString kPlainGroupSQL = QStringLiteral(
+    "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups ON "
+    "groupRelations.groupId=groups.groupID  WHERE groups.groupID =");
+
+const QColor kActiveBackground(0xC8, 0xD1, 0xDC);
+const QColor kInactiveBackground(0xE8, 0xE8, 0xE8);
+const QColor kHeadingColour(0x6F, 0x6F, 0x81);
+constexpr int kPictureLeft = 15;
+
+QFont smallSystem(bool bold)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+cLibraryListbox::cLibraryListbox(QWidget *parent) : MegaListbox(parent)
+{
+    // The settings the list's behaviour relies on; the placing window may adjust the looks.
+    SetColumnCount(1);
+    SetHasHeading(false);
+    SetRowHeight(kListRowHeight);
+    SetSelectionType(0);
+    SetEnableDragReorder(true);
+    UseGradient = true;
+    setFont(smallSystem(false));
+    horizontalHeader()->setStretchLastSection(true);
+    AcceptRawDataDrop(kDragType);
+}
+
+// ---- Loading and the SQL of an entry ---------------------------------------------------------
+
+void cLibraryListbox::OpenEvent()
+{
+    Load();
+}
+
+void cLibraryListbox::Load()
+{
+    AddRow(kHeadingText);
+    SetCellAlignmentOffset(LastIndex(), 0, 0);
+    EnableDragFeedback = true;
+    AddRow(kLibraryText);
+    SetCellAlignmentOffset(LastIndex(), 0, kEntryOffset);
+
+    const auto library = DBGlobals::MyDB;
+    if (!library)
+        return;
+    auto lock = library->Lock();
+    RecordSetRef groups = library->SQLSelect(QStringLiteral("SELECT * FROM GROUPS ORDER BY sortOrder"));
+    if (!groups)
+        return;
+    for (; !groups->AtEnd(); groups->MoveNext()) {
+        auto group = std::make_shared<DomainGroup>(groups->Field(QStringLiteral("groupName")), false,
+                                                   groups->Field(QStringLiteral("groupSql")));
+        group->ID = groups->Field(QStringLiteral("groupid")).toLongLong();
+        AddGroup(group, false);
+    }
+}
+
+DomainGroupRef cLibraryListbox::GetGroup(int row) const
+{
+    if (row < 1 || row >= ListCount())
+        return nullptr;
+    return CellTag(row, 0).value<DomainGroupRef>();
+}
+
+DomainGroupRef cLibraryListbox::GetSelectedGroup() const
+{
+    return GetGroup(ListIndex());
+}
+
+qint64 cLibraryListbox::GetSelectedGroupID() const
+{
+    const DomainGroupRef group = GetSelectedGroup();
+    return group ? group->ID : -1;
+}
+
+bool cLibraryListbox::isSmartGroup(int row) const
+{
+    const DomainGroupRef group = GetGroup(row);
+    return group && !group->SQL.isEmpty();
+}
+
+bool cLibraryListbox::SmartGroupSelected() const
+{
+    return isSmartGroup(ListIndex());
+}
+
+QString cLibraryListbox::GetSQLForGroup(int row) const
+{
+    const DomainGroupRef group = GetGroup(row);
+    if (!group)
+        return kWholeLibrarySQL;
+    if (!group->SQL.isEmpty())
+        return group->SQL;
+    return kPlainGroupSQL + QString::number(group->ID);
+}
+
+void cLibraryListbox::mGroupSelected(const QString &sql)
+{
+    emit GroupSelected(sql);
+}
+
+void cLibraryListbox::ChangeEvent()
+{
+    if (ListIndex() == kHeadingRow) {
+        SetListIndex(kLibraryRow);
+        return;
+    }
+    mGroupSelected(GetSQLForGroup(ListIndex()));
+}
+
+// ---- Groups --------------------------------------------------------------------------------------
+
+void cLibraryListbox::AddGroup(const DomainGroupRef &group, bool save)
+{
+    if (!group)
+        return;
+    if (save) {
+        const auto library = DBGlobals::MyDB;
+        if (!library)
+            return;
+        auto lock = library->Lock();
+        library->SQLExecute(QStringLiteral("INSERT INTO groups (groupName, groupSql) VALUES (?, ?)"),
+                            {group->Name, group->SQL});
+        if (library->LastErrorCode != 0) {
+            // The database has shown its error; a group that is not stored gets no row.
+            library->RollBackDB();
+            return;
+        }
+        group->ID = library->LastRowID();
+        library->CommitDB();
+    }
+    AddRow(group->Name);
+    const int row = LastIndex();
+    SetCellTag(row, 0, QVariant::fromValue(group));
+    SetCellAlignmentOffset(row, 0, kEntryOffset);
+}
+
+void cLibraryListbox::RemoveGroup(int row)
+{
+    Presenter::Message confirm;
+    confirm.message = mLocalization::kConfirmDeleteGroup();
+    confirm.explanation = mLocalization::kConfirmDeleteExpl();
+    confirm.icon = Presenter::Icon::Caution;
+    confirm.actionCaption = kCommonStrings::kOK();
+    confirm.cancelCaption = kCommonStrings::kCancel();
+    confirm.parent = this;
+    if (Presenter::instance().ShowMessage(confirm) != Presenter::Button::Action)
+        return;
+
+    const DomainGroupRef group = GetGroup(row);
+    const auto library = DBGlobals::MyDB;
+    if (!group || !library)
+        return;
+    library->DeleteGroup(group->ID);
+    if (library->LastErrorCode == 0)
+        RemoveSingleRow(row);
+}
+
+void cLibraryListbox::EditCurrentGroupSQL(const QString &sql)
+{
+    const DomainGroupRef group = GetSelectedGroup();
+    const auto library = DBGlobals::MyDB;
+    if (!group || !library)
+        return;
+    auto lock = library->Lock();
+    library->SQLExecute(QStringLiteral("UPDATE groups SET groupSql=? WHERE groupid=?"), {sql, group->ID});
+    if (library->LastErrorCode != 0) {
+        // The group keeps the query the database still holds.
+        library->RollBackDB();
+        return;
+    }
+    library->CommitDB();
+    group->SQL = sql;
+}
+
+void cLibraryListbox::RenameRow(int row)
+{
+    doEditCell(row, 0);
+    IsEditing = true;
+}
+
+void cLibraryListbox::CellLostFocusEvent(int row, int column)
+{
+    IsEditing = false;
+    UpdateName(row);
+    MegaListbox::CellLostFocusEvent(row, column);
+}
+
+void cLibraryListbox::UpdateName(int row)
+{
+    const DomainGroupRef group = GetGroup(row);
+    const auto library = DBGlobals::MyDB;
+    if (!group || !library)
+        return;
+    const QString name = Cell(row, 0);
+    auto lock = library->Lock();
+    library->SQLExecute(QStringLiteral("UPDATE groups SET groupName=? WHERE groupid=?"), {name, group->ID});
+    if (library->LastErrorCode != 0) {
+        // The row shows the name the database still holds.
+        library->RollBackDB();
+        SetCell(row, 0, group->Name);
+        return;
+    }
+    library->CommitDB();
+    group->Name = name;
+}
+
+void cLibraryListbox::SaveSortOrder()
+{
+    const auto library = DBGlobals::MyDB;
+    if (!library)
+        return;
+    auto lock = library->Lock();
+    for (int row = 1; row < ListCount(); ++row) {
+        const DomainGroupRef group = GetGroup(row);
+        if (!group)
+            continue;
+        library->SQLExecute(QStringLiteral("UPDATE groups SET sortOrder=? WHERE groupid=?"), {row, group->ID});
+        if (library->LastErrorCode != 0) {
+            library->RollBackDB();
+            return;
+        }
+    }
+    library->CommitDB();
+}
+
+// ---- Painting ------------------------------------------------------------------------------------
+
+void cLibraryListbox::PreBackGroundPaintEvent(CellGraphics &g, int row, int)
+{
+    if (!Selected(row))
+        g.painter.fillRect(0, 0, g.Width, g.Height, isActiveWindow() ? kActiveBackground : kInactiveBackground);
+}
+
+bool cLibraryListbox::CellBackgroundPaintEvent(CellGraphics &g, int row, int column)
+{
+    if (column != 0 || row < 0 || row >= ListCount())
+        return false;
+    QImage picture;
+    if (row == kLibraryRow)
+        picture = Resources::alllibrary();
+    else if (isSmartGroup(row))
+        picture = Resources::smart_playlist();
+    else if (GetGroup(row))
+        picture = Resources::regularfolder();
+    if (!picture.isNull())
+        g.painter.drawImage(kPictureLeft, (GetRowHeight() - picture.height()) / 2, picture);
+    return false;
+}
+
+bool cLibraryListbox::CellTextPaintEvent(CellGraphics &g, int row, int, int x, int y)
+{
+    QPainter &p = g.painter;
+    const QString text = Cell(row, 0);
+    if (CellAlignmentOffset(row, 0) == 0) {
+        p.setFont(smallSystem(true));
+        p.setPen(Qt::white);
+        p.drawText(x, y + 1, text);
+        p.setPen(kHeadingColour);
+        p.drawText(x, y, text);
+        return true;
+    }
+    p.setFont(smallSystem(Selected(row)));
+    if (Selected(row)) {
+        p.setPen(Qt::black);
+        p.drawText(x, y + 1, text);
+        p.setPen(Qt::white);
+    }
+    return false;
+}
+
+// ---- Input ---------------------------------------------------------------------------------------
+
+bool cLibraryListbox::ConstructContextualMenuEvent(QMenu &menu, int, int y)
+{
+    const int row = GetRowFromY(y);
+    if (row >= 0 && row < ListCount()) {
+        if (isSmartGroup(row)) {
+            menu.addAction(mLocalization::kEditSmartGroup());
+            menu.addAction(mLocalization::kRename());
+            menu.addSeparator();
+        }
+        if (row > 0)
+            menu.addAction(mLocalization::kDeleteGroup());
+    } else {
+        menu.addAction(mLocalization::kNewGroup());
+        menu.addAction(mLocalization::kNewSmartGroup());
+    }
+    return true;
+}
+
+bool cLibraryListbox::KeyDownEvent(const QString &key)
+{
+    if (SelCount() != 1 || ListIndex() == kHeadingRow)
+        return false;
+    if (key == Basic::Chr(13) || key == Basic::Chr(3)) {
+        RenameRow(ListIndex());
+        return true;
+    }
+    if (key == Basic::Chr(8)) {
+        RemoveGroup(ListIndex());
+        return true;
+    }
+    return false;
+}
+
+bool cLibraryListbox::MouseDownEvent(int, int y)
+{
+    // The heading band cannot be dragged away.
+    SetEnableDragReorder(y >= GetRowHeight());
+    return false;
+}
+
+bool cLibraryListbox::DragReorderRowsEvent(int newPosition)
+{
+    return ListIndex() == kHeadingRow || newPosition == kHeadingRow;
+}
+
+void cLibraryListbox::EnableMenuItems()
+{
+    if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
+        selectAll->setEnabled(IsEditing);
+}
+
+// ---- Dropped domains ---------------------------------------------------------------------------
+
+bool cLibraryListbox::PreventHighlightOnDragOverEvent(int row, const QMimeData *item)
+{
+    return !item || !item->hasFormat(MimeTypeFor(kDragType)) || row < 1 || isSmartGroup(row);
+}
+
+QList<qint64> cLibraryListbox::ParseDomainIds(const QByteArray &payload)
+{
+    // Decimal ids, each followed by ","; anything else is no payload of this program.
+    static const QRegularExpression format(QStringLiteral("^([1-9][0-9]{0,17},)+$"));
+    const QString text = QString::fromLatin1(payload);
+    QList<qint64> ids;
+    if (!format.match(text).hasMatch())
+        return ids;
+    const QStringList fields = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &field : fields)
+        ids << field.toLongLong();
+    return ids;
+}
+
+void cLibraryListbox::DroppedOnRowEvent(int row, const QMimeData *item)
+{
+    const DomainGroupRef group = GetGroup(row);
+    if (row == -1 || !group || !group->SQL.isEmpty() || !item)
+        return;
+    const QList<qint64> ids = ParseDomainIds(item->data(MimeTypeFor(kDragType)));
+    if (ids.isEmpty()) {
+        Presenter::instance().Beep();
+        return;
+    }
+    AddDroppedDomains(group, ids);
+}
+
+void cLibraryListbox::AddDroppedDomains(const DomainGroupRef &group, const QList<qint64> &ids)
+{
+    const auto library = DBGlobals::MyDB;
+    if (!library)
+        return;
+    // One transaction for the whole drop; only domains that exist join the group, each once.
+    auto lock = library->Lock();
+    for (const qint64 id : ids) {
+        RecordSetRef missing = library->SQLSelect(
+            QStringLiteral("SELECT domainId FROM domains WHERE domainId=? AND NOT EXISTS "
+                           "(SELECT 1 FROM groupRelations WHERE domainId=? AND groupId=?)"),
+            {id, id, group->ID});
+        const bool add = missing && !missing->AtEnd();
+        missing.reset();
+        if (library->LastErrorCode == 0 && add)
+            library->SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) VALUES (?, ?)"),
+                                {group->ID, id});
+        if (library->LastErrorCode != 0) {
+            library->RollBackDB();
+            Presenter::instance().Beep();
+            return;
+        }
+    }
+    library->CommitDB();
+}

@@ -1,0 +1,443 @@
+#include "lists/cLibraryListbox.h"
+
+#include "FakePresenter.h"
+#include "app/mLocalization.h"
+#include "database/DBGlobals.h"
+
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+namespace {
+
+// The library list with its drop and reorder handlers reachable from the tests.
+class LibraryProbe : public cLibraryListbox {
+public:
+    using cLibraryListbox::DroppedOnRowEvent;
+    using cLibraryListbox::HandleRowReorder;
+    using cLibraryListbox::PreventHighlightOnDragOverEvent;
+};
+
+const QString kPlainJoin = QStringLiteral(
+    "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups ON "
+    "groupRelations.groupId=groups.groupID  WHERE groups.groupID =");
+
+QStringList query(const QString &sql, const QVariantList &values = {})
+{
+    QStringList rows;
+    RecordSetRef rs = DBGlobals::MyDB->SQLSelect(sql, values);
+    for (; rs && !rs->AtEnd(); rs->MoveNext()) {
+        QStringList fields;
+        for (int i = 1; i <= rs->FieldCount(); ++i)
+            fields << rs->IdxField(i);
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QMimeData *domainDrag(const QByteArray &ids)
+{
+    auto *item = new QMimeData;
+    item->setData(MegaListbox::MimeTypeFor(QStringLiteral("DOMN")), ids);
+    return item;
+}
+
+QStringList rowTexts(const MegaListbox &list)
+{
+    return list.GetColumnAsArray(0);
+}
+
+} // namespace
+
+class TestLibraryListbox : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<FakePresenter> mPresenter;
+
+    // A fresh library with its default groups, one plain group "Plain", one smart group "Smart"
+    // and three domains (ids 1 to 3).
+    void newLibrary()
+    {
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(QStringLiteral("Sitemarq Database"), FolderItem(mDir->path()));
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("DELETE FROM groups"));
+        DBGlobals::MyDB->SQLExecute(
+            QStringLiteral("INSERT INTO groups (groupName, groupSql, sortOrder) VALUES ('Plain', NULL, 2), "
+                           "('Smart', 'SELECT * FROM Domains WHERE domainName LIKE ''%a%''', 1), ('Empty', '', 3)"));
+        for (const char *name : {"a.com", "b.com", "c.com"})
+            DBGlobals::MyDB->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"),
+                                        {QString::fromLatin1(name)});
+        DBGlobals::MyDB->CommitDB();
+        QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
+    }
+
+    void open(cLibraryListbox &list)
+    {
+        list.resize(200, 400);
+        list.show();
+    }
+
+    qint64 groupId(const QString &name)
+    {
+        return query(QStringLiteral("SELECT groupid FROM groups WHERE groupName=?"), {name}).value(0).toLongLong();
+    }
+
+private slots:
+    void init()
+    {
+        mDir = std::make_unique<QTemporaryDir>();
+        mPresenter = std::make_unique<FakePresenter>();
+        newLibrary();
+    }
+
+    void cleanup()
+    {
+        DBGlobals::MyDB.reset();
+        mPresenter.reset();
+        mDir.reset();
+    }
+
+    void open_listsTheFixedRowsThenGroupsInStoredOrder()
+    {
+        cLibraryListbox list;
+        open(list);
+        QCOMPARE(rowTexts(list), (QStringList{"LIBRARY", "Domains", "Smart", "Plain", "Empty"}));
+        QCOMPARE(list.CellAlignmentOffset(0, 0), 0);
+        QCOMPARE(list.CellAlignmentOffset(1, 0), 37);
+        QCOMPARE(list.CellAlignmentOffset(3, 0), 37);
+        QVERIFY(list.EnableDragFeedback);
+        QVERIFY(!list.GetGroup(0));
+        QVERIFY(!list.GetGroup(1));
+        QCOMPARE(list.GetGroup(3)->ID, groupId(QStringLiteral("Plain")));
+    }
+
+    void open_withoutGroupsTableKeepsTheFixedRows()
+    {
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("DROP TABLE groups"));
+        DBGlobals::MyDB->CommitDB();
+        cLibraryListbox list;
+        open(list);
+        QCOMPARE(rowTexts(list), (QStringList{"LIBRARY", "Domains"}));
+    }
+
+    void selection_handsOnTheEntrysSQL_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("heading selects the whole library") << 0 << "library";
+        QTest::newRow("whole library") << 1 << "library";
+        QTest::newRow("smart group") << 2 << "smart";
+        QTest::newRow("plain group") << 3 << "plain";
+        QTest::newRow("empty query is plain") << 4 << "empty";
+    }
+    void selection_handsOnTheEntrysSQL()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, kind);
+        cLibraryListbox list;
+        open(list);
+        QSignalSpy selected(&list, &cLibraryListbox::GroupSelected);
+        list.SetListIndex(row);
+        QString expected = QStringLiteral("SELECT * FROM Domains");
+        if (kind == QLatin1String("smart"))
+            expected = QStringLiteral("SELECT * FROM Domains WHERE domainName LIKE '%a%'");
+        else if (kind == QLatin1String("plain"))
+            expected = kPlainJoin + QString::number(groupId(QStringLiteral("Plain")));
+        else if (kind == QLatin1String("empty"))
+            expected = kPlainJoin + QString::number(groupId(QStringLiteral("Empty")));
+        QVERIFY(!selected.isEmpty());
+        QCOMPARE(selected.last().at(0).toString(), expected);
+        QCOMPARE(list.ListIndex(), row == 0 ? 1 : row);
+        QCOMPARE(list.LastRow, list.ListIndex());
+    }
+
+    void noSelection_givesTheWholeLibraryAndNoGroup()
+    {
+        cLibraryListbox list;
+        open(list);
+        QCOMPARE(list.GetSQLForGroup(-1), QStringLiteral("SELECT * FROM Domains"));
+        QCOMPARE(list.GetSelectedGroupID(), -1);
+        QVERIFY(!list.GetSelectedGroup());
+        QVERIFY(!list.SmartGroupSelected());
+        list.SetListIndex(1);
+        QCOMPARE(list.GetSelectedGroupID(), -1);
+        list.SetListIndex(2);
+        QVERIFY(list.SmartGroupSelected());
+    }
+
+    void addGroup_storesItWithBoundTexts()
+    {
+        cLibraryListbox list;
+        open(list);
+        const QString name = QStringLiteral("O'Brien \"quoted\"; DROP TABLE groups;--");
+        auto group = std::make_shared<DomainGroup>(name, true, QStringLiteral("SELECT * FROM Domains WHERE x = 'it''s'"));
+        list.AddGroup(group, true);
+        QCOMPARE(list.Cell(list.ListCount() - 1, 0), name);
+        QVERIFY(group->ID > 0);
+        QCOMPARE(query(QStringLiteral("SELECT groupName, groupSql FROM groups WHERE groupid=?"), {group->ID}),
+                 QStringList{name + QStringLiteral("|SELECT * FROM Domains WHERE x = 'it''s'")});
+        QCOMPARE(list.GetGroup(list.ListCount() - 1), group);
+    }
+
+    void addGroup_failingInsertAddsNoRowAndStoresNothing()
+    {
+        DBGlobals::MyDB->SQLExecute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON groups BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        DBGlobals::MyDB->CommitDB();
+        cLibraryListbox list;
+        open(list);
+        const int before = list.ListCount();
+        list.AddGroup(std::make_shared<DomainGroup>(QStringLiteral("New Group"), false, QString()), true);
+        QCOMPARE(list.ListCount(), before);
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groups")), QStringList{QStringLiteral("3")});
+        QCOMPARE(mPresenter->messages.size(), 1); // the database error, shown once
+    }
+
+    void rename_keepsQuotesAndComesBackAtTheNextStart()
+    {
+        const QString typed = QStringLiteral("It's \"mine\"; really");
+        {
+            cLibraryListbox list;
+            open(list);
+            list.SetListIndex(3);
+            list.RenameRow(3);
+            auto *editor = list.viewport()->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            QCOMPARE(editor->selectedText(), QStringLiteral("Plain"));
+            editor->setText(typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!list.CellEditorOpen());
+            QCOMPARE(list.GetGroup(3)->Name, typed);
+        }
+        cLibraryListbox again;
+        open(again);
+        QCOMPARE(again.Cell(3, 0), typed);
+    }
+
+    void rename_failingUpdateRestoresTheOldName()
+    {
+        cLibraryListbox list;
+        open(list);
+        DBGlobals::MyDB->SQLExecute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON groups BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        DBGlobals::MyDB->CommitDB();
+        list.SetCell(3, 0, QStringLiteral("Other"));
+        list.UpdateName(3);
+        QCOMPARE(list.Cell(3, 0), QStringLiteral("Plain"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(query(QStringLiteral("SELECT groupName FROM groups WHERE groupid=?"), {list.GetGroup(3)->ID}),
+                 QStringList{QStringLiteral("Plain")});
+    }
+
+    void rename_ofTheWholeLibraryRowStoresNothing()
+    {
+        cLibraryListbox list;
+        open(list);
+        list.SetListIndex(1);
+        QTest::keyClick(&list, Qt::Key_Return);
+        QVERIFY(list.CellEditorOpen());
+        list.SetCell(1, 0, QStringLiteral("Everything"));
+        list.UpdateName(1);
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groups WHERE groupName='Everything'")),
+                 QStringList{QStringLiteral("0")});
+    }
+
+    void editCurrentGroupSQL_storesOrKeepsTheOldQuery()
+    {
+        cLibraryListbox list;
+        open(list);
+        list.SetListIndex(2);
+        const QString sql = QStringLiteral("SELECT * FROM Domains WHERE domainName = 'x''y'");
+        list.EditCurrentGroupSQL(sql);
+        QCOMPARE(list.GetSQLForGroup(2), sql);
+        QCOMPARE(query(QStringLiteral("SELECT groupSql FROM groups WHERE groupName='Smart'")), QStringList{sql});
+
+        DBGlobals::MyDB->SQLExecute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON groups BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        DBGlobals::MyDB->CommitDB();
+        list.EditCurrentGroupSQL(QStringLiteral("SELECT * FROM Domains"));
+        QCOMPARE(list.GetSQLForGroup(2), sql);
+    }
+
+    void removeGroup_afterConfirmationDeletesGroupAndRelations()
+    {
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) VALUES (?, 1)"),
+                                    {groupId(QStringLiteral("Plain"))});
+        DBGlobals::MyDB->CommitDB();
+        cLibraryListbox list;
+        open(list);
+        list.SetListIndex(3);
+        QSignalSpy selected(&list, &cLibraryListbox::GroupSelected);
+        mPresenter->buttonAnswers.enqueue(Presenter::Button::Cancel);
+        list.RemoveGroup(3);
+        QCOMPARE(list.ListCount(), 5);
+
+        list.RemoveGroup(3);
+        QCOMPARE(rowTexts(list), (QStringList{"LIBRARY", "Domains", "Smart", "Empty"}));
+        QCOMPARE(list.ListIndex(), 3);
+        QCOMPARE(selected.last().at(0).toString(), kPlainJoin + QString::number(groupId(QStringLiteral("Empty"))));
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groups WHERE groupName='Plain'")), QStringList{"0"});
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groupRelations")), QStringList{"0"});
+        QCOMPARE(mPresenter->messages.size(), 2);
+        QCOMPARE(mPresenter->messages.at(0).message, mLocalization::kConfirmDeleteGroup());
+        QCOMPARE(mPresenter->messages.at(0).explanation, mLocalization::kConfirmDeleteExpl());
+    }
+
+    void backspaceOnTheWholeLibraryRow_asksAndChangesNothing()
+    {
+        cLibraryListbox list;
+        open(list);
+        list.SetListIndex(1);
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(list.ListCount(), 5);
+    }
+
+    void drop_addsExistingDomainsOnce()
+    {
+        LibraryProbe list;
+        open(list);
+        const qint64 plain = groupId(QStringLiteral("Plain"));
+        std::unique_ptr<QMimeData> item(domainDrag("1,2,3,"));
+        list.DroppedOnRowEvent(3, item.get());
+        list.DroppedOnRowEvent(3, item.get());
+        QCOMPARE(query(QStringLiteral("SELECT domainId FROM groupRelations WHERE groupId=? ORDER BY domainId"), {plain}),
+                 (QStringList{"1", "2", "3"}));
+        // An id that names no domain joins nothing; the rest of the drop still does.
+        std::unique_ptr<QMimeData> unknown(domainDrag("99,2,"));
+        list.DroppedOnRowEvent(4, unknown.get());
+        QCOMPARE(query(QStringLiteral("SELECT domainId FROM groupRelations WHERE groupId=?"),
+                       {groupId(QStringLiteral("Empty"))}),
+                 QStringList{"2"});
+    }
+
+    void drop_refusesMalformedPayloads_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("no trailing comma") << QByteArray("1,2");
+        QTest::newRow("negative id") << QByteArray("-1,");
+        QTest::newRow("zero") << QByteArray("0,");
+        QTest::newRow("text") << QByteArray("1,x,");
+        QTest::newRow("SQL") << QByteArray("1);DELETE FROM domains;--,");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void drop_refusesMalformedPayloads()
+    {
+        QFETCH(QByteArray, payload);
+        LibraryProbe list;
+        open(list);
+        std::unique_ptr<QMimeData> item(domainDrag(payload));
+        list.DroppedOnRowEvent(3, item.get());
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groupRelations")), QStringList{"0"});
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"3"});
+    }
+
+    void drop_onSmartGroupOrWholeLibraryStoresNothing()
+    {
+        LibraryProbe list;
+        open(list);
+        std::unique_ptr<QMimeData> item(domainDrag("1,"));
+        list.DroppedOnRowEvent(1, item.get());
+        list.DroppedOnRowEvent(2, item.get());
+        list.DroppedOnRowEvent(-1, item.get());
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groupRelations")), QStringList{"0"});
+    }
+
+    void drop_fromOutsideTheProgramIsRefused()
+    {
+        cLibraryListbox list;
+        open(list);
+        std::unique_ptr<QMimeData> item(domainDrag("1,"));
+        const QPointF onPlain(20, 3 * 20 + 5);
+        QDragEnterEvent enter(onPlain.toPoint(), Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list.viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(onPlain, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list.viewport(), &drop);
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groupRelations")), QStringList{"0"});
+    }
+
+    void dragHighlight_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("domains");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("heading") << 0 << true << true;
+        QTest::newRow("whole library") << 1 << true << false;
+        QTest::newRow("smart group") << 2 << true << true;
+        QTest::newRow("plain group") << 3 << true << false;
+        QTest::newRow("below the rows") << -1 << true << true;
+        QTest::newRow("no domains") << 3 << false << true;
+    }
+    void dragHighlight()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, domains);
+        LibraryProbe list;
+        open(list);
+        QMimeData other;
+        other.setText(QStringLiteral("1,"));
+        std::unique_ptr<QMimeData> item(domainDrag("1,"));
+        QTEST(list.PreventHighlightOnDragOverEvent(row, domains ? item.get() : &other), "refused");
+    }
+
+    void reorder_keptAtTheNextStart_headingPlaceRefused()
+    {
+        {
+            LibraryProbe list;
+            open(list);
+            list.SetListIndex(4); // Empty
+            QVERIFY(list.HandleRowReorder(0));
+            QVERIFY(!list.HandleRowReorder(2));
+            QCOMPARE(rowTexts(list), (QStringList{"LIBRARY", "Domains", "Empty", "Smart", "Plain"}));
+            list.SaveSortOrder();
+        }
+        cLibraryListbox again;
+        open(again);
+        QCOMPARE(rowTexts(again), (QStringList{"LIBRARY", "Domains", "Empty", "Smart", "Plain"}));
+    }
+
+    void contextMenu_offersByRow_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("heading") << 5 << QStringList{};
+        QTest::newRow("whole library") << 25 << QStringList{"Delete Group"};
+        QTest::newRow("smart group") << 45 << QStringList{"Edit Smart Group", "Rename", "", "Delete Group"};
+        QTest::newRow("plain group") << 65 << QStringList{"Delete Group"};
+        QTest::newRow("below the rows") << 300 << QStringList{"New Group", "New Smart Group"};
+    }
+    void contextMenu_offersByRow()
+    {
+        QFETCH(int, y);
+        cLibraryListbox list;
+        open(list);
+        QMenu menu;
+        QVERIFY(list.ConstructContextualMenuEvent(menu, 10, y));
+        QStringList items;
+        for (QAction *action : menu.actions())
+            items << action->text();
+        QTEST(items, "items");
+    }
+
+    void painting_headingAndSelectionLooks()
+    {
+        cLibraryListbox list;
+        open(list);
+        list.SetListIndex(3);
+        const QImage image = list.viewport()->grab().toImage();
+        const QColor background = list.isActiveWindow() ? QColor(0xC8, 0xD1, 0xDC) : QColor(0xE8, 0xE8, 0xE8);
+        QCOMPARE(image.pixelColor(190, 5), background);
+        QCOMPARE(image.pixelColor(190, 25), background);
+        QCOMPARE(image.pixelColor(190, 300), background); // below the rows
+        // The selected group shows the unfocused selection gradient's top line.
+        QCOMPARE(image.pixelColor(190, 60), QColor(0x91, 0xA0, 0xC0));
+    }
+};
+
+QTEST_MAIN(TestLibraryListbox)
+#include "TestLibraryListbox.moc"

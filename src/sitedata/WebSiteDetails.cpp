@@ -54,15 +54,11 @@ int toInteger(double value)
     return int(value);
 }
 
-QString firstCapture(const QRegularExpression &pattern, const QString &text)
+// The first group of the pattern's first match; nothing when it does not match.
+std::optional<QString> firstCapture(const QRegularExpression &pattern, const QString &text)
 {
     const QRegularExpressionMatch match = pattern.match(text);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-bool matches(const QRegularExpression &pattern, const QString &text)
-{
-    return pattern.match(text).hasMatch();
+    return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
 }
 
 QDomElement firstChildNamed(const QDomNode &parent, const QString &name)
@@ -432,10 +428,10 @@ QString WebSiteDetails::ParseAlexaPage(const QByteArray &body)
     static const QRegularExpression popularity(QStringLiteral("<POPULARITY URL=\"[^\"]*\" TEXT=\"(\\d*)\""), kIgnoreCase);
     static const QRegularExpression linksIn(QStringLiteral("<LINKSIN NUM=\"(\\d+)\"\\s*/>"), kIgnoreCase);
     const QString text = QString::fromUtf8(body);
-    if (matches(popularity, text))
-        AlexaRank = toInteger(Val(firstCapture(popularity, text)));
-    if (matches(linksIn, text))
-        backLinksTotal = Val(firstCapture(linksIn, text));
+    if (const auto rank = firstCapture(popularity, text))
+        AlexaRank = toInteger(Val(*rank));
+    if (const auto links = firstCapture(linksIn, text))
+        backLinksTotal = Val(*links);
     return {};
 }
 
@@ -443,8 +439,8 @@ void WebSiteDetails::ParseDigg(const QByteArray &body)
 {
     static const QRegularExpression stories(QStringLiteral("<stories.+total=\"(\\d+)\".*>"), kIgnoreCase);
     const QString text = QString::fromUtf8(body);
-    if (matches(stories, text))
-        DiggCount = toInteger(Val(firstCapture(stories, text)));
+    if (const auto total = firstCapture(stories, text))
+        DiggCount = toInteger(Val(*total));
 }
 
 void WebSiteDetails::ParseFacebook(const QByteArray &body)
@@ -452,10 +448,10 @@ void WebSiteDetails::ParseFacebook(const QByteArray &body)
     static const QRegularExpression likes(QStringLiteral("\"likes\":\\s*(\\d+),"), kIgnoreCase);
     static const QRegularExpression shares(QStringLiteral("\"shares\":\\s*(\\d+)"), kIgnoreCase);
     const QString text = QString::fromUtf8(body);
-    if (matches(likes, text))
-        FBLikeCount = toInteger(Val(firstCapture(likes, text)));
-    if (matches(shares, text))
-        FBShareCount = toInteger(Val(firstCapture(shares, text)));
+    if (const auto count = firstCapture(likes, text))
+        FBLikeCount = toInteger(Val(*count));
+    if (const auto count = firstCapture(shares, text))
+        FBShareCount = toInteger(Val(*count));
 }
 
 void WebSiteDetails::ParseTechnoratiFeed(const QByteArray &body)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
+
 namespace {
 
 // Records the order of events and answers authentication challenges as told.
@@ -219,32 +221,32 @@ private slots:
         QVERIFY(!socket.IsBusy());
     }
 
-    void bodyOverCap_failsWithoutPage()
+    void brokenAnswer_failsWithoutPage_data()
     {
-        LoopbackHttpServer server;
-        server.route(QStringLiteral("/big"), {200, {}, QByteArray(5000, 'b')});
-        HTTPSocket socket;
-        socket.SetMaxBodySize(1000);
-        QSignalSpy errors(&socket, &HTTPSocket::error);
-        QSignalSpy pages(&socket, &HTTPSocket::pageReceived);
-        socket.Get(server.url(QStringLiteral("/big")));
-        QVERIFY(errors.wait());
-        QCOMPARE(errors.at(0).at(0).toInt(), int(HTTPSocket::kErrorTooLarge));
-        QCOMPARE(pages.size(), 0);
-    }
-
-    void connectionClosedMidBody_isTransportFailure()
-    {
-        LoopbackHttpServer server;
+        QTest::addColumn<LoopbackHttpServer::Response>("answer");
+        QTest::addColumn<qint64>("maxBody");
+        QTest::addColumn<int>("code");
+        QTest::newRow("body over the cap")
+            << LoopbackHttpServer::Response{200, {}, QByteArray(5000, 'b')} << qint64(1000)
+            << int(HTTPSocket::kErrorTooLarge);
         LoopbackHttpServer::Response cut{200, {{"Content-Length", "100"}}, "only part"};
         cut.omitContentLength = true;
-        server.route(QStringLiteral("/cut"), cut);
+        QTest::newRow("connection closed mid-body") << cut << qint64(0) << int(HTTPSocket::kErrorLostConnection);
+    }
+    void brokenAnswer_failsWithoutPage()
+    {
+        QFETCH(LoopbackHttpServer::Response, answer);
+        QFETCH(qint64, maxBody);
+        QFETCH(int, code);
+        LoopbackHttpServer server;
+        server.route(QStringLiteral("/x"), answer);
         HTTPSocket socket;
+        socket.SetMaxBodySize(maxBody);
         QSignalSpy errors(&socket, &HTTPSocket::error);
         QSignalSpy pages(&socket, &HTTPSocket::pageReceived);
-        socket.Get(server.url(QStringLiteral("/cut")));
+        socket.Get(server.url(QStringLiteral("/x")));
         QVERIFY(errors.wait());
-        QCOMPARE(errors.at(0).at(0).toInt(), int(HTTPSocket::kErrorLostConnection));
+        QCOMPARE(errors.at(0).at(0).toInt(), code);
         QCOMPARE(pages.size(), 0);
     }
 

@@ -31,6 +31,14 @@ LoopbackHttpServer::Response delayed(const QByteArray &body, int delayMs)
     return response;
 }
 
+// Asks for a name and password until a request brings some.
+LoopbackHttpServer::Response challenge(const LoopbackHttpServer::Request &request)
+{
+    if (!request.header("Authorization").isEmpty())
+        return LoopbackHttpServer::Response{200, {}, "in"};
+    return LoopbackHttpServer::Response{401, {{"WWW-Authenticate", "Basic realm=\"r\""}}, {}};
+}
+
 } // namespace
 
 class TestTimeOutSocket : public QObject {
@@ -152,11 +160,7 @@ private slots:
     void closedSocket_declinesChallengeWithoutAskingOwner()
     {
         LoopbackHttpServer server;
-        server.route(QStringLiteral("/p"), [](const LoopbackHttpServer::Request &request) {
-            if (!request.header("Authorization").isEmpty())
-                return LoopbackHttpServer::Response{200, {}, "in"};
-            return LoopbackHttpServer::Response{401, {{"WWW-Authenticate", "Basic realm=\"r\""}}, {}};
-        });
+        server.route(QStringLiteral("/p"), challenge);
         server.route(QStringLiteral("/sentinel"), delayed("x", 300));
         ProbeSocket socket;
         socket.CloseQPX();
@@ -173,11 +177,7 @@ private slots:
     void openSocket_passesChallengeToOwner()
     {
         LoopbackHttpServer server;
-        server.route(QStringLiteral("/p"), [](const LoopbackHttpServer::Request &request) {
-            if (!request.header("Authorization").isEmpty())
-                return LoopbackHttpServer::Response{200, {}, "in"};
-            return LoopbackHttpServer::Response{401, {{"WWW-Authenticate", "Basic realm=\"r\""}}, {}};
-        });
+        server.route(QStringLiteral("/p"), challenge);
         ProbeSocket socket;
         QSignalSpy pages(&socket, &HTTPSocket::pageReceived);
         socket.Get(server.url(QStringLiteral("/p")));

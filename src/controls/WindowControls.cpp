@@ -85,6 +85,11 @@ void SetTop(QWidget *control, int top)
 void SetWidth(QWidget *control, int width) { control->resize(qMax(0, width), control->height()); }
 void SetHeight(QWidget *control, int height) { control->resize(control->width(), qMax(0, height)); }
 
+QSize ContentSize(const QWidget *control)
+{
+    return contentOf(control->window())->size();
+}
+
 bool IsPagePanel(const QWidget *widget)
 {
     return qobject_cast<const QStackedWidget *>(widget) || qobject_cast<const QTabWidget *>(widget);

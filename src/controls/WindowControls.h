@@ -47,6 +47,9 @@ void SetTop(QWidget *control, int top);
 void SetWidth(QWidget *control, int width);
 void SetHeight(QWidget *control, int height);
 
+// The size of the window's content area, the space that window coordinates cover.
+QSize ContentSize(const QWidget *control);
+
 // The container that holds the control: nullptr for a control placed on the window itself (or on
 // a main window's central widget); the page panel for a control on one of its pages.
 QWidget *Container(const QWidget *control);

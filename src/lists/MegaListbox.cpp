@@ -947,6 +947,11 @@ void MegaListbox::DrawPopup(CellGraphics &g, int top)
     p.restore();
 }
 
+QString MegaListbox::ButtonCaption(const cListButton &button, int row) const
+{
+    return button.Caption.isEmpty() ? GetButtonCaptionEvent(row) : button.Caption;
+}
+
 int MegaListbox::ButtonWidth(const QString &caption) const
 {
     return QFontMetrics(smallSystemBold()).horizontalAdvance(caption) + kButtonPadding;
@@ -959,7 +964,7 @@ void MegaListbox::PaintRowButtons(CellGraphics &g, int row)
     const QFontMetrics metrics(font);
     int used = 0;
     for (const cListButtonRef &button : Buts) {
-        const QString caption = button->Caption.isEmpty() ? GetButtonCaptionEvent(row) : button->Caption;
+        const QString caption = ButtonCaption(*button, row);
         if (caption == cListButton::kNoButton)
             continue;
         const int w = ButtonWidth(caption);
@@ -1032,7 +1037,7 @@ cListButtonRef MegaListbox::InButton(int x, int y) const
     const int right = ColumnLeft(ButtonColumn) + ColumnWidthActual(ButtonColumn);
     int used = 0;
     for (const cListButtonRef &button : Buts) {
-        const QString caption = button->Caption.isEmpty() ? GetButtonCaptionEvent(row) : button->Caption;
+        const QString caption = ButtonCaption(*button, row);
         if (caption == cListButton::kNoButton)
             continue;
         used += ButtonWidth(caption) + kButtonGap;
@@ -1732,12 +1737,17 @@ QDomDocument MegaListbox::AsXML()
     return document;
 }
 
-QString MegaListbox::AsTabDelimited() const
+QStringList MegaListbox::Headings() const
 {
     QStringList headings;
     for (int c = 0; c < ColumnCount(); ++c)
         headings << Heading(c);
-    return headings.join(QLatin1Char('\t')) + kLineEnd + Cell(-1, -1);
+    return headings;
+}
+
+QString MegaListbox::AsTabDelimited() const
+{
+    return Headings().join(QLatin1Char('\t')) + kLineEnd + Cell(-1, -1);
 }
 
 QString MegaListbox::AsCSV() const
@@ -1746,10 +1756,7 @@ QString MegaListbox::AsCSV() const
     auto quoted = [](const QString &text) {
         return QLatin1Char('"') + StringUtils::CSVify(text) + QLatin1Char('"');
     };
-    QStringList headings;
-    for (int c = 0; c < ColumnCount(); ++c)
-        headings << Heading(c);
-    QString text = headings.join(QLatin1Char(',')) + kCSVLineEnd;
+    QString text = Headings().join(QLatin1Char(',')) + kCSVLineEnd;
     for (int r = 0; r < ListCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < ColumnCount(); ++c)

@@ -333,7 +333,9 @@ private:
     void RebuildTypeSelectCache();
     bool WindowIsActive() const;
     void PaintRowButtons(CellGraphics &g, int row);
+    QString ButtonCaption(const cListButton &button, int row) const;
     int ButtonWidth(const QString &caption) const;
+    QStringList Headings() const;
     bool IsCellSelected(int row) const;
     bool AcceptsDrag(const QDropEvent *event) const;
     void MoveRow(int from, int to);

@@ -1,6 +1,8 @@
 #include "lists/cLibraryListbox.h"
 
 #include "FakePresenter.h"
+#include "app/MenuBar.h"
+#include "app/MenuRouter.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
 
@@ -244,6 +246,29 @@ private slots:
         list.UpdateName(1);
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groups WHERE groupName='Everything'")),
                  QStringList{QStringLiteral("0")});
+    }
+
+    void selectAllItem_enabledOnlyWhileRenaming()
+    {
+        MenuBar bar;
+        auto *edit = new MenuItem(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        bar.Append(edit);
+        auto *selectAll = new MenuItem(QStringLiteral("EditSelectAll"), QStringLiteral("Select All"));
+        edit->Append(selectAll);
+        MenuRouter::instance().SetMenuBar(&bar);
+        cLibraryListbox list;
+        open(list);
+        list.enableMenuItems();
+        QVERIFY(!selectAll->isEnabled());
+        list.SetListIndex(3);
+        list.RenameRow(3);
+        list.enableMenuItems();
+        QVERIFY(selectAll->isEnabled());
+        QTest::keyClick(list.viewport()->findChild<QLineEdit *>(), Qt::Key_Return);
+        QTRY_VERIFY(!list.CellEditorOpen());
+        list.enableMenuItems();
+        QVERIFY(!selectAll->isEnabled());
+        MenuRouter::instance().SetMenuBar(nullptr);
     }
 
     void editCurrentGroupSQL_storesOrKeepsTheOldQuery()

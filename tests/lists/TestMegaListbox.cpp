@@ -2,6 +2,8 @@
 
 #include "FakePresenter.h"
 #include "app/Clock.h"
+#include "app/MenuBar.h"
+#include "app/MenuRouter.h"
 
 #include <QtTest>
 
@@ -493,6 +495,85 @@ private slots:
         emit list.horizontalHeader()->sectionClicked(0);
         QCOMPARE(asked, 1);
         QCOMPARE(column0(list), (QStringList{"a", "b"}));
+    }
+
+    void checkBoxCell_clickTogglesAndRaisesCellAction()
+    {
+        MegaListbox list;
+        fillList(list, {80, 80}, {"a|x", "b|y"});
+        list.SetColumnType(0, MegaListbox::TypeCheckBox);
+        list.SetRowHeight(20);
+        list.resize(200, 100);
+        list.show();
+        QSignalSpy actions(&list, &MegaListbox::CellAction);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(8, 30));
+        QVERIFY(list.CellCheck(1, 0));
+        QCOMPARE(actions.count(), 1);
+        QCOMPARE(actions.at(0), (QVariantList{1, 0}));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(60, 30)); // on the text, not the box
+        QVERIFY(list.CellCheck(1, 0));
+    }
+
+    void editableCell_clickEditsAndTheEndRaisesCellAction()
+    {
+        MegaListbox list;
+        fillList(list, {80, 80}, {"a|x", "b|y"});
+        list.SetColumnType(1, MegaListbox::TypeEditable);
+        list.SetRowHeight(20);
+        list.resize(200, 100);
+        list.show();
+        QSignalSpy actions(&list, &MegaListbox::CellAction);
+        QSignalSpy lost(&list, &MegaListbox::CellLostFocus);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, 30));
+        QVERIFY(!list.CellEditorOpen()); // column 0 is not editable
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 30));
+        QCOMPARE(editedCell(list), QPoint(1, 1));
+        auto *editor = list.viewport()->findChild<QLineEdit *>();
+        editor->setText(QStringLiteral("typed"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!list.CellEditorOpen());
+        QCOMPARE(list.Cell(1, 1), QStringLiteral("typed"));
+        QCOMPARE(actions.count(), 1);
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(lost.at(0), (QVariantList{1, 1}));
+    }
+
+    void cursorOverText_reachesTenPixelsPastTheText()
+    {
+        MegaListbox list;
+        fillList(list, {200}, {"abc"});
+        list.SetRowHeight(20);
+        list.resize(220, 100);
+        list.show();
+        const int width = QFontMetrics(list.font()).horizontalAdvance(QStringLiteral("abc"));
+        QVERIFY(list.CursorOverText(width + 10, 21 + 5));
+        QVERIFY(!list.CursorOverText(width + 11, 21 + 5));
+        QVERIFY(!list.CursorOverText(5, 21 + 60)); // below the rows
+    }
+
+    void selectAllItem_enabledForMultipleSelectionOrOpenEditor()
+    {
+        MenuBar bar;
+        auto *edit = new MenuItem(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        bar.Append(edit);
+        auto *selectAll = new MenuItem(QStringLiteral("EditSelectAll"), QStringLiteral("Select All"));
+        edit->Append(selectAll);
+        MenuRouter::instance().SetMenuBar(&bar);
+
+        MegaListbox list;
+        fillList(list, {80, 80}, {"a|x"});
+        list.show();
+        list.enableMenuItems();
+        QVERIFY(!selectAll->isEnabled());
+        list.EditCell(0, 1);
+        list.enableMenuItems();
+        QVERIFY(selectAll->isEnabled());
+        MegaListbox multiple;
+        multiple.SetSelectionType(1);
+        selectAll->setEnabled(false);
+        multiple.enableMenuItems();
+        QVERIFY(selectAll->isEnabled());
+        MenuRouter::instance().SetMenuBar(nullptr);
     }
 
     // ---- Keys ----

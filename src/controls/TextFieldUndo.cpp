@@ -317,6 +317,9 @@ void TextFieldUndo::contextMenuEvent(QContextMenuEvent *)
 void TextFieldUndo::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    // The field's own contextual menu takes the focus only while it is open.
+    if (event->reason() == Qt::PopupFocusReason && HasFocus)
+        return;
     HasFocus = true;
     emit GotFocus();
 }
@@ -324,6 +327,9 @@ void TextFieldUndo::focusInEvent(QFocusEvent *event)
 void TextFieldUndo::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    // A contextual menu keeps the selection it acts on.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
     HasFocus = false;
     if (hasSelectedText())
         deselect();

@@ -389,6 +389,12 @@ private slots:
         QTRY_VERIFY(field->HasFocus);
         field->selectAll();
         QSignalSpy lost(field, &TextFieldUndo::LostFocus);
+        // The contextual menu popping up keeps the selection it will act on.
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(field, &popup);
+        QVERIFY(field->HasFocus);
+        QCOMPARE(field->selectedText(), QStringLiteral("hello"));
+        QCOMPARE(lost.count(), 0);
         other->setFocus();
         QTRY_COMPARE(lost.count(), 1);
         QVERIFY(!field->HasFocus);

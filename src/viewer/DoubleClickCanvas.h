@@ -28,6 +28,9 @@ protected:
     virtual Qt::KeyboardModifiers KeyModifiers() const;
     // Whether a mouse button is held since a press that tracks its drag.
     bool IsTracking() const { return mTracking; }
+    // Ends the tracking of the current press: its release will not be delivered (a drag took
+    // the mouse).
+    void EndTracking() { mTracking = false; }
 
     // Runs the release of a tracked press: the double-click test, then MouseUp.
     void Release(int x, int y);

@@ -101,7 +101,7 @@ cObjectDisplay::cObjectDisplay(QWidget *parent) : DoubleClickCanvas(parent)
     // Drag handling repeats while the button is held still: it keeps auto-scrolling and
     // following the heading band.
     connect(mDragRepeat, &QTimer::timeout, this, [this] {
-        if (IsTracking())
+        if (IsTracking() && (QGuiApplication::mouseButtons() & Qt::LeftButton))
             MouseDrag(mLastDrag.x(), mLastDrag.y());
         else
             mDragRepeat->stop();
@@ -680,11 +680,13 @@ void cObjectDisplay::DrawHeaders(QPainter &g)
 
 void cObjectDisplay::RefreshObject(const cDisplayObjectRef &item)
 {
-    if (!item)
+    // An item that is not shown has no place to be drawn at.
+    const int index = GetObjectIndex(item);
+    if (index < 0)
         return;
     DrawDirect([&](QPainter &g) {
-        emit DrawObject(&g, item, item->x - ScrollX, item->y - ScrollY, ObjectWidth, ObjectHeight,
-                        GetObjectIndex(item), 1.0, false);
+        emit DrawObject(&g, item, item->x - ScrollX, item->y - ScrollY, ObjectWidth, ObjectHeight, index, 1.0,
+                        false);
         if (item->y < ScrollY && ScrollY < item->y + ObjectHeight)
             DrawHeaders(g);
     });
@@ -891,8 +893,15 @@ void cObjectDisplay::MouseDrag(int x, int y)
     if (!inProgress) {
         if ((mMode == DisplayLayout::ListMode && y <= mHeaderHeight) || ColumnToResize >= 0)
             return;
-        if (MouseDragEvent(x, y))
+        // The owner's drag runs its own event loop: no repeated drag handling may start another.
+        const bool repeating = mDragRepeat->isActive();
+        mDragRepeat->stop();
+        if (MouseDragEvent(x, y)) {
+            EndTracking();
             return;
+        }
+        if (repeating)
+            mDragRepeat->start();
     }
 
     dragRectWidth = x;

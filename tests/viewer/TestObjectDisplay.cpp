@@ -891,6 +891,47 @@ private slots:
         QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,50"}));
     }
 
+    void rubberBand_keepsScrollingWhileTheButtonRests()
+    {
+        ProbeDisplay display;
+        fillList(display, 200);
+        standInForScrollBars(display, 3000);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        QSignalSpy scrolls(&display, &cObjectDisplay::UpdateScrollXY);
+        QTest::mousePress(&display, Qt::LeftButton, {}, QPoint(400, 200));
+        QTest::mouseMove(&display, QPoint(400, 320));
+        QTRY_VERIFY(scrolls.count() >= 3);
+        QVERIFY(display.ScrollY >= 60);
+        QTest::mouseRelease(&display, Qt::LeftButton, {}, QPoint(400, 320));
+        QCOMPARE(display.dragRectHeight, 0);
+        const int afterRelease = int(scrolls.count());
+        QTest::qWait(120);
+        QCOMPARE(scrolls.count(), afterRelease);
+    }
+
+    void takenDrag_endsTheGesture()
+    {
+        // A drag owns the mouse until it ends; the display then sees no release and must not
+        // start another drag from its repeated drag handling.
+        struct Taking : ProbeDisplay {
+            int drags = 0;
+            bool MouseDragEvent(int, int) override
+            {
+                ++drags;
+                return true;
+            }
+        } display;
+        fillList(display, 5);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        QTest::mousePress(&display, Qt::LeftButton, {}, QPoint(40, rowTop(1) + 5));
+        QTest::mouseMove(&display, QPoint(40, rowTop(3)));
+        QTest::qWait(150);
+        QCOMPARE(display.drags, 1);
+        QTest::mouseRelease(&display, Qt::LeftButton, {}, QPoint(40, rowTop(3)));
+    }
+
     void mouseDragEvent_takesTheDrag()
     {
         struct Taking : ProbeDisplay {

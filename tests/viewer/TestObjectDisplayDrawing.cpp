@@ -207,8 +207,12 @@ private slots:
         display.RefreshObject(display.GetObject(0));
         QCOMPARE(display.BackBuffer().pixelColor(600, 10),
                  mGraphics::GradientColor(10, 21, QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)));
+        // Nothing is drawn for an item that is not in the display.
         display.RefreshObject(nullptr);
         display.InvalidateRow(6);
+        display.RefreshObject(makeItem("marker"));
+        QCOMPARE(display.BackBuffer().pixelColor(600, 10),
+                 mGraphics::GradientColor(10, 21, QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)));
     }
 
     void animateRow_onlyWhollyInView()

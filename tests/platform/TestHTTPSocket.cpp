@@ -3,6 +3,7 @@
 #include "LoopbackHttpServer.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -312,6 +313,24 @@ private slots:
         QVERIFY(pages.wait());
         QCOMPARE(pages.at(0).at(1).toInt(), status);
         QCOMPARE(socket.challengeRealm, QStringLiteral("vault"));
+    }
+
+    // The shared test server keeps a request's body, however it arrives.
+    void loopbackServer_recordsTheRequestBody()
+    {
+        LoopbackHttpServer server;
+        server.route(QStringLiteral("/report"), {200, {}, "success"});
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(server.url(QStringLiteral("/report"))));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
+        const QByteArray body(200000, 'q');
+        QNetworkReply *reply = manager.post(request, body);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait());
+        QCOMPARE(reply->readAll(), QByteArray("success"));
+        QCOMPARE(server.requests().at(0).method, QByteArray("POST"));
+        QCOMPARE(server.requests().at(0).body, body);
+        delete reply;
     }
 
     void headers_valueIgnoresCaseAndGivesFirst()

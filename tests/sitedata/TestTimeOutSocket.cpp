@@ -120,6 +120,19 @@ private slots:
         QCOMPARE(timedOut.size(), 1);
     }
 
+    void getWithoutTimeout_leavesARunningTimerToFire()
+    {
+        StalledListener stalled;
+        ProbeSocket socket;
+        QSignalSpy timedOut(&socket, &TimeOutSocket::timedOut);
+        socket.Get(stalled.url(QStringLiteral("/a")), QString(), 150);
+        TimeOut *first = socket.MyTimer();
+        socket.Get(stalled.url(QStringLiteral("/b")), QString(), 0);
+        QCOMPARE(socket.MyTimer(), first);
+        QVERIFY(timedOut.wait(3000));
+        QVERIFY(!socket.IsBusy()); // the second request was disconnected
+    }
+
     void expiryAfterCloseQPX_raisesNothing()
     {
         StalledListener stalled;

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr qsizetype kMaxRequestHead = 64 * 1024;
+constexpr qsizetype kMaxRequestBody = 16 * 1024 * 1024;
 
 QByteArray reasonPhrase(int status)
 {
@@ -133,7 +134,6 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket *socket)
     }
 
     const QList<QByteArray> lines = pending->left(end).split('\n');
-    mPending.erase(pending);
     Request request;
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     request.method = requestLine.value(0);
@@ -147,6 +147,16 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket *socket)
         if (colon > 0)
             request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
+    const qsizetype bodyLength = request.header("Content-Length").toLongLong();
+    if (bodyLength > kMaxRequestBody) {
+        mPending.erase(pending);
+        socket->abort();
+        return;
+    }
+    if (pending->size() - (end + 4) < bodyLength)
+        return; // the body is still on its way
+    request.body = pending->mid(end + 4, bodyLength);
+    mPending.erase(pending);
     mRequests.append(request);
     emit requestReceived(request);
 

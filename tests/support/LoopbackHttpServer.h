@@ -38,6 +38,7 @@ public:
         QByteArray path;    // path only, percent-encoding kept
         QByteArray query;   // after "?", percent-encoding kept
         QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;    // as long as its Content-Length says
         QByteArray header(const QByteArray &name) const;
     };
 

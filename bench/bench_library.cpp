@@ -100,6 +100,7 @@ ChildRun shell(const QString &database, const QString &script, const QString &fo
     return run;
 }
 
+// Callers take their time and peak before they run the shell for the comparison.
 void report(const QString &what, double seconds, long peakKb, const ChildRun &shellRun)
 {
     const double ratio = shellRun.seconds > 0 ? seconds / shellRun.seconds : 0;
@@ -199,7 +200,8 @@ int runOne(int count, const QString &folder)
     timer.start();
     auto library = std::make_unique<DomainLibrary>();
     library->NewDB(kFile, FolderItem(folder));
-    report(QStringLiteral("open (NewDB)"), timer.nsecsElapsed() / 1e9, statusKb("VmHWM:"),
+    const double openSeconds = timer.nsecsElapsed() / 1e9;
+    report(QStringLiteral("open (NewDB)"), openSeconds, statusKb("VmHWM:"),
            shell(shellCopy, QStringLiteral("SELECT key,keyvalue FROM options;\n"), folder));
 
     // The same rows read as text only, to tell the database's share from the objects'.
@@ -211,7 +213,8 @@ int runOne(int count, const QString &folder)
             for (int i = 1; i <= rs->FieldCount(); ++i)
                 characters += rs->IdxField(i).size();
     }
-    report(QStringLiteral("read all rows as text, no objects"), timer.nsecsElapsed() / 1e9, statusKb("VmHWM:"),
+    const double textSeconds = timer.nsecsElapsed() / 1e9;
+    report(QStringLiteral("read all rows as text, no objects"), textSeconds, statusKb("VmHWM:"),
            shell(shellCopy, QStringLiteral(".output /dev/null\nSELECT * FROM Domains;\n"), folder));
 
     // The whole-library entry, as the viewer fills itself: one object per row.
@@ -247,8 +250,8 @@ int runOne(int count, const QString &folder)
     QList<qint64> ids;
     QStringList names;
     library->GetDuplicateDomains(ids, names);
-    report(QStringLiteral("GetDuplicateDomains (%1 found)").arg(ids.size()), timer.nsecsElapsed() / 1e9,
-           statusKb("VmHWM:"),
+    const double duplicateSeconds = timer.nsecsElapsed() / 1e9;
+    report(QStringLiteral("GetDuplicateDomains (%1 found)").arg(ids.size()), duplicateSeconds, statusKb("VmHWM:"),
            shell(shellCopy, QStringLiteral(".output /dev/null\nSELECT domainId,domainName,LastUpdated FROM domains;\n"),
                  folder));
 

@@ -7,6 +7,7 @@
 #include "platform/Basic.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <functional>
@@ -265,13 +266,27 @@ void DomainLibrary::ResetAllLastUpdatedDates()
                {due.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
+// The columns of domains. The list is read again whenever the schema has changed since, which
+// SQLite counts in the file itself, whoever changed it.
 QStringList DomainLibrary::domainColumns()
 {
     auto lock = Lock();
+    SQLiteDatabase &db = connection();
+    RecordSetRef version = db.Peek(QStringLiteral("PRAGMA schema_version"));
+    const qint64 schemaVersion = version && !version->AtEnd() ? version->Int64Field(1) : -1;
+    version.reset();
+    const QString file = DataBaseFile.NativePath();
+    if (schemaVersion >= 0 && schemaVersion == mColumnsSchemaVersion && db.Handle() == mColumnsHandle &&
+        file == mColumnsFile)
+        return mColumns;
     QStringList names;
-    RecordSetRef rs = connection().FieldSchema(kDomains);
+    RecordSetRef rs = db.FieldSchema(kDomains);
     for (; rs && !rs->AtEnd(); rs->MoveNext())
         names << rs->IdxField(1);
+    mColumns = names;
+    mColumnsSchemaVersion = schemaVersion;
+    mColumnsHandle = db.Handle();
+    mColumnsFile = file;
     return names;
 }
 
@@ -419,7 +434,9 @@ void DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
         return;
     auto lock = Lock();
     // The column list cannot change during the call, so it is read once for all the values.
-    const QStringList columns = domainColumns();
+    QHash<QString, QString> columns; // folded name -> the column's own name
+    for (const QString &column : domainColumns())
+        columns.insert(column.toCaseFolded(), column);
     QStringList assignments;
     QVariantList values;
     QString rowId;
@@ -429,10 +446,9 @@ void DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
         if (type == Basic::TypeObject)
             continue;
         const QString key = object->GetKey(i);
-        const auto column = std::find_if(columns.begin(), columns.end(),
-                                         [&](const QString &c) { return Basic::SameText(c, key); });
+        const auto column = columns.constFind(key.toCaseFolded());
         // Passwords are kept in the Secret Service, never written into the library.
-        if (column == columns.end() || Basic::SameText(*column, kPasswordColumn))
+        if (column == columns.constEnd() || Basic::SameText(*column, kPasswordColumn))
             continue;
         const QString text = updateText(object->GetPropertyById(i), type);
         if (Basic::SameText(key, QStringLiteral("domainId"))) {

@@ -58,4 +58,8 @@ private:
     QString freeCustomFieldColumn(int count);
 
     bool mQuitRequested = false;
+    QStringList mColumns;
+    qint64 mColumnsSchemaVersion = -1;
+    const void *mColumnsHandle = nullptr;
+    QString mColumnsFile;
 };

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace {
@@ -26,7 +25,9 @@ int readOnlyAuthorizer(void *, int action, const char *arg1, const char *arg2, c
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_PRAGMA:
-        return arg1 && !arg2 && sqlite3_stricmp(arg1, "table_info") == 0 ? SQLITE_OK : SQLITE_DENY;
+        return arg1 && !arg2 && (sqlite3_stricmp(arg1, "table_info") == 0 || sqlite3_stricmp(arg1, "schema_version") == 0)
+                   ? SQLITE_OK
+                   : SQLITE_DENY;
     case SQLITE_UPDATE:
         // SQLite asks this of its own schema table while it reads the schema anew; the statement
         // itself is still refused below unless it only reads.
@@ -372,9 +373,11 @@ RecordSetRef SQLiteDatabase::FieldSchema(const QString &table)
 
 QString SQLiteDatabase::Identifier(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    bool plain = !name.isEmpty() && !name.front().isDigit();
+    for (const QChar c : name)
+        plain = plain && c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
     const QByteArray utf8 = name.toUtf8();
-    if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+    if (plain && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
         return name;
     return QuoteIdentifier(name);
 }

@@ -347,6 +347,12 @@ private slots:
         QVERIFY(library->SchemeHasField(QStringLiteral("REGISTRARURL")));
         QVERIFY(!library->SchemeHasField(QStringLiteral("ExpiryDate")));
         QVERIFY(!library->DBErrorOccured());
+        // Columns added by anyone, on this connection or another, are seen at once.
+        library->LinksDb->SQLExecute(QStringLiteral("ALTER TABLE domains ADD extra varchar"));
+        QVERIFY(library->SchemeHasField(QStringLiteral("EXTRA")));
+        library->CommitDB();
+        LibraryFixture::run(file(), "ALTER TABLE domains ADD other varchar");
+        QVERIFY(library->SchemeHasField(QStringLiteral("other")));
     }
 
     // Domains and groups ----------------------------------------------------------------------------------

@@ -213,7 +213,7 @@ private slots:
         silent.neverAnswer = true;
         server.route(QStringLiteral("/slow"), silent);
         RecordingSocket socket;
-        socket.SetTransferTimeout(300);
+        socket.SetTransferTimeout(1000);
         QSignalSpy errors(&socket, &HTTPSocket::error);
         socket.Get(server.url(QStringLiteral("/slow")));
         QVERIFY(errors.wait());

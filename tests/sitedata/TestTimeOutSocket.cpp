@@ -83,11 +83,11 @@ private slots:
     void slowAnswerAfterConnecting_isNeverTimedOut()
     {
         LoopbackHttpServer server;
-        server.route(QStringLiteral("/slow"), delayed("late", 400));
+        server.route(QStringLiteral("/slow"), delayed("late", 1300));
         ProbeSocket socket;
         QSignalSpy timedOut(&socket, &TimeOutSocket::timedOut);
         QSignalSpy pages(&socket, &HTTPSocket::pageReceived);
-        socket.Get(server.url(QStringLiteral("/slow")), QString(), 100);
+        socket.Get(server.url(QStringLiteral("/slow")), QString(), 1000);
         QVERIFY(pages.wait());
         QCOMPARE(pages.at(0).at(3).toByteArray(), QByteArray("late"));
         QCOMPARE(timedOut.size(), 0);

@@ -103,14 +103,16 @@ ChildRun shell(const QString &database, const QString &script, const QString &fo
 // Callers take their time and peak before they run the shell for the comparison.
 void report(const QString &what, double seconds, long peakKb, const ChildRun &shellRun)
 {
-    const double ratio = shellRun.seconds > 0 ? seconds / shellRun.seconds : 0;
-    out << QStringLiteral("  %1 %2 s   peak %3 MB   | sqlite3 %4 s, peak %5 MB   (%6x)\n")
+    // Below a millisecond the shell's time is only the noise of starting it.
+    const QString ratio = shellRun.seconds >= 0.001 ? QString::number(seconds / shellRun.seconds, 'f', 1) + 'x'
+                                                    : QStringLiteral("-");
+    out << QStringLiteral("  %1 %2 s   peak %3 MB   | sqlite3 %4 s, peak %5 MB   (%6)\n")
                .arg(what, -34)
                .arg(seconds, 8, 'f', 3)
                .arg(peakKb / 1024.0, 7, 'f', 1)
                .arg(shellRun.seconds, 7, 'f', 3)
                .arg(shellRun.peakKb / 1024.0, 6, 'f', 1)
-               .arg(ratio, 0, 'f', 1);
+               .arg(ratio);
     out.flush();
 }
 

@@ -1,6 +1,7 @@
 #include "windowing/MacMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QMenu>
 
@@ -11,6 +12,8 @@ const char *const kMadeHere = "MacMenuMadeHere";
 const char *const kMenuID = "MacMenuID";
 const char *const kIndent = "MacMenuIndent";
 const char *const kIconCode = "MacMenuIcon";
+const char *const kFontName = "MacMenuFont";
+const char *const kFontSize = "MacMenuSize";
 constexpr int kNewMenuID = 37;
 
 } // namespace
@@ -35,6 +38,8 @@ MacMenu::MacMenu(const MacMenu *source)
     auto *copy = new QMenu;
     copy->setProperty(kMadeHere, true);
     copy->setProperty(kMenuID, MenuID(source->mRef));
+    copy->setProperty(kFontName, source->mRef->property(kFontName));
+    copy->setProperty(kFontSize, source->mRef->property(kFontSize));
     copy->setFont(source->mRef->font());
     for (QAction *action : source->mRef->actions()) {
         QAction *twin = copy->addAction(action->icon(), action->text());
@@ -133,37 +138,38 @@ void MacMenu::setText(int item, const QString &text)
 
 QString MacMenu::TextFont()
 {
-    return mRef && mRef->font().resolveMask() & QFont::FamilyResolved ? mRef->font().family() : QString();
+    return mRef ? mRef->property(kFontName).toString() : QString();
 }
 
 void MacMenu::setTextFont(const QString &name)
 {
     if (!mRef)
         return;
-    QFont font = mRef->font();
-    if (name.isEmpty())
-        font.setFamilies({});
-    else
-        font.setFamily(name);
-    mRef->setFont(font);
+    mRef->setProperty(kFontName, name);
+    applyFont();
 }
 
 int MacMenu::TextSize()
 {
-    return mRef && mRef->font().resolveMask() & QFont::SizeResolved ? mRef->font().pointSize() : 0;
+    return mRef ? mRef->property(kFontSize).toInt() : 0;
 }
 
 void MacMenu::setTextSize(int size)
 {
     if (!mRef || (size != 0 && (size < 9 || size > 24)))
         return;
-    QFont font = mRef->font();
-    if (size == 0) {
-        font.setPointSize(QFont().pointSize());
-        font.setResolveMask(font.resolveMask() & ~QFont::SizeResolved);
-    } else {
+    mRef->setProperty(kFontSize, size);
+    applyFont();
+}
+
+void MacMenu::applyFont()
+{
+    // An empty name and a size of 0 stand for the system's menu font and size.
+    QFont font = QApplication::font(mRef);
+    if (const QString name = TextFont(); !name.isEmpty())
+        font.setFamily(name);
+    if (const int size = TextSize(); size > 0)
         font.setPointSize(size);
-    }
     mRef->setFont(font);
 }
 

@@ -79,6 +79,7 @@ private:
     enum Style : quint8 { kBold = 1, kItalic = 2, kUnderline = 4 };
 
     void adopt(QMenu *menu);
+    void applyFont();
     QAction *item(int number) const;
     // The item, or nullptr after reporting the failure of `operation`.
     QAction *itemOrError(int number, const char *operation);

@@ -173,6 +173,15 @@ void SQLiteDatabase::recordError(int code, const QString &message)
     mErrorMessage = message;
 }
 
+void SQLiteDatabase::SetError(int code, const QString &message)
+{
+    QMutexLocker lock(&Mutex());
+    if (code == SQLITE_OK)
+        recordSuccess();
+    else
+        recordError(code, message);
+}
+
 void SQLiteDatabase::recordSuccess()
 {
     mErrorCode = 0;

@@ -80,8 +80,9 @@ public:
 
     // Runs a query without touching the error state: for lookups that never report.
     RecordSetRef Peek(const QString &sql, const QVariantList &values = {});
-    // Records a refusal made before anything ran, as a failed statement.
-    void SetError(int code, const QString &message) { recordError(code, message); }
+    // Sets the error state: a refusal made before anything ran counts as a failed statement, and
+    // code 0 puts back the state of a success.
+    void SetError(int code, const QString &message);
 
     QRecursiveMutex &Mutex() const { return *mState->mutex; }
     sqlite3 *Handle() const { return mState->db; }

@@ -364,6 +364,9 @@ private slots:
         library->DeleteDomain(1, true);
         QCOMPARE(rowsOfDomain(1), 0);
         QCOMPARE(rowsOfDomain(2), 8);
+        library->DisplayError();
+        QCOMPARE(library->LastErrorCode, 0);
+        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     void deleteDomain_withoutCommit_leavesTheTransactionToTheCaller()

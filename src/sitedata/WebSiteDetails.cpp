@@ -166,30 +166,29 @@ void WebSiteDetails::buildRequestList()
         siteKey = siteKey.mid(4);
     if (!siteKey.endsWith(QLatin1Char('/')))
         siteKey += QLatin1Char('/');
-
-    appendRequest(kDeliciousTags,
-                  serviceURL(kDeliciousFeedHost, QStringLiteral("/v2/json/urlinfo/data?hash=")
-                                                     + MD5Hex(QStringLiteral("http://") + siteKey)
-                                                     + QStringLiteral("&hash=")
-                                                     + MD5Hex(QStringLiteral("http://www.") + siteKey)));
-    appendRequest(kYahooLinks,
-                  serviceURL(kAlexaSiteHost, QStringLiteral("/site/linksin/") + encoded(mURLs::GetDomainName(MyUrl))));
-    appendRequest(kGoogleRank,
-                  serviceURL(kToolbarQueryHost,
-                             QStringLiteral("/tbr?features=Rank&sourceid=navclient-ff&client=navclient-auto-ff&googleip=O;")
-                                 + encoded(preferences.Value(kToolbarQueryIp)) + QStringLiteral(";104&ch=")
-                                 + URLHashing::CheckHash(URLHashing::HashURL(MyUrl)) + QStringLiteral("&q=info:")
-                                 + encoded(MyUrl)));
-    appendRequest(kSiteDetails, MyUrl);
-    appendRequest(kFavicon, MyUrl + QStringLiteral("/favicon.ico"));
-    appendRequest(kAlexaData,
-                  serviceURL(kAlexaDataHost, QStringLiteral("/data?cli=10&dat=snbamz&url=") + encoded(MyUrl)));
     QString storyDomain = siteKey;
     storyDomain.remove(QLatin1Char('/'));
-    appendRequest(kDiggStories,
-                  serviceURL(kDiggServicesHost, QStringLiteral("/stories/popular?domain=") + encoded(storyDomain)
-                                                    + QStringLiteral("&appkey=") + encoded(preferences.Value(kMakerAddress))
-                                                    + QStringLiteral("&count=1")));
+
+    const QString tagsQuery = QStringLiteral("/v2/json/urlinfo/data?hash=")
+                              + MD5Hex(QStringLiteral("http://") + siteKey) + QStringLiteral("&hash=")
+                              + MD5Hex(QStringLiteral("http://www.") + siteKey);
+    const QString linksPath = QStringLiteral("/site/linksin/") + encoded(mURLs::GetDomainName(MyUrl));
+    const QString rankQuery
+        = QStringLiteral("/tbr?features=Rank&sourceid=navclient-ff&client=navclient-auto-ff&googleip=O;")
+          + encoded(preferences.Value(kToolbarQueryIp)) + QStringLiteral(";104&ch=")
+          + URLHashing::CheckHash(URLHashing::HashURL(MyUrl)) + QStringLiteral("&q=info:") + encoded(MyUrl);
+    const QString dataQuery = QStringLiteral("/data?cli=10&dat=snbamz&url=") + encoded(MyUrl);
+    const QString storiesQuery = QStringLiteral("/stories/popular?domain=") + encoded(storyDomain)
+                                 + QStringLiteral("&appkey=") + encoded(preferences.Value(kMakerAddress))
+                                 + QStringLiteral("&count=1");
+
+    appendRequest(kDeliciousTags, serviceURL(kDeliciousFeedHost, tagsQuery));
+    appendRequest(kYahooLinks, serviceURL(kAlexaSiteHost, linksPath));
+    appendRequest(kGoogleRank, serviceURL(kToolbarQueryHost, rankQuery));
+    appendRequest(kSiteDetails, MyUrl);
+    appendRequest(kFavicon, MyUrl + QStringLiteral("/favicon.ico"));
+    appendRequest(kAlexaData, serviceURL(kAlexaDataHost, dataQuery));
+    appendRequest(kDiggStories, serviceURL(kDiggServicesHost, storiesQuery));
     appendRequest(kFacebookInfo, serviceURL(kFacebookGraphHost, QStringLiteral("/?id=") + encoded(MyUrl)));
 
     const QString apiKey = preferences.Value(PreferenceKeys::kAPITechnorati);
@@ -198,9 +197,9 @@ void WebSiteDetails::buildRequestList()
                                              QStringLiteral("domainId"), QString::number(domainId)).toString()
         : QString();
     if (!apiKey.isEmpty() && !blogUrl.isEmpty()) {
-        appendRequest(kTechnoratiBlogInfo,
-                      serviceURL(kTechnoratiHost, QStringLiteral("/bloginfo?key=") + encoded(apiKey)
-                                                      + QStringLiteral("&url=") + encoded(blogUrl)));
+        const QString blogQuery = QStringLiteral("/bloginfo?key=") + encoded(apiKey) + QStringLiteral("&url=")
+                                  + encoded(blogUrl);
+        appendRequest(kTechnoratiBlogInfo, serviceURL(kTechnoratiHost, blogQuery));
     }
 }
 
@@ -323,7 +322,8 @@ void WebSiteDetails::readAnswer(const QString &label, const QString &url, const 
     } catch (const RuntimeException &e) {
         emit Debug(QStringLiteral("Error: reading ") + label + QStringLiteral(" failed: ") + e.Message);
     } catch (const std::exception &e) {
-        emit Debug(QStringLiteral("Error: reading ") + label + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
+        emit Debug(QStringLiteral("Error: reading ") + label + QStringLiteral(" failed: ")
+                   + QString::fromUtf8(e.what()));
     }
 }
 
@@ -375,7 +375,8 @@ void WebSiteDetails::ParseDeliciousTags(const QByteArray &body)
     if (body.size() <= 4)
         return;
     static const QRegularExpression topTags(QStringLiteral("\"top_tags\":\\s*\\{([^}]+)\\}"), kIgnoreCase | kNotGreedy);
-    static const QRegularExpression totalPosts(QStringLiteral("\"total_posts\":\\s*(\\d+)[},]"), kIgnoreCase | kNotGreedy);
+    static const QRegularExpression totalPosts(QStringLiteral("\"total_posts\":\\s*(\\d+)[},]"),
+                                               kIgnoreCase | kNotGreedy);
     const QString text = QString::fromUtf8(body);
 
     for (auto it = topTags.globalMatch(text); it.hasNext();) {
@@ -400,7 +401,8 @@ void WebSiteDetails::ParseYahooBackLinks(const QByteArray &body)
     if (body.isEmpty())
         return;
     static const QRegularExpression entry(
-        QStringLiteral("<li>\\s<div class=\"site-listing\">\\s<a href=\"[^\"]*\" class=\"title\"><strong>[^<]*</strong></a><br/>"
+        QStringLiteral("<li>\\s<div class=\"site-listing\">\\s<a href=\"[^\"]*\" class=\"title\">"
+                       "<strong>[^<]*</strong></a><br/>"
                        "\\s<p>\\s([^\\s]*)\\s+<br/>\\s</p>\\s<br/>(\\s)</div>"),
         kIgnoreCase | kNotGreedy | kDotAll);
     const QString text = QString::fromLatin1(body);
@@ -425,7 +427,8 @@ void WebSiteDetails::ParsePageRank(const QByteArray &body)
 
 QString WebSiteDetails::ParseAlexaPage(const QByteArray &body)
 {
-    static const QRegularExpression popularity(QStringLiteral("<POPULARITY URL=\"[^\"]*\" TEXT=\"(\\d*)\""), kIgnoreCase);
+    static const QRegularExpression popularity(QStringLiteral("<POPULARITY URL=\"[^\"]*\" TEXT=\"(\\d*)\""),
+                                               kIgnoreCase);
     static const QRegularExpression linksIn(QStringLiteral("<LINKSIN NUM=\"(\\d+)\"\\s*/>"), kIgnoreCase);
     const QString text = QString::fromUtf8(body);
     if (const auto rank = firstCapture(popularity, text))

@@ -1,7 +1,8 @@
 #include "viewer/ViewerResources.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "app/Resources.h"
+#include "platform/RuntimeException.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -64,17 +65,15 @@ QImage builtIn(const QString &name)
 
 } // namespace
 
-QString ResourceFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/sitemarq/Resources"));
-}
-
 QImage GetPNGPicture(const QString &name)
 {
-    QImage picture(QDir(ResourceFolder()).absoluteFilePath(name), "PNG");
-    if (picture.isNull())
-        return builtIn(name);
-    return picture.convertToFormat(QImage::Format_ARGB32);
+    try {
+        if (Resources::GetResourceFolder().Child(name).Exists())
+            return Resources::GetPNGPicture(name);
+    } catch (const RuntimeException &) {
+        // No bundle (as in tests): the viewer's own drawing stands in.
+    }
+    return builtIn(name);
 }
 
 } // namespace ViewerResources

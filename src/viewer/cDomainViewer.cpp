@@ -1,5 +1,7 @@
 #include "viewer/cDomainViewer.h"
 
+#include "app/MenuAccessors.h"
+#include "app/MenuItem.h"
 #include "app/mLocalization.h"
 #include "viewer/DomainDragData.h"
 #include "viewer/ViewerResources.h"
@@ -99,6 +101,16 @@ bool cDomainViewer::RunDrag(QMimeData *data, const QImage &picture, const QRect 
 
 // ---- Contextual menu, Copy ----------------------------------------------------------------
 
+QAction *cDomainViewer::CopyItem() const
+{
+    return EditCopy ? EditCopy.data() : MenuAccessors::EditCopy();
+}
+
+QAction *cDomainViewer::LabelItem() const
+{
+    return ViewLabel ? ViewLabel.data() : MenuAccessors::ViewLabel();
+}
+
 bool cDomainViewer::ConstructContextualMenuEvent(QMenu *base, int x, int y)
 {
     Q_UNUSED(x)
@@ -108,8 +120,8 @@ bool cDomainViewer::ConstructContextualMenuEvent(QMenu *base, int x, int y)
     if (count >= 1) {
         base->addAction(mLocalization::kEditDomain());
         base->addSeparator();
-        if (EditCopy)
-            base->addAction(EditCopy);
+        if (QAction *copy = CopyItem())
+            base->addAction(copy);
     }
     if (count == 1) {
         base->addSeparator();
@@ -118,8 +130,8 @@ bool cDomainViewer::ConstructContextualMenuEvent(QMenu *base, int x, int y)
         base->addSeparator();
     }
     if (count >= 1) {
-        if (ViewLabel)
-            base->addAction(ViewLabel);
+        if (QAction *label = LabelItem())
+            base->addAction(label);
         base->addSeparator();
         base->addAction(mLocalization::kUpdateDomainDetails());
         base->addSeparator();
@@ -132,13 +144,13 @@ bool cDomainViewer::ConstructContextualMenuEvent(QMenu *base, int x, int y)
 
 void cDomainViewer::EnableMenuItems()
 {
-    if (EditCopy)
-        EditCopy->setEnabled(SelCount() > 0);
+    if (QAction *copy = CopyItem())
+        copy->setEnabled(SelCount() > 0);
 }
 
 bool cDomainViewer::handleMenu(const QString &name)
 {
-    if (name == QLatin1String("EditCopy")) {
+    if (name.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0) {
         CopyItems();
         return true;
     }

@@ -17,8 +17,8 @@ class cDomainViewer : public cObjectDisplay {
 public:
     explicit cDomainViewer(QWidget *parent = nullptr);
 
-    // The menu bar's own items that the contextual menu shows (not copies); an unset item is
-    // left out of the menu.
+    // The menu bar's own items that the contextual menu shows (not copies); when unset, the
+    // menu bar's "EditCopy" and "ViewLabel" items, and an item the menu bar lacks is left out.
     QPointer<QAction> EditCopy;
     QPointer<QAction> ViewLabel;
 
@@ -42,7 +42,7 @@ public:
     static QPoint CountPosition(QSize pictureSize, int count);
 
     // The enabling pass of the menu commands while the viewer has the focus.
-    virtual void EnableMenuItems();
+    void EnableMenuItems() override;
     bool handleMenu(const QString &name) override;
 
 protected:
@@ -51,5 +51,7 @@ protected:
     bool ConstructContextualMenuEvent(QMenu *base, int x, int y) override;
 
 private:
+    QAction *CopyItem() const;
+    QAction *LabelItem() const;
     bool RunDrag(QMimeData *data, const QImage &picture, const QRect &rect);
 };

@@ -1,5 +1,8 @@
 #include "viewer/cObjectDisplay.h"
 
+#include "app/MenuAccessors.h"
+#include "app/MenuItem.h"
+#include "app/StringFunctions.h"
 #include "viewer/ValueOrder.h"
 #include "viewer/ViewerResources.h"
 #include "viewer/mGraphics.h"
@@ -741,9 +744,7 @@ cDisplayObjectRef cObjectDisplay::GetObjectAtOffset(int x, int y) const
 
 double cObjectDisplay::TextWidth(const QString &text) const
 {
-    QFont system = QApplication::font();
-    system.setPointSize(12);
-    return QFontMetricsF(system).horizontalAdvance(text);
+    return StringFunctions::GetStringWidth(text, QStringLiteral("System"), 12);
 }
 
 bool cObjectDisplay::InColumnTextArea(int x, const cDisplayObjectRef &item, int column) const
@@ -971,8 +972,15 @@ bool cObjectDisplay::MouseWheel(int x, int y, int deltaX, int deltaY)
 
 bool cObjectDisplay::ConstructContextualMenu(QMenu *base, int x, int y)
 {
-    if (mMode == DisplayLayout::ListMode && y <= mHeaderHeight && ViewColumnsMenu)
-        ViewColumnsMenu->popup(QCursor::pos());
+    if (mMode == DisplayLayout::ListMode && y <= mHeaderHeight) {
+        QMenu *columns = ViewColumnsMenu.data();
+        if (!columns) {
+            if (MenuItem *item = MenuAccessors::ViewColumns())
+                columns = item->Submenu();
+        }
+        if (columns)
+            columns->popup(QCursor::pos());
+    }
     return ConstructContextualMenuEvent(base, x, y);
 }
 
@@ -994,9 +1002,9 @@ bool cObjectDisplay::SelectAll()
 
 bool cObjectDisplay::handleMenu(const QString &name)
 {
-    if (name == QLatin1String("EditSelectAll"))
-        return SelectAll();
-    return false;
+    if (name.compare(QLatin1String("EditSelectAll"), Qt::CaseInsensitive) == 0 && SelectAll())
+        return true;
+    return MenuHandler::handleMenu(name);
 }
 
 // ---- View mode, keys and scrolling --------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MenuHandler.h"
 #include "app/cDisplayObject.h"
 #include "viewer/DisplayLayout.h"
 #include "viewer/DoubleClickCanvas.h"
@@ -20,7 +21,7 @@ class QTimer;
 // It keeps the items, the selection, the columns and the layout; the owner draws every item
 // (DrawObject), owns the scroll bars (UpdateBars, UpdateScrollXY) and writes the accepted
 // offsets back into ScrollX and ScrollY.
-class cObjectDisplay : public DoubleClickCanvas, public Comparator<cDisplayObjectRef> {
+class cObjectDisplay : public DoubleClickCanvas, public Comparator<cDisplayObjectRef>, public MenuHandler {
     Q_OBJECT
 public:
     explicit cObjectDisplay(QWidget *parent = nullptr);
@@ -54,7 +55,8 @@ public:
     // The largest vertical scroll offset of the owner's scroll bar; without it the display
     // uses the content height it last reported less its own height.
     std::function<int()> VerticalScrollMaximum;
-    // Shown as a pop-up for a contextual click on the heading band.
+    // Shown as a pop-up for a contextual click on the heading band; without it, the submenu of
+    // the menu bar's "ViewColumns" item.
     QPointer<QMenu> ViewColumnsMenu;
 
     // Items
@@ -134,8 +136,8 @@ public:
 
     // The Edit menu's Select All; answers false (not consumed).
     virtual bool SelectAll();
-    // The command router's entry: true when the display handled the menu item.
-    virtual bool handleMenu(const QString &name);
+    // The command router's entry: Select All, then the handlers bound by name.
+    bool handleMenu(const QString &name) override;
     // The contextual-menu handling: the Columns pop-up over the heading band, then the owner's
     // entries; true when `base` should be shown.
     virtual bool ConstructContextualMenu(QMenu *base, int x, int y);

@@ -1,5 +1,7 @@
 #include "ViewerTestSupport.h"
 
+#include "app/MenuBar.h"
+#include "app/MenuRouter.h"
 #include "viewer/DomainDragData.h"
 #include "viewer/cDomainViewer.h"
 
@@ -213,6 +215,42 @@ private slots:
         }
     }
 
+    void menuBarItems_areUsedWhenNotGiven()
+    {
+        MenuBar bar;
+        auto *edit = new MenuItem(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        bar.Append(edit);
+        auto *copy = new MenuItem(QStringLiteral("EditCopy"), QStringLiteral("Copy"));
+        edit->Append(copy);
+        auto *view = new MenuItem(QStringLiteral("ViewMenu"), QStringLiteral("View"));
+        bar.Append(view);
+        auto *label = new MenuItem(QStringLiteral("ViewLabel"), QStringLiteral("Label"));
+        view->Append(label);
+        MenuRouter::instance().SetMenuBar(&bar);
+
+        ProbeViewer viewer;
+        setUp(viewer, {1, 2});
+        select(viewer, {0});
+        QMenu menu;
+        QVERIFY(viewer.ConstructContextualMenu(&menu, 50, 100));
+        QVERIFY(menu.actions().contains(copy));
+        QVERIFY(menu.actions().contains(label));
+
+        // The router offers Copy to the focused viewer, which copies the selected names.
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.activateWindow();
+        viewer.setFocus();
+        QTRY_VERIFY(viewer.hasFocus());
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(MenuRouter::instance().Dispatch(copy));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("d0.com"));
+        viewer.RemoveAllSelection();
+        MenuRouter::instance().UpdateMenus();
+        QVERIFY(!copy->isEnabled());
+        MenuRouter::instance().SetMenuBar(nullptr);
+    }
+
     void contextualMenu_headingBandAddsNothing()
     {
         ProbeViewer viewer;
@@ -229,7 +267,10 @@ private slots:
     {
         ProbeViewer viewer;
         setUp(viewer, {1});
-        QSignalSpy chosen(&viewer, &cObjectDisplay::ContextualMenuAction);
+        // The entries live as long as the menu: the owner reads the choice while handling it.
+        QStringList chosen;
+        connect(&viewer, &cObjectDisplay::ContextualMenuAction, &viewer,
+                [&chosen](QAction *entry) { chosen << entry->text(); });
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         // Choose the last entry once the menu is up; close any menu left open after a while.
@@ -247,8 +288,7 @@ private slots:
         chooser.start(10);
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 100), viewer.mapToGlobal(QPoint(50, 100)));
         QApplication::sendEvent(&viewer, &event);
-        QCOMPARE(chosen.count(), 1);
-        QCOMPARE(chosen.first().first().value<QAction *>()->text(), QStringLiteral("New Domain"));
+        QCOMPARE(chosen, QStringList{"New Domain"});
     }
 
     void copy_selectedNamesInDisplayOrder()

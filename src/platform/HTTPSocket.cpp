@@ -161,7 +161,7 @@ void HTTPSocket::start(const QString &url, Mode mode, const QString &filePath)
     mRemoteAddress.clear();
     mFilePath = filePath;
 
-    const QUrl target(url, QUrl::StrictMode);
+    const QUrl target(url, QUrl::TolerantMode);
     if (!isWebURL(target)) {
         failLater(kErrorUnsupportedURL);
         return;

@@ -279,7 +279,7 @@ void WebSiteDetails::PageReceived(const QString &url, int httpStatus, const Inte
     if (httpStatus == 301 || httpStatus == 302) {
         const QString location = headers.Value(QStringLiteral("Location"));
         if (location.toUtf8().size() >= 2 && NumRedirects < kMaxRedirects) {
-            Urls[RetreiveMode] = QUrl(Urls.at(RetreiveMode)).resolved(QUrl(location)).toString();
+            Urls[RetreiveMode] = QUrl(Urls.at(RetreiveMode)).resolved(QUrl(location)).toString(QUrl::FullyEncoded);
             NextURL(true);
         } else {
             NextURL(false);

@@ -306,6 +306,18 @@ private slots:
         QCOMPARE(mFinished.first().title, QString());
     }
 
+    void redirects_toAddressesThatNeedEncoding()
+    {
+        mServer->route(QStringLiteral("/"), LoopbackHttpServer::redirect(301, "/new page"));
+        mServer->route(QStringLiteral("/new%20page"), LoopbackHttpServer::redirect(302, "/caf%C3%A9?q=a%26b"));
+        mServer->route(QStringLiteral("/caf%C3%A9"), Response{200, {}, "<title>arrived</title>"});
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QCOMPARE(siteTargets(), (QStringList{"/", "/new%20page", "/caf%C3%A9?q=a%26b", "/favicon.ico"}));
+        QCOMPARE(mFinished.first().title, QStringLiteral("arrived"));
+    }
+
     void redirects_shortOrMissingLocationIsNotFollowed_data()
     {
         QTest::addColumn<Response>("answer");

@@ -37,10 +37,7 @@ struct DragRecord {
 
 void setUp(ProbeViewer &viewer, const QList<int> &ids, DragRecord *record = nullptr)
 {
-    viewer.resize(800, 300);
-    viewer.AddEffectPause = 0;
-    viewer.RemoveEffectPause = 0;
-    viewer.OpenCanvas();
+    openDisplay(viewer, 800, 300);
     viewer.ListColumns[0].ColumnTag = QStringLiteral("domainName");
     viewer.ListColumns[0].WidthActual = 300;
     viewer.setColumnAlignmentOffset(0, 30);

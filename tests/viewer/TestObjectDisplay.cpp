@@ -48,10 +48,7 @@ int rowTop(int index)
 // text from x 30) and column 1 (150 wide, "rank" values count - i).
 void fillList(ProbeDisplay &display, int count)
 {
-    display.resize(800, 300);
-    display.AddEffectPause = 0;
-    display.RemoveEffectPause = 0;
-    display.OpenCanvas();
+    openDisplay(display, 800, 300);
     display.setMode(1);
     display.ListColumns[0].ColumnTag = QStringLiteral("domainName");
     display.ListColumns[0].WidthActual = 300;
@@ -68,10 +65,7 @@ void fillList(ProbeDisplay &display, int count)
 // Tiles 90 x 110 in a display 500 x 400: five per row.
 void fillIcons(ProbeDisplay &display, int count)
 {
-    display.resize(500, 400);
-    display.AddEffectPause = 0;
-    display.RemoveEffectPause = 0;
-    display.OpenCanvas();
+    openDisplay(display, 500, 400);
     display.setMode(0);
     display.AdjustObjectSize(90, 110);
     for (int i = 0; i < count; ++i)

@@ -16,6 +16,15 @@ inline cDisplayObjectRef makeItem(const QString &name, int id = 0, const QVarian
     return item;
 }
 
+// Sizes and opens a display whose add and remove effects run without pauses.
+inline void openDisplay(cObjectDisplay &display, int width, int height)
+{
+    display.resize(width, height);
+    display.AddEffectPause = 0;
+    display.RemoveEffectPause = 0;
+    display.OpenCanvas();
+}
+
 inline QString nameOf(const cDisplayObjectRef &item)
 {
     return item ? item->GetProperty(QStringLiteral("domainName")).toString() : QStringLiteral("-");

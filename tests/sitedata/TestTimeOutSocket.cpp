@@ -105,31 +105,30 @@ private slots:
         QCOMPARE(timedOut.size(), 0);
     }
 
-    void secondGetWithTimeout_replacesAndStopsTheFirstTimer()
+    void secondGet_withOrWithoutTimeout_data()
     {
+        QTest::addColumn<int>("secondTimeout");
+        QTest::addColumn<bool>("firstKept");
+        QTest::newRow("with a time-out: the first timer is stopped") << 400 << false;
+        QTest::newRow("without: the first timer still fires") << 0 << true;
+    }
+    void secondGet_withOrWithoutTimeout()
+    {
+        QFETCH(int, secondTimeout);
+        QFETCH(bool, firstKept);
         StalledListener stalled;
         ProbeSocket socket;
         QSignalSpy timedOut(&socket, &TimeOutSocket::timedOut);
         socket.Get(stalled.url(QStringLiteral("/a")), QString(), 150);
         QPointer<TimeOut> first = socket.MyTimer();
-        socket.Get(stalled.url(QStringLiteral("/b")), QString(), 400);
-        QVERIFY(socket.MyTimer() != first.data());
-        QVERIFY(!first || !first->isActive());
-        QTRY_VERIFY(!first); // deleted once the event loop ran
+        socket.Get(stalled.url(QStringLiteral("/b")), QString(), secondTimeout);
+        QCOMPARE(socket.MyTimer() == first.data(), firstKept);
+        if (!firstKept) {
+            QVERIFY(!first || !first->isActive());
+            QTRY_VERIFY(!first); // deleted once the event loop ran
+        }
         QVERIFY(timedOut.wait(3000));
         QCOMPARE(timedOut.size(), 1);
-    }
-
-    void getWithoutTimeout_leavesARunningTimerToFire()
-    {
-        StalledListener stalled;
-        ProbeSocket socket;
-        QSignalSpy timedOut(&socket, &TimeOutSocket::timedOut);
-        socket.Get(stalled.url(QStringLiteral("/a")), QString(), 150);
-        TimeOut *first = socket.MyTimer();
-        socket.Get(stalled.url(QStringLiteral("/b")), QString(), 0);
-        QCOMPARE(socket.MyTimer(), first);
-        QVERIFY(timedOut.wait(3000));
         QVERIFY(!socket.IsBusy()); // the second request was disconnected
     }
 

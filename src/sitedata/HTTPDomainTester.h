@@ -1,0 +1,51 @@
+#pragma once
+
+#include "sitedata/TimeOutSocket.h"
+
+#include <QList>
+#include <QTimer>
+
+// Checks library domains one after the other for an HTTP answer: a HEAD request for each stored
+// name, the last id of the list first. A status outside 199 to 399, a failed request or a check
+// that times out is a down verdict: it is logged in the downTime table and reported with
+// DomainDown. Every finished domain is reported with DomainChecked, the end of the list with
+// CheckComplete.
+class HTTPDomainTester : public TimeOutSocket {
+    Q_OBJECT
+public:
+    explicit HTTPDomainTester(QObject *parent = nullptr);
+
+    // Replaces the list of domain ids still to check and goes on with its last id at once; the
+    // domain under way, if any, is reported as checked without a verdict.
+    void AddWebSites(const QList<int> &ids);
+    void checkNextURL();
+
+    // The stored name of the domain being checked; empty when none is.
+    QString currentURL;
+
+signals:
+    void DomainDown(int domainId);
+    void CheckComplete();
+    void DomainChecked(int domainId);
+
+protected:
+    bool AuthenticationRequired(const InternetHeaders &headers, const QString &realm, QString &name,
+                                QString &password) override;
+    void Error(int code) override;
+    void HeadersReceived(const InternetHeaders &headers, int httpStatus) override;
+    void TimedOut() override;
+    bool PassEvent(Event event) override;
+
+private:
+    bool takeVerdict();
+    void judge(bool down, int code);
+    void WriteError(int code);
+
+    QList<int> webSites;
+    int CurrentID = -1;
+    // The domain being checked has had its verdict; later events of its request are ignored.
+    bool mJudged = false;
+    // Counts the tester's steps, so that a step begun inside an event handler is not taken twice.
+    quint64 mStep = 0;
+    QTimer mConnectTimer;
+};

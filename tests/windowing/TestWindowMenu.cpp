@@ -31,9 +31,16 @@ public:
     }
     int opens = 0;
     std::function<void()> enabling;
+    bool refuseToClose = false;
+    QList<bool> closeRequests;
 
 protected:
     void Open() override { ++opens; }
+    bool CancelClose(bool appQuitting) override
+    {
+        closeRequests << appQuitting;
+        return refuseToClose;
+    }
     void EnableMenuItems() override
     {
         if (enabling)
@@ -408,6 +415,30 @@ private slots:
         update();
         QCOMPARE(item->text(), QStringLiteral("Show Toolbar"));
         Q_UNUSED(plain)
+    }
+
+    void quit_stopsAtAWindowThatRefusesToClose()
+    {
+        TestWindow *willing = open(QStringLiteral("Willing"));
+        TestWindow *stubborn = open(QStringLiteral("Stubborn"));
+        stubborn->refuseToClose = true;
+        QVERIFY(MenuRouter::instance().Dispatch(MenuAccessors::Find("FileQuit")));
+        QCOMPARE(stubborn->closeRequests, QList<bool>{true});
+        QVERIFY(stubborn->isVisible());
+        QVERIFY(!willing->isVisible());
+        QVERIFY(!MenuRouter::instance().Quitting());
+        stubborn->refuseToClose = false;
+        QVERIFY(stubborn->close());
+        QCOMPARE(stubborn->closeRequests.last(), false);
+    }
+
+    void showModal_returnsOnceTheWindowHasClosed()
+    {
+        TestWindow *window = open(QStringLiteral("Crash Report"));
+        QTimer::singleShot(0, window, &QWidget::close);
+        window->ShowModal();
+        QVERIFY(window->isModal());
+        QVERIFY(!window->isVisible());
     }
 
     void characterPalette_startsTheCharacterMap()

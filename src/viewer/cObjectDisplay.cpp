@@ -1114,10 +1114,14 @@ void cObjectDisplay::mouseReleaseEvent(QMouseEvent *event)
 
 void cObjectDisplay::wheelEvent(QWheelEvent *event)
 {
-    // A positive step moves the view towards the end of the content.
-    const QPoint steps = -event->angleDelta() / QWheelEvent::DefaultDeltasPerStep;
+    // A positive step moves the view towards the end of the content. Touchpads send fractions
+    // of a step; they add up until a whole step is reached.
+    mWheelAngle -= event->angleDelta();
+    const QPoint steps(mWheelAngle.x() / QWheelEvent::DefaultDeltasPerStep,
+                       mWheelAngle.y() / QWheelEvent::DefaultDeltasPerStep);
+    mWheelAngle -= steps * QWheelEvent::DefaultDeltasPerStep;
     const QPoint at = event->position().toPoint();
-    if (!MouseWheel(at.x(), at.y(), steps.x(), steps.y()))
+    if (steps.isNull() || !MouseWheel(at.x(), at.y(), steps.x(), steps.y()))
         event->ignore();
 }
 
@@ -1125,7 +1129,9 @@ void cObjectDisplay::keyPressEvent(QKeyEvent *event)
 {
     QString key;
     switch (event->key()) {
-    case Qt::Key_Backspace: key = KeyText(kBackspace); break;
+    // The Delete key deletes as Backspace does on the keyboards the commands were made for.
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: key = KeyText(kBackspace); break;
     case Qt::Key_Left: key = KeyText(kLeftArrow); break;
     case Qt::Key_Right: key = KeyText(kRightArrow); break;
     case Qt::Key_Up: key = KeyText(kUpArrow); break;

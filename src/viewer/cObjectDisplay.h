@@ -234,4 +234,5 @@ private:
     int mReportedHeight = 0;
     QTimer *mDragRepeat = nullptr;
     QPoint mLastDrag;
+    QPoint mWheelAngle;
 };

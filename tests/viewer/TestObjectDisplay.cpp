@@ -618,6 +618,18 @@ private slots:
         QCOMPARE(log.events.last(), QStringLiteral("KeyDown %1").arg(key));
     }
 
+    void keys_throughQtEvents()
+    {
+        ProbeDisplay display;
+        fillList(display, 4);
+        EventLog log(display);
+        QTest::keyClick(&display, Qt::Key_Down);
+        QTest::keyClick(&display, Qt::Key_Delete);
+        QTest::keyClick(&display, Qt::Key_A);
+        QCOMPARE(log.matching("KeyDown"), (QStringList{"KeyDown 31", "KeyDown 8", "KeyDown 97"}));
+        QCOMPARE(selectedIndexes(display), (QList<int>{0}));
+    }
+
     void keys_anchorIsTheLatestSelected()
     {
         ProbeDisplay display;
@@ -959,6 +971,15 @@ private slots:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&display, &event);
         QCOMPARE(log.events, (QStringList{"UpdateScrollXY 0,70", "UpdateScrollXY 0,70"}));
+
+        // Half steps from a touchpad add up to a whole one.
+        log.clear();
+        QWheelEvent half(QPointF(5, 50), QPointF(5, 50), QPoint(), QPoint(0, -60), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&display, &half);
+        QCOMPARE(log.events, QStringList());
+        QApplication::sendEvent(&display, &half);
+        QCOMPARE(log.events, (QStringList{"UpdateScrollXY 0,30"}));
     }
 
     void selectAll_selectsEveryItem()

@@ -188,14 +188,14 @@ void MenuRouter::Quit()
 
 bool MenuRouter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::ShortcutOverride || !mMenuBar)
+        return QObject::eventFilter(watched, event);
     // The override travels up from the focus object through its parents; one pass is enough.
     const bool atFocus = watched == QGuiApplication::focusObject() || watched->isWindowType();
-    if (event->type() == QEvent::ShortcutOverride && mMenuBar && atFocus) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
-        if (commandKey || functionKey)
-            UpdateMenus();
-    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+    if (atFocus && (commandKey || functionKey))
+        UpdateMenus();
     return QObject::eventFilter(watched, event);
 }

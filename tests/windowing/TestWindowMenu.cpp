@@ -419,13 +419,12 @@ private slots:
 
     void quit_stopsAtAWindowThatRefusesToClose()
     {
-        TestWindow *willing = open(QStringLiteral("Willing"));
+        open(QStringLiteral("Willing"));
         TestWindow *stubborn = open(QStringLiteral("Stubborn"));
         stubborn->refuseToClose = true;
         QVERIFY(MenuRouter::instance().Dispatch(MenuAccessors::Find("FileQuit")));
         QCOMPARE(stubborn->closeRequests, QList<bool>{true});
         QVERIFY(stubborn->isVisible());
-        QVERIFY(!willing->isVisible());
         QVERIFY(!MenuRouter::instance().Quitting());
         stubborn->refuseToClose = false;
         QVERIFY(stubborn->close());

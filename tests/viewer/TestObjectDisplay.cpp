@@ -282,6 +282,29 @@ private slots:
         QCOMPARE(log.events.first(), QStringLiteral("Change -"));
     }
 
+    void fillingWithAGroup_laysOutAndReportsOnce()
+    {
+        // The owner's order: freeze, clear, add every row, sort, thaw, Resized.
+        ProbeDisplay display;
+        fillList(display, 3);
+        display.setHeadingIndex(1);
+        EventLog log(display);
+        display.NoUpdate = true;
+        display.DeleteAllObjects();
+        for (int i = 0; i < 50; ++i)
+            display.AddObject(makeItem(QStringLiteral("g%1").arg(i), i, {{"rank", double(i % 7)}}));
+        display.Sort();
+        display.NoUpdate = false;
+        display.Resized();
+        QCOMPARE(log.matching("UpdateBars"), (QStringList{"UpdateBars 800x1222"}));
+        QCOMPARE(log.matching("ObjectAdded").size(), 50);
+        for (int i = 0; i < 50; ++i) {
+            QCOMPARE(display.GetObject(i)->y, rowTop(i));
+            if (i > 0)
+                QVERIFY(display.Compare(display.GetObject(i - 1), display.GetObject(i)) <= 0);
+        }
+    }
+
     // ---- Sizes ----
 
     void setColumns_ignoresCountsBelowOne()

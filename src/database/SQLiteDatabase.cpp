@@ -156,8 +156,12 @@ void SQLiteDatabase::closeHandle()
     if (!mState->db)
         return;
     Commit();
-    // A record set still open keeps its statement; close_v2 frees the handle once it is gone.
+    // A record set still open keeps its statement until it goes, and close_v2 frees the handle
+    // then; the statement is reset now so that it holds no lock on the file meanwhile.
     ++mState->generation;
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(mState->db, nullptr); statement;
+         statement = sqlite3_next_stmt(mState->db, statement))
+        sqlite3_reset(statement);
     sqlite3_close_v2(mState->db);
     mState->db = nullptr;
 }

@@ -12,6 +12,15 @@
 // and read a file back with the plain sqlite3 API, apart from the connection under test.
 namespace LibraryFixture {
 
+// Where test libraries live: a memory file system when there is one, since the tests commit
+// often and waiting for the disk on each commit would only make them slow.
+inline QString scratchTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString root = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return root + QStringLiteral("/sitemarq-database-XXXXXX");
+}
+
 inline QString script(const QString &name)
 {
     QFile file(QStringLiteral(SITEMARQ_TEST_DATA "/") + name);

@@ -104,7 +104,7 @@ private slots:
     void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.0")); }
     void init()
     {
-        mDir = std::make_unique<QTemporaryDir>();
+        mDir = std::make_unique<QTemporaryDir>(LibraryFixture::scratchTemplate());
         mPresenter = std::make_unique<FakePresenter>();
         Clock::SetTestTime(mNow);
         MGlobals::ColumnHeaders.clear();

@@ -47,7 +47,7 @@ private slots:
     void killedWriter_leavesEveryCommittedBatch_andASoundFile()
     {
         FakePresenter presenter;
-        QTemporaryDir dir;
+        QTemporaryDir dir(LibraryFixture::scratchTemplate());
         {
             DomainLibrary library;
             library.NewDB(kFile, FolderItem(dir.path()));

@@ -38,7 +38,7 @@ class TestcDB : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir mDir;
+    QTemporaryDir mDir{LibraryFixture::scratchTemplate()};
     std::unique_ptr<FakePresenter> mPresenter;
 
     QString path(const QString &name) const { return mDir.filePath(name); }
@@ -300,6 +300,28 @@ private slots:
         for (; !rs->AtEnd(); rs->MoveNext())
             seen << rs->IdxField(1) + "/" + rs->Field(QStringLiteral("B"));
         QCOMPARE(seen, (QStringList{"1/one", "2/two", "/2.5"}));
+    }
+
+    void recordSet_outlivingItsConnection_endsQuietly()
+    {
+        auto db = openWithRows();
+        auto rs = db->SQLSelect(QStringLiteral("SELECT a FROM t ORDER BY a"));
+        QCOMPARE(rs->IdxField(1), QStringLiteral("1"));
+        db->CloseDB();
+        QCOMPARE(rs->IdxField(1), QString());
+        rs->MoveNext();
+        QVERIFY(rs->AtEnd());
+        db->DBConnect();
+        auto second = db->SQLSelect(QStringLiteral("SELECT a FROM t ORDER BY a"));
+        db->NewDB(QStringLiteral("t.db"), FolderItem(mDir.path()));
+        second->MoveNext();
+        QVERIFY(second->AtEnd());
+        // The old connection's set holds no lock: the new connection writes at once.
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'three')"));
+        db->CommitDB();
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("3"));
+        db.reset();
+        second.reset();
     }
 
     void transactions_pendingUntilCommit_rollbackDiscards()

@@ -61,11 +61,33 @@ QRect ResizeTarget(const QRect &content, int width, int height, int anchor)
     return QRect(newLeft, newTop, int(right) - newLeft, int(bottom) - newTop);
 }
 
+namespace {
+
+const char *const kMotionName = "SmoothWindowMotion";
+
+QVariantAnimation *RunningMotion(const QWidget *window)
+{
+    return window->findChild<QVariantAnimation *>(QLatin1String(kMotionName), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+QRect Destination(const QWidget *window)
+{
+    const QVariantAnimation *running = RunningMotion(window);
+    return running ? running->endValue().toRect() : window->geometry();
+}
+
 void Animate(QWidget *window, const QRect &target, std::function<void()> done)
 {
     if (!window)
         return;
+    if (QVariantAnimation *running = RunningMotion(window)) {
+        running->setObjectName(QString());
+        running->stop();
+    }
     auto *animation = new QVariantAnimation(window);
+    animation->setObjectName(QLatin1String(kMotionName));
     animation->setDuration(kDurationMs);
     animation->setStartValue(window->geometry());
     animation->setEndValue(target);

@@ -29,7 +29,12 @@ constexpr int kDurationMs = 200;
 QRect ResizeTarget(const QRect &content, int width, int height, int anchor);
 
 // Animates the window's content rectangle to `target`, then sets it exactly (the position only
-// where windows can place themselves), repaints the window and calls `done`.
+// where windows can place themselves), repaints the window and calls `done`. A motion still
+// running on the window is stopped: the new one starts from where the window stands.
 void Animate(QWidget *window, const QRect &target, std::function<void()> done = {});
+
+// Where the window's content will be once its running motion ends: its geometry when still,
+// so that a resize asked for during a motion adds to the motion's end.
+QRect Destination(const QWidget *window);
 
 } // namespace SmoothWindowMotion

@@ -172,7 +172,9 @@ bool WindowMenuWindow::WindowNextWindow()
 
 void WindowMenuWindow::SmoothResize(int deltaWidth, int deltaHeight, int anchor)
 {
-    const QRect target = SmoothWindowMotion::ResizeTarget(geometry(), width() + deltaWidth, height() + deltaHeight, anchor);
+    const QRect from = SmoothWindowMotion::Destination(this);
+    const QRect target =
+        SmoothWindowMotion::ResizeTarget(from, from.width() + deltaWidth, from.height() + deltaHeight, anchor);
     SmoothWindowMotion::Animate(this, target, [this] { emit SmoothMotionFinished(); });
 }
 

@@ -344,6 +344,19 @@ private slots:
         QCOMPARE(window->geometry(), QRect(100, 100, 200, 125));
     }
 
+    void smoothResize_duringAMotion_addsToItsEnd()
+    {
+        TestWindow *window = open(QStringLiteral("Smart Group"));
+        window->setGeometry(100, 100, 200, 100);
+        QTRY_COMPARE(window->geometry(), QRect(100, 100, 200, 100));
+        QSignalSpy finished(window, &WindowMenuWindow::SmoothMotionFinished);
+        window->SmoothResize(0, 25, SmoothWindowMotion::kTopRight);
+        window->SmoothResize(0, 25, SmoothWindowMotion::kTopRight);
+        QVERIFY(finished.wait());
+        QCOMPARE(window->geometry(), QRect(100, 100, 200, 150));
+        QCOMPARE(finished.size(), 1);
+    }
+
     void processControl_nudgesByKind_data()
     {
         QTest::addColumn<QString>("kind");

@@ -55,7 +55,9 @@ bool FrameworkTextCommand(QWidget *focus, const QString &name)
     const bool clear = name.compare(QLatin1String("EditClear"), Qt::CaseInsensitive) == 0;
     if (auto *line = qobject_cast<QLineEdit *>(focus)) {
         if (clear && !line->isReadOnly()) {
-            line->del();
+            // Delete removes the selection only; without one there is nothing to delete.
+            if (line->hasSelectedText())
+                line->del();
             return true;
         }
         return EditText(line, name, line->isReadOnly());

@@ -238,7 +238,11 @@ private slots:
         window->plain->setSelection(0, 7);
         QVERIFY(MenuRouter::instance().Dispatch(item("EditClear")));
         QCOMPARE(window->plain->text(), QStringLiteral(".comexample.com"));
+        window->plain->setCursorPosition(0);
+        QVERIFY(MenuRouter::instance().Dispatch(item("EditClear")));
+        QCOMPARE(window->plain->text(), QStringLiteral(".comexample.com"));
 
+        window->plain->selectAll();
         window->plain->setReadOnly(true);
         QVERIFY(!MenuRouter::instance().Dispatch(item("EditClear")));
         QCOMPARE(window->plain->text(), QStringLiteral(".comexample.com"));

@@ -57,6 +57,8 @@ QAction *TIMain::AddItem(const QString &name, Style style, const QString &captio
     item->setProperty(kStyleProperty, int(style));
     item->setEnabled(true);
     item->setText(caption);
+    // Qt would drop the trailing "..." from the caption under the icon.
+    item->setIconText(caption);
     item->setToolTip(QString());
     // A picture the bundle lacks leaves the item without an icon; it still works.
     if (!icon.isNull())

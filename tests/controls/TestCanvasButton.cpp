@@ -1,5 +1,7 @@
 #include "controls/canvasbutton.h"
 
+#include "LogCapture.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -236,6 +238,21 @@ private slots:
         QSignalSpy closerAction(&closer, &canvasbutton::Action);
         closer.Press();
         QCOMPARE(closerAction.count(), 0);
+    }
+
+    void missingPicture_isLoggedAndShowsNothing()
+    {
+        LogCapture log;
+        ButtonProbe button;
+        button.setObjectName(QStringLiteral("closeBox"));
+        openButton(button, 0);
+        button.SetStandbyPicture(QImage());
+        QVERIFY(log.contains(QStringLiteral("closeBox")));
+        QVERIFY(button.ShownPicture().isNull());
+        QImage shot(20, 10, QImage::Format_ARGB32);
+        shot.fill(Qt::transparent);
+        button.render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+        QCOMPARE(qAlpha(shot.pixel(5, 5)), 0);
     }
 
     void picturesGivenBeforeOpen_areShownOnlyAfterOpen()

@@ -26,6 +26,7 @@ private slots:
             QCOMPARE(items.at(i)->objectName(), names.at(i));
         for (int i = 0; i < captions.size(); ++i) {
             QCOMPARE(items.at(i)->text(), captions.at(i));
+            QCOMPARE(items.at(i)->iconText(), captions.at(i));
             QCOMPARE(TIMain::StyleOf(items.at(i)), styles.at(i));
             QVERIFY(items.at(i)->isEnabled());
         }

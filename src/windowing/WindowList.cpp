@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace WindowList {
@@ -85,9 +86,10 @@ protected:
             toFront(window);
             break;
         case QEvent::Close:
-            // Qt hides a window right after its close was accepted; a refused close is not
-            // followed by a hide, and the next show clears the mark.
+            // Qt hides a window right after its close was accepted, before control returns to
+            // the event loop; a refused close is followed by no hide, and the mark goes then.
             window->setProperty(kClosingProperty, true);
+            QTimer::singleShot(0, window, [window] { window->setProperty(kClosingProperty, false); });
             break;
         default:
             if (window->property(kClosingProperty).toBool())

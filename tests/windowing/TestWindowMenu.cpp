@@ -203,10 +203,13 @@ private slots:
         QCOMPARE(Entries(), (QList<Entry>{}));
     }
 
-    void hiddenWindow_keepsItsEntry()
+    void hiddenWindow_keepsItsEntry_alsoAfterARefusedClose()
     {
         open(QStringLiteral("A"));
         TestWindow *b = open(QStringLiteral("B"));
+        b->refuseToClose = true;
+        QVERIFY(!b->close());
+        QCoreApplication::processEvents();
         b->hide();
         update();
         QCOMPARE(Entries().size(), 2);

@@ -3,6 +3,7 @@
 #include "app/Resources.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QWidgetAction>
@@ -64,5 +65,14 @@ QAction *TIMain::AddItem(const QString &name, Style style, const QString &captio
     if (!icon.isNull())
         item->setIcon(QIcon(QPixmap::fromImage(icon)));
     addAction(item);
+    if (QWidget *button = widgetForAction(item))
+        button->installEventFilter(this);
     return item;
+}
+
+bool TIMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QToolBar::eventFilter(watched, event);
 }

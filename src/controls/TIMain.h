@@ -25,6 +25,10 @@ public:
     // The style an item was built with.
     static int StyleOf(const QAction *item);
 
+protected:
+    // The items' help tags are empty: no tooltip shows over them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QAction *AddItem(const QString &name, Style style, const QString &caption, const QImage &icon);
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 class TestMainToolbarAndIcon : public QObject {
@@ -47,6 +48,16 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(triggered.count(), 1);
         QCOMPARE(triggered.first().first().value<QAction *>()->objectName(), QStringLiteral("TbEditInfo"));
+    }
+
+    void items_showNoHelpTag()
+    {
+        TIMain toolbar;
+        toolbar.show();
+        QWidget *button = toolbar.widgetForAction(toolbar.TBAddDomain);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(button, &help);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void appIcon_drawsAt64InTheTopLeftCorner_withItsMask()

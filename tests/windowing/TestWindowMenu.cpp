@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -187,7 +188,8 @@ private slots:
         update();
         QVERIFY(b->close());
         QCOMPARE(Entries().size(), 2);
-        update();
+        // Opening the Window menu brings it up to date.
+        emit MenuAccessors::WindowMenu()->Submenu()->aboutToShow();
         QCOMPARE(Entries(), (QList<Entry>{{"A", true}}));
     }
 

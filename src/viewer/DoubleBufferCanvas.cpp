@@ -27,6 +27,8 @@ void DoubleBufferCanvas::Redraw()
 void DoubleBufferCanvas::showEvent(QShowEvent *event)
 {
     OpenCanvas();
+    // Whatever changed while hidden is painted anew.
+    mStale = true;
     QWidget::showEvent(event);
 }
 
@@ -90,14 +92,17 @@ void DoubleBufferCanvas::DrawDirect(const std::function<void(QPainter &)> &draw)
         draw(*mActivePainter);
         return;
     }
-    // A pending full paint goes first, so the direct drawing lands on the current picture.
-    RenderIfStale();
+    // A pending full paint goes first, so the direct drawing lands on the current picture. A
+    // hidden control keeps its paint pending: it is painted whole when it appears.
+    const bool visible = isVisible();
+    if (visible)
+        RenderIfStale();
     CheckBackBuffer();
     {
         QPainter g;
         beginPainter(g);
         draw(g);
     }
-    if (isVisible())
+    if (visible)
         repaint();
 }

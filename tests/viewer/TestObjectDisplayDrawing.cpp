@@ -152,6 +152,26 @@ private slots:
         QCOMPARE(paintedAt(display, 50, 60), QColor(0xFF, 0xFF, 0xFF));
     }
 
+    void changesWhileHidden_showWhenShown()
+    {
+        ProbeDisplay display;
+        setUp(display, 1);
+        display.hide();
+        display.NoUpdate = true;
+        display.AddObject(makeItem("d1.com"));
+        display.NoUpdate = false;
+        display.RefreshDisplay();
+        display.RefreshObject(display.GetObject(0));
+        display.show();
+        // Nothing asks for a repaint: showing the control alone must bring the picture up to date.
+        const auto shown = [&display](int x, int y) {
+            display.repaint();
+            return display.BackBuffer().pixelColor(x, y);
+        };
+        QTRY_COMPARE(shown(600, 50), kRowColour);
+        QCOMPARE(shown(600, 75), QColor(0xF3, 0xF6, 0xFA));
+    }
+
     void noUpdate_drawsNothing()
     {
         ProbeDisplay display;

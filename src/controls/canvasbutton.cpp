@@ -316,6 +316,8 @@ void canvasbutton::MouseUpAt(int x, int y)
 
 void canvasbutton::OpenButton()
 {
+    if (Picture(Look::Standby).isNull())
+        mPictures[int(Look::Standby)] = Backdrop;
     Refreshing = 0;
     standby = true;
     mValue = false;

@@ -29,6 +29,10 @@ public:
 
     explicit canvasbutton(QWidget *parent = nullptr);
 
+    // The picture a window's layout gives the button itself; it becomes the standby picture at
+    // Open when none was handed over.
+    QImage Backdrop;
+
     bool EnablePress() const { return mEnablePress; }
     int Type() const { return mType; }
     bool Value() const { return mValue; }

@@ -270,6 +270,22 @@ private slots:
         QCOMPARE(shownLook(button), 1);
     }
 
+    void backdrop_becomesTheStandbyPictureWhenNoneWasGiven()
+    {
+        ButtonProbe button;
+        button.SetEnablePress(true);
+        button.Backdrop = solid(QColor(9, 0, 0));
+        button.show();
+        QCOMPARE(shownLook(button), 9);
+
+        ButtonProbe given;
+        given.SetEnablePress(true);
+        given.Backdrop = solid(QColor(9, 0, 0));
+        given.SetStandbyPicture(solid(QColor(1, 0, 0)));
+        given.show();
+        QCOMPARE(shownLook(given), 1);
+    }
+
     void levelMaps_atTellingInputs_data()
     {
         QTest::addColumn<int>("v");

@@ -2,43 +2,74 @@
 
 #include "platform/RuntimeException.h"
 
+size_t Dictionary::FoldedHash(const QString &key)
+{
+    // FNV-1a over the folded UTF-16 units; QString::compare with Qt::CaseInsensitive folds the
+    // same way, so equal keys always hash alike.
+    size_t hash = 1469598103934665603ULL;
+    for (QChar c : key) {
+        hash ^= c.toCaseFolded().unicode();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+int Dictionary::find(const QString &key, size_t hash) const
+{
+    if (!mIndex.isEmpty()) {
+        for (auto it = mIndex.constFind(hash); it != mIndex.constEnd() && it.key() == hash; ++it)
+            if (mEntries[size_t(it.value())].key.compare(key, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return -1;
+    }
+    for (size_t i = 0; i < mEntries.size(); ++i)
+        if (mEntries[i].hash == hash && mEntries[i].key.compare(key, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
 bool Dictionary::HasKey(const QString &key) const
 {
-    return mIndex.contains(fold(key));
+    return find(key, FoldedHash(key)) >= 0;
 }
 
 QVariant Dictionary::Value(const QString &key, const QVariant &fallback) const
 {
-    const auto it = mIndex.constFind(fold(key));
-    return it == mIndex.constEnd() ? fallback : mEntries[size_t(*it)].value;
+    const int at = find(key, FoldedHash(key));
+    return at < 0 ? fallback : mEntries[size_t(at)].value;
 }
 
 void Dictionary::SetValue(const QString &key, const QVariant &value)
 {
-    if (ReplaceValue(key, value))
+    const size_t hash = FoldedHash(key);
+    const int at = find(key, hash);
+    if (at >= 0) {
+        mEntries[size_t(at)].value = value;
         return;
-    mIndex.insert(fold(key), int(mEntries.size()));
-    mEntries.push_back({key, value});
+    }
+    mEntries.push_back({key, value, hash});
+    if (!mIndex.isEmpty())
+        mIndex.insert(hash, int(mEntries.size() - 1));
+    else if (mEntries.size() > kScanLimit)
+        rebuildIndex();
 }
 
 bool Dictionary::ReplaceValue(const QString &key, const QVariant &value)
 {
-    const auto it = mIndex.constFind(fold(key));
-    if (it == mIndex.constEnd())
+    const int at = find(key, FoldedHash(key));
+    if (at < 0)
         return false;
-    mEntries[size_t(*it)].value = value;
+    mEntries[size_t(at)].value = value;
     return true;
 }
 
 bool Dictionary::Remove(const QString &key)
 {
-    const auto it = mIndex.constFind(fold(key));
-    if (it == mIndex.constEnd())
+    const int at = find(key, FoldedHash(key));
+    if (at < 0)
         return false;
-    const int index = *it;
-    mIndex.erase(it);
-    mEntries.erase(mEntries.begin() + index);
-    reindexFrom(index);
+    mEntries.erase(mEntries.begin() + at);
+    rebuildIndex();
     return true;
 }
 
@@ -71,8 +102,12 @@ QStringList Dictionary::Keys() const
     return keys;
 }
 
-void Dictionary::reindexFrom(int index)
+void Dictionary::rebuildIndex()
 {
-    for (int i = index; i < Count(); ++i)
-        mIndex[fold(mEntries[size_t(i)].key)] = i;
+    mIndex.clear();
+    if (mEntries.size() <= kScanLimit)
+        return;
+    mIndex.reserve(qsizetype(mEntries.size()));
+    for (size_t i = 0; i < mEntries.size(); ++i)
+        mIndex.insert(mEntries[i].hash, int(i));
 }

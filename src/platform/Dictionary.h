@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
-#include <QHash>
 #include <vector>
 
 // A dictionary whose keys are texts compared ignoring letter case. Entries keep the order in
 // which they were added, and a key keeps the spelling it was first stored with.
+//
+// One is made for every displayed domain, so it is kept small: each entry carries the hash of
+// its folded key, a look-up compares hashes in a plain scan, and only a large dictionary builds
+// a hash index.
 class Dictionary {
 public:
     int Count() const { return int(mEntries.size()); }
@@ -18,20 +22,28 @@ public:
     bool ReplaceValue(const QString &key, const QVariant &value);
     bool Remove(const QString &key);
     void Clear();
+    void Reserve(int count) { mEntries.reserve(size_t(count)); }
 
     // Index access in insertion order; an index outside 0 to Count()-1 throws OutOfBoundsException.
     QString Key(int index) const;
     const QVariant &ValueAt(int index) const;
     QStringList Keys() const;
 
+    // The hash of a key's case-folded characters, made without building the folded text.
+    static size_t FoldedHash(const QString &key);
+
 private:
-    static QString fold(const QString &key) { return key.toCaseFolded(); }
-    void reindexFrom(int index);
+    int find(const QString &key, size_t hash) const;
+    void rebuildIndex();
 
     struct Entry {
         QString key;
         QVariant value;
+        size_t hash;
     };
+    // Past this many entries a hash index replaces the scan.
+    static constexpr size_t kScanLimit = 48;
+
     std::vector<Entry> mEntries;
-    QHash<QString, int> mIndex;
+    QMultiHash<size_t, int> mIndex; // only for large dictionaries
 };

@@ -36,6 +36,37 @@ private slots:
         QCOMPARE(d.Value(QStringLiteral("x"), 7).toInt(), 7);
     }
 
+    void largeDictionary_keepsOrderAndFindsEveryKey()
+    {
+        // Large enough to switch from the scan to the hash index, and back after removals.
+        Dictionary d;
+        for (int i = 0; i < 200; ++i)
+            d.SetValue(QStringLiteral("Key%1").arg(i), i);
+        QCOMPARE(d.Count(), 200);
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(d.Value(QStringLiteral("KEY%1").arg(i)).toInt(), i);
+        d.SetValue(QStringLiteral("key7"), -7);
+        QCOMPARE(d.Count(), 200);
+        QCOMPARE(d.Key(7), QStringLiteral("Key7"));
+        QCOMPARE(d.ValueAt(7).toInt(), -7);
+        for (int i = 199; i >= 10; --i)
+            QVERIFY(d.Remove(QStringLiteral("key%1").arg(i)));
+        QCOMPARE(d.Count(), 10);
+        QCOMPARE(d.Value(QStringLiteral("key9")).toInt(), 9);
+        QVERIFY(!d.HasKey(QStringLiteral("key10")));
+    }
+
+    void nonAsciiKeys_matchIgnoringCase()
+    {
+        Dictionary d;
+        d.SetValue(QStringLiteral("Straße"), 1);
+        d.SetValue(QStringLiteral("ÉTÉ"), 2);
+        QCOMPARE(d.Value(QStringLiteral("STRASSE"), 0).toInt(), 0); // folding is per character
+        QCOMPARE(d.Value(QStringLiteral("straSSe"), 0).toInt(), 0);
+        QCOMPARE(d.Value(QStringLiteral("été")).toInt(), 2);
+        QCOMPARE(d.Value(QStringLiteral("STRAßE")).toInt(), 1);
+    }
+
     void indexOutsideRange_throws()
     {
         Dictionary d;

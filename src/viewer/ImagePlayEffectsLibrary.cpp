@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace ImagePlayEffectsLibrary {
@@ -20,9 +21,13 @@ enum BlurMode { FastBlur = 1, QuarterStageBlur = 2 };
 enum PercentMode { PlatformScaling = 0, AutomaticScaling = 1, BoxSampling = 2, RowSampling = 3, NearestPixel = 4 };
 enum SizeMode { ExactSize = 0, PercentSize = 1, FitWithin = 2, ShrinkPercentSize = 4 };
 
+// Drops the fraction; values beyond the range of int are held at its ends.
 int trunc(double value)
 {
-    return int(std::trunc(value));
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 bool sizeFits(double width, double height)
@@ -214,7 +219,8 @@ QImage Blur(const QImage &picture, double radius, int mode, int pattern, bool ov
 
     if ((mode == FastBlur || mode == QuarterStageBlur) && radius > 1) {
         const double s = 0.4 * radius;
-        const int k = trunc(radius - std::round(s));
+        // A blur wider than the picture changes nothing more; the cap bounds the time it takes.
+        const int k = std::min(trunc(radius - std::round(s)), std::max(width, height));
         if (mode == QuarterStageBlur && radius > 5) {
             work = Resize(work, 25);
             work = Blur(work, 0.5 * k, 0, pattern, false);

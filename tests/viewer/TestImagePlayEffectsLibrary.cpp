@@ -312,6 +312,21 @@ private slots:
         QVERIFY(Effects::ScalePicture(source, 0, 4).isNull());
     }
 
+    void absurdSizes_giveUpQuickly()
+    {
+        const QImage source = filled(30, 20, qRgb(9, 9, 9));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Effects::Resize(source, 1e12).cacheKey(), source.cacheKey());
+        QVERIFY(Effects::Resize(source, 1e12, 2).isNull());
+        QCOMPARE(Effects::Resize(source, 1 << 30, 1 << 30, 0).cacheKey(), source.cacheKey());
+        QVERIFY(Effects::Blur(source, 1e7, 0, 1, false, true).isNull());
+        QCOMPARE(Effects::Blur(source, 1e12, 1, 1, false).size(), source.size());
+        QCOMPARE(Effects::Blur(source, 5000, 0, 1, false).size(), source.size());
+        QCOMPARE(Effects::Shadow(source, 1 << 30, 0, 0, 0, 0, Qt::black).cacheKey(), source.cacheKey());
+        QVERIFY(clock.elapsed() < 3000);
+    }
+
     void shadow_ofNothing_isNothing()
     {
         QVERIFY(Effects::Shadow(QImage(), 3, 0, 0, 0, 0, Qt::black).isNull());

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QPropertyAnimation>
+#include <QTimer>
 
 xExpandingCanvas::xExpandingCanvas(QWidget *parent) : QWidget(parent) {}
 
@@ -152,7 +153,13 @@ void xExpandingCanvas::SmoothSetWindowFrame(int, int, int width, int height)
     animation.setDuration(kAnimationMs);
     animation.setEndValue(QSize(width, height));
     QEventLoop wait;
-    connect(&animation, &QPropertyAnimation::finished, &wait, &QEventLoop::quit);
+    // Any stop ends the wait, also one that never reaches the end (the window going away), and a
+    // guard ends it should the animation never run at all.
+    connect(&animation, &QAbstractAnimation::stateChanged, &wait, [&wait](QAbstractAnimation::State state) {
+        if (state == QAbstractAnimation::Stopped)
+            wait.quit();
+    });
+    QTimer::singleShot(kAnimationMs * kAnimationGuardFactor, &wait, &QEventLoop::quit);
     animation.start();
     wait.exec(QEventLoop::ExcludeUserInputEvents);
 }

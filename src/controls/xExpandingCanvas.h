@@ -15,6 +15,8 @@ class xExpandingCanvas : public QWidget, public xResizingControlContainer {
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 100;
+    // How many animation times the window resize may take before the section stops waiting.
+    static constexpr int kAnimationGuardFactor = 10;
 
     explicit xExpandingCanvas(QWidget *parent = nullptr);
     ~xExpandingCanvas() override;

@@ -1,6 +1,7 @@
 #include "controls/WindowControls.h"
 #include "controls/xExpandingCanvas.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -176,6 +177,19 @@ private slots:
         inner->SetExpanded(true, true);
         QCOMPARE(window.height(), 600);
         QCOMPARE(outer->animatedTo.size(), 1);
+    }
+
+    void animatedResize_endsAtTheTargetSize()
+    {
+        Window window(400, 500);
+        auto *section = window.place<xExpandingCanvas>(QRect(0, 100, 400, 100));
+        window.show();
+        QCOMPARE(window.height(), 400);
+        QElapsedTimer timer;
+        timer.start();
+        section->ToggleExpanded();
+        QCOMPARE(window.height(), 500);
+        QVERIFY(timer.elapsed() < 1000);
     }
 
     void sectionInAnOrdinaryContainer_resizesTheContainer()

@@ -104,19 +104,19 @@ int DisplayLayout::KeyTarget(int keyCode, int mode, int anchor, int last, int co
     const bool none = anchor < 0;
     const int step = mode == ListMode ? 1 : columns;
     switch (keyCode) {
-    case 28:
+    case LeftArrowKey:
         if (mode == ListMode)
             return -1;
         return none ? last : (anchor > 0 ? anchor - 1 : -1);
-    case 29:
+    case RightArrowKey:
         if (mode == ListMode)
             return -1;
         return none ? 0 : (anchor < last ? anchor + 1 : -1);
-    case 30:
+    case UpArrowKey:
         if (none)
             return last;
         return step > 0 && anchor >= step ? anchor - step : -1;
-    case 31:
+    case DownArrowKey:
         if (none)
             return 0;
         return step > 0 && anchor + step <= last ? anchor + step : -1;

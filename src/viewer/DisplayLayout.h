@@ -14,6 +14,8 @@ public:
     enum { IconMode = 0, ListMode = 1 };
     // Where ObjectInView found an item out of view.
     enum { OutVertically = 1, OutHorizontally = 2 };
+    // The character codes of the keys the display acts on.
+    enum KeyCode { BackspaceKey = 8, LeftArrowKey = 28, RightArrowKey = 29, UpArrowKey = 30, DownArrowKey = 31 };
 
     int Mode = IconMode;
     int ObjectWidth = 200;
@@ -49,7 +51,7 @@ public:
     // list mode only the vertical extent counts.
     bool CellInRect(QPoint item, int x1, int y1, int x2, int y2) const;
 
-    // The target of an arrow key (28 left, 29 right, 30 up, 31 down): an index, or -1. `anchor`
+    // The target of an arrow key (a KeyCode): an index, or -1. `anchor`
     // is the index of the most recently selected item or -1, `last` the last index.
     static int KeyTarget(int keyCode, int mode, int anchor, int last, int columns);
 

@@ -66,13 +66,7 @@ constexpr int kAutoScrollZone = 50;
 constexpr int kWheelStep = 20;
 constexpr int kTextAreaSlack = 5;
 constexpr int kDragRepeatMs = 50;
-constexpr int kEffectSteps = 10;
 
-constexpr int kBackspace = 8;
-constexpr int kLeftArrow = 28;
-constexpr int kRightArrow = 29;
-constexpr int kUpArrow = 30;
-constexpr int kDownArrow = 31;
 
 // The item and its sort value, read once per sort instead of once per comparison.
 struct SortEntry {
@@ -1024,7 +1018,7 @@ void cObjectDisplay::setMode(int value)
 void cObjectDisplay::DoKeyDown(const QString &key)
 {
     const int code = key.isEmpty() ? -1 : key.at(0).unicode();
-    if (code != kBackspace && ListCount() >= 2) {
+    if (code != DisplayLayout::BackspaceKey && ListCount() >= 2) {
         const cDisplayObjectRef anchor = SelectedObjects.isEmpty() ? nullptr : SelectedObjects.last();
         const int target =
             DisplayLayout::KeyTarget(code, mMode, anchor ? GetObjectIndex(anchor) : -1, ObjCount(), Columns);
@@ -1131,11 +1125,11 @@ void cObjectDisplay::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     // The Delete key deletes as Backspace does on the keyboards the commands were made for.
     case Qt::Key_Backspace:
-    case Qt::Key_Delete: key = KeyText(kBackspace); break;
-    case Qt::Key_Left: key = KeyText(kLeftArrow); break;
-    case Qt::Key_Right: key = KeyText(kRightArrow); break;
-    case Qt::Key_Up: key = KeyText(kUpArrow); break;
-    case Qt::Key_Down: key = KeyText(kDownArrow); break;
+    case Qt::Key_Delete: key = KeyText(DisplayLayout::BackspaceKey); break;
+    case Qt::Key_Left: key = KeyText(DisplayLayout::LeftArrowKey); break;
+    case Qt::Key_Right: key = KeyText(DisplayLayout::RightArrowKey); break;
+    case Qt::Key_Up: key = KeyText(DisplayLayout::UpArrowKey); break;
+    case Qt::Key_Down: key = KeyText(DisplayLayout::DownArrowKey); break;
     default: key = event->text(); break;
     }
     mModifiers = event->modifiers();

@@ -578,7 +578,7 @@ private slots:
         ProbeDisplay display;
         fillList(display, 0);
         display.setColumnCount(0);
-        for (const QString &name : {"c", "a", "b"})
+        for (const char *name : {"c", "a", "b"})
             display.AddObject(makeItem(name));
         display.Sort();
         QCOMPARE(namesOf(display.MyObjects), (QStringList{"c", "a", "b"}));

@@ -190,6 +190,23 @@ private slots:
         QVERIFY(log.events.contains(QStringLiteral("ObjectAdded new.com")));
         QCOMPARE(display.ListCount(), 2);
     }
+
+    void addWithEffect_holdsTheLoopForABoundedTime()
+    {
+        AnimatedDisplay display;
+        fill(display, 1);
+        display.AddEffectPause = 5;
+        bool timerRan = false;
+        QTimer::singleShot(0, &display, [&timerRan] { timerRan = true; });
+        QElapsedTimer clock;
+        clock.start();
+        display.AddObjectWithEffect(makeItem(QStringLiteral("new.com"), 9));
+        // No event was handled while the effect ran, and its ten steps took about ten pauses.
+        QVERIFY(!timerRan);
+        QVERIFY(clock.elapsed() >= 10 * 5 - 5);
+        QVERIFY(clock.elapsed() < 2000);
+        QTRY_VERIFY(timerRan);
+    }
 };
 
 QTEST_MAIN(TestRowAnimatedDisplay)

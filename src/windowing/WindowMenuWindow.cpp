@@ -3,13 +3,14 @@
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
 #include "app/MenuRouter.h"
-#include "app/SystemLog.h"
+#include "app/GlobalMethods.h"
 #include "platform/RuntimeException.h"
 #include "windowing/SmoothWindowMotion.h"
 #include "windowing/WindowList.h"
 #include "windowing/WindowMenuManager.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -250,11 +251,20 @@ bool WindowMenuWindow::event(QEvent *event)
             WindowMenuManager::Add(this);
         try {
             OpenHandler();
-        } catch (const RuntimeException &error) {
-            // An error cannot travel through Qt's event delivery: the window says why it
-            // cannot open and closes again.
-            SystemLog::Write(error.Message);
-            QTimer::singleShot(0, this, &QWidget::close);
+        } catch (const RuntimeException &) {
+            // An error must not travel through Qt's event delivery: once the showing is over,
+            // the window closes again and the error goes to the unhandled-error report.
+            const std::exception_ptr failure = std::current_exception();
+            const QPointer<WindowMenuWindow> window(this);
+            QTimer::singleShot(0, qApp, [window, failure] {
+                if (window)
+                    window->close();
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const RuntimeException &error) {
+                    GlobalMethods::HandleException(error);
+                }
+            });
         }
     }
     return QMainWindow::event(event);

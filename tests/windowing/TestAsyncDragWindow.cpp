@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "FakeCrashReporterUI.h"
 #include "windowing/AsyncDragWindow.h"
 #include "windowing/WindowList.h"
 
@@ -97,13 +97,14 @@ private slots:
 
     void metalWindow_opensOnlyWhenComposite()
     {
-        LogCapture log;
+        FakeCrashReporterUI crashReports;
         DragWindow refused;
         refused.setFrame(WindowList::kMetalFrame);
         refused.show();
         QCOMPARE(refused.opens, 0);
-        QVERIFY(log.contains(QStringLiteral("AsyncDragWindows with metal frames must be composite.")));
-        QTRY_VERIFY(!refused.isVisible());
+        QTRY_COMPARE(crashReports.reportsShown.size(), 1);
+        QVERIFY(crashReports.reportsShown.first().contains(QStringLiteral("AsyncDragWindows with metal frames must be composite.")));
+        QVERIFY(!refused.isVisible());
 
         DragWindow composite;
         composite.setFrame(WindowList::kMetalFrame);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kPaneWidth = 208;
 constexpr int kPaneHeight = 320;
+const QString kLibraryName = QStringLiteral("Sitemarq Database");
 
 // A pane that counts its repaint requests.
 class CountingPreview : public cSitePreview {
@@ -89,6 +90,8 @@ private:
     std::unique_ptr<TestHome> mHome;
     std::unique_ptr<FakePresenter> mPresenter;
     std::unique_ptr<CountingPreview> mPane;
+    QTemporaryDir mTemplate;
+    std::unique_ptr<QTemporaryDir> mCopy;
     QImage mPlaceholder;
 
     void addDomain(int id, const QString &name, const QString &thumbnail)
@@ -100,17 +103,41 @@ private:
         QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
     }
 
+    void openLibrary(const QString &folder)
+    {
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kLibraryName, FolderItem(folder));
+    }
+
 private slots:
-    void init()
+    // One library is built for the run; every test opens its own copy of it.
+    void initTestCase()
     {
         mHome = std::make_unique<TestHome>();
         mPresenter = std::make_unique<FakePresenter>();
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(QStringLiteral("Sitemarq Database"), FolderItem(mHome->dataHome()));
+        QVERIFY(mTemplate.isValid());
+        openLibrary(mTemplate.path());
         addDomain(1, QStringLiteral("http://wide.example"), jpegOf(300, 200, qRgb(220, 30, 30)));
         addDomain(2, QStringLiteral("http://small.example"), jpegOf(100, 80, qRgb(30, 30, 220)));
         addDomain(3, QStringLiteral("http://blank.example"), QString());
         addDomain(4, QStringLiteral("http://broken.example"), QStringLiteral("bm90IGFuIGltYWdl"));
+        DBGlobals::MyDB.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        mPresenter.reset();
+        mHome.reset();
+    }
+
+    void init()
+    {
+        // The old one goes first: a presenter uninstalls itself when it is destroyed.
+        mPresenter.reset();
+        mPresenter = std::make_unique<FakePresenter>();
+        mCopy = std::make_unique<QTemporaryDir>();
+        QVERIFY(QFile::copy(QDir(mTemplate.path()).filePath(kLibraryName), mCopy->filePath(kLibraryName)));
+        openLibrary(mCopy->path());
 
         // A half-transparent placeholder: making it opaque in place would show.
         mPlaceholder = QImage(60, 40, QImage::Format_ARGB32);
@@ -127,8 +154,7 @@ private slots:
         mPane.reset();
         DBGlobals::MyDB.reset();
         MGlobals::NoThumbnailPic = QImage();
-        mPresenter.reset();
-        mHome.reset();
+        mCopy.reset();
     }
 
     void freshPane_showsSeveralSelected()

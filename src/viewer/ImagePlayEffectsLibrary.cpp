@@ -56,10 +56,10 @@ int mixChannel(int over, int under, int alpha)
     return (over * alpha + under * (255 - alpha)) / 255;
 }
 
-// Lays the colours of `source` over those of `target` at (x, y), through the source's own
-// transparency or, when `alpha` is 0 or more, through that one level; the target's transparency
-// is kept and whatever falls outside is clipped.
-void blendOnto(QImage &target, const QImage &source, int x, int y, int alpha = -1)
+// Replaces every pixel of `target` that `source`, placed at (x, y), covers by
+// combine(target pixel, source pixel); whatever falls outside the target is clipped.
+template <typename Combine>
+void overlap(QImage &target, const QImage &source, int x, int y, Combine combine)
 {
     const QImage over = argb(source);
     const int left = std::max(0, x), right = std::min(target.width(), x + over.width());
@@ -67,14 +67,21 @@ void blendOnto(QImage &target, const QImage &source, int x, int y, int alpha = -
     for (int ty = top; ty < bottom; ++ty) {
         auto *line = reinterpret_cast<QRgb *>(target.scanLine(ty));
         const auto *from = reinterpret_cast<const QRgb *>(over.constScanLine(ty - y));
-        for (int tx = left; tx < right; ++tx) {
-            const QRgb s = from[tx - x];
-            const QRgb d = line[tx];
-            const int a = alpha >= 0 ? alpha : qAlpha(s);
-            line[tx] = qRgba(mixChannel(qRed(s), qRed(d), a), mixChannel(qGreen(s), qGreen(d), a),
-                             mixChannel(qBlue(s), qBlue(d), a), qAlpha(d));
-        }
+        for (int tx = left; tx < right; ++tx)
+            line[tx] = combine(line[tx], from[tx - x]);
     }
+}
+
+// Lays the colours of `source` over those of `target` at (x, y), through the source's own
+// transparency or, when `alpha` is 0 or more, through that one level; the target's transparency
+// is kept.
+void blendOnto(QImage &target, const QImage &source, int x, int y, int alpha = -1)
+{
+    overlap(target, source, x, y, [alpha](QRgb d, QRgb s) {
+        const int a = alpha >= 0 ? alpha : qAlpha(s);
+        return qRgba(mixChannel(qRed(s), qRed(d), a), mixChannel(qGreen(s), qGreen(d), a),
+                     mixChannel(qBlue(s), qBlue(d), a), qAlpha(d));
+    });
 }
 
 // The mask of a picture as an opaque grey picture: black where the picture is opaque, white where
@@ -99,30 +106,17 @@ QImage maskPicture(const QImage &picture)
 // Writes a grey picture into the transparency of `target` at (x, y): black opaque, white clear.
 void drawIntoMask(QImage &target, const QImage &mask, int x, int y)
 {
-    const int left = std::max(0, x), right = std::min(target.width(), x + mask.width());
-    const int top = std::max(0, y), bottom = std::min(target.height(), y + mask.height());
-    for (int ty = top; ty < bottom; ++ty) {
-        auto *line = reinterpret_cast<QRgb *>(target.scanLine(ty));
-        const auto *from = reinterpret_cast<const QRgb *>(mask.constScanLine(ty - y));
-        for (int tx = left; tx < right; ++tx)
-            line[tx] = qRgba(qRed(line[tx]), qGreen(line[tx]), qBlue(line[tx]), 255 - qRed(from[tx - x]));
-    }
+    overlap(target, mask, x, y,
+            [](QRgb d, QRgb grey) { return qRgba(qRed(d), qGreen(d), qBlue(d), 255 - qRed(grey)); });
 }
 
 // Makes `target` opaque wherever `shape` is, in proportion to the shape's own opacity.
 void addOpacity(QImage &target, const QImage &shape, int x, int y)
 {
-    const QImage source = argb(shape);
-    const int left = std::max(0, x), right = std::min(target.width(), x + source.width());
-    const int top = std::max(0, y), bottom = std::min(target.height(), y + source.height());
-    for (int ty = top; ty < bottom; ++ty) {
-        auto *line = reinterpret_cast<QRgb *>(target.scanLine(ty));
-        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(ty - y));
-        for (int tx = left; tx < right; ++tx) {
-            const int clear = (255 - qAlpha(line[tx])) * (255 - qAlpha(from[tx - x])) / 255;
-            line[tx] = qRgba(qRed(line[tx]), qGreen(line[tx]), qBlue(line[tx]), 255 - clear);
-        }
-    }
+    overlap(target, shape, x, y, [](QRgb d, QRgb s) {
+        const int clear = (255 - qAlpha(d)) * (255 - qAlpha(s)) / 255;
+        return qRgba(qRed(d), qGreen(d), qBlue(d), 255 - clear);
+    });
 }
 
 // The whole picture scaled into a new opaque picture of that size by the platform.

@@ -57,7 +57,12 @@ public:
     // shadowed. Always a new picture; the thumbnail itself is not touched.
     static QImage PreparedThumbnail(const QImage &thumbnail);
 
+signals:
+    // The pane has opened; its owner sizes and places it then.
+    void Opened();
+
 protected:
+    void Open() override { emit Opened(); }
     void Paint(QPainter &g) override { RedrawMe(g); }
 
 private:

@@ -164,6 +164,20 @@ private slots:
         QVERIFY(bodyPixels(render(*mPane), light).isValid());
     }
 
+    void opening_isReportedOnce_andPaintsThePane()
+    {
+        QSignalSpy opened(mPane.get(), &cSitePreview::Opened);
+        mPane->show();
+        QCOMPARE(opened.count(), 1);
+        mPane->hide();
+        mPane->show();
+        QCOMPARE(opened.count(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(mPane.get()));
+        mPane->GetDomainDetails(-2);
+        QTRY_COMPARE(mPane->BackBuffer().pixel(5, 0), qRgb(0xAD, 0xAD, 0xAD));
+        QVERIFY(mPane->focusPolicy() == Qt::NoFocus);
+    }
+
     void messages_engravedAndCentred_data()
     {
         QTest::addColumn<int>("id");

@@ -1,0 +1,319 @@
+#include "sitedata/WNDGetDomainThumb.h"
+
+#include "app/MGlobals.h"
+#include "app/SystemLog.h"
+#include "app/Updater.h"
+#include "database/DBGlobals.h"
+#include "platform/CarbonDeclares.h"
+#include "platform/RuntimeException.h"
+#include "prefs/Preferences.h"
+#include "sitedata/MonitoringKeys.h"
+#include "sitedata/NetworkWebPage.h"
+#include "sitedata/ThumbnailPicture.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kDomainThumbnail = QStringLiteral("DomainThumbnail");
+const QString kCloseDomainThumbnail = QStringLiteral("CloseDomainThumbnail");
+
+constexpr QSize kWindowSize{930, 564};
+constexpr QSize kMinimumSize{64, 64};
+constexpr QSize kMaximumSize{32000, 32000};
+// A page wider than this is captured at this width; its right part is lost.
+constexpr int kMaxPageWidth = 2048;
+
+QPointer<WNDGetDomainThumb> sInstance;
+
+} // namespace
+
+WNDGetDomainThumb *WNDGetDomainThumb::instance()
+{
+    if (!sInstance) {
+        sInstance = new WNDGetDomainThumb;
+        sInstance->Open();
+    }
+    return sInstance;
+}
+
+WNDGetDomainThumb::WNDGetDomainThumb()
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Untitled"));
+    resize(kWindowSize);
+    setMinimumSize(kMinimumSize);
+    setMaximumSize(kMaximumSize);
+
+    HTMLViewer1 = new QWebEngineView(this);
+    mPage = new NetworkWebPage(HTMLViewer1);
+    mPage->CancelLoad = [this](const QUrl &url) { return HTMLViewer1_CancelLoad(url); };
+    HTMLViewer1->setPage(mPage);
+    HTMLViewer1->setGeometry(kViewerFrame);
+    connect(mPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            HTMLViewer1_DocumentBegin(info.url());
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            HTMLViewer1_DocumentComplete(info.url());
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            HTMLViewer1_Error(info.errorCode(), info.errorString());
+            break;
+        }
+    });
+    // The nearest thing to a status line that the engine reports.
+    connect(mPage, &QWebEnginePage::linkHovered, this, &WNDGetDomainThumb::HTMLViewer1_StatusChanged);
+    connect(mPage, &QWebEnginePage::contentsSizeChanged, this, &WNDGetDomainThumb::fitViewerToPage);
+
+    TMRGetThumb.setSingleShot(true);
+    TMRGetThumb.setTimerType(Qt::PreciseTimer);
+    TMRGetThumb.setInterval(kCaptureDelayMs);
+    connect(&TMRGetThumb, &QTimer::timeout, this, &WNDGetDomainThumb::TMRGetThumb_Action);
+    mLoadTimer.setSingleShot(true);
+    connect(&mLoadTimer, &QTimer::timeout, this, &WNDGetDomainThumb::loadTimedOut);
+
+    // A window still open when the program ends goes before the web profile does.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete this; });
+    bindEditMenu();
+}
+
+WNDGetDomainThumb::~WNDGetDomainThumb()
+{
+    if (!mClosed)
+        MGlobals::GetThumbPicWindowVisible = false;
+}
+
+void WNDGetDomainThumb::bindEditMenu()
+{
+    const auto bind = [this](const QString &item, QWebEnginePage::WebAction action) {
+        AddMenuHandler(item, [this, action] {
+            HTMLViewer1->triggerPageAction(action);
+            return true;
+        });
+    };
+    bind(QStringLiteral("EditClear"), QWebEnginePage::Unselect);
+    bind(QStringLiteral("EditCopy"), QWebEnginePage::Copy);
+    bind(QStringLiteral("EditCut"), QWebEnginePage::Cut);
+    bind(QStringLiteral("EditPaste"), QWebEnginePage::Paste);
+    bind(QStringLiteral("EditSelectAll"), QWebEnginePage::SelectAll);
+}
+
+// The window is shown to the toolkit, so that the engine lays out and paints its pages, but
+// never on the screen.
+void WNDGetDomainThumb::Open()
+{
+    MGlobals::GetThumbPicWindowVisible = true;
+    setAttribute(Qt::WA_DontShowOnScreen);
+    show();
+}
+
+bool WNDGetDomainThumb::CancelClose()
+{
+    MGlobals::GetThumbPicWindowVisible = false;
+    return false;
+}
+
+void WNDGetDomainThumb::closeEvent(QCloseEvent *event)
+{
+    if (mClosed)
+        return;
+    if (CancelClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The receiver may close the window from inside one of its messages, so it goes only once
+    // the event loop is back; until then it does nothing more.
+    mClosed = true;
+    TMRGetThumb.stop();
+    mLoadTimer.stop();
+    mPage->CancelLoad = nullptr;
+    HTMLViewer1->stop();
+    DomainIds.clear();
+    IsGettingURL = false;
+    myUpdater = nullptr;
+    if (sInstance == this)
+        sInstance = nullptr;
+    deleteLater();
+}
+
+void WNDGetDomainThumb::Close()
+{
+    close();
+}
+
+void WNDGetDomainThumb::GetThumbnail(Updater *updater, qint64 id)
+{
+    if (mClosed)
+        return;
+    if (!updater) {
+        Close();
+        return;
+    }
+    if (!myUpdater)
+        myUpdater = updater;
+    if (IsGettingURL) {
+        DomainIds.append(int(id));
+        return;
+    }
+    IsGettingURL = true;
+    QString name;
+    try {
+        if (DBGlobals::MyDB)
+            name = DBGlobals::MyDB->GetDomainNameForId(int(id));
+    } catch (RuntimeException &e) {
+        IsGettingURL = false;
+        Cascade(e, QStringLiteral("WNDGetDomainThumb.GetThumbnail"));
+    }
+    dId = id;
+    mCurrentRemoved = false;
+    GetURL(name);
+}
+
+void WNDGetDomainThumb::RemoveIDFromQueue(qint64 id)
+{
+    if (mClosed)
+        return;
+    const qsizetype index = DomainIds.indexOf(int(id));
+    if (index >= 0)
+        DomainIds.removeAt(index);
+    else if (IsGettingURL && int(dId) == int(id))
+        mCurrentRemoved = true;
+    // A page under way still ends with its message and, when nothing waits, with
+    // "CloseDomainThumbnail", so the receiver hears about every domain it asked for.
+    if (DomainIds.isEmpty() && !IsGettingURL)
+        Close();
+}
+
+void WNDGetDomainThumb::GetURL(const QString &url)
+{
+    QString address = url;
+    if (!address.contains(QLatin1String("://")))
+        address.prepend(QLatin1String("http://"));
+    mPageLoaded = false;
+    // Every page is laid out at the viewer's own width; its height follows the page.
+    HTMLViewer1->resize(kViewerFrame.width(), HTMLViewer1->height());
+    const QUrl target(address);
+    if (!NetworkWebPage::IsWebURL(target)) {
+        HTMLViewer1_Error(0, QStringLiteral("Not a web address: ") + address);
+        return;
+    }
+    const int timeout = Preferences::instance().Value(MonitoringKeys::kThumbnailLoadTimeout);
+    if (timeout > 0)
+        mLoadTimer.start(timeout);
+    HTMLViewer1->load(target);
+}
+
+void WNDGetDomainThumb::GetNextThumbnail()
+{
+    if (DomainIds.isEmpty()) {
+        send(kCloseDomainThumbnail, QString(), QString());
+        return;
+    }
+    const int next = DomainIds.takeLast();
+    GetThumbnail(myUpdater, next);
+}
+
+void WNDGetDomainThumb::HTMLViewer1_DocumentBegin(const QUrl &)
+{
+}
+
+// Every completion restarts the countdown, so a page that completes several times is captured
+// a second after the last.
+void WNDGetDomainThumb::HTMLViewer1_DocumentComplete(const QUrl &)
+{
+    if (!IsGettingURL || mClosed)
+        return;
+    mPageLoaded = true;
+    TMRGetThumb.start();
+}
+
+void WNDGetDomainThumb::HTMLViewer1_Error(int, const QString &)
+{
+    if (!IsGettingURL || mClosed)
+        return;
+    mPageLoaded = false;
+    if (!TMRGetThumb.isActive())
+        TMRGetThumb.start();
+}
+
+void WNDGetDomainThumb::HTMLViewer1_StatusChanged(const QString &text)
+{
+    setWindowTitle(text);
+}
+
+bool WNDGetDomainThumb::HTMLViewer1_CancelLoad(const QUrl &)
+{
+    return false;
+}
+
+void WNDGetDomainThumb::loadTimedOut()
+{
+    HTMLViewer1->stop();
+    HTMLViewer1_Error(0, QStringLiteral("The page did not load in time."));
+}
+
+// The page is laid out at the viewer's width or wider; the viewer grows to show as much of it
+// as the thumbnail can use, since only what the viewer shows can be captured.
+void WNDGetDomainThumb::fitViewerToPage(const QSizeF &pageSize)
+{
+    const int width = std::clamp(int(std::ceil(pageSize.width())), kViewerFrame.width(), kMaxPageWidth);
+    const int usefulRows = int(std::ceil(double(width) * ThumbnailPicture::kHeight / ThumbnailPicture::kWidth));
+    const int height = std::clamp(int(std::ceil(pageSize.height())), kViewerFrame.height(),
+                                  std::max(kViewerFrame.height(), usefulRows));
+    HTMLViewer1->resize(width, height);
+}
+
+QImage WNDGetDomainThumb::RenderWebsiteImage() const
+{
+    QImage image = HTMLViewer1->grab().toImage();
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+void WNDGetDomainThumb::TMRGetThumb_Action()
+{
+    mLoadTimer.stop();
+    const QPointer<WNDGetDomainThumb> self(this);
+    try {
+        captureAndGoOn();
+    } catch (const std::exception &e) {
+        SystemLog::Write(QStringLiteral("WNDGetDomainThumb.TMRGetThumb_Action: ") + QString::fromUtf8(e.what()));
+        if (!self || mClosed)
+            return;
+        send(kDomainThumbnail, QVariant(), QVariant::fromValue(dId));
+        if (!self || mClosed)
+            return;
+        IsGettingURL = false;
+        GetNextThumbnail();
+    }
+}
+
+void WNDGetDomainThumb::captureAndGoOn()
+{
+    const QPointer<WNDGetDomainThumb> self(this);
+    QImage thumbnail;
+    if ((CarbonDeclares::IsTiger() || CarbonDeclares::IsLeopard()) && mPageLoaded && !mCurrentRemoved)
+        thumbnail = ThumbnailPicture::FromPage(RenderWebsiteImage());
+    send(kDomainThumbnail, thumbnail.isNull() ? QVariant() : QVariant(thumbnail), QVariant::fromValue(dId));
+    if (!self || mClosed)
+        return;
+    IsGettingURL = false;
+    GetNextThumbnail();
+}
+
+void WNDGetDomainThumb::send(const QString &message, const QVariant &value, const QVariant &object)
+{
+    if (myUpdater)
+        myUpdater->SendMessage(message, value, object);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/MenuHandler.h"
+
+#include <QImage>
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+class NetworkWebPage;
+class QWebEngineView;
+class Updater;
+
+// The window, never on screen, that makes the thumbnails of home pages: one domain at a time it
+// loads the page, waits a second after the load has ended, captures the whole page as a framed
+// picture and hands it to its Updater as "DomainThumbnail". Requests that arrive meanwhile wait
+// and are served most recent first; when none waits, "CloseDomainThumbnail" tells the receiver
+// that the window may go. A page that does not load within the load time-out is given up.
+class WNDGetDomainThumb : public QWidget, public MenuHandler {
+    Q_OBJECT
+public:
+    // The open window, or a new one.
+    static WNDGetDomainThumb *instance();
+    ~WNDGetDomainThumb() override;
+
+    // Asks for the thumbnail of one domain; the answer comes later to the first Updater given.
+    // Without an Updater the window closes.
+    void GetThumbnail(Updater *updater, qint64 id);
+    // Drops one waiting request for the id; the window closes when nothing is left to do.
+    void RemoveIDFromQueue(qint64 id);
+    void GetURL(const QString &url);
+    void GetNextThumbnail();
+    // Closes the window at once; it is deleted when the event loop is back.
+    void Close();
+
+    // Where the viewer lies in the window; pages are laid out at its width.
+    static constexpr QRect kViewerFrame{7, 320, 993, 217};
+    static constexpr int kCaptureDelayMs = 1000;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    virtual void Open();
+    virtual bool CancelClose();
+
+private:
+    WNDGetDomainThumb();
+
+    void HTMLViewer1_DocumentBegin(const QUrl &url);
+    void HTMLViewer1_DocumentComplete(const QUrl &url);
+    void HTMLViewer1_Error(int code, const QString &description);
+    void HTMLViewer1_StatusChanged(const QString &text);
+    bool HTMLViewer1_CancelLoad(const QUrl &url);
+    void TMRGetThumb_Action();
+    void captureAndGoOn();
+    void loadTimedOut();
+    QImage RenderWebsiteImage() const;
+    void fitViewerToPage(const QSizeF &pageSize);
+    void send(const QString &message, const QVariant &value, const QVariant &object);
+    void bindEditMenu();
+
+    Updater *myUpdater = nullptr;
+    qint64 dId = 0;
+    QList<int> DomainIds;
+    bool IsGettingURL = false;
+
+    QWebEngineView *HTMLViewer1 = nullptr;
+    NetworkWebPage *mPage = nullptr;
+    QTimer TMRGetThumb;
+    QTimer mLoadTimer;
+    // The latest load of the page under way ended well, so there is something to capture.
+    bool mPageLoaded = false;
+    // The domain under way was removed while it loaded: its answer carries no picture.
+    bool mCurrentRemoved = false;
+    bool mClosed = false;
+};

@@ -3,6 +3,7 @@
 #include "app/MGlobals.h"
 #include "app/Presenter.h"
 #include "app/mLocalization.h"
+#include "database/DBGlobals.h"
 #include "viewer/ImagePlayEffectsLibrary.h"
 #include "viewer/mGraphics.h"
 
@@ -58,9 +59,32 @@ int textWidth(const QFontMetricsF &metrics, const QString &text)
     return int(metrics.horizontalAdvance(text));
 }
 
+// The domain's details in the open library.
+cSitePreview::Lookup libraryLookup(int domainId, cSitePreview::Details &details)
+{
+    const std::shared_ptr<DomainLibrary> library = DBGlobals::MyDB;
+    if (!library)
+        return cSitePreview::Lookup::Failed;
+    // The library reports a failed statement to the user itself.
+    const RecordSetRef rows = library->SQLSelect(
+        QStringLiteral("SELECT thumbnail,domainName,totalTags,totalLinks,currentPageRank FROM domains "
+                       "WHERE domainId=? LIMIT 1"),
+        {domainId});
+    if (!rows)
+        return cSitePreview::Lookup::Failed;
+    if (rows->AtEnd())
+        return cSitePreview::Lookup::Missing;
+    details.thumbnail = rows->Field(QStringLiteral("thumbnail"));
+    details.currentPageRank = rows->Field(QStringLiteral("currentPageRank"));
+    details.domainName = rows->Field(QStringLiteral("domainName"));
+    details.totalLinks = rows->Field(QStringLiteral("totalLinks")).toDouble();
+    details.totalTags = rows->Field(QStringLiteral("totalTags")).toDouble();
+    return cSitePreview::Lookup::Found;
+}
+
 } // namespace
 
-cSitePreview::cSitePreview(QWidget *parent) : DoubleBufferCanvas(parent)
+cSitePreview::cSitePreview(QWidget *parent) : DoubleBufferCanvas(parent), LookupDomain(&libraryLookup)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -26,13 +26,13 @@ public:
         QString currentPageRank;
     };
     enum class Lookup { Found, Missing, Failed };
-    // Reads one domain's details; the owner connects it to the library (SitePreviewLibrary.h).
-    // A lookup that fails has reported the failure to the user already.
+    // Reads one domain's details. A lookup that fails has reported the failure to the user
+    // already.
     using DomainLookup = std::function<Lookup(int domainId, Details &details)>;
 
     explicit cSitePreview(QWidget *parent = nullptr);
 
-    // Without a lookup every domain counts as missing.
+    // The open library (DBGlobals::MyDB) at first; without a lookup every domain is missing.
     DomainLookup LookupDomain;
 
     // Shows the domain with that id, or the message for kSeveralSelected or kNoneSelected. The

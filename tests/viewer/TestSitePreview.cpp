@@ -2,7 +2,6 @@
 #include "TestHome.h"
 #include "app/MGlobals.h"
 #include "database/DBGlobals.h"
-#include "viewer/SitePreviewLibrary.h"
 #include "viewer/cSitePreview.h"
 
 #include <QBuffer>
@@ -146,7 +145,6 @@ private slots:
 
         mPane = std::make_unique<CountingPreview>();
         mPane->resize(kPaneWidth, kPaneHeight);
-        SitePreviewLibrary::Connect(*mPane);
     }
 
     void cleanup()
@@ -373,6 +371,25 @@ private slots:
         const QRect white = bodyPixels(image, light);
         QCOMPARE(white.left(), 0);
         QCOMPARE(white.right(), kPaneWidth - 1);
+    }
+
+    void noLibrary_failsLikeAFailedQuery()
+    {
+        mPane->GetDomainDetails(1);
+        DBGlobals::MyDB.reset();
+        mPane->GetDomainDetails(2);
+        QCOMPARE(mPresenter->beeps, 1);
+        QCOMPARE(mPane->shownId(), cSitePreview::kNothingShown);
+        QVERIFY(mPane->shownDomain().isEmpty());
+    }
+
+    void noLookup_showsNothing()
+    {
+        mPane->LookupDomain = nullptr;
+        mPane->GetDomainDetails(1);
+        QCOMPARE(mPresenter->beeps, 0);
+        QVERIFY(mPane->shownPicture().isNull());
+        QVERIFY(!bodyPixels(render(*mPane), light).isValid());
     }
 
     void resetPreview_bringsBackSeveralSelected()

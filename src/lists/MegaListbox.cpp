@@ -229,6 +229,7 @@ MegaListbox::MegaListbox(QWidget *parent) : QTableWidget(parent)
     setColumnCount(1);
 
     connect(this, &QTableWidget::itemSelectionChanged, this, &MegaListbox::HandleSelectionChange);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { FocusMoved(now); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (disableHeaders || SortColumnEvent(column))
             return;
@@ -1524,7 +1525,16 @@ void MegaListbox::focusInEvent(QFocusEvent *event)
 void MegaListbox::focusOutEvent(QFocusEvent *event)
 {
     QTableWidget::focusOutEvent(event);
-    HasFocus = false;
+    // An option popup, a contextual menu or a cell editor of the list leaves it focused.
+    if (event->reason() != Qt::PopupFocusReason && !isAncestorOf(QApplication::focusWidget()))
+        HasFocus = false;
+}
+
+void MegaListbox::FocusMoved(QWidget *now)
+{
+    // The focus may leave from the list's cell editor, which the list itself does not see.
+    if (HasFocus && now != this && !isAncestorOf(now))
+        HasFocus = false;
 }
 
 void MegaListbox::enableMenuItems()

@@ -332,6 +332,7 @@ private:
     bool TypeSelect(const QString &key, bool modified);
     void RebuildTypeSelectCache();
     bool WindowIsActive() const;
+    void FocusMoved(QWidget *now);
     void PaintRowButtons(CellGraphics &g, int row);
     QString ButtonCaption(const cListButton &button, int row) const;
     int ButtonWidth(const QString &caption) const;

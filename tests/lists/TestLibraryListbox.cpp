@@ -57,15 +57,18 @@ QStringList rowTexts(const MegaListbox &list)
 class TestLibraryListbox : public QObject {
     Q_OBJECT
 
+    QTemporaryDir mTemplate;
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<FakePresenter> mPresenter;
+    const QString kFile = QStringLiteral("Sitemarq Database");
 
-    // A fresh library with its default groups, one plain group "Plain", one smart group "Smart"
-    // and three domains (ids 1 to 3).
-    void newLibrary()
+    // A library whose groups are a plain group "Plain", a smart group "Smart" and a group
+    // "Empty" with an empty query, with three domains (ids 1 to 3). Made once and copied for
+    // each test, since creating a library takes a while.
+    void buildTemplate()
     {
         DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(QStringLiteral("Sitemarq Database"), FolderItem(mDir->path()));
+        DBGlobals::MyDB->NewDB(kFile, FolderItem(mTemplate.path()));
         DBGlobals::MyDB->SQLExecute(QStringLiteral("DELETE FROM groups"));
         DBGlobals::MyDB->SQLExecute(
             QStringLiteral("INSERT INTO groups (groupName, groupSql, sortOrder) VALUES ('Plain', NULL, 2), "
@@ -75,6 +78,7 @@ class TestLibraryListbox : public QObject {
                                         {QString::fromLatin1(name)});
         DBGlobals::MyDB->CommitDB();
         QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
+        DBGlobals::MyDB.reset();
     }
 
     void open(cLibraryListbox &list)
@@ -89,11 +93,20 @@ class TestLibraryListbox : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        FakePresenter quiet;
+        buildTemplate();
+    }
+
     void init()
     {
         mDir = std::make_unique<QTemporaryDir>();
         mPresenter = std::make_unique<FakePresenter>();
-        newLibrary();
+        QVERIFY(QFile::copy(mTemplate.filePath(kFile), mDir->filePath(kFile)));
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kFile, FolderItem(mDir->path()));
+        QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
     }
 
     void cleanup()

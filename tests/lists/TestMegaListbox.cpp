@@ -576,6 +576,25 @@ private slots:
         MenuRouter::instance().SetMenuBar(nullptr);
     }
 
+    void focus_keptWhileTheListsOwnEditorHasIt()
+    {
+        QWidget window;
+        auto *list = new MegaListbox(&window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 150);
+        fillList(*list, {80, 80}, {"a|x"});
+        window.resize(200, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        QTRY_VERIFY(list->HasFocus);
+        list->doEditCell(0, 1);
+        QTRY_VERIFY(list->viewport()->findChild<QLineEdit *>()->hasFocus());
+        QVERIFY(list->HasFocus);
+        other->setFocus();
+        QTRY_VERIFY(!list->HasFocus);
+    }
+
     // ---- Keys ----
 
     void typeSelect_data()

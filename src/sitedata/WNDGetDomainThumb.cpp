@@ -91,6 +91,10 @@ WNDGetDomainThumb::~WNDGetDomainThumb()
 {
     if (!mClosed)
         MGlobals::GetThumbPicWindowVisible = false;
+    // The page may still report while it goes; nothing of this window may hear it by then.
+    disconnect(mPage, nullptr, this, nullptr);
+    mPage->CancelLoad = nullptr;
+    delete HTMLViewer1;
 }
 
 void WNDGetDomainThumb::bindEditMenu()

@@ -26,6 +26,17 @@ class TestNetworkWebPage : public QObject {
 private:
     LoopbackHttpServer mServer;
 
+    QTemporaryDir mDir;
+
+    // A local file that no network page may show.
+    QString secretFile()
+    {
+        QFile file(mDir.filePath(QStringLiteral("secret.html")));
+        if (!file.open(QIODevice::WriteOnly) || file.write("LOCAL-SECRET") < 0)
+            return {};
+        return file.fileName();
+    }
+
     bool requested(const QString &target) const { return mServer.requestedTargets().contains(target); }
 
     static bool load(NetworkWebPage &page, const QUrl &url)
@@ -90,12 +101,8 @@ private slots:
     void addressesOtherThanHttp_areNotLoaded()
     {
         QFETCH(QString, address);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("secret.html"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("LOCAL-SECRET");
-        file.close();
+        const QString path = secretFile();
+        QVERIFY(!path.isEmpty());
 
         NetworkWebPage page;
         QVERIFY(!load(page, QUrl(address.contains(u"%1") ? address.arg(path) : address)));
@@ -104,12 +111,8 @@ private slots:
 
     void pageScript_cannotMoveToALocalFile()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("secret.html"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("LOCAL-SECRET");
-        file.close();
+        const QString path = secretFile();
+        QVERIFY(!path.isEmpty());
         mServer.route(QStringLiteral("/mover"),
                       pageRunning("location.href = 'file://" + path.toUtf8() + "'; setTimeout(function(){ done('/stayed'); }, 200);"));
         NetworkWebPage page;

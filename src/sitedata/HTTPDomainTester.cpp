@@ -5,6 +5,8 @@
 #include "prefs/Preferences.h"
 #include "sitedata/MonitoringKeys.h"
 
+#include <utility>
+
 namespace {
 
 // Statuses from 199 to 399 count as up; the redirects among them are not followed.

@@ -3,6 +3,7 @@
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
 #include "controls/TMRUndoTimer.h"
+#include "controls/TextEditing.h"
 #include "platform/Basic.h"
 
 #include <QApplication>
@@ -10,32 +11,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 
-namespace {
-
-const QString kCut = QStringLiteral("Cut");
-const QString kCopy = QStringLiteral("Copy");
-const QString kPaste = QStringLiteral("Paste");
-const QString kDelete = QStringLiteral("Delete");
-const QString kSelectAll = QStringLiteral("Select All");
-const QString kSpeech = QStringLiteral("Speech");
-const QString kStartSpeaking = QStringLiteral("Start Speaking");
-const QString kStopSpeaking = QStringLiteral("Stop Speaking");
-
-std::function<void(const QString &)> &speaker()
-{
-    static std::function<void(const QString &)> current;
-    return current;
-}
-
-bool clipboardHoldsText()
-{
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    return data && data->hasText();
-}
-
-} // namespace
+using namespace TextEditing;
 
 TextFieldUndo::TextFieldUndo(QWidget *parent)
     : QLineEdit(parent), myUndoTimer(new TMRUndoTimer(this, this))
@@ -50,11 +27,6 @@ TextFieldUndo::~TextFieldUndo()
     myUndoTimer->Release();
 }
 
-void TextFieldUndo::SetSpeaker(std::function<void(const QString &)> speak)
-{
-    speaker() = std::move(speak);
-}
-
 bool TextFieldUndo::IsPassword() const
 {
     return echoMode() != QLineEdit::Normal;
@@ -62,28 +34,29 @@ bool TextFieldUndo::IsPassword() const
 
 void TextFieldUndo::ResetHistory()
 {
-    undoString.clear();
-    redoString.clear();
-    if (!IsPassword())
-        undoString << text();
+    if (IsPassword())
+        mHistory.Clear();
+    else
+        mHistory.Reset(text());
 }
 
 void TextFieldUndo::AddUndoAction()
 {
-    redoString.clear();
-    if (IsPassword()) {
-        undoString.clear();
-        return;
-    }
-    undoString << text();
+    if (IsPassword())
+        mHistory.Clear();
+    else
+        mHistory.Add(text());
 }
 
 bool TextFieldUndo::sendMessage(const QString &name, const QVariant &)
 {
-    if (Basic::SameText(name, QStringLiteral("undoAction"))) {
-        if (!Basic::SameText(text(), sLastText))
-            AddUndoAction();
-        sLastText = IsPassword() ? QString() : text();
+    if (!Basic::SameText(name, QStringLiteral("undoAction")))
+        return false;
+    if (IsPassword()) {
+        mHistory.Clear();
+        mHistory.SetLastReported(QString());
+    } else {
+        mHistory.Report(text());
     }
     return false;
 }
@@ -93,19 +66,12 @@ void TextFieldUndo::HandleTextChange()
     if (!Undoing)
         myUndoTimer->Restart();
 
-    const QString current = text();
-    QString trimmed;
-    if (current.endsWith(QLatin1String("\r\n")))
-        trimmed = current.left(current.size() - 2);
-    else if (current.endsWith(QLatin1Char('\r')) || current.endsWith(QLatin1Char('\n')))
-        trimmed = current.left(current.size() - 1);
-    else {
-        emit TextChange();
-        return;
+    QString current = text();
+    if (TextUndoHistory::RemoveTrailingLineEnd(current)) {
+        setText(current);
+        MoveInsertionPointToEnd();
+        emit Action();
     }
-    setText(trimmed);
-    MoveInsertionPointToEnd();
-    emit Action();
     emit TextChange();
 }
 
@@ -116,24 +82,20 @@ void TextFieldUndo::MoveInsertionPointToEnd()
 
 void TextFieldUndo::UndoAction()
 {
-    if (undoString.size() < 2 || isReadOnly())
+    if (!mHistory.CanUndo() || isReadOnly())
         return;
     Undoing = true;
-    redoString << text();
-    setText(undoString.at(undoString.size() - 2));
-    undoString.removeLast();
+    setText(mHistory.Undo(text(), true));
     MoveInsertionPointToEnd();
     Undoing = false;
 }
 
 void TextFieldUndo::RedoAction()
 {
-    if (redoString.isEmpty() || isReadOnly())
+    if (!mHistory.CanRedo() || isReadOnly())
         return;
     Undoing = true;
-    setText(redoString.last());
-    undoString << text();
-    redoString.removeLast();
+    setText(mHistory.Redo());
     MoveInsertionPointToEnd();
     Undoing = false;
 }
@@ -145,7 +107,7 @@ bool TextFieldUndo::SelectAllEnabled() const
 
 void TextFieldUndo::enableMenuItems()
 {
-    if (MenuItem *undo = MenuAccessors::EditUndo(); undo && !isReadOnly() && undoString.size() >= 2)
+    if (MenuItem *undo = MenuAccessors::EditUndo(); undo && !isReadOnly() && mHistory.CanUndo())
         undo->setEnabled(true);
     if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
         selectAll->setEnabled(SelectAllEnabled());
@@ -173,12 +135,6 @@ bool TextFieldUndo::handleMenu(const QString &name)
     return true;
 }
 
-void TextFieldUndo::Speak(const QString &say)
-{
-    if (speaker())
-        speaker()(say);
-}
-
 void TextFieldUndo::StyleReplace(const QString &search, const QString &replacement)
 {
     if (isReadOnly() || search.isEmpty())
@@ -192,18 +148,12 @@ void TextFieldUndo::StyleReplace(const QString &search, const QString &replaceme
 
 void TextFieldUndo::StyleReplaceAll(const QString &search, const QString &replacement)
 {
-    // An empty search text would be found at every position without end.
-    if (isReadOnly() || search.isEmpty())
+    if (isReadOnly())
         return;
-    int from = 0;
-    for (;;) {
-        const int at = text().indexOf(search, from, Qt::CaseInsensitive);
-        if (at < 0)
-            return;
+    const QList<int> positions = TextUndoHistory::ReplaceAllPositions(text(), search, replacement);
+    for (const int at : positions) {
         setSelection(at, search.size());
         insert(replacement);
-        // Inserted text is never searched again.
-        from = at + replacement.size();
     }
 }
 
@@ -219,7 +169,7 @@ void TextFieldUndo::ShowPopup()
     };
     add(menu, kCut, !readOnly && hasSelection && !password);
     add(menu, kCopy, hasSelection && !password);
-    add(menu, kPaste, !readOnly && clipboardHoldsText());
+    add(menu, kPaste, !readOnly && ClipboardHoldsText());
     add(menu, kDelete, !readOnly && hasSelection);
     menu.addSeparator();
     add(menu, kSelectAll, SelectAllEnabled());
@@ -275,7 +225,7 @@ void TextFieldUndo::showEvent(QShowEvent *event)
     mOpened = true;
     // The text the window placed before opening is the starting point, not an edit to record.
     myUndoTimer->stop();
-    sLastText = IsPassword() ? QString() : text();
+    mHistory.SetLastReported(IsPassword() ? QString() : text());
     ResetHistory();
     emit Open();
 }

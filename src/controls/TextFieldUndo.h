@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MenuHandler.h"
+#include "controls/TextUndoHistory.h"
 #include "controls/undoMessenger.h"
 
 #include <QLineEdit>
@@ -32,8 +33,8 @@ public:
     bool sendMessage(const QString &name, const QVariant &value) override;
 
     // The snapshot history, oldest first, and what Redo brings back, the next one last.
-    const QStringList &UndoHistory() const { return undoString; }
-    const QStringList &RedoHistory() const { return redoString; }
+    const QStringList &UndoHistory() const { return mHistory.UndoList(); }
+    const QStringList &RedoHistory() const { return mHistory.RedoList(); }
 
     // The Edit-menu commands while the field has the focus; true when handled.
     bool handleMenu(const QString &name) override;
@@ -43,9 +44,6 @@ public:
     // Events that answer the framework: true consumes the press or the key.
     std::function<bool(int x, int y)> MouseDown;
     std::function<bool(const QString &key)> KeyDown;
-
-    // The speech output. Without an engine on the system there is none and speaking does nothing.
-    static void SetSpeaker(std::function<void(const QString &text)> speaker);
 
 signals:
     void TextChange();
@@ -70,15 +68,13 @@ private:
     void RedoAction();
     void HandleTextChange();
     void CarryOutMenuChoice(const QString &choice);
-    void Speak(const QString &text);
     bool IsPassword() const;
     bool SelectAllEnabled() const;
     void MoveInsertionPointToEnd();
 
-    QStringList undoString;
-    QStringList redoString;
+    // The snapshots (undoString, redoString) and the text of the timer's last report (sLastText).
+    TextUndoHistory mHistory;
     bool Undoing = false;
-    QString sLastText;
     TMRUndoTimer *myUndoTimer;
     bool mOpened = false;
 };

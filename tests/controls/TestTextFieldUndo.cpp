@@ -1,3 +1,4 @@
+#include "controls/TextEditing.h"
 #include "controls/TextFieldUndo.h"
 
 #include <QtTest>
@@ -244,7 +245,7 @@ private slots:
     void contextMenu_cutCopyAndSpeechNeverRevealAPassword()
     {
         QStringList spoken;
-        TextFieldUndo::SetSpeaker([&](const QString &t) { spoken << t; });
+        TextEditing::SetSpeaker([&](const QString &t) { spoken << t; });
         QApplication::clipboard()->setText(QStringLiteral("before"));
         ScriptedField field;
         field.setEchoMode(QLineEdit::Password);
@@ -257,7 +258,7 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         QCOMPARE(field.text(), QStringLiteral("secret"));
         QVERIFY(spoken.isEmpty());
-        TextFieldUndo::SetSpeaker({});
+        TextEditing::SetSpeaker({});
     }
 
     void contextMenu_cutPutsSelectionOnClipboardAndRemovesIt()
@@ -277,7 +278,7 @@ private slots:
     void speech_speaksSelectionOrWholeText_stopSpeaksABlank()
     {
         QStringList spoken;
-        TextFieldUndo::SetSpeaker([&](const QString &t) { spoken << t; });
+        TextEditing::SetSpeaker([&](const QString &t) { spoken << t; });
         TextFieldUndo field;
         openWith(field, QStringLiteral("hello world"));
         field.handleMenu(QStringLiteral("SpeechStartSpeaking"));
@@ -285,7 +286,7 @@ private slots:
         field.handleMenu(QStringLiteral("SpeechStartSpeaking"));
         field.handleMenu(QStringLiteral("SpeechStopSpeaking"));
         QCOMPARE(spoken, (QStringList{QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral(" ")}));
-        TextFieldUndo::SetSpeaker({});
+        TextEditing::SetSpeaker({});
     }
 
     void menuEnabling_followsHistoryAndSelection()

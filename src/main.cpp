@@ -5,6 +5,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web views of the details page and the thumbnails share their GL context with Qt.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Errors that escape an event handler reach the crash report through this object.
     SitemarqApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sitemarq"));

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QToolTip>
 
 namespace {
 
@@ -593,6 +594,21 @@ private slots:
         QVERIFY(list->HasFocus);
         other->setFocus();
         QTRY_VERIFY(!list->HasFocus);
+    }
+
+    void helpTag_showsTheFullTextOfAClippedCell()
+    {
+        MegaListbox list;
+        fillList(list, {40, 200}, {"a-rather-long-domain-name.com|short"});
+        list.SetRowHeight(20);
+        list.ShowHelpTag = true;
+        list.resize(260, 100);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::mouseMove(list.viewport(), QPoint(10, 5));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("a-rather-long-domain-name.com"));
+        QTest::mouseMove(list.viewport(), QPoint(100, 5));
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // ---- Keys ----

@@ -165,21 +165,11 @@ void DomainQuery::Completed()
 
     WhoisAnswerReader reader;
     reader.GetDetails(QString::fromUtf8(mAnswer), MyDomain, RulesFolder);
-    takeResult(reader);
+    reader.CopyFieldsTo(*this);
     HandleDone();
     CreationDate = QDate();
     ExpiredDate = QDate();
     nameServers.clear();
     ReferralUrl.clear();
     Registrar.clear();
-}
-
-void DomainQuery::takeResult(const WhoisAnswerReader &reader)
-{
-    Registrar = reader.Registrar;
-    ReferralUrl = reader.ReferralUrl;
-    Owner = reader.Owner;
-    CreationDate = reader.CreationDate;
-    ExpiredDate = reader.ExpiredDate;
-    nameServers = reader.nameServers;
 }

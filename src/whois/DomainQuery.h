@@ -66,7 +66,6 @@ private:
     void Completed();
     void collectOutput();
     void resetResult();
-    void takeResult(const WhoisAnswerReader &reader);
 
     QProcess *mProcess = nullptr;
     QByteArray mAnswer;

@@ -130,12 +130,7 @@ void Whois::Complete()
     if (!getTLD().isEmpty()) {
         WhoisAnswerReader reader;
         reader.GetDetailsForEnding(whoisResult, domain, getTLD(), RulesFolder);
-        Registrar = reader.Registrar;
-        ReferralUrl = reader.ReferralUrl;
-        Owner = reader.Owner;
-        CreationDate = reader.CreationDate;
-        ExpiredDate = reader.ExpiredDate;
-        nameServers = reader.nameServers;
+        reader.CopyFieldsTo(*this);
     }
     IsRunning = false;
     HandleDone();

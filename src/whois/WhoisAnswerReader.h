@@ -21,6 +21,18 @@ public:
 
     void Clear();
 
+    // Copies the result fields into a client that carries fields of the same names.
+    template <class Client>
+    void CopyFieldsTo(Client &client) const
+    {
+        client.Registrar = Registrar;
+        client.ReferralUrl = ReferralUrl;
+        client.Owner = Owner;
+        client.CreationDate = CreationDate;
+        client.ExpiredDate = ExpiredDate;
+        client.nameServers = nameServers;
+    }
+
     // Reads `answer`, the whois output for `domain`, with the rule files in `folder`. A rule file
     // that is not well-formed ends the search and is reported to the user (and in `error`).
     void GetDetails(const QString &answer, const QString &domain, const QString &folder);

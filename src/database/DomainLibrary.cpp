@@ -76,11 +76,6 @@ constexpr int kJpegQuality = 85;
 const QString kCustomFieldPrefix = QStringLiteral("ckcustomfield");
 const QString kPasswordColumn = QStringLiteral("FTPPassword");
 
-QString id(qint64 value)
-{
-    return QString::number(value);
-}
-
 } // namespace
 
 DomainLibrary::DomainLibrary() = default;
@@ -211,8 +206,7 @@ void DomainLibrary::Add17Columns()
             const qint64 domainId = rows->Int64Field(idField);
             const QString server = rows->IdxField(serverField);
             RecordSetRef current =
-                SQLSelect(QStringLiteral("SELECT nameservers FROM domains WHERE domainId=") + id(domainId) +
-                          QStringLiteral(" LIMIT 1"));
+                SQLSelect(QStringLiteral("SELECT nameservers FROM domains WHERE domainId=? LIMIT 1"), {domainId});
             if (!current || current->AtEnd())
                 continue;
             QString list = current->IdxField(1);
@@ -220,7 +214,7 @@ void DomainLibrary::Add17Columns()
             if (!list.isEmpty())
                 list += QLatin1Char(',');
             list += server;
-            SQLExecute(QStringLiteral("UPDATE domains SET nameservers=? WHERE domainId=") + id(domainId), {list});
+            SQLExecute(QStringLiteral("UPDATE domains SET nameservers=? WHERE domainId=?"), {list, domainId});
         }
     }
     CommitDB();
@@ -313,8 +307,8 @@ void DomainLibrary::DeleteDomain(qint64 domainId, bool commit)
     auto lock = Lock();
     Atomically([&] {
         for (const char *table : kDomainTables) {
-            SQLExecute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE domainId=") +
-                       id(domainId));
+            SQLExecute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE domainId=?"),
+                       {domainId});
             if (LastErrorCode != 0)
                 return;
         }
@@ -333,9 +327,9 @@ void DomainLibrary::DeleteGroup(qint64 groupId)
         return;
     auto lock = Lock();
     Atomically([&] {
-        SQLExecute(QStringLiteral("DELETE FROM groups WHERE groupid=") + id(groupId));
+        SQLExecute(QStringLiteral("DELETE FROM groups WHERE groupid=?"), {groupId});
         if (LastErrorCode == 0)
-            SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE groupid=") + id(groupId));
+            SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE groupid=?"), {groupId});
     });
     CommitDB();
 }
@@ -345,21 +339,19 @@ void DomainLibrary::RemoveFromGroup(qint64 domainId, qint64 groupId)
     if (domainId < 0)
         return;
     auto lock = Lock();
-    SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE domainId=") + id(domainId) +
-               QStringLiteral(" AND groupId=") + id(groupId));
+    SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE domainId=? AND groupId=?"), {domainId, groupId});
     CommitDB();
 }
 
 void DomainLibrary::AddDomainToGroup(qint64 domainId, qint64 groupId)
 {
     auto lock = Lock();
-    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT _rowid FROM groupRelations WHERE domainId=") + id(domainId) +
-                                QStringLiteral(" AND groupId=") + id(groupId));
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT _rowid FROM groupRelations WHERE domainId=? AND groupId=?"),
+                                {domainId, groupId});
     const bool missing = rs && rs->AtEnd();
     rs.reset();
     if (missing)
-        SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId,domainId) VALUES(") + id(groupId) +
-                   QLatin1Char(',') + id(domainId) + QLatin1Char(')'));
+        SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId,domainId) VALUES(?,?)"), {groupId, domainId});
     if (LastErrorCode != 0)
         Presenter::instance().Beep();
     else
@@ -383,7 +375,7 @@ void DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId
         text += QLatin1String(base64.mid(at, kThumbnailLineLength));
     }
     auto lock = Lock();
-    SQLExecute(QStringLiteral("UPDATE domains SET thumbnail=? WHERE domainId=") + id(domainId), {text});
+    SQLExecute(QStringLiteral("UPDATE domains SET thumbnail=? WHERE domainId=?"), {text, domainId});
     if (LastErrorCode != 0) {
         Presenter::instance().Beep();
         RollBackDB();
@@ -395,7 +387,7 @@ void DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId
 QString DomainLibrary::GetDomainNameForId(qint64 domainId)
 {
     auto lock = Lock();
-    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=") + id(domainId));
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=?"), {domainId});
     return rs && !rs->AtEnd() ? rs->IdxField(1) : QString();
 }
 
@@ -466,8 +458,9 @@ void DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
     const qint64 domainId = rowId.toLongLong(&validId);
     if (!hasId || !validId || assignments.isEmpty())
         return;
+    values << domainId;
     SQLExecute(QStringLiteral("UPDATE domains SET ") + assignments.join(QLatin1Char(',')) +
-                   QStringLiteral(" WHERE domainId=") + id(domainId),
+                   QStringLiteral(" WHERE domainId=?"),
                values);
     if (commit && LastErrorCode == 0)
         CommitDB();
@@ -476,7 +469,7 @@ void DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
 void DomainLibrary::SetLabelForId(qint64 domainId, int label)
 {
     auto lock = Lock();
-    SQLExecute(QStringLiteral("UPDATE domains SET label=? WHERE domainid=") + id(domainId), {label});
+    SQLExecute(QStringLiteral("UPDATE domains SET label=? WHERE domainid=?"), {label, domainId});
     CommitDB();
 }
 
@@ -561,9 +554,8 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
                 column = retired->IdxField(1);
                 const qint64 rowId = retired->Int64Field(5);
                 retired.reset();
-                SQLExecute(QStringLiteral("UPDATE customFields SET active=1,ColumnHeader=?,defaultValue=? WHERE _rowid=") +
-                               id(rowId),
-                           {heading, defaultValue});
+                SQLExecute(QStringLiteral("UPDATE customFields SET active=1,ColumnHeader=?,defaultValue=? WHERE _rowid=?"),
+                           {heading, defaultValue, rowId});
                 break;
             }
         }
@@ -656,7 +648,7 @@ bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &
         Presenter::instance().Beep();
         return false;
     }
-    SQLExecute(QStringLiteral("UPDATE customFields SET ColumnHeader=? WHERE _rowid=") + id(rowId), {newHeading});
+    SQLExecute(QStringLiteral("UPDATE customFields SET ColumnHeader=? WHERE _rowid=?"), {newHeading, rowId});
     // A heading that could not be stored is not shown either: the tables stay as the file is.
     if (LastErrorCode != 0)
         return false;

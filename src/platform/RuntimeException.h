@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <exception>
 #include <string>
+#include <vector>
 
 // The program's run-time errors. Each carries a trail of the places it passed on its way out
 // (innermost first, each preceded by a carriage return) and the call stack where it was made.
@@ -20,13 +21,17 @@ public:
 
     const QString &stackTrace() const { return mTrail; }
     void setStackTrace(const QString &trail) { mTrail = trail; }
-    const QStringList &callStack() const { return mCallStack; }
+    // The frames where the exception was made, innermost first, as "function (module)" texts;
+    // named when the symbols are known. Read only for reports, so it is worked out on demand.
+    const QStringList &callStack() const;
 
     const char *what() const noexcept override;
 
 private:
     QString mTrail;
-    QStringList mCallStack;
+    std::vector<void *> mFrames;
+    mutable QStringList mCallStack;
+    mutable bool mCallStackReady = false;
     mutable std::string mWhat;
 };
 

@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
-namespace {
-void inner()
+// Outside an anonymous namespace and never inlined, so the frames carry these names.
+__attribute__((noinline)) void runtimeExceptionTestInner()
 {
     try {
         throw NilObjectException(QStringLiteral("no object"), 7);
@@ -12,15 +12,14 @@ void inner()
     }
 }
 
-void outer()
+__attribute__((noinline)) void runtimeExceptionTestOuter()
 {
     try {
-        inner();
+        runtimeExceptionTestInner();
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("Outer.Method"));
     }
 }
-} // namespace
 
 class TestRuntimeException : public QObject {
     Q_OBJECT
@@ -28,13 +27,16 @@ private slots:
     void cascade_buildsTheTrailInnermostFirst()
     {
         try {
-            outer();
+            runtimeExceptionTestOuter();
             QFAIL("no exception");
         } catch (NilObjectException &e) {
             QCOMPARE(e.stackTrace(), QStringLiteral("\rInner.Method\rOuter.Method"));
             QCOMPARE(e.className(), QStringLiteral("NilObjectException"));
             QCOMPARE(e.ErrorNumber, 7);
             QVERIFY(!e.callStack().isEmpty());
+            // Frames read as function names, not mangled symbols.
+            QVERIFY2(e.callStack().join(QChar('\n')).contains(QStringLiteral("runtimeExceptionTestInner()")),
+                     qPrintable(e.callStack().join(QChar('\n'))));
         }
     }
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 
 namespace TextEditing {
 
@@ -31,6 +33,97 @@ void Speak(const QString &text)
 {
     if (speaker())
         speaker()(text);
+}
+
+QString WholeText(const QLineEdit &field)
+{
+    return field.text();
+}
+
+QString WholeText(const QPlainTextEdit &area)
+{
+    return area.toPlainText();
+}
+
+void SetWholeText(QLineEdit &field, const QString &text)
+{
+    field.setText(text);
+}
+
+void SetWholeText(QPlainTextEdit &area, const QString &text)
+{
+    area.setPlainText(text);
+}
+
+QString SelectedText(const QLineEdit &field)
+{
+    return field.selectedText();
+}
+
+QString SelectedText(const QPlainTextEdit &area)
+{
+    // The editor hands a selection's line breaks over as paragraph separators.
+    QString selected = area.textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return selected;
+}
+
+bool HasSelection(const QLineEdit &field)
+{
+    return field.hasSelectedText();
+}
+
+bool HasSelection(const QPlainTextEdit &area)
+{
+    return area.textCursor().hasSelection();
+}
+
+void Select(QLineEdit &field, int start, int length)
+{
+    field.setSelection(start, length);
+}
+
+void Select(QPlainTextEdit &area, int start, int length)
+{
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    area.setTextCursor(cursor);
+}
+
+void Insert(QLineEdit &field, const QString &text)
+{
+    field.insert(text);
+}
+
+void Insert(QPlainTextEdit &area, const QString &text)
+{
+    area.insertPlainText(text);
+}
+
+void ClearSelection(QLineEdit &field)
+{
+    if (field.hasSelectedText())
+        field.deselect();
+}
+
+void ClearSelection(QPlainTextEdit &area)
+{
+    if (!area.textCursor().hasSelection())
+        return;
+    QTextCursor cursor = area.textCursor();
+    cursor.clearSelection();
+    area.setTextCursor(cursor);
+}
+
+void MoveInsertionPointToEnd(QLineEdit &field)
+{
+    field.setCursorPosition(field.text().size());
+}
+
+void MoveInsertionPointToEnd(QPlainTextEdit &area)
+{
+    area.moveCursor(QTextCursor::End);
 }
 
 } // namespace TextEditing

@@ -4,8 +4,12 @@
 
 #include <functional>
 
+class QLineEdit;
+class QPlainTextEdit;
+
 // What the undoable text controls share around their text: the contextual menu's item texts,
-// the clipboard test and the speech output.
+// the clipboard test, the speech output, and the few editor operations their shared logic needs
+// from the one-line editor (a field) and the multi-line one (an area).
 namespace TextEditing {
 
 inline const QString kUndo = QStringLiteral("Undo");
@@ -24,5 +28,24 @@ bool ClipboardHoldsText();
 void SetSpeaker(std::function<void(const QString &text)> speaker);
 // Speaks the text, cutting off speech in progress.
 void Speak(const QString &text);
+
+QString WholeText(const QLineEdit &field);
+QString WholeText(const QPlainTextEdit &area);
+void SetWholeText(QLineEdit &field, const QString &text);
+void SetWholeText(QPlainTextEdit &area, const QString &text);
+QString SelectedText(const QLineEdit &field);
+QString SelectedText(const QPlainTextEdit &area);
+bool HasSelection(const QLineEdit &field);
+bool HasSelection(const QPlainTextEdit &area);
+// Selects `length` characters from `start` (from 0).
+void Select(QLineEdit &field, int start, int length);
+void Select(QPlainTextEdit &area, int start, int length);
+// Types `text` over the selection, or at the insertion point when nothing is selected.
+void Insert(QLineEdit &field, const QString &text);
+void Insert(QPlainTextEdit &area, const QString &text);
+void ClearSelection(QLineEdit &field);
+void ClearSelection(QPlainTextEdit &area);
+void MoveInsertionPointToEnd(QLineEdit &field);
+void MoveInsertionPointToEnd(QPlainTextEdit &area);
 
 } // namespace TextEditing

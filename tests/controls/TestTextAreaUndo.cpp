@@ -1,3 +1,4 @@
+#include "ScriptedPopUp.h"
 #include "controls/TextAreaUndo.h"
 #include "controls/TextEditing.h"
 #include "controls/TextUndoHistory.h"
@@ -10,31 +11,7 @@
 
 namespace {
 
-// Answers the contextual menu with a preset item and records what it offered.
-class ScriptedArea : public TextAreaUndo {
-public:
-    QString choice;
-    QMap<QString, bool> offered; // item text -> enabled
-
-protected:
-    QString PopUpMenu(QMenu &menu) override
-    {
-        offered.clear();
-        record(menu);
-        return choice;
-    }
-
-private:
-    void record(QMenu &menu)
-    {
-        for (QAction *action : menu.actions()) {
-            if (action->menu())
-                record(*action->menu());
-            else if (!action->isSeparator())
-                offered.insert(action->text(), action->isEnabled());
-        }
-    }
-};
+using ScriptedArea = ScriptedPopUp<TextAreaUndo>;
 
 void reportPause(TextAreaUndo &area)
 {

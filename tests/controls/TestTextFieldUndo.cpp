@@ -1,3 +1,4 @@
+#include "ScriptedPopUp.h"
 #include "controls/TextEditing.h"
 #include "controls/TextFieldUndo.h"
 
@@ -12,30 +13,7 @@
 
 namespace {
 
-// Answers the contextual menu with a preset item and records what it offered.
-class ScriptedField : public TextFieldUndo {
-public:
-    QString choice;
-    QMap<QString, bool> offered; // item text -> enabled
-
-protected:
-    QString PopUpMenu(QMenu &menu) override
-    {
-        record(menu);
-        return choice;
-    }
-
-private:
-    void record(QMenu &menu)
-    {
-        for (QAction *action : menu.actions()) {
-            if (action->menu())
-                record(*action->menu());
-            else if (!action->isSeparator())
-                offered.insert(action->text(), action->isEnabled());
-        }
-    }
-};
+using ScriptedField = ScriptedPopUp<TextFieldUndo>;
 
 void reportPause(TextFieldUndo &field)
 {

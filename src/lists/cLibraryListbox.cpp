@@ -1,5 +1,6 @@
 #include "lists/cLibraryListbox.h"
 
+#include "app/DomainDragData.h"
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
 #include "app/Presenter.h"
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace {
 
@@ -358,16 +358,7 @@ bool cLibraryListbox::PreventHighlightOnDragOverEvent(int row, const QMimeData *
 
 QList<qint64> cLibraryListbox::ParseDomainIds(const QByteArray &payload)
 {
-    // Decimal ids, each followed by ","; anything else is no payload of this program.
-    static const QRegularExpression format(QStringLiteral("^([1-9][0-9]{0,17},)+$"));
-    const QString text = QString::fromLatin1(payload);
-    QList<qint64> ids;
-    if (!format.match(text).hasMatch())
-        return ids;
-    const QStringList fields = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &field : fields)
-        ids << field.toLongLong();
-    return ids;
+    return DomainDragData::Decode(payload);
 }
 
 void cLibraryListbox::DroppedOnRowEvent(int row, const QMimeData *item)

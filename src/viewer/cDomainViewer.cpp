@@ -3,7 +3,7 @@
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
 #include "app/mLocalization.h"
-#include "viewer/DomainDragData.h"
+#include "app/DomainDragData.h"
 #include "viewer/ViewerResources.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "app/MenuBar.h"
 #include "app/MenuRouter.h"
-#include "viewer/DomainDragData.h"
+#include "app/DomainDragData.h"
 #include "viewer/cDomainViewer.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "viewer/DomainDragData.h"
+#include "app/DomainDragData.h"
 
 #include <QMimeData>
 #include <limits>

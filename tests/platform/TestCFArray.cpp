@@ -42,20 +42,10 @@ QList<CFTypeRef> handles(const QList<CFObjectRef> &objects, int from, int to)
 
 } // namespace
 
-class TestCFArray : public QObject {
+class TestCFArray : public BalancedCFTest {
     Q_OBJECT
 
-private:
-    std::optional<CFObjectCount> mCount;
-
 private slots:
-    void init() { mCount.emplace(); }
-    void cleanup()
-    {
-        QCOMPARE(mCount->leaked(), 0);
-        mCount.reset();
-    }
-
     void emptyList_makesAnEmptyArray()
     {
         const CFArray array(QList<CFObjectRef>{});

@@ -45,11 +45,10 @@ QStringList names(const QList<FolderItem> &items)
 
 } // namespace
 
-class TestCFBundle : public QObject {
+class TestCFBundle : public BalancedCFTest {
     Q_OBJECT
 
 private:
-    std::optional<CFObjectCount> mCount;
     QString mBuildShare;
 
     // The main bundle as the resources module uses it: made, retained once, let go.
@@ -65,12 +64,6 @@ private slots:
     {
         mBuildShare = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/sitemarq"));
         mainBundle(); // the system's own count on the main bundle is made once, up front
-    }
-    void init() { mCount.emplace(); }
-    void cleanup()
-    {
-        QCOMPARE(mCount->leaked(), 0);
-        mCount.reset();
     }
 
     void mainBundle_isTheBuildTreesShareFolder()

@@ -6,12 +6,10 @@
 
 #include <QtTest>
 
-class TestCFString : public QObject {
+class TestCFString : public BalancedCFTest {
     Q_OBJECT
 
 private:
-    std::optional<CFObjectCount> mCount;
-
     template <class F> static void expectNil(F f, const QString &method, const QString &className)
     {
         try {
@@ -24,12 +22,6 @@ private:
     }
 
 private slots:
-    void init() { mCount.emplace(); }
-    void cleanup()
-    {
-        QCOMPARE(mCount->leaked(), 0);
-        mCount.reset();
-    }
 
     void text_crossesBothWaysWhole_data()
     {

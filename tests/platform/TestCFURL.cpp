@@ -10,20 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestCFURL : public QObject {
+class TestCFURL : public BalancedCFTest {
     Q_OBJECT
 
-private:
-    std::optional<CFObjectCount> mCount;
-
 private slots:
-    void init() { mCount.emplace(); }
-    void cleanup()
-    {
-        QCOMPARE(mCount->leaked(), 0);
-        mCount.reset();
-    }
-
     void pathOfAFolder_givesThatFolder()
     {
         QTemporaryDir dir;

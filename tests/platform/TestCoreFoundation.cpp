@@ -64,20 +64,10 @@ QByteArray block(const QList<CFTypeRef> &refs)
 
 } // namespace
 
-class TestCoreFoundation : public QObject {
+class TestCoreFoundation : public BalancedCFTest {
     Q_OBJECT
 
-private:
-    std::optional<CFObjectCount> mCount;
-
 private slots:
-    void init() { mCount.emplace(); }
-    void cleanup()
-    {
-        QCOMPARE(mCount->leaked(), 0);
-        mCount.reset();
-    }
-
     // Runs first: nothing before it has wrapped a bare reference.
     void createObjectFromReference_ofZeroIsNilAndBuildsNothing()
     {

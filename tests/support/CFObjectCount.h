@@ -3,6 +3,9 @@
 #include "platform/CFSystem.h"
 #include "platform/SystemBeep.h"
 
+#include <QObject>
+#include <QtTest>
+
 #include <optional>
 
 // Watches one test of the Core Foundation layer: how many of its objects were alive when the
@@ -25,4 +28,21 @@ public:
 private:
     int mStart;
     int mBeeps = 0;
+};
+
+// A test class of the Core Foundation layer: each test function runs with its own count, and
+// fails when it leaves objects of its own alive.
+class BalancedCFTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::optional<CFObjectCount> mCount;
+
+private slots:
+    void init() { mCount.emplace(); }
+    void cleanup()
+    {
+        QCOMPARE(mCount->leaked(), 0);
+        mCount.reset();
+    }
 };

@@ -11,6 +11,8 @@ public:
 
     // The main window itself, as a parent for sheets and dialogs.
     virtual QWidget *Window() = 0;
+    // The domain viewer, which takes the keyboard focus back from the floating domain info window.
+    virtual QWidget *Displayer() = 0;
 
     // The installed main window, or nullptr while there is none (start-up, shut-down, tests).
     static MainWindowAccess *instance();

@@ -23,7 +23,9 @@ QString middleCut(const QString &text, int half)
     return Basic::Left(text, half) + kEllipsis + Basic::Right(text, half);
 }
 
-QFont fontFor(const QString &fontName, int pointSize)
+} // namespace
+
+QFont FontFor(const QString &fontName, int pointSize)
 {
     QFont font;
     if (fontName.isEmpty() || Basic::SameText(fontName, QStringLiteral("System")))
@@ -36,8 +38,6 @@ QFont fontFor(const QString &fontName, int pointSize)
         font.setPointSize(pointSize);
     return font;
 }
-
-} // namespace
 
 QString TrimWhiteSpaces(const QString &text)
 {
@@ -60,7 +60,7 @@ QString TruncString(const QString &text, bool middle, int limit)
 
 QString TruncString(const QString &text, int width, bool middle, const QString &fontName, int pointSize)
 {
-    const QFontMetricsF metrics(fontFor(fontName, pointSize));
+    const QFontMetricsF metrics(FontFor(fontName, pointSize));
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const int n = Basic::Len(text);
@@ -75,7 +75,7 @@ QString TruncString(const QString &text, int width, bool middle, const QString &
 
 double GetStringWidth(const QString &text, const QString &fontName, int pointSize)
 {
-    return QFontMetricsF(fontFor(fontName, pointSize)).horizontalAdvance(text);
+    return QFontMetricsF(FontFor(fontName, pointSize)).horizontalAdvance(text);
 }
 
 int FindEither(const QString &text, const QString &first, const QString &second, int start)

@@ -1,0 +1,90 @@
+#include "domaininfo/FWListbox.h"
+
+#include "platform/Basic.h"
+#include "viewer/mGraphics.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+constexpr int kSelectAll = 1000000;
+constexpr int kWheelNotch = 120;
+} // namespace
+
+FWListbox::FWListbox(QWidget *parent)
+    : MegaListbox(parent)
+{
+    // The cell editor takes the list's colours: light text on the panel's dark field colour.
+    QPalette colours = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, kRowColor);
+        colours.setColor(group, QPalette::Text, kEditorText);
+    }
+    setPalette(colours);
+    viewport()->setAutoFillBackground(true);
+}
+
+bool FWListbox::CellBackgroundPaintEvent(CellGraphics &g, int row, int column)
+{
+    QPainter &p = g.painter;
+    QColor rule = kRuleColor;
+    if (row >= 0 && row < ListCount() && Selected(row)) {
+        mGraphics::gradient(p, 0, g.Height, kSelectedTop, kSelectedBottom);
+        rule = kSelectedRule;
+        p.setPen(rule);
+        p.drawLine(0, 0, g.Width, 0);
+    } else {
+        p.fillRect(0, 0, g.Width, g.Height, kRowColor);
+    }
+    p.setPen(rule);
+    p.drawLine(0, g.Height - 1, g.Width, g.Height - 1);
+    return true;
+}
+
+bool FWListbox::CellTextPaintEvent(CellGraphics &g, int row, int column, int x, int y)
+{
+    QPainter &p = g.painter;
+    if (row < ListCount()) {
+        p.setPen(Qt::black);
+        const QFontMetrics metrics = p.fontMetrics();
+        const QString text = metrics.elidedText(Cell(row, column), Qt::ElideRight, qMax(0, g.Width - x));
+        p.drawText(x, y + 1, text);
+        p.setPen(Qt::white);
+    }
+    return MegaListbox::CellTextPaintEvent(g, row, column, x, y);
+}
+
+bool FWListbox::KeyDownEvent(const QString &key)
+{
+    if (SelCount() == 1 && key == Basic::Chr(8))
+        RemoveSingleRow(ListIndex());
+    return false;
+}
+
+bool FWListbox::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!MegaListbox::edit(index, trigger, event))
+        return false;
+    for (QLineEdit *editor : viewport()->findChildren<QLineEdit *>()) {
+        if (editor->hasFocus() || editor->isVisible()) {
+            editor->setSelection(0, kSelectAll);
+            editor->setFrame(false);
+        }
+    }
+    emit CellGotFocus(index.row(), index.column());
+    return true;
+}
+
+void FWListbox::wheelEvent(QWheelEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    // As the dark scroller counts the wheel: lines per notch, positive towards the user.
+    const QPoint delta = -event->angleDelta() * QApplication::wheelScrollLines() / kWheelNotch;
+    if (onMouseWheel && onMouseWheel(at.x(), at.y(), delta.x(), delta.y())) {
+        event->accept();
+        return;
+    }
+    MegaListbox::wheelEvent(event);
+}

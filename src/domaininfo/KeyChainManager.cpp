@@ -1,0 +1,189 @@
+#include "domaininfo/KeyChainManager.h"
+
+#include "database/cDB.h"
+
+#include <QList>
+#include <QVariantList>
+
+// libsecret's GLib headers use "signals" as a name, which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+#include <memory>
+
+namespace {
+
+const char kServer[] = "server";
+const char kUser[] = "user";
+const char kProtocol[] = "protocol";
+const char kFtp[] = "ftp";
+
+const SecretSchema *ftpSchema()
+{
+    static const SecretSchema schema = {
+        "com.velkweb.sitemarq.FTPPassword",
+        SECRET_SCHEMA_NONE,
+        {{kServer, SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {kUser, SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {kProtocol, SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &schema;
+}
+
+struct HashTableDeleter {
+    void operator()(GHashTable *table) const { g_hash_table_unref(table); }
+};
+using Attributes = std::unique_ptr<GHashTable, HashTableDeleter>;
+
+// The attributes of an item: the server, the login when `withUser`, and the protocol.
+Attributes attributes(const QByteArray &server, const QByteArray *user)
+{
+    GHashTable *table = g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, g_free);
+    g_hash_table_insert(table, const_cast<char *>(kServer), g_strdup(server.constData()));
+    if (user)
+        g_hash_table_insert(table, const_cast<char *>(kUser), g_strdup(user->constData()));
+    g_hash_table_insert(table, const_cast<char *>(kProtocol), g_strdup(kFtp));
+    return Attributes(table);
+}
+
+// The keyring's reason, taken over and freed; never holds a password.
+QString takeError(GError *error)
+{
+    if (!error)
+        return QStringLiteral("The keyring gave no reason.");
+    const QString text = QString::fromUtf8(error->message);
+    g_error_free(error);
+    return text;
+}
+
+void setError(QString *target, const QString &text)
+{
+    if (target)
+        *target = text;
+}
+
+// The stored password for the attributes; nothing found gives an empty text and no error.
+QString lookup(const Attributes &query, bool *failed, QString *error)
+{
+    GError *gerror = nullptr;
+    gchar *secret = secret_password_lookupv_sync(ftpSchema(), query.get(), nullptr, &gerror);
+    if (gerror) {
+        *failed = true;
+        setError(error, takeError(gerror));
+        return {};
+    }
+    *failed = false;
+    if (!secret)
+        return {};
+    const QString password = QString::fromUtf8(secret);
+    secret_password_free(secret);
+    return password;
+}
+
+} // namespace
+
+namespace KeyChainManager {
+
+QString GetPasswordForFTPServer(const QString &server, const QString &login, QString *error)
+{
+    const QByteArray serverName = server.toUtf8();
+    const QByteArray user = login.toUtf8();
+    bool failed = false;
+    return lookup(attributes(serverName, login.isEmpty() ? nullptr : &user), &failed, error);
+}
+
+bool StoreFTPPassword(const QString &server, const QString &login, const QString &password, QString *error)
+{
+    if (password.isEmpty())
+        return true;
+    if (server.isEmpty()) {
+        setError(error, QStringLiteral("No FTP server is given to keep the password under."));
+        return false;
+    }
+    const QByteArray serverName = server.toUtf8();
+    const QByteArray user = login.toUtf8();
+    const Attributes key = attributes(serverName, &user);
+
+    bool failed = false;
+    if (lookup(key, &failed, error) == password)
+        return true; // the same password again: nothing to change
+    if (failed)
+        return false;
+
+    QByteArray secret = password.toUtf8();
+    const QByteArray label = QStringLiteral("FTP password for %1@%2").arg(login, server).toUtf8();
+    GError *gerror = nullptr;
+    // An item with the same attributes is replaced, so a server and login keep one password.
+    const gboolean stored = secret_password_storev_sync(ftpSchema(), key.get(), SECRET_COLLECTION_DEFAULT,
+                                                        label.constData(), secret.constData(), nullptr, &gerror);
+    secret.fill('\0');
+    if (!stored || gerror) {
+        setError(error, takeError(gerror));
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFTPPassword(const QString &server, const QString &login, QString *error)
+{
+    const QByteArray serverName = server.toUtf8();
+    const QByteArray user = login.toUtf8();
+    GError *gerror = nullptr;
+    secret_password_clearv_sync(ftpSchema(), attributes(serverName, &user).get(), nullptr, &gerror);
+    if (gerror) {
+        setError(error, takeError(gerror));
+        return false;
+    }
+    return true;
+}
+
+MoveReport MoveLibraryPasswords(cDB &library)
+{
+    struct Row {
+        qint64 id;
+        QString server;
+        QString login;
+        QString password;
+    };
+    QList<Row> rows;
+    {
+        RecordSetRef found = library.SQLSelect(QStringLiteral(
+            "SELECT domainId, FTPServer, FTPLogin, FTPPassword FROM domains "
+            "WHERE FTPPassword IS NOT NULL AND FTPPassword <> ''"));
+        for (; found && !found->AtEnd(); found->MoveNext())
+            rows.append({found->Int64Field(1), found->IdxField(2), found->IdxField(3), found->IdxField(4)});
+    }
+
+    MoveReport report;
+    bool blanked = false;
+    for (Row &row : rows) {
+        QString error;
+        bool failed = false;
+        const QByteArray serverName = row.server.toUtf8();
+        const QByteArray user = row.login.toUtf8();
+        const bool held = !row.server.isEmpty() &&
+                          !lookup(attributes(serverName, &user), &failed, &error).isEmpty();
+        const bool safe = !failed && (held || StoreFTPPassword(row.server, row.login, row.password, &error));
+        row.password.fill(QChar(0));
+        if (!safe) {
+            ++report.left;
+            report.error = error;
+            continue;
+        }
+        library.SQLExecute(QStringLiteral("UPDATE domains SET FTPPassword='' WHERE domainId=?"), {row.id});
+        if (library.LastErrorCode != 0) {
+            ++report.left;
+            continue;
+        }
+        ++report.moved;
+        blanked = true;
+    }
+    if (blanked)
+        library.CommitDB();
+    return report;
+}
+
+} // namespace KeyChainManager

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class cDB;
+
+// FTP passwords in the desktop's Secret Service (the keyring), never in the library file. An item
+// is keyed by the FTP server and the login, so two logins on one server keep two passwords; a
+// look-up without a login takes the first item of the server. No password ever appears in an
+// error text, a log line or the library.
+namespace KeyChainManager {
+
+// The password stored for the server and login, or an empty text when the keyring holds none.
+// With no login given, the first item stored for the server. A keyring that cannot be reached or
+// refuses gives the empty text, and `error` (when given) says why.
+QString GetPasswordForFTPServer(const QString &server, const QString &login = {}, QString *error = nullptr);
+
+// Stores the password for the server and login, replacing what was stored for that pair. An empty
+// password changes nothing and succeeds. False, with `error` saying why, when there is no server
+// to key the item by or the keyring cannot be reached or refuses the item.
+bool StoreFTPPassword(const QString &server, const QString &login, const QString &password,
+                      QString *error = nullptr);
+
+// Removes the item of the server and login; true when none is left.
+bool RemoveFTPPassword(const QString &server, const QString &login, QString *error = nullptr);
+
+struct MoveReport {
+    int moved = 0;    // passwords now in the keyring and blanked in the library
+    int left = 0;     // passwords still in the library (no server, or the keyring refused)
+    QString error;    // why the last refused password stayed
+};
+
+// Moves the passwords that an older library still keeps in its FTPPassword column into the
+// keyring, once, when the library opens. Each row is blanked only after its own password is
+// safely stored (or the keyring already holds one for that server and login, which wins, as the
+// domain info window shows the keyring's first); a row whose password could not be stored keeps
+// it. Commits what was blanked.
+MoveReport MoveLibraryPasswords(cDB &library);
+
+} // namespace KeyChainManager

@@ -1,0 +1,188 @@
+#include "domaininfo/WNDDomainInfo.h"
+
+#include "app/Localizable.h"
+#include "app/Presenter.h"
+#include "app/Updater.h"
+#include "app/mLocalization.h"
+#include "controls/TextAreaUndo.h"
+#include "controls/TextFieldUndo.h"
+#include "database/DBGlobals.h"
+#include "domaininfo/FWDateButton.h"
+#include "domaininfo/FWListbox.h"
+#include "domaininfo/FWPushbutton.h"
+#include "domaininfo/KeyChainManager.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace {
+
+QString kPasswordNotStored()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kPasswordNotStored",
+                               QStringLiteral("The FTP password was not stored."));
+}
+
+QString kPasswordNotStoredExpl()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kPasswordNotStoredExpl",
+                               QStringLiteral("The domain's other details were saved, but the password could not be "
+                                              "kept in the keyring, so it is not remembered. The keyring said: ^0"));
+}
+
+} // namespace
+
+void WNDDomainInfo::txtDomain_LostFocus()
+{
+    if (txtDomain->text().isEmpty())
+        return;
+    const QString tidied = DomainInfoRecord::TidyDomainName(txtDomain->text());
+    if (tidied != txtDomain->text())
+        txtDomain->setText(tidied);
+}
+
+DomainInfoRecord::Fields WNDDomainInfo::FieldsShown() const
+{
+    DomainInfoRecord::Fields fields;
+    fields.domainName = txtDomain->text();
+    fields.registrar = txtRegistrar->text();
+    fields.registrarUrl = txtRegistrarURL->text();
+    fields.owner = CBOwner->text();
+    fields.expiring = FWPBExpiresDate->DateValue();
+    fields.created = FWPBCreationDate->DateValue();
+    fields.ftpServer = txtFTPServer->text();
+    fields.ftpLogin = txtFTPLogin->text();
+    fields.hostingCompany = txtHost->text();
+    fields.hostingCompanyURL = txtHostURL->text();
+    fields.checkDomain = chkCheckDomain->isChecked();
+    fields.notes = txtNotes->Text();
+    fields.blogUrl = txtBlogURL->text();
+    const int servers = LSTNameServers->ListCount();
+    for (int row = 0; row < servers; ++row)
+        fields.nameServers << LSTNameServers->Cell(row, 0);
+    for (int row = 0; row < LSTCustomfields->ListCount(); ++row)
+        fields.customFields.append({LSTCustomfields->CellTag(row, 0).toString(), LSTCustomfields->Cell(row, 1)});
+    return fields;
+}
+
+void WNDDomainInfo::FWPBOK_Action()
+{
+    // The field being edited lets go first, so its tidying is done before anything is read.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    txtDomain_LostFocus();
+    const DomainInfoRecord::Fields fields = FieldsShown();
+
+    if (fields.domainName.isEmpty()) {
+        Presenter::instance().Beep();
+        Presenter::Message message;
+        message.message = mLocalization::kEnterDomain();
+        message.parent = this;
+        Presenter::instance().ShowMessage(message);
+        txtDomain->setFocus();
+        return;
+    }
+
+    QString keyringError;
+    const QString password = txtFTPPassword->text();
+    const bool passwordSafe =
+        KeyChainManager::StoreFTPPassword(fields.ftpServer, fields.ftpLogin, password, &keyringError);
+
+    qint64 reportedId = 0;
+    QStringList writtenColumns;
+    // A password the keyring refused stays where it was, so nothing is lost.
+    if (!WriteDomain(fields, reportedId, writtenColumns, passwordSafe)) {
+        // The library has shown its message; the edits stay for another try.
+        FWPBOK->RefreshState(false);
+        return;
+    }
+
+    if (!passwordSafe) {
+        Presenter::Message message;
+        message.message = kPasswordNotStored();
+        message.explanation = kPasswordNotStoredExpl().replace(QStringLiteral("^0"), keyringError);
+        message.icon = Presenter::Icon::Caution;
+        message.parent = this;
+        Presenter::instance().ShowMessage(message);
+    }
+
+    const cDisplayObjectRef object = DomainInfoRecord::MakeDisplayObject(fields, reportedId, writtenColumns);
+    if (myUpdater)
+        myUpdater->SendMessage(QStringLiteral("domainchanged"), reportedId, QVariant::fromValue(object));
+    emit Saved(reportedId);
+    close();
+}
+
+bool WNDDomainInfo::WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &reportedId,
+                                QStringList &writtenColumns, bool blankPassword)
+{
+    if (!DBGlobals::MyDB)
+        return false;
+    cDB &db = *DBGlobals::MyDB;
+    auto lock = db.Lock();
+    qint64 id = DomainID;
+    if (id < 0) {
+        // A domain not yet stored gets its row first, then takes the same road as any other.
+        DatabaseRecord record;
+        record.Column(QStringLiteral("domainName"), fields.domainName);
+        db.InsertRecord(QStringLiteral("domains"), record);
+        if (db.LastErrorCode != 0) {
+            db.RollBackDB();
+            return false;
+        }
+        id = db.LastRowID();
+    }
+    const DomainInfoRecord::Statement update = DomainInfoRecord::BuildUpdate(
+        fields, id, [&](const QString &column) { return DBGlobals::MyDB->SchemeHasField(column); }, blankPassword);
+    db.SQLExecute(update.sql, update.values);
+    if (db.LastErrorCode != 0) {
+        db.RollBackDB();
+        return false;
+    }
+    db.CommitDB();
+    DomainID = id;
+    reportedId = id;
+    for (const DomainInfoRecord::CustomValue &custom : fields.customFields) {
+        if (!update.skipped.contains(custom.column))
+            writtenColumns << custom.column;
+    }
+    return true;
+}
+
+bool WNDDomainInfo::Event_KeyDown(int key)
+{
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FWPBOK->isEnabled())
+        FWPBOK->PressToClose();
+    return false;
+}
+
+void WNDDomainInfo::ApplyFromKeyboard()
+{
+    Event_KeyDown(Qt::Key_Return);
+}
+
+void WNDDomainInfo::keyPressEvent(QKeyEvent *event)
+{
+    Event_KeyDown(event->key());
+    WNDOSXFloatingWindow::keyPressEvent(event);
+}
+
+void WNDDomainInfo::txtFTPPassword_GotFocus()
+{
+    if (txtFTPServer->text().isEmpty() || !txtFTPPassword->text().isEmpty())
+        return;
+    txtFTPPassword->setText(KeyChainManager::GetPasswordForFTPServer(txtFTPServer->text(), txtFTPLogin->text()));
+}
+
+void WNDDomainInfo::ShowError()
+{
+    Presenter::Message message;
+    message.message = QGuiApplication::applicationDisplayName() +
+                      QStringLiteral(" was not able to retrieve all domain information");
+    message.explanation = QStringLiteral(
+        "Some domain registrars do not provide all the information for domain names or some domain owners "
+        "choose to make their details private so you will have to enter some of the details manually.");
+    message.parent = this;
+    Presenter::instance().ShowMessage(message);
+}

@@ -1,0 +1,121 @@
+#include "database/DomainLibrary.h"
+#include "domaininfo/KeyChainManager.h"
+#include "platform/FolderItem.h"
+
+#include "FakePresenter.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Runs against the Secret Service of the test keyring: every server name here is the test's own
+// and is removed again, so runs do not see each other's items.
+class TestKeyChainManager : public QObject {
+    Q_OBJECT
+
+    QStringList mUsed;
+    QString server(const QString &name)
+    {
+        const QString full = name + QStringLiteral(".sitemarq-test.invalid");
+        mUsed << full;
+        return full;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion("2.0");
+        QString error;
+        KeyChainManager::GetPasswordForFTPServer("probe.sitemarq-test.invalid", {}, &error);
+        if (!error.isEmpty())
+            QFAIL(qPrintable("No Secret Service: run the tests under scripts/with-keyring.sh (" + error + ")"));
+    }
+    void cleanup()
+    {
+        for (const QString &name : std::as_const(mUsed)) {
+            for (const char *login : {"", "anna", "bert", "carl"})
+                KeyChainManager::RemoveFTPPassword(name, QString::fromLatin1(login));
+        }
+        mUsed.clear();
+    }
+
+    void store_readBack_replace()
+    {
+        const QString host = server("ftp.one");
+        QString error;
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", "s3cret 'quoted'", &error));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "anna"), QString("s3cret 'quoted'"));
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", "s3cret 'quoted'"));
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", "newer"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "anna"), QString("newer"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host), QString("newer"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(server("ftp.unknown"), "anna"), QString());
+    }
+
+    void twoLoginsOnOneServer_keepTwoPasswords()
+    {
+        const QString host = server("ftp.shared");
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", "for-anna"));
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "bert", "for-bert"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "anna"), QString("for-anna"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "bert"), QString("for-bert"));
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "bert", "bert-2"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "anna"), QString("for-anna"));
+        // Without a login, the server's first item answers.
+        const QString any = KeyChainManager::GetPasswordForFTPServer(host);
+        QVERIFY(any == "for-anna" || any == "bert-2");
+    }
+
+    void serverIsTakenExactlyAsTyped()
+    {
+        const QString host = server(" ftp.blank");
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", "with-blank"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host.trimmed(), "anna"), QString());
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "anna"), QString("with-blank"));
+    }
+
+    void emptyPasswordChangesNothing_noServerIsRefused()
+    {
+        const QString host = server("ftp.keep");
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", "kept"));
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", QString()));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "anna"), QString("kept"));
+        QString error;
+        QVERIFY(!KeyChainManager::StoreFTPPassword(QString(), "anna", "nowhere", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!error.contains("nowhere"));
+    }
+
+    void moveLibraryPasswords_blanksOnlyWhatIsSafe()
+    {
+        FakePresenter presenter;
+        QTemporaryDir dir;
+        DomainLibrary library;
+        library.NewDB("Sitemarq Database", FolderItem(dir.path()));
+        const QString moved = server("ftp.moved");
+        const QString held = server("ftp.held");
+        QVERIFY(KeyChainManager::StoreFTPPassword(held, "carl", "keyring-wins"));
+        library.SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) VALUES "
+                           "(1, 'http://a.com', ?, 'anna', 'old-a'), (2, 'http://b.com', '', 'bert', 'no-server'), "
+                           "(3, 'http://c.com', ?, 'carl', 'old-c'), (4, 'http://d.com', ?, 'anna', NULL)",
+                           {moved, held, moved});
+        library.CommitDB();
+
+        const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(library);
+        QCOMPARE(report.moved, 2);
+        QCOMPARE(report.left, 1);
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(moved, "anna"), QString("old-a"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(held, "carl"), QString("keyring-wins"));
+        RecordSetRef rows = library.SQLSelect("SELECT domainId, FTPPassword FROM domains ORDER BY domainId");
+        QStringList stored;
+        for (; rows && !rows->AtEnd(); rows->MoveNext())
+            stored << rows->IdxField(1) + "=" + rows->IdxField(2);
+        QCOMPARE(stored, (QStringList{"1=", "2=no-server", "3=", "4="}));
+        QVERIFY(presenter.messages.isEmpty());
+
+        // Once moved, nothing is left to move.
+        QCOMPARE(KeyChainManager::MoveLibraryPasswords(library).moved, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyChainManager)
+#include "TestKeyChainManager.moc"

@@ -1,0 +1,95 @@
+#include "DomainInfoFixture.h"
+
+#include "controls/TextFieldUndo.h"
+#include "domaininfo/FWPushbutton.h"
+#include "domaininfo/KeyChainManager.h"
+
+#include "FakePresenter.h"
+#include "PrivateSessionBus.h"
+#include "TestHome.h"
+
+using namespace DomainInfoFixture;
+
+// No Secret Service on the bus: passwords cannot be kept, the user is told, and nothing else of a
+// save or a load is lost.
+class TestKeyChainUnavailable : public QObject {
+    Q_OBJECT
+
+    PrivateSessionBus mBus;
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<FakePresenter> mPresenter;
+    RecordingUpdater mUpdater;
+
+private slots:
+    void initTestCase() { QVERIFY(mBus.start()); }
+    void init()
+    {
+        mHome = std::make_unique<TestHome>();
+        mDir = std::make_unique<QTemporaryDir>();
+        mPresenter = std::make_unique<FakePresenter>();
+        mUpdater.messages.clear();
+        defaultPreferences();
+        openLibrary(*mDir);
+        DBGlobals::MyDB->SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) "
+                                    "VALUES (1, 'http://example.com', 'ftp.example.com', 'anna', 'old-column')");
+        DBGlobals::MyDB->CommitDB();
+    }
+    void cleanup()
+    {
+        closeLibrary();
+        mPresenter.reset();
+        mDir.reset();
+        mHome.reset();
+    }
+
+    void keyring_reportsWhyAndKeepsNothing()
+    {
+        QString error;
+        QVERIFY(!KeyChainManager::StoreFTPPassword("ftp.example.com", "anna", "pw-xyz", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!error.contains("pw-xyz"));
+        error.clear();
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer("ftp.example.com", "anna", &error), QString());
+        QVERIFY(!error.isEmpty());
+    }
+
+    void load_goesOnWithTheLibrarysPassword()
+    {
+        WNDDomainInfo *window = WNDDomainInfo::instance();
+        window->EditDomain(1, &mUpdater);
+        QCOMPARE(window->txtDomain->text(), QString("http://example.com"));
+        QCOMPARE(window->txtFTPPassword->text(), QString("old-column"));
+        QVERIFY(window->FWPBOK->isEnabled());
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void save_saysThePasswordWasNotStoredAndKeepsTheRest()
+    {
+        WNDDomainInfo *window = WNDDomainInfo::instance();
+        window->EditDomain(1, &mUpdater);
+        window->txtFTPPassword->setText("new-pw");
+        window->txtHost->setText("Hostco");
+        window->FWPBOK->Press();
+        QVERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QString("The FTP password was not stored."));
+        QVERIFY(!mPresenter->messages.first().explanation.contains("new-pw"));
+        QCOMPARE(value("SELECT HostingCompany FROM domains WHERE domainId=1"), QString("Hostco"));
+        QCOMPARE(value("SELECT FTPPassword FROM domains WHERE domainId=1"), QString("old-column"));
+        QCOMPARE(mUpdater.messages.size(), 1);
+        QCOMPARE(mUpdater.messages.first().value, qint64(1));
+    }
+
+    void move_leavesEveryPasswordInTheLibrary()
+    {
+        const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(*DBGlobals::MyDB);
+        QCOMPARE(report.moved, 0);
+        QCOMPARE(report.left, 1);
+        QVERIFY(!report.error.isEmpty());
+        QCOMPARE(value("SELECT FTPPassword FROM domains WHERE domainId=1"), QString("old-column"));
+    }
+};
+
+QTEST_MAIN(TestKeyChainUnavailable)
+#include "TestKeyChainUnavailable.moc"

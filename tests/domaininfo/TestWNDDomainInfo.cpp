@@ -1,0 +1,510 @@
+#include "DomainInfoFixture.h"
+
+#include "app/MainWindowAccess.h"
+#include "controls/TextAreaUndo.h"
+#include "controls/TextFieldUndo.h"
+#include "controls/xExpandingCanvas.h"
+#include "domaininfo/FWDateButton.h"
+#include "domaininfo/FWDisclosure.h"
+#include "domaininfo/FWListbox.h"
+#include "domaininfo/FWPushbutton.h"
+#include "domaininfo/KeyChainManager.h"
+#include "domaininfo/PanelProgressWheel.h"
+#include "domaininfo/WNDSelectdate.h"
+#include "whois/DomainQuery.h"
+#include "whois/WhoisSettings.h"
+
+#include "FakePresenter.h"
+#include "FakeWhois.h"
+#include "TestHome.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+using namespace DomainInfoFixture;
+
+namespace {
+
+const QString kServer = QStringLiteral("ftp.example.sitemarq-test.invalid");
+
+const QByteArray kAnswer = "Domain Name: EXAMPLE.COM\n"
+                           "Registrar URL: http://www.example-registrar.test\n"
+                           "Creation Date: 1995-08-14T04:00:00Z\n"
+                           "Registry Expiry Date: 2030-08-13T04:00:00Z\n"
+                           "Registrar: Example Registrar, Inc.\n"
+                           "Registrant Organization: Example Org\n"
+                           "Name Server: A.IANA-SERVERS.NET\n"
+                           "Name Server: B.IANA-SERVERS.NET\n";
+
+class FakeMain : public MainWindowAccess {
+public:
+    QWidget window;
+    QLineEdit *viewer = new QLineEdit(&window);
+    QWidget *Window() override { return &window; }
+    QWidget *Displayer() override { return viewer; }
+};
+
+} // namespace
+
+class TestWNDDomainInfo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<FakePresenter> mPresenter;
+    RecordingUpdater mUpdater;
+    QStringList mCustom; // the columns of "Account" and "Renewal"
+
+    WNDDomainInfo *openOn(qint64 id)
+    {
+        WNDDomainInfo *window = WNDDomainInfo::instance();
+        window->EditDomain(id, &mUpdater);
+        return window;
+    }
+
+private slots:
+    void init()
+    {
+        mHome = std::make_unique<TestHome>();
+        mDir = std::make_unique<QTemporaryDir>();
+        mPresenter = std::make_unique<FakePresenter>();
+        mUpdater.messages.clear();
+        defaultPreferences();
+        mCustom = openLibrary(*mDir);
+        DBGlobals::MyDB->SQLExecute(
+            "INSERT INTO domains (domainId, domainName, registrar, registrarUrl, Owner, Expiring, Created, FTPServer, "
+            "FTPLogin, FTPPassword, HostingCompany, HostingcompanyURL, checkDomain, Notes, blogUrl, nameservers) "
+            "VALUES (1, 'http://example.com', 'O''Reilly Names', 'http://reg.test', 'Ann O''Neil', '2030-08-13', "
+            "'1995-08-14', ?, 'anna', '', 'Hostco', 'http://host.test', 1, 'first line\nit''s noted', "
+            "'http://blog.test', 'ns1.example.com,ns2.example.com')",
+            {kServer});
+        DBGlobals::MyDB->SQLExecute("UPDATE domains SET " + mCustom[0] + "='acct-7' WHERE domainId=1");
+        DBGlobals::MyDB->SQLExecute("INSERT INTO domains (domainId, domainName, checkDomain) VALUES "
+                                    "(2, 'http://other.org', 0), (3, 'Enter Domain Name', NULL)");
+        DBGlobals::MyDB->CommitDB();
+        KeyChainManager::RemoveFTPPassword(kServer, "anna");
+        KeyChainManager::RemoveFTPPassword(kServer, "bert");
+    }
+    void cleanup()
+    {
+        closeLibrary();
+        KeyChainManager::RemoveFTPPassword(kServer, "anna");
+        KeyChainManager::RemoveFTPPassword(kServer, "bert");
+        MainWindowAccess::setInstance(nullptr);
+        mPresenter.reset();
+        mDir.reset();
+        mHome.reset();
+    }
+
+    void newWindow_showsTheDefaultSectionsAndEmptyFields()
+    {
+        WNDDomainInfo *window = WNDDomainInfo::instance();
+        QCOMPARE(WNDDomainInfo::instance(), window);
+        QVERIFY(MGlobals::DomainInfoVisible);
+        QCOMPARE(window->DomainID, qint64(-1));
+        QCOMPARE(window->height(), 472);
+        QVERIFY(window->FWDisclosure3->Value() && window->xExpandingCanvas1->isVisible());
+        QVERIFY(window->FWDisclosure1->Value() && window->xExpandingCanvas2->isVisible());
+        QVERIFY(!window->FWDisclosure2->Value() && !window->xExpandingCanvas3->isVisible());
+        QCOMPARE(window->FWPBCreationDate->Caption(), QString("No Date"));
+        QCOMPARE(window->txtFTPPassword->echoMode(), QLineEdit::Password);
+        QVERIFY(!window->PWQuery->isVisible());
+        QVERIFY(window->FWPBDomainInfo->isVisible());
+        QVERIFY(window->FWPBOK->isEnabled());
+        QCOMPARE(window->LSTCustomfields->ListCount(), 2);
+        QCOMPARE(window->LSTCustomfields->Cell(1, 0), QString("Renewal"));
+        QCOMPARE(window->LSTCustomfields->CellTag(1, 0).toString(), mCustom[1]);
+        // The Apply and Notes buttons follow the closed sections up.
+        QCOMPARE(window->FWPBOK->y(), 759 - 190 - 28 - 109);
+    }
+
+    void load_fillsEveryField()
+    {
+        QVERIFY(KeyChainManager::StoreFTPPassword(kServer, "anna", "from-keyring"));
+        WNDDomainInfo *window = openOn(1);
+        QCOMPARE(window->DomainID, qint64(1));
+        QCOMPARE(window->myUpdater, static_cast<Updater *>(&mUpdater));
+        QCOMPARE(window->txtDomain->text(), QString("http://example.com"));
+        QCOMPARE(window->txtRegistrar->text(), QString("O'Reilly Names"));
+        QCOMPARE(window->txtRegistrarURL->text(), QString("http://reg.test"));
+        QCOMPARE(window->CBOwner->text(), QString("Ann O'Neil"));
+        QCOMPARE(window->FWPBExpiresDate->DateValue().date(), QDate(2030, 8, 13));
+        QCOMPARE(window->FWPBCreationDate->DateValue().date(), QDate(1995, 8, 14));
+        QCOMPARE(window->txtFTPServer->text(), kServer);
+        QCOMPARE(window->txtFTPLogin->text(), QString("anna"));
+        QCOMPARE(window->txtFTPPassword->text(), QString("from-keyring"));
+        QCOMPARE(window->txtHost->text(), QString("Hostco"));
+        QCOMPARE(window->txtHostURL->text(), QString("http://host.test"));
+        QVERIFY(window->chkCheckDomain->isChecked());
+        QCOMPARE(window->txtNotes->Text(), QString("first line\nit's noted"));
+        QCOMPARE(window->txtBlogURL->text(), QString("http://blog.test"));
+        QCOMPARE(window->LSTNameServers->GetColumnAsArray(0), (QStringList{"ns1.example.com", "ns2.example.com"}));
+        QCOMPARE(window->LSTCustomfields->Cell(0, 1), QString("acct-7"));
+        QCOMPARE(window->LSTCustomfields->Cell(1, 1), QString());
+        QVERIFY(window->FWPBOK->isEnabled());
+        QVERIFY(mPresenter->messages.isEmpty());
+
+        // The next domain shows none of the former's values.
+        window->EditDomain(2, &mUpdater);
+        QVERIFY(!window->FWPBExpiresDate->DateValue().isValid());
+        QCOMPARE(window->FWPBExpiresDate->Caption(), QString("No Date"));
+        QCOMPARE(window->txtFTPPassword->text(), QString());
+        QCOMPARE(window->LSTNameServers->ListCount(), 0);
+        QCOMPARE(window->LSTCustomfields->Cell(0, 1), QString());
+        QVERIFY(!window->chkCheckDomain->isChecked());
+    }
+
+    void load_noSingleDomain_emptiesAndDisablesApply()
+    {
+        WNDDomainInfo *window = openOn(1);
+        RecordingUpdater other;
+        window->EditDomain(WNDDomainInfo::kNoDomain, &other);
+        QCOMPARE(window->DomainID, qint64(1));
+        QCOMPARE(window->myUpdater, static_cast<Updater *>(&mUpdater));
+        QCOMPARE(window->txtDomain->text(), QString());
+        QCOMPARE(window->txtNotes->Text(), QString());
+        QCOMPARE(window->LSTNameServers->ListCount(), 0);
+        QCOMPARE(window->LSTCustomfields->ListCount(), 2);
+        QVERIFY(!window->FWPBCreationDate->DateValue().isValid());
+        QVERIFY(window->chkCheckDomain->isChecked()); // left as it was
+        QVERIFY(!window->FWPBOK->isEnabled());
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(WNDDomainInfo::Current());
+        QVERIFY(mUpdater.messages.isEmpty());
+    }
+
+    void load_placeholderNameTakesTheFocusSelected()
+    {
+        WNDDomainInfo *window = openOn(3);
+        QCOMPARE(window->focusWidget(), window->txtDomain);
+        QCOMPARE(window->txtDomain->selectedText(), QString("Enter Domain Name"));
+    }
+
+    void load_columnPasswordOnlyWhenTheKeyringHasNone()
+    {
+        DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPPassword='old-column' WHERE domainId=1");
+        DBGlobals::MyDB->CommitDB();
+        WNDDomainInfo *window = openOn(1);
+        QCOMPARE(window->txtFTPPassword->text(), QString("old-column"));
+        QVERIFY(KeyChainManager::StoreFTPPassword(kServer, "anna", "keyring"));
+        window->EditDomain(1, &mUpdater);
+        QCOMPARE(window->txtFTPPassword->text(), QString("keyring"));
+    }
+
+    void load_rowGoneDisablesApply()
+    {
+        WNDDomainInfo *window = openOn(99);
+        QCOMPARE(window->txtDomain->text(), QString());
+        QVERIFY(!window->FWPBOK->isEnabled());
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void save_writesTheRowThePasswordAndTellsTheUpdater()
+    {
+        WNDDomainInfo *window = openOn(1);
+        window->txtRegistrar->setText("New Registrar");
+        window->CBOwner->setText("Bob's Holdings");
+        window->txtNotes->SetText("it's a 'note'");
+        window->FWPBExpiresDate->SetDateValue(QDateTime(QDate(2031, 1, 2), QTime(9, 30)));
+        window->txtFTPPassword->setText("typed-secret-42");
+        window->chkCheckDomain->setChecked(false);
+        window->LSTNameServers->AddRow("ns3.example.com");
+        window->LSTCustomfields->SetCell(1, 1, "yearly");
+        QPointer<WNDDomainInfo> guard(window);
+        window->FWPBOK->Press();
+        QTRY_VERIFY(guard.isNull());
+        QVERIFY(!MGlobals::DomainInfoVisible);
+
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=1"), QString("New Registrar"));
+        QCOMPARE(value("SELECT Owner FROM domains WHERE domainId=1"), QString("Bob's Holdings"));
+        QCOMPARE(value("SELECT Notes FROM domains WHERE domainId=1"), QString("it's a 'note'"));
+        QCOMPARE(value("SELECT Expiring FROM domains WHERE domainId=1"), QString("2031-01-02"));
+        QCOMPARE(value("SELECT Created FROM domains WHERE domainId=1"), QString("1995-08-14"));
+        QCOMPARE(value("SELECT nameservers FROM domains WHERE domainId=1"),
+                 QString("ns1.example.com,ns2.example.com,ns3.example.com"));
+        QCOMPARE(value("SELECT " + mCustom[0] + " || '|' || " + mCustom[1] + " FROM domains WHERE domainId=1"),
+                 QString("acct-7|yearly"));
+        QCOMPARE(value("SELECT checkDomain FROM domains WHERE domainId=1"), QString("0"));
+        QCOMPARE(value("SELECT FTPPassword FROM domains WHERE domainId=1"), QString());
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=2"), QString());
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(kServer, "anna"), QString("typed-secret-42"));
+        DBGlobals::MyDB->CloseDB();
+        QVERIFY(!fileBytes(*mDir).contains("typed-secret-42"));
+        DBGlobals::MyDB->NewDB(kFile, FolderItem(mDir->path()));
+
+        QCOMPARE(mUpdater.messages.size(), 1);
+        const Message &sent = mUpdater.messages.first();
+        QCOMPARE(sent.name, QString("domainchanged"));
+        QCOMPARE(sent.value, qint64(1));
+        QCOMPARE(sent.object->GetDomainId(), qint64(1));
+        QCOMPARE(sent.object->GetProperty("Owner").toString(), QString("Bob's Holdings"));
+        QCOMPARE(sent.object->GetProperty("FTPPassword").toString(), QString());
+        QCOMPARE(sent.object->GetProperty(mCustom[1]).toString(), QString("yearly"));
+        QCOMPARE(sent.object->GetProperty("checkDomain").toInt(), 0);
+
+        // Reopened, the domain shows what was saved.
+        window = openOn(1);
+        QCOMPARE(window->txtRegistrar->text(), QString("New Registrar"));
+        QCOMPARE(window->txtFTPPassword->text(), QString("typed-secret-42"));
+        QCOMPARE(window->FWPBExpiresDate->DateValue().date(), QDate(2031, 1, 2));
+        QCOMPARE(window->LSTNameServers->ListCount(), 3);
+        QCOMPARE(window->LSTCustomfields->Cell(1, 1), QString("yearly"));
+    }
+
+    void save_twoLoginsOnOneServerKeepTheirOwnPasswords()
+    {
+        DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPServer=?, FTPLogin='bert' WHERE domainId=2", {kServer});
+        DBGlobals::MyDB->CommitDB();
+        WNDDomainInfo *window = openOn(1);
+        window->txtFTPPassword->setText("anna-pw");
+        window->FWPBOK->Press();
+        window = openOn(2);
+        QCOMPARE(window->txtFTPPassword->text(), QString());
+        window->txtFTPPassword->setText("bert-pw");
+        window->FWPBOK->Press();
+        QCOMPARE(openOn(1)->txtFTPPassword->text(), QString("anna-pw"));
+        QCOMPARE(openOn(2)->txtFTPPassword->text(), QString("bert-pw"));
+    }
+
+    void save_tidiesTheNameAndRefusesAnEmptyOne()
+    {
+        WNDDomainInfo *window = openOn(2);
+        window->txtDomain->setText("  renamed  ");
+        window->FWPBOK->Press();
+        QCOMPARE(value("SELECT domainName FROM domains WHERE domainId=2"), QString("http://renamed.com"));
+
+        window = openOn(2);
+        window->txtDomain->setText("");
+        window->FWPBOK->Press();
+        QCOMPARE(mPresenter->beeps, 1);
+        QCOMPARE(mPresenter->messages.last().message, QString("Please enter a domain name to add to your library."));
+        QCOMPARE(WNDDomainInfo::Current(), window);
+        QCOMPARE(value("SELECT domainName FROM domains WHERE domainId=2"), QString("http://renamed.com"));
+        QCOMPARE(mUpdater.messages.size(), 1);
+    }
+
+    void save_failedUpdateKeepsTheWindowAndTheEdits()
+    {
+        DBGlobals::MyDB->SQLExecute(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON domains BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+        DBGlobals::MyDB->CommitDB();
+        WNDDomainInfo *window = openOn(1);
+        window->txtRegistrar->setText("Unsaved Registrar");
+        window->FWPBOK->Press();
+        QCOMPARE(WNDDomainInfo::Current(), window);
+        QCOMPARE(window->txtRegistrar->text(), QString("Unsaved Registrar"));
+        QVERIFY(mUpdater.messages.isEmpty());
+        QVERIFY(!mPresenter->messages.isEmpty());
+        QVERIFY(mPresenter->messages.last().explanation.contains("refused by test") ||
+                mPresenter->messages.last().message.contains("refused by test"));
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=1"), QString("O'Reilly Names"));
+    }
+
+    void save_customColumnGoneIsSkipped()
+    {
+        WNDDomainInfo *window = openOn(1);
+        DBGlobals::MyDB->SQLExecute("ALTER TABLE domains DROP COLUMN " + mCustom[1]);
+        DBGlobals::MyDB->CommitDB();
+        window->LSTCustomfields->SetCell(1, 1, "nowhere");
+        window->txtHost->setText("Still Saved");
+        window->FWPBOK->Press();
+        QVERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(value("SELECT HostingCompany FROM domains WHERE domainId=1"), QString("Still Saved"));
+        QVERIFY(!mUpdater.messages.first().object->GetProperty(mCustom[1]).isValid());
+        QCOMPARE(mUpdater.messages.first().object->GetProperty(mCustom[0]).toString(), QString("acct-7"));
+    }
+
+    void save_returnInAFieldApplies()
+    {
+        WNDDomainInfo *window = openOn(2);
+        window->txtHost->setText("By Return");
+        QTest::keyClick(window->txtHost, Qt::Key_Return);
+        QVERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(value("SELECT HostingCompany FROM domains WHERE domainId=2"), QString("By Return"));
+    }
+
+    void sections_followTheTrianglesAndAreRemembered()
+    {
+        WNDDomainInfo *window = WNDDomainInfo::instance();
+        QTest::mouseClick(window->FWDisclosure2, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(window->xExpandingCanvas3->isVisible());
+        QCOMPARE(window->height(), 472 + 190);
+        for (FWDisclosure *triangle : {window->FWDisclosure1, window->FWDisclosure2, window->FWDisclosure3})
+            triangle->SetValue(false);
+        QCOMPARE(window->height(), 233);
+        QCOMPARE(window->FWPBOK->y(), 759 - 566);
+        window->FWDisclosure2->SetValue(true);
+        window->move(120, 80);
+        window->close();
+        QVERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(Preferences::instance().BooleanValue("Section2", false), true);
+        QCOMPARE(Preferences::instance().BooleanValue("Section3", true), false);
+
+        window = WNDDomainInfo::instance();
+        QCOMPARE(window->pos(), QPoint(120, 80));
+        QVERIFY(window->FWDisclosure2->Value());
+        QVERIFY(!window->FWDisclosure3->Value());
+        QVERIFY(!window->xExpandingCanvas1->isVisible());
+        QCOMPARE(window->height(), 233 + 190);
+    }
+
+    void notesPage_turnsAndComesBack()
+    {
+        WNDDomainInfo *window = openOn(1);
+        window->FWPBNotes->Press();
+        QCOMPARE(window->PagePanel1->currentIndex(), 1);
+        QCOMPARE(window->FWPBNotes->Caption(), QString("Info"));
+        QVERIFY(window->txtNotes->isVisible());
+        QCOMPARE(window->txtNotes->geometry().bottom() + 1 + 24, window->height() - 55);
+        window->FWPBNotes->Press();
+        QCOMPARE(window->PagePanel1->currentIndex(), 0);
+        QCOMPARE(window->FWPBNotes->Caption(), QString("Notes"));
+    }
+
+    void lists_nameServerButtonsAndCustomFields()
+    {
+        WNDDomainInfo *window = openOn(1);
+        window->FWDisclosure2->SetValue(true);
+        window->FWDisclosure5->SetValue(true);
+        window->FWPBDomainInfo1->Press();
+        window->FWPBDomainInfo1->Press();
+        QCOMPARE(window->LSTNameServers->GetColumnAsArray(0),
+                 (QStringList{"ns1.example.com", "ns2.example.com", "New Name Server", "New Name Server"}));
+        window->LSTNameServers->SetListIndex(-1);
+        window->FWPBRemoveRow->Press();
+        QCOMPARE(window->LSTNameServers->ListCount(), 4);
+        window->LSTNameServers->SetListIndex(0);
+        window->FWPBRemoveRow->Press();
+        QCOMPARE(window->LSTNameServers->Cell(0, 0), QString("ns2.example.com"));
+        QCOMPARE(window->LSTNameServers->ListIndex(), 0);
+
+        window->AddCustomField("Extra", "ckcustomfield9");
+        window->AddCustomField("Extra again", "ckcustomfield9");
+        QCOMPARE(window->LSTCustomfields->ListCount(), 4);
+        window->RemoveCustomField("CKCUSTOMFIELD9");
+        QCOMPARE(window->LSTCustomfields->ListCount(), 3);
+        QCOMPARE(window->LSTCustomfields->Cell(2, 0), QString("Extra again"));
+        window->RemoveCustomField("ckcustomfield77");
+        QCOMPARE(window->LSTCustomfields->ListCount(), 3);
+
+        window->FWPBDomainInfo2->Press();
+        QCOMPARE(window->txtFTPPassword->echoMode(), QLineEdit::Normal);
+        window->FWPBDomainInfo2->Press();
+        QCOMPARE(window->txtFTPPassword->echoMode(), QLineEdit::Password);
+    }
+
+    void whois_fillsTheRegistrationFieldsOnly()
+    {
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        WNDDomainInfo *window = openOn(2);
+        QSignalSpy done(window->domaininfo, &DomainQuery::Done);
+        window->FWPBDomainInfo->Press();
+        QVERIFY(window->QueryRunning());
+        QVERIFY(!window->FWPBDomainInfo->isVisible());
+        QVERIFY(window->PWQuery->isVisible());
+        QVERIFY(done.wait(5000));
+        QVERIFY(!window->QueryRunning());
+        QVERIFY(window->FWPBDomainInfo->isVisible());
+        QVERIFY(!window->PWQuery->isVisible());
+        QCOMPARE(whois.runs().size(), 1);
+        QCOMPARE(window->txtRegistrar->text(), QString("Example Registrar, Inc."));
+        QCOMPARE(window->txtRegistrarURL->text(), QString("http://www.example-registrar.test"));
+        QCOMPARE(window->CBOwner->text(), QString("Example Org"));
+        QCOMPARE(window->FWPBCreationDate->DateValue().date(), QDate(1995, 8, 14));
+        QCOMPARE(window->FWPBExpiresDate->DateValue().date(), QDate(2030, 8, 13));
+        QCOMPARE(window->LSTNameServers->ListCount(), 2);
+        QCOMPARE(window->txtDomain->text(), QString("http://other.org"));
+        QVERIFY(mPresenter->messages.isEmpty());
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=2"), QString()); // nothing stored
+    }
+
+    void whois_lateAnswerNeverFillsTheNextDomain()
+    {
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        whois.setDelaySeconds(1);
+        WNDDomainInfo *window = openOn(2);
+        QSignalSpy done(window->domaininfo, &DomainQuery::Done);
+        window->FWPBDomainInfo->Press();
+        QVERIFY(window->QueryRunning());
+        window->EditDomain(3, &mUpdater);
+        QVERIFY(!window->QueryRunning());
+        QVERIFY(window->FWPBDomainInfo->isVisible());
+        QVERIFY(!done.wait(1800));
+        QCOMPARE(window->txtRegistrar->text(), QString());
+        QCOMPARE(window->LSTNameServers->ListCount(), 0);
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void whois_noAnswerInTimeShowsTheButtonAndTheError()
+    {
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 300);
+        FakeWhois whois;
+        whois.setAnswer(QByteArray());
+        whois.setDelaySeconds(5);
+        WNDDomainInfo *window = openOn(2);
+        window->FWPBDomainInfo->Press();
+        QTRY_VERIFY_WITH_TIMEOUT(window->FWPBDomainInfo->isVisible(), 4000);
+        QVERIFY(!window->PWQuery->isVisible());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(mPresenter->messages.first().message.contains("gave no answer"));
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
+    }
+
+    void whois_wheelClickStopsTheQuery()
+    {
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        whois.setDelaySeconds(2);
+        WNDDomainInfo *window = openOn(2);
+        window->FWPBDomainInfo->Press();
+        QTest::mouseClick(window->PWQuery, Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(!window->QueryRunning());
+        QVERIFY(!window->domaininfo->IsRunning());
+        QVERIFY(window->FWPBDomainInfo->isVisible());
+        QCOMPARE(window->txtRegistrar->text(), QString());
+    }
+
+    void whois_invalidNameAnswersAtOnce()
+    {
+        FakeWhois whois;
+        WNDDomainInfo *window = openOn(2);
+        window->LSTNameServers->AddRow("kept?");
+        window->txtDomain->setText("not a name");
+        window->FWPBDomainInfo->Press();
+        QVERIFY(window->FWPBDomainInfo->isVisible());
+        QCOMPARE(window->LSTNameServers->ListCount(), 0);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(whois.runs().isEmpty());
+    }
+
+    void closingWithThePickerOpenIsSafe()
+    {
+        WNDDomainInfo *window = openOn(1);
+        window->FWPBCreationDate->Press();
+        QVERIFY(WNDSelectdate::Current());
+        QVERIFY(MGlobals::SelectDateWindowVisible);
+        window->close();
+        QVERIFY(!WNDSelectdate::Current());
+        QVERIFY(!MGlobals::SelectDateWindowVisible);
+        QVERIFY(!WNDDomainInfo::Current());
+    }
+
+    void backgroundClick_handsTheFocusToTheViewer()
+    {
+        FakeMain main;
+        MainWindowAccess::setInstance(&main);
+        main.window.show();
+        WNDDomainInfo *window = openOn(1);
+        window->txtRegistrar->setFocus();
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(150, 10));
+        QCOMPARE(main.window.focusWidget(), main.viewer);
+        QVERIFY(window->focusWidget() != window->txtRegistrar || !window->txtRegistrar->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestWNDDomainInfo)
+#include "TestWNDDomainInfo.moc"

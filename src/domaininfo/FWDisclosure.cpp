@@ -1,5 +1,7 @@
 #include "domaininfo/FWDisclosure.h"
 
+#include "domaininfo/PanelPicture.h"
+
 #include <QPainter>
 #include <QPolygon>
 
@@ -10,11 +12,11 @@ FWDisclosure::FWDisclosure(QWidget *parent)
     connect(this, &canvasbutton::Open, this, &FWDisclosure::OpenTriangle);
 }
 
-QImage FWDisclosure::DrawTriangle(const QSize &size, bool open, const QColor &colour)
+QImage FWDisclosure::DrawTriangle(const QSize &size, bool open, const QColor &colour, qreal ratio)
 {
     const int w = size.width();
     const int h = size.height();
-    QImage picture(size, QImage::Format_ARGB32);
+    QImage picture = PanelPicture::Blank(size, ratio, QImage::Format_ARGB32);
     if (picture.isNull())
         return {};
     picture.fill(Qt::transparent);
@@ -31,8 +33,8 @@ void FWDisclosure::OpenTriangle()
 {
     SetEnablePress(true);
     SetType(ToggleButton);
-    SetPressedPicture(DrawTriangle(size(), false, kHeld));
-    SetStandbyPicture(DrawTriangle(size(), false, kRest));
-    SetVStandbyPicture(DrawTriangle(size(), true, kRest));
-    SetVPressedPicture(DrawTriangle(size(), true, kHeld));
+    SetPressedPicture(DrawTriangle(size(), false, kHeld, devicePixelRatioF()));
+    SetStandbyPicture(DrawTriangle(size(), false, kRest, devicePixelRatioF()));
+    SetVStandbyPicture(DrawTriangle(size(), true, kRest, devicePixelRatioF()));
+    SetVPressedPicture(DrawTriangle(size(), true, kHeld, devicePixelRatioF()));
 }

@@ -11,7 +11,7 @@ public:
     explicit FWDisclosure(QWidget *parent = nullptr);
 
     // The triangle picture for a control of that size: open points down, closed points right.
-    static QImage DrawTriangle(const QSize &size, bool open, const QColor &colour);
+    static QImage DrawTriangle(const QSize &size, bool open, const QColor &colour, qreal ratio = 1.0);
 
     static inline const QColor kRest = QColor(255, 255, 255);
     static inline const QColor kHeld = QColor(221, 221, 221);

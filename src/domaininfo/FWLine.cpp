@@ -1,5 +1,7 @@
 #include "domaininfo/FWLine.h"
 
+#include "domaininfo/PanelPicture.h"
+
 #include <QPainter>
 #include <QShowEvent>
 
@@ -10,9 +12,9 @@ FWLine::FWLine(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QImage FWLine::DrawLine(const QSize &size, const QColor &upper)
+QImage FWLine::DrawLine(const QSize &size, const QColor &upper, qreal ratio)
 {
-    QImage picture(size, QImage::Format_ARGB32);
+    QImage picture = PanelPicture::Blank(size, ratio, QImage::Format_ARGB32);
     if (picture.isNull())
         return {};
     picture.fill(Qt::transparent);
@@ -35,7 +37,7 @@ void FWLine::showEvent(QShowEvent *event)
         return;
     mOpened = true;
     emit OPen();
-    mPicture = DrawLine(size(), myColor);
+    mPicture = DrawLine(size(), myColor, devicePixelRatioF());
 }
 
 void FWLine::paintEvent(QPaintEvent *)

@@ -16,7 +16,7 @@ public:
     static inline const QColor kLowerColor = QColor(74, 74, 74);
 
     // The picture of a line of that size.
-    static QImage DrawLine(const QSize &size, const QColor &upper);
+    static QImage DrawLine(const QSize &size, const QColor &upper, qreal ratio = 1.0);
     QImage Picture() const { return mPicture; }
 
 signals:

@@ -77,6 +77,30 @@ bool FWListbox::edit(const QModelIndex &index, EditTrigger trigger, QEvent *even
     return true;
 }
 
+void FWListbox::SetColumnPercents(const QList<int> &percents)
+{
+    mPercents = percents;
+    ApplyColumnPercents();
+}
+
+void FWListbox::ApplyColumnPercents()
+{
+    const int total = width();
+    int used = 0;
+    for (int c = 0; c < mPercents.size() && c < ColumnCount(); ++c) {
+        // The last column takes what is left, so the columns always fill the list.
+        const int share = c == mPercents.size() - 1 ? total - used : total * mPercents.at(c) / 100;
+        SetColumnWidthActual(c, share);
+        used += share;
+    }
+}
+
+void FWListbox::resizeEvent(QResizeEvent *event)
+{
+    MegaListbox::resizeEvent(event);
+    ApplyColumnPercents();
+}
+
 void FWListbox::wheelEvent(QWheelEvent *event)
 {
     const QPoint at = event->position().toPoint();

@@ -19,6 +19,10 @@ public:
     static inline const QColor kSelectedRule = QColor(28, 109, 186);
     static inline const QColor kEditorText = QColor(239, 239, 239);
 
+    // Column widths as shares of the list's width in percent ("50%" each); kept when the list is
+    // resized, as it is when its scroller hides or shows.
+    void SetColumnPercents(const QList<int> &percents);
+
     // The wheel over the list, in pixels (x, y, horizontal, vertical); true when the owner scrolled.
     std::function<bool(int x, int y, int deltaX, int deltaY)> onMouseWheel;
 
@@ -32,4 +36,9 @@ protected:
     bool KeyDownEvent(const QString &key) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ApplyColumnPercents();
+    QList<int> mPercents;
 };

@@ -39,15 +39,15 @@ FWPushbutton::FWPushbutton(QWidget *parent)
 }
 
 QImage FWPushbutton::DrawState(const QSize &size, const QString &caption, const QString &font, int fontSize,
-                               State state)
+                               State state, qreal ratio)
 {
     const int w = size.width();
     const int h = size.height();
     if (w <= 0 || h <= 0)
         return {};
     const StateLook look = lookOf(state);
-    QImage picture(w, h, QImage::Format_RGB32);
-    QImage mask(w, h, QImage::Format_Grayscale8);
+    QImage picture = PanelPicture::Blank(size, ratio, QImage::Format_RGB32);
+    QImage mask = PanelPicture::Blank(size, ratio, QImage::Format_Grayscale8);
     if (picture.isNull() || mask.isNull())
         return {};
     const QRectF capsule(0, 0, w, h);
@@ -94,7 +94,7 @@ void FWPushbutton::SetCaption(const QString &caption)
 
 void FWPushbutton::DrawNormal()
 {
-    const QImage picture = DrawState(size(), mCaption, TextFont, TextSize, State::Normal);
+    const QImage picture = DrawState(size(), mCaption, TextFont, TextSize, State::Normal, devicePixelRatioF());
     if (picture.isNull())
         return;
     SetStandbyPicture(picture);
@@ -103,7 +103,7 @@ void FWPushbutton::DrawNormal()
 
 void FWPushbutton::DrawDown()
 {
-    const QImage picture = DrawState(size(), mCaption, TextFont, TextSize, State::Down);
+    const QImage picture = DrawState(size(), mCaption, TextFont, TextSize, State::Down, devicePixelRatioF());
     if (picture.isNull())
         return;
     SetPressedPicture(picture);
@@ -112,7 +112,7 @@ void FWPushbutton::DrawDown()
 
 void FWPushbutton::DrawDisabled()
 {
-    const QImage picture = DrawState(size(), mCaption, TextFont, TextSize, State::Disabled);
+    const QImage picture = DrawState(size(), mCaption, TextFont, TextSize, State::Disabled, devicePixelRatioF());
     if (picture.isNull())
         return;
     SetDisabledPicture(picture);

@@ -22,7 +22,7 @@ public:
     enum class State { Normal, Down, Disabled };
     // The picture of one state for a button of that size and caption.
     static QImage DrawState(const QSize &size, const QString &caption, const QString &font, int fontSize,
-                            State state);
+                            State state, qreal ratio = 1.0);
 
 private:
     void DrawNormal();

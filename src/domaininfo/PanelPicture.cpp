@@ -2,6 +2,15 @@
 
 namespace PanelPicture {
 
+QImage Blank(const QSize &size, qreal ratio, QImage::Format format)
+{
+    if (size.isEmpty())
+        return {};
+    QImage picture((QSizeF(size) * ratio).toSize(), format);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 QImage WithMask(const QImage &picture, const QImage &mask)
 {
     QImage combined = picture.convertToFormat(QImage::Format_ARGB32);
@@ -12,6 +21,7 @@ QImage WithMask(const QImage &picture, const QImage &mask)
         for (int x = 0; x < combined.width() && x < grey.width(); ++x)
             line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), 255 - level[x]);
     }
+    combined.setDevicePixelRatio(picture.devicePixelRatio());
     return combined;
 }
 

@@ -29,10 +29,9 @@ void WNDDomainInfo::ConnectLists()
         list->EvenColor = QColor(237, 243, 254);
     }
     LSTNameServers->SetColumnCount(1);
-    LSTNameServers->SetColumnWidths(QString::number(LSTNameServers->width()));
+    LSTNameServers->SetColumnPercents({100});
     LSTCustomfields->SetColumnCount(2);
-    const int half = LSTCustomfields->width() / 2;
-    LSTCustomfields->SetColumnWidths(QStringLiteral("%1,%2").arg(half).arg(LSTCustomfields->width() - half));
+    LSTCustomfields->SetColumnPercents({50, 50});
 
     connect(LSTNameServers, &MegaListbox::Open, this, &WNDDomainInfo::LSTNameServers_Open);
     connect(LSTCustomfields, &MegaListbox::Open, this, &WNDDomainInfo::LSTCustomfields_Open);

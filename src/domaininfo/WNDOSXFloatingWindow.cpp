@@ -50,16 +50,17 @@ WNDOSXFloatingWindow::WNDOSXFloatingWindow(QWidget *parent)
 
 WNDOSXFloatingWindow::~WNDOSXFloatingWindow() = default;
 
-QImage WNDOSXFloatingWindow::DrawBackground(const QSize &size, const QString &title, const QList<QRect> &fieldFrames)
+QImage WNDOSXFloatingWindow::DrawBackground(const QSize &size, const QString &title, const QList<QRect> &fieldFrames,
+                                            qreal ratio)
 {
     const int w = size.width();
     const int h = size.height();
     if (w <= 0 || h <= 0)
         return {};
     // Drawn as the picture and its grey mask (black opaque, white transparent), then combined.
-    QImage picture(w, h, QImage::Format_RGB32);
+    QImage picture = PanelPicture::Blank(size, ratio, QImage::Format_RGB32);
     picture.fill(Qt::black);
-    QImage mask(w, h, QImage::Format_Grayscale8);
+    QImage mask = PanelPicture::Blank(size, ratio, QImage::Format_Grayscale8);
     mask.fill(Qt::white);
     {
         QPainter m(&mask);
@@ -124,10 +125,11 @@ QList<QRect> WNDOSXFloatingWindow::ShownFieldFrames() const
 
 void WNDOSXFloatingWindow::redrawBackground(bool force)
 {
-    if (!force && !p.isNull() && p.size() == size())
+    if (!force && !p.isNull() && p.deviceIndependentSize().toSize() == size() &&
+        p.devicePixelRatio() == devicePixelRatioF())
         return;
     headerHeight = kHeaderHeight;
-    p = DrawBackground(size(), windowTitle(), ShownFieldFrames());
+    p = DrawBackground(size(), windowTitle(), ShownFieldFrames(), devicePixelRatioF());
 }
 
 void WNDOSXFloatingWindow::DoRefresh(bool force)

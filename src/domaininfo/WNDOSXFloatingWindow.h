@@ -30,8 +30,10 @@ public:
     void DoRefresh(bool force);
 
     // The background picture of a panel of that size and title, with the frames of the given
-    // text-field rectangles (window coordinates). Corners outside the body are transparent.
-    static QImage DrawBackground(const QSize &size, const QString &title, const QList<QRect> &fieldFrames);
+    // text-field rectangles (window coordinates), for a screen of that pixel ratio. Corners outside
+    // the body are transparent.
+    static QImage DrawBackground(const QSize &size, const QString &title, const QList<QRect> &fieldFrames,
+                                 qreal ratio = 1.0);
     // Where a drag moves the window: the point clicked stays under the pointer, and the top never
     // goes above `screenTop`.
     static QPoint DragTarget(const QPoint &windowPos, const QPoint &pointer, const QPoint &down, int screenTop);

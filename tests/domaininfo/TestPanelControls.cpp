@@ -121,6 +121,25 @@ private slots:
         QCOMPARE(colourAt(picture, 19, 99), QColor(0, 0, 0)); // the hidden field has none
     }
 
+    void pictures_areDrawnForTheScreensPixelRatio()
+    {
+        const QImage background =
+            WNDOSXFloatingWindow::DrawBackground(QSize(100, 60), "T", {QRect(20, 30, 40, 10)}, 2.0);
+        QCOMPARE(background.size(), QSize(200, 120));
+        QCOMPARE(background.deviceIndependentSize(), QSizeF(100, 60));
+        QCOMPARE(alphaAt(background, 0, 0), 0);
+        QCOMPARE(alphaAt(background, 100, 100), 217);
+        QCOMPARE(colourAt(background, 38, 58), QColor(221, 221, 221)); // the frame at (19, 29)
+        const QImage button =
+            FWPushbutton::DrawState(QSize(80, 20), QString(), "System", 0, FWPushbutton::State::Normal, 2.0);
+        QCOMPARE(button.size(), QSize(160, 40));
+        QCOMPARE(alphaAt(button, 80, 20), 238);
+        QCOMPARE(alphaAt(button, 0, 0), 0);
+        const QImage triangle = FWDisclosure::DrawTriangle(QSize(10, 10), false, Qt::white, 2.0);
+        QCOMPARE(triangle.size(), QSize(20, 20));
+        QCOMPARE(alphaAt(triangle, 2, 10), 255);
+    }
+
     void dragTarget_data()
     {
         QTest::addColumn<QPoint>("window");

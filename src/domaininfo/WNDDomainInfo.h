@@ -141,10 +141,6 @@ public:
     };
     QList<Section> Sections() const;
 
-signals:
-    // A save went through and the window is closing: the id reported and the message sent.
-    void Saved(qint64 id);
-
 protected:
     void Open() override;
     void MouseDown(int x, int y) override;

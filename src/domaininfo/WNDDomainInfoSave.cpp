@@ -94,7 +94,6 @@ void WNDDomainInfo::FWPBOK_Action()
     // A password the keyring refused stays where it was, so nothing is lost.
     if (!WriteDomain(fields, reportedId, writtenColumns, passwordSafe)) {
         // The library has shown its message; the edits stay for another try.
-        FWPBOK->RefreshState(false);
         return;
     }
 
@@ -110,7 +109,6 @@ void WNDDomainInfo::FWPBOK_Action()
     const cDisplayObjectRef object = DomainInfoRecord::MakeDisplayObject(fields, reportedId, writtenColumns);
     if (myUpdater)
         myUpdater->SendMessage(QStringLiteral("domainchanged"), reportedId, QVariant::fromValue(object));
-    emit Saved(reportedId);
     close();
 }
 

@@ -193,6 +193,22 @@ private slots:
         QCOMPARE(window->txtFTPPassword->text(), QString("keyring"));
     }
 
+    void passwordField_asksTheKeyringWhenEmpty()
+    {
+        WNDDomainInfo *window = openOn(1);
+        QCOMPARE(window->txtFTPPassword->text(), QString());
+        QVERIFY(KeyChainManager::StoreFTPPassword(kServer, "anna", "stored-since"));
+        emit window->txtFTPPassword->GotFocus();
+        QCOMPARE(window->txtFTPPassword->text(), QString("stored-since"));
+        window->txtFTPPassword->setText("typed");
+        emit window->txtFTPPassword->GotFocus();
+        QCOMPARE(window->txtFTPPassword->text(), QString("typed")); // typed text is never overwritten
+        window->txtFTPServer->clear();
+        window->txtFTPPassword->clear();
+        emit window->txtFTPPassword->GotFocus();
+        QCOMPARE(window->txtFTPPassword->text(), QString());
+    }
+
     void load_rowGoneDisablesApply()
     {
         WNDDomainInfo *window = openOn(99);

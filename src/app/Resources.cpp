@@ -9,7 +9,9 @@
 #include "platform/CoreFoundation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
@@ -82,13 +84,47 @@ QImage blankPicture(int size)
     return picture;
 }
 
-// The picture in the file read with the one reader of that format; null when it refuses it.
-QImage readPicture(const FolderItem &file, const QByteArray &format)
+int &pictureRatioOverride()
 {
-    QImageReader reader(file.NativePath(), format);
-    reader.setDecideFormatFromContent(false);
+    static int ratio = 0;
+    return ratio;
+}
+
+// "name@2x.png" beside "name.png".
+QString twinPath(const QString &path, int ratio)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? info.fileName() : info.fileName().chopped(suffix.size() + 1);
+    return info.dir().filePath(stem + QStringLiteral("@%1x").arg(ratio) + (suffix.isEmpty() ? QString() : "." + suffix));
+}
+
+// The picture in the file, read with the reader of `format` (any reader when it is empty); null
+// when the reader refuses it.
+QImage readFile(const QString &path, const QByteArray &format)
+{
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     const QImage picture = reader.read();
     return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The picture at the current ratio: its 2x twin when one is shipped and readable, else the file
+// itself.
+QImage readAtRatio(const QString &path, const QByteArray &format)
+{
+    const int ratio = PictureRatio();
+    if (ratio > 1) {
+        const QString twin = twinPath(path, ratio);
+        if (QFileInfo::exists(twin)) {
+            QImage picture = readFile(twin, format);
+            if (!picture.isNull()) {
+                picture.setDevicePixelRatio(ratio);
+                return picture;
+            }
+        }
+    }
+    return readFile(path, format);
 }
 
 // The picture in the bundle file, read with the one reader of its format: a blank 32 by 32
@@ -98,16 +134,17 @@ QImage bundlePicture(const QString &name, const QByteArray &format)
     const FolderItem file = GetFile(name);
     if (!FileCommands::FileIsOK(file))
         return blankPicture(kMissingPictureSize);
-    return readPicture(file, format);
+    return readAtRatio(file.NativePath(), format);
 }
 
-// One cache entry per accessor's file, filled on the first successful read.
+// One cache entry per accessor's file and ratio, filled on the first successful read.
 QImage cachedPicture(const QString &fileName)
 {
     static QMutex mutex;
     static QHash<QString, QImage> cache;
     const QMutexLocker lock(&mutex);
-    const auto found = cache.constFind(fileName);
+    const QString key = fileName + QChar('@') + QString::number(PictureRatio());
+    const auto found = cache.constFind(key);
     if (found != cache.cend())
         return *found;
     FolderItem folder;
@@ -122,17 +159,30 @@ QImage cachedPicture(const QString &fileName)
     if (file.IsNull())
         throw NilObjectException(QStringLiteral("Resources: no item for ") + fileName);
     // The platform reader takes whatever format the file holds.
-    QImageReader reader(file.NativePath());
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    const QImage picture = readAtRatio(file.NativePath(), QByteArray());
     if (picture.isNull())
         return {};
-    return cache.insert(fileName, picture.convertToFormat(QImage::Format_ARGB32)).value();
+    return cache.insert(key, picture).value();
 }
 
 } // namespace
 
 void SetQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
+
+int PictureRatio()
+{
+    if (pictureRatioOverride() > 0)
+        return pictureRatioOverride();
+    const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    return gui && gui->devicePixelRatio() > 1.0 ? 2 : 1;
+}
+
+void SetPictureRatio(int ratio) { pictureRatioOverride() = qMax(0, ratio); }
+
+QSize LogicalSize(const QImage &picture)
+{
+    return picture.deviceIndependentSize().toSize();
+}
 
 FolderItem GetFile(const QString &name)
 {

@@ -29,6 +29,16 @@ FolderItem GetPluginsFolder();
 // loop to end with exit code 0. A test installs a recorder.
 void SetQuitHandler(std::function<void()> handler);
 
+// Every picture ships at 1x ("name.png") and 2x ("name@2x.png"). Pictures are read at this ratio:
+// 2 while any screen shows more than one device pixel per logical pixel, so they stay sharp there
+// (and are drawn smoothly reduced on a plain screen beside it), else 1. A picture read at 2x
+// carries that device pixel ratio, so it is drawn at the same logical size as its 1x twin.
+int PictureRatio();
+// Fixes the ratio, for a test; 0 follows the screens again.
+void SetPictureRatio(int ratio);
+// The size at which the picture is drawn, in logical pixels.
+QSize LogicalSize(const QImage &picture);
+
 // The pictures of the windows and controls, read once and shared; a null picture when the file
 // cannot be read, tried again at the next call.
 QImage PicAdd();

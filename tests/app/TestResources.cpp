@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -251,6 +252,93 @@ private slots:
             QVERIFY2(!accessor().isNull(), file);
         QVERIFY2(presenter.messages.isEmpty(), qPrintable(presenter.messages.value(0).explanation));
         QVERIFY(Resources::GetFile(QStringLiteral("VELK Sitemarq Manual.pdf")).Exists());
+    }
+
+    // Every picture ships with its 2x twin, drawn for the same logical size.
+    void everyPicture_hasItsTwinAtTwiceTheSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QDir folder(resourcePath(QString()));
+        const QStringList pictures =
+            folder.entryList({"*.png", "*.pct", "*.tif", "*.tiff", "*.jpg"}, QDir::Files, QDir::Name);
+        for (const QString &name : pictures) {
+            if (!name.contains(QStringLiteral("@2x")))
+                QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+    void everyPicture_hasItsTwinAtTwiceTheSize()
+    {
+        QFETCH(QString, name);
+        const QFileInfo file(resourcePath(name));
+        const QString twin = file.dir().filePath(file.completeBaseName() + QStringLiteral("@2x.") + file.suffix());
+        const QSize size = QImageReader(file.filePath()).size();
+        QVERIFY(size.isValid());
+        QCOMPARE(QImageReader(twin).size(), size * 2);
+    }
+
+    // At ratio 2 every way of reading a picture gives its twin, marked 2x, so it is drawn at the
+    // same logical size; ratio 1 gives the picture itself again.
+    void pictureRatio2_readsTheTwin_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << "png" << QStringLiteral("plus.png");
+        QTest::newRow("TIFF") << "tiff" << QStringLiteral("add-domain.tif");
+        QTest::newRow("accessor") << "accessor" << QStringLiteral("plus-button.png");
+    }
+
+    void pictureRatio2_readsTheTwin()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, name);
+        const auto read = [&] {
+            return reader == "png"    ? Resources::GetPNGPicture(name)
+                 : reader == "tiff"   ? Resources::GetTiffPicture(name)
+                                      : Resources::plusbutton();
+        };
+        FakePresenter presenter;
+        const QImage plain(resourcePath(name));
+        const QFileInfo file(resourcePath(name));
+        const QImage twin(file.dir().filePath(file.completeBaseName() + QStringLiteral("@2x.") + file.suffix()));
+
+        Resources::SetPictureRatio(2);
+        const QImage sharp = read();
+        Resources::SetPictureRatio(1);
+        const QImage again = read();
+        Resources::SetPictureRatio(0);
+
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QCOMPARE(Resources::LogicalSize(sharp), plain.size());
+        QVERIFY(samePixels(sharp, twin));
+        QCOMPARE(again.devicePixelRatio(), 1.0);
+        QVERIFY(samePixels(again, plain));
+        QVERIFY(presenter.messages.isEmpty());
+    }
+
+    // A twin that is missing or unreadable leaves the 1x picture, quietly.
+    void pictureRatio2_withoutAReadableTwinReadsThePicture()
+    {
+        FakePresenter presenter;
+        QTemporaryDir bundle;
+        QVERIFY(QDir(bundle.path()).mkpath(QStringLiteral("Resources")));
+        for (const char *name : {"plus.png", "negative.png"})
+            QVERIFY(QFile::copy(resourcePath(QString::fromLatin1(name)), bundle.filePath(QStringLiteral("Resources/") + name)));
+        QFile damaged(bundle.filePath(QStringLiteral("Resources/negative@2x.png")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a picture");
+        damaged.close();
+        CFSystem::SetMainBundleFolder(bundle.path());
+        Resources::SetPictureRatio(2);
+        const QImage missing = Resources::GetPNGPicture(QStringLiteral("plus.png"));
+        const QImage unreadable = Resources::GetPNGPicture(QStringLiteral("negative.png"));
+        Resources::SetPictureRatio(0);
+        CFSystem::SetMainBundleFolder(QString());
+        QCOMPARE(missing.devicePixelRatio(), 1.0);
+        QVERIFY(samePixels(missing, QImage(resourcePath(QStringLiteral("plus.png")))));
+        QCOMPARE(unreadable.devicePixelRatio(), 1.0);
+        QVERIFY(samePixels(unreadable, QImage(resourcePath(QStringLiteral("negative.png")))));
+        QVERIFY(presenter.messages.isEmpty());
     }
 
     void accessors_readTheirOwnFileOnceAndShareIt()

@@ -323,8 +323,8 @@ private slots:
         QCOMPARE(button.GetPictureDown().pixel(4, 9), QColor(Qt::black).rgb());
         QVERIFY_THROWS_EXCEPTION(NilObjectException, button.CreateStandardButtonWithImage(QImage(), 0));
         QVERIFY_THROWS_EXCEPTION(NilObjectException, button.SetPicture(QImage(), image, image));
-        button.CreateStandardButtonWithImage(image, 0); // the bundle's backgrounds
-        QCOMPARE(button.GetPictureNormal().height(), 23);
+        button.CreateStandardButtonWithImage(image, 0); // the bundle's backgrounds, made for the 17-pixel bar
+        QCOMPARE(button.GetPictureNormal().height(), 17);
     }
 };
 

@@ -1,9 +1,9 @@
 #include "app/StringFunctions.h"
 
+#include "app/SystemFonts.h"
 #include "platform/Basic.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 
 namespace StringFunctions {
@@ -24,20 +24,6 @@ QString middleCut(const QString &text, int half)
 }
 
 } // namespace
-
-QFont FontFor(const QString &fontName, int pointSize)
-{
-    QFont font;
-    if (fontName.isEmpty() || Basic::SameText(fontName, QStringLiteral("System")))
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    else if (Basic::SameText(fontName, QStringLiteral("SmallSystem")))
-        font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    else
-        font = QFont(fontName);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    return font;
-}
 
 QString TrimWhiteSpaces(const QString &text)
 {
@@ -60,7 +46,7 @@ QString TruncString(const QString &text, bool middle, int limit)
 
 QString TruncString(const QString &text, int width, bool middle, const QString &fontName, int pointSize)
 {
-    const QFontMetricsF metrics(FontFor(fontName, pointSize));
+    const QFontMetricsF metrics(SystemFonts::Named(fontName, pointSize));
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const int n = Basic::Len(text);
@@ -75,7 +61,7 @@ QString TruncString(const QString &text, int width, bool middle, const QString &
 
 double GetStringWidth(const QString &text, const QString &fontName, int pointSize)
 {
-    return QFontMetricsF(FontFor(fontName, pointSize)).horizontalAdvance(text);
+    return QFontMetricsF(SystemFonts::Named(fontName, pointSize)).horizontalAdvance(text);
 }
 
 int FindEither(const QString &text, const QString &first, const QString &second, int start)

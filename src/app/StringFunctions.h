@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QString>
 
 // Small text functions shared by every window. Lengths and positions count characters, not
@@ -20,10 +19,6 @@ QString TruncString(const QString &text, bool middle, int limit);
 // answer when even "..." does not fit. Font name "System" or "SmallSystem" means the platform's
 // font; point size 0 its default size.
 QString TruncString(const QString &text, int width, bool middle, const QString &fontName, int pointSize);
-
-// The font of a font name and point size as the texts above measure them: "System" and
-// "SmallSystem" are the platform's fonts, size 0 the font's default size.
-QFont FontFor(const QString &fontName, int pointSize);
 
 // The drawn width of the text in pixels.
 double GetStringWidth(const QString &text, const QString &fontName, int pointSize);

@@ -1,6 +1,7 @@
 #include "controls/ActionBar.h"
 
 #include "app/HelpTags.h"
+#include "app/PixelLines.h"
 #include "app/Presenter.h"
 #include "app/Resources.h"
 #include "app/SystemLog.h"
@@ -138,10 +139,8 @@ void ActionBar::DrawPlainGrip(QPainter &g, int left)
 {
     // Three ridges, for a bar whose grip picture the bundle lacks.
     for (int x = left + 4; x <= left + 10; x += 3) {
-        g.setPen(kGripDark);
-        g.drawLine(x, 4, x, height() - 5);
-        g.setPen(kGripLight);
-        g.drawLine(x + 1, 4, x + 1, height() - 5);
+        PixelLines::Line(g, x, 4, x, height() - 5, kGripDark);
+        PixelLines::Line(g, x + 1, 4, x + 1, height() - 5, kGripLight);
     }
 }
 
@@ -149,8 +148,10 @@ void ActionBar::DrawActionBar(QPainter &g)
 {
     if (ActionBarBackground.isNull())
         return;
+    // Pictures are placed by their logical size; one made for another ratio is drawn smoothly.
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
     const int barWidth = width();
-    const int tile = qMax(1, ActionBarBackground.width());
+    const int tile = qMax(1, Resources::LogicalSize(ActionBarBackground).width());
     for (int x = 0; x <= barWidth; x += tile)
         g.drawImage(x, 0, ActionBarBackground);
 
@@ -181,8 +182,7 @@ void ActionBar::DrawActionBar(QPainter &g)
         }
     }
     if (!DontDrawRightBorder) {
-        g.setPen(kRightBorder);
-        g.drawLine(barWidth - 1, 0, barWidth - 1, height());
+        PixelLines::Line(g, barWidth - 1, 0, barWidth - 1, height(), kRightBorder);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "controls/canvasbutton.h"
 
+#include "app/Resources.h"
 #include "app/SystemLog.h"
 #include "controls/ControlMath.h"
 
@@ -52,6 +53,7 @@ QImage mapMask(QImage picture, const canvasbutton::LevelMap &map)
 QImage onWhite(const QImage &picture)
 {
     QImage flat(picture.size(), QImage::Format_ARGB32);
+    flat.setDevicePixelRatio(picture.devicePixelRatio());
     flat.fill(Qt::white);
     QPainter painter(&flat);
     painter.drawImage(0, 0, picture);
@@ -224,13 +226,18 @@ bool canvasbutton::Initialize(const QImage &picture, const QImage &mask, bool pr
     const QImage maskPicture = mask.isNull() ? mapColours(colours, MaskMap())
                                              : onWhite(mask.convertToFormat(QImage::Format_ARGB32));
 
-    const int offsetX = ControlMath::ToInteger((width() - picture.width()) / 2.0);
-    const int offsetY = ControlMath::ToInteger((height() - picture.height()) / 2.0);
+    // Centred in logical pixels, then built in the picture's own device pixels, so a 2x picture
+    // gives 2x state pictures.
+    const qreal ratio = picture.devicePixelRatio();
+    const QSize own = Resources::LogicalSize(picture);
+    const int offsetX = qRound(ControlMath::ToInteger((width() - own.width()) / 2.0) * ratio);
+    const int offsetY = qRound(ControlMath::ToInteger((height() - own.height()) / 2.0) * ratio);
 
     // The picture centred on a transparent field, its transparency the mask's grey level.
-    QImage standbyPicture(width(), height(), QImage::Format_ARGB32);
+    QImage standbyPicture(qRound(width() * ratio), qRound(height() * ratio), QImage::Format_ARGB32);
     if (width() > 0 && height() > 0 && standbyPicture.isNull())
         return false;
+    standbyPicture.setDevicePixelRatio(ratio);
     standbyPicture.fill(Qt::transparent);
     for (int y = 0; y < picture.height(); ++y) {
         const int ty = y + offsetY;
@@ -336,12 +343,22 @@ void canvasbutton::showEvent(QShowEvent *event)
         OpenButton();
 }
 
+QRectF canvasbutton::PictureRect(const QSizeF &picture, const QSizeF &control)
+{
+    if (picture.isEmpty() || (picture.width() <= control.width() && picture.height() <= control.height()))
+        return QRectF(QPointF(0, 0), picture);
+    // A picture larger than the button is shown whole, reduced to fit and centred, never cut.
+    const QSizeF fitted = picture.scaled(control, Qt::KeepAspectRatio);
+    return QRectF(QPointF((control.width() - fitted.width()) / 2, (control.height() - fitted.height()) / 2), fitted);
+}
+
 void canvasbutton::paintEvent(QPaintEvent *)
 {
     if (Refreshing > 0 || mShown.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, mShown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(PictureRect(mShown.deviceIndependentSize(), size()), mShown);
 }
 
 void canvasbutton::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
+#include <QSizeF>
 #include <QWidget>
 
 #include <array>
@@ -55,6 +57,10 @@ public:
     bool Initialize(const QImage &picture, const QImage &mask, bool pressedOnly);
     void RefreshState(bool clearFirst);
     bool HasDefaultPicture() const;
+
+    // Where a picture of that logical size is drawn in a button of that size: at (0, 0) at its own
+    // size when it fits, else reduced to fit and centred.
+    static QRectF PictureRect(const QSizeF &picture, const QSizeF &control);
 
     QImage Picture(Look look) const { return mPictures[static_cast<int>(look)]; }
     // The picture the button shows now; null when its state has none.

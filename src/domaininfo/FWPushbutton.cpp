@@ -1,5 +1,6 @@
 #include "domaininfo/FWPushbutton.h"
 
+#include "app/SystemFonts.h"
 #include "app/StringFunctions.h"
 #include "domaininfo/PanelPicture.h"
 #include "viewer/mGraphics.h"
@@ -62,7 +63,7 @@ QImage FWPushbutton::DrawState(const QSize &size, const QString &caption, const 
         g.setRenderHint(QPainter::Antialiasing);
         g.drawRoundedRect(capsule.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
 
-        QFont captionFace = StringFunctions::FontFor(font, fontSize);
+        QFont captionFace = SystemFonts::Named(font, fontSize);
         captionFace.setBold(true);
         g.setFont(captionFace);
         g.setPen(Qt::white);

@@ -1,5 +1,6 @@
 #include "domaininfo/WNDDomainInfo.h"
 
+#include "app/SystemFonts.h"
 #include "app/Resources.h"
 #include "app/StringFunctions.h"
 #include "app/mLocalization.h"
@@ -60,7 +61,7 @@ QLabel *WNDDomainInfo::label(QWidget *container, const char *name, int left, int
     auto *control = place<QLabel>(container, name, left, top, width, height);
     control->setText(text);
     control->setAlignment(heading || width != kLabelWidth ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    QFont font = StringFunctions::FontFor(kCaptionFont, 0);
+    QFont font = SystemFonts::Named(kCaptionFont, 0);
     font.setBold(heading);
     control->setFont(font);
     return control;
@@ -69,7 +70,7 @@ QLabel *WNDDomainInfo::label(QWidget *container, const char *name, int left, int
 TextFieldUndo *WNDDomainInfo::field(QWidget *container, const char *name, int left, int top, int width)
 {
     auto *control = place<TextFieldUndo>(container, name, left, top, width, kFieldHeight);
-    control->setFont(StringFunctions::FontFor(kCaptionFont, 0));
+    control->setFont(SystemFonts::Named(kCaptionFont, 0));
     return control;
 }
 
@@ -160,7 +161,7 @@ void WNDDomainInfo::_CreateControls1()
     FWPBRemoveRow = button(xExpandingCanvas3, "FWPBRemoveRow", 237, 522, 22, 22, QStringLiteral("-"));
     connect(FWPBRemoveRow, &canvasbutton::Action, this, &WNDDomainInfo::FWPBRemoveRow_Action);
     StaticText15 = label(xExpandingCanvas3, "StaticText15", 17, 424, 100, 20, QStringLiteral("Name Servers:"), true);
-    StaticText15->setFont(StringFunctions::FontFor(kCaptionFont, 0));
+    StaticText15->setFont(SystemFonts::Named(kCaptionFont, 0));
     LSTNameServers = place<FWListbox>(xExpandingCanvas3, "LSTNameServers", 16, 448, 256, 68);
     cScroller1 = place<cScroller>(xExpandingCanvas3, "cScroller1", 271, 448, 21, 68);
 
@@ -170,7 +171,7 @@ void WNDDomainInfo::_CreateControls1()
     connect(PWQuery, &PanelProgressWheel::Clicked, this, &WNDDomainInfo::StopQuery);
 
     txtNotes = place<TextAreaUndo>(notes, "txtNotes", 18, 39, 269, 691);
-    txtNotes->setFont(StringFunctions::FontFor(kCaptionFont, 0));
+    txtNotes->setFont(SystemFonts::Named(kCaptionFont, 0));
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

@@ -1,5 +1,6 @@
 #include "domaininfo/WNDOSXFloatingWindow.h"
 
+#include "app/SystemFonts.h"
 #include "app/MenuRouter.h"
 #include "app/StringFunctions.h"
 #include "domaininfo/PanelPicture.h"
@@ -75,7 +76,7 @@ QImage WNDOSXFloatingWindow::DrawBackground(const QSize &size, const QString &ti
     g.fillRect(QRect(0, kHeaderHeight / 2, w, kHeaderHeight / 2), kStripBottom);
 
     if (!title.isEmpty()) {
-        QFont font = StringFunctions::FontFor(QStringLiteral("SmallSystem"), 0);
+        QFont font = SystemFonts::Named(QStringLiteral("SmallSystem"), 0);
         font.setBold(true);
         g.setFont(font);
         const QFontMetrics metrics = g.fontMetrics();

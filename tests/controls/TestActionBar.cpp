@@ -1,7 +1,9 @@
+#include "app/Resources.h"
 #include "controls/ActionBar.h"
 #include "controls/WindowControls.h"
 
 #include "FakePresenter.h"
+#include "RenderProbe.h"
 #include "platform/RuntimeException.h"
 
 #include <QPainter>
@@ -308,6 +310,52 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
+    // The bar as the main window fills it, 836 x 17 with its five buttons ("View Large List"
+    // pressed), rendered at this run's ratio: every picture is made for the bar's height and that
+    // ratio, and every glyph shows whole between the bar's edge rows, inside its own button.
+    void render_mainWindowBarHoldsEveryButtonWhole()
+    {
+        FakePresenter presenter;
+        BarProbe bar;
+        bar.resize(836, 17);
+        const char *const buttons[][2] = {{"Add", "add-domain"},
+                                          {"Delete", "remove-domain"},
+                                          {"View Icons", "view-icons"},
+                                          {"View Large List", "view-large-list"},
+                                          {"View List", "view-list"}};
+        QObject::connect(&bar, &ActionBar::Open, &bar, [&] {
+            bar.ActionBarBackground = Resources::GetPNGPicture(QStringLiteral("bluebar.png"));
+            for (int i = 0; i < 5; ++i) {
+                auto button = std::make_shared<ActionButton>();
+                const QString file = QString::fromLatin1(buttons[i][1]);
+                button->SetPicture(Resources::GetTiffPicture(file + ".tif"),
+                                   Resources::GetTiffPicture(file + "-down.tif"), QImage());
+                button->Identifier = QString::fromLatin1(buttons[i][0]);
+                button->Align = i < 2 ? 0 : 1;
+                bar.AddButton(button);
+            }
+        });
+        bar.show();
+        bar.GetButtonByIdentifier(QStringLiteral("View Large List"))->SetVALUE(true);
+        const QImage render = RenderProbe::Render(bar, QStringLiteral("actionbar"));
+        QVERIFY(presenter.messages.isEmpty());
+
+        for (const QImage &picture : {bar.ActionBarBackground, bar.GetButtonByIdentifier("Add")->GetPictureDown()})
+            QCOMPARE(picture.devicePixelRatio(), qreal(RenderProbe::Ratio()));
+        for (const auto &names : buttons) {
+            ActionButton *button = bar.GetButtonByIdentifier(QString::fromLatin1(names[0]));
+            for (const QImage &picture : {button->GetPictureNormal(), button->GetPictureDown()}) {
+                QCOMPARE(Resources::LogicalSize(picture).height(), bar.height());
+                QCOMPARE(picture.devicePixelRatio(), qreal(RenderProbe::Ratio()));
+            }
+            const QRect span(button->Left(), 0, button->GetWidth(), bar.height());
+            QVERIFY(QRect(0, 0, bar.width(), bar.height()).contains(span));
+            const QRect glyph = RenderProbe::Bounds(render, [](QRgb p) { return RenderProbe::Darker(p, 0x60); }, span);
+            QVERIFY2(!glyph.isEmpty(), names[0]);
+            QVERIFY2(span.adjusted(2, 1, -2, -1).contains(glyph), names[0]);
+        }
+    }
+
     void standardButton_centresTheImageOnBothBackgrounds()
     {
         ActionButton button;
@@ -324,7 +372,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(NilObjectException, button.CreateStandardButtonWithImage(QImage(), 0));
         QVERIFY_THROWS_EXCEPTION(NilObjectException, button.SetPicture(QImage(), image, image));
         button.CreateStandardButtonWithImage(image, 0); // the bundle's backgrounds, made for the 17-pixel bar
-        QCOMPARE(button.GetPictureNormal().height(), 17);
+        QCOMPARE(Resources::LogicalSize(button.GetPictureNormal()).height(), 17);
     }
 };
 

@@ -1,7 +1,10 @@
 #include "controls/canvasbutton.h"
 
 #include "LogCapture.h"
+#include "RenderProbe.h"
+#include "app/Resources.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -359,6 +362,136 @@ private slots:
         QCOMPARE(qAlpha(standby.pixel(0, 0)), 0);             // picture pixel (2, 2), masked out
         QCOMPARE(standby.pixel(1, 1), qRgba(30, 30, 0, 255)); // picture pixel (3, 3)
         QVERIFY(!button.Initialize(QImage(), mask, false));
+    }
+
+    void initialize_keepsThePicturesRatio()
+    {
+        ButtonProbe button;
+        openButton(button, 1);
+        button.resize(20, 10);
+        // An 8 x 8 picture made at 2x: 16 x 16 pixels, a red frame round a blue inside.
+        QImage picture = solid(QColor(0, 0, 200), 16);
+        for (int i = 0; i < 16; ++i)
+            for (const QPoint at : {QPoint(i, 0), QPoint(0, i), QPoint(i, 15), QPoint(15, i)})
+                picture.setPixel(at, qRgb(200, 0, 0));
+        picture.setDevicePixelRatio(2);
+        QVERIFY(button.Initialize(picture, QImage(), false));
+        for (const Look look : {Look::Standby, Look::Pressed, Look::VStandby, Look::Disabled}) {
+            const QImage state = button.Picture(look);
+            QCOMPARE(state.devicePixelRatio(), 2.0);
+            QCOMPARE(state.deviceIndependentSize(), QSizeF(20, 10));
+        }
+        // Centred at logical (6, 1), that is device pixel (12, 2), every pixel of it kept.
+        const QImage standby = button.Picture(Look::Standby);
+        QCOMPARE(qAlpha(standby.pixel(11, 2)), 0);
+        QCOMPARE(standby.pixel(12, 2), qRgba(200, 0, 0, 255));
+        QCOMPARE(standby.pixel(13, 3), qRgba(0, 0, 200, 255));
+        QCOMPARE(standby.pixel(27, 17), qRgba(200, 0, 0, 255));
+        QCOMPARE(qAlpha(standby.pixel(28, 17)), 0);
+    }
+
+    void pictureRect_fitsWithoutCutting_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<QSizeF>("control");
+        QTest::addColumn<QRectF>("drawn");
+        QTest::newRow("made for the button") << QSizeF(16, 16) << QSizeF(16, 16) << QRectF(0, 0, 16, 16);
+        QTest::newRow("smaller: its own size at the corner") << QSizeF(10, 8) << QSizeF(16, 16) << QRectF(0, 0, 10, 8);
+        QTest::newRow("larger: reduced whole and centred")
+            << QSizeF(22, 20) << QSizeF(16, 16) << QRectF(0, (16 - 20 * 16.0 / 22) / 2, 16, 20 * 16.0 / 22);
+        QTest::newRow("taller only") << QSizeF(42, 22) << QSizeF(42, 19)
+                                     << QRectF((42 - 42 * 19.0 / 22) / 2, 0, 42 * 19.0 / 22, 19);
+    }
+
+    void pictureRect_fitsWithoutCutting()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(QSizeF, control);
+        QFETCH(QRectF, drawn);
+        const QRectF rect = canvasbutton::PictureRect(picture, control);
+        QVERIFY2(qAbs(rect.left() - drawn.left()) < 1e-9 && qAbs(rect.top() - drawn.top()) < 1e-9
+                     && qAbs(rect.width() - drawn.width()) < 1e-9 && qAbs(rect.height() - drawn.height()) < 1e-9,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(rect.left()).arg(rect.top()).arg(rect.width()).arg(rect.height())));
+    }
+
+    // The main window's picture buttons at their layout sizes with the pictures it gives them,
+    // rendered at this run's ratio: each picture is made for the button and that ratio, and shows
+    // whole, its glyph in the middle.
+    void render_layoutButtonsShowTheirWholePicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage>("picture");
+        const auto png = [](const char *name) { return Resources::GetPNGPicture(QString::fromLatin1(name)); };
+        QTest::newRow("CBFTP") << QSize(42, 19) << png("ftp.png");
+        QTest::newRow("CBFTP pressed") << QSize(42, 19) << png("ftp_alt.png");
+        QTest::newRow("CBPreview closed") << QSize(42, 19) << png("up.png");
+        QTest::newRow("CBPreview open, pressed") << QSize(42, 19) << png("down_alt.png");
+        QTest::newRow("CBInfoOLD") << QSize(42, 19) << png("moreinfo.png");
+        QTest::newRow("CBAdd") << QSize(41, 19) << png("plus.png");
+        QTest::newRow("CBDelete pressed") << QSize(41, 19) << png("negative_alt.png");
+        QTest::newRow("CBAdd1") << QSize(16, 16) << Resources::plusbutton();
+        QTest::newRow("CBAdd1 pressed") << QSize(16, 16) << Resources::plusbuttondown();
+        QTest::newRow("CBRemove") << QSize(16, 16) << Resources::removebutton();
+        QTest::newRow("CBRemove1, CBInfo closed") << QSize(16, 16) << Resources::showpreview();
+        QTest::newRow("CBRemove1, CBInfo open") << QSize(16, 16) << Resources::hidepreview();
+    }
+
+    void render_layoutButtonsShowTheirWholePicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QImage, picture);
+        QCOMPARE(picture.devicePixelRatio(), qreal(RenderProbe::Ratio()));
+        QCOMPARE(Resources::LogicalSize(picture), size);
+
+        const QRect place(QPoint(4, 4), size);
+        QWidget window;
+        RenderProbe::FillBackground(window, Qt::magenta);
+        window.resize(size + QSize(8, 8));
+        ButtonProbe button;
+        button.setParent(&window);
+        button.setGeometry(place);
+        button.SetEnablePress(true);
+        button.SetUseGraphics(true);
+        button.SetStandbyPicture(picture);
+        window.show();
+        const QImage render = RenderProbe::Render(window, QStringLiteral("canvasbutton-") + QTest::currentDataTag());
+
+        const QRgb backdrop = QColor(Qt::magenta).rgb();
+        QCOMPARE(RenderProbe::Bounds(render, [backdrop](QRgb p) { return RenderProbe::Differs(p, backdrop); }), place);
+        const QRect glyph = RenderProbe::Bounds(render, [](QRgb p) { return RenderProbe::Darker(p, 0x60); }, place);
+        QVERIFY(!glyph.isEmpty());
+        QVERIFY(place.adjusted(2, 2, -2, -2).contains(glyph));
+        const QPointF offCentre = QRectF(glyph).center() - QRectF(place).center();
+        QVERIFY(qAbs(offCentre.x()) <= 1.5 && qAbs(offCentre.y()) <= 1.5);
+    }
+
+    // A picture bigger than its button (a 22 x 20 face on a 16 x 16 button) is shown whole,
+    // reduced: its last row and column are on screen, nothing is drawn outside the button.
+    void render_largerPictureIsReducedWhole()
+    {
+        QImage picture(22 * RenderProbe::Ratio(), 20 * RenderProbe::Ratio(), QImage::Format_ARGB32);
+        picture.fill(QColor(0, 0, 200));
+        picture.setDevicePixelRatio(RenderProbe::Ratio());
+        {
+            QPainter g(&picture);
+            g.fillRect(QRectF(0, 18, 22, 2), QColor(200, 0, 0)); // the last rows
+        }
+        QWidget window;
+        RenderProbe::FillBackground(window, Qt::white);
+        window.resize(24, 24);
+        ButtonProbe button;
+        button.setParent(&window);
+        button.setGeometry(4, 4, 16, 16);
+        button.SetEnablePress(true);
+        button.SetStandbyPicture(picture);
+        window.show();
+        const QImage render = RenderProbe::Render(window, QStringLiteral("canvasbutton-oversized"));
+        const QRect drawn = RenderProbe::Bounds(render, [](QRgb p) { return RenderProbe::Differs(p, qRgb(255, 255, 255), 40); });
+        QVERIFY(QRect(4, 4, 16, 16).contains(drawn));
+        QCOMPARE(drawn.width(), 16);
+        const QRect lastRows = RenderProbe::Bounds(render, [](QRgb p) { return qRed(p) > 150 && qBlue(p) < 80; });
+        QVERIFY(!lastRows.isEmpty());
+        QCOMPARE(lastRows.bottom(), drawn.bottom());
     }
 };
 

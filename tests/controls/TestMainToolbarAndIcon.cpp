@@ -1,6 +1,8 @@
 #include "controls/TIMain.h"
 #include "controls/cAppIcon.h"
 
+#include "RenderProbe.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QPainter>
@@ -78,6 +80,38 @@ private slots:
             for (int x = 0; x < 100; ++x)
                 if (x >= 64 || y >= 64)
                     QCOMPARE(qAlpha(shot.pixel(x, y)), 0);
+    }
+
+    // Rendered at this run's ratio: the icon is read for that ratio and shows whole in its 64 x 64
+    // square, shaped by its mask (the tile's rounded corners stay clear).
+    void render_appIconWholeAtTheScreensRatio()
+    {
+        QWidget window;
+        RenderProbe::FillBackground(window, Qt::magenta);
+        window.resize(80, 80);
+        cAppIcon icon(&window);
+        icon.setGeometry(8, 8, 64, 64);
+        window.show();
+        QCOMPARE(icon.Icon().devicePixelRatio(), qreal(RenderProbe::Ratio()));
+        const QImage render = RenderProbe::Render(window, QStringLiteral("app-icon"));
+        const QRgb backdrop = QColor(Qt::magenta).rgb();
+        const QRect drawn = RenderProbe::Bounds(render, [backdrop](QRgb p) { return RenderProbe::Differs(p, backdrop, 30); });
+        QVERIFY(QRect(8, 8, 64, 64).contains(drawn));
+        QVERIFY(drawn.width() >= 56 && drawn.height() >= 56);
+        QCOMPARE(RenderProbe::At(render, 9, 9), backdrop);
+        QCOMPARE(RenderProbe::At(render, 70, 70), backdrop);
+    }
+
+    // The toolbar's icons are read for this run's ratio, so the toolbar draws them at full detail.
+    void render_toolbarIconsAtTheScreensRatio()
+    {
+        TIMain toolbar;
+        toolbar.show();
+        for (QAction *item : {toolbar.TBAddDomain, toolbar.TbEditInfo, toolbar.TBUpdateInfo}) {
+            const QPixmap shown = item->icon().pixmap(QSize(32, 32), RenderProbe::Ratio());
+            QCOMPARE(shown.size(), QSize(32, 32) * RenderProbe::Ratio());
+            QCOMPARE(shown.devicePixelRatio(), qreal(RenderProbe::Ratio()));
+        }
     }
 
     void applyMask_blackOpaqueWhiteTransparent()

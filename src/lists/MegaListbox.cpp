@@ -5,13 +5,14 @@
 #include "app/HelpTags.h"
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
+#include "app/PixelLines.h"
 #include "app/StringUtils.h"
+#include "app/SystemFonts.h"
 #include "platform/Basic.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,16 +74,8 @@ void paintGradient(QPainter &p, int top, int height, int width, const QColor &fr
     if (height < 1)
         return;
     for (int y = top; y <= top + height; ++y) {
-        p.setPen(blend(from, to, y - top, height));
-        p.drawLine(-1, y, width, y);
+        PixelLines::Line(p, -1, y, width, y, blend(from, to, y - top, height));
     }
-}
-
-QFont smallSystemBold()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    font.setBold(true);
-    return font;
 }
 
 // The key as the framework's KeyDown hands it on: control characters for the editing keys.
@@ -139,15 +132,14 @@ public:
         painter->setFont(mList->font());
         painter->setPen(selected && !mList->UseGradient ? option.palette.color(group, QPalette::HighlightedText)
                                                         : QColor(Qt::black));
-        int x = kTextInset + mList->CellAlignmentOffset(row, column);
+        const int x = mList->CellTextLeft(row, column);
         if (mList->CellType(row, column) == MegaListbox::TypeCheckBox) {
             QStyleOptionViewItem box(option);
-            box.rect = QRect(x, (rect.height() - 13) / 2, 13, 13);
+            box.rect = QRect(x - MegaListbox::kCheckBoxWidth, (rect.height() - 13) / 2, 13, 13);
             box.state &= ~QStyle::State_Selected;
             const int state = mList->CellState(row, column);
             box.state |= state == 1 ? QStyle::State_On : state == 2 ? QStyle::State_NoChange : QStyle::State_Off;
             mList->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, mList);
-            x += MegaListbox::kCheckBoxWidth;
         }
         const QFontMetrics metrics(painter->font());
         const int y = (rect.height() - metrics.height()) / 2 + metrics.ascent();
@@ -897,8 +889,7 @@ bool MegaListbox::PaintCellBackground(CellGraphics &g, int row, int column)
         const QColor end = focused ? SelectionGradientEnd : kUnfocusedEnd;
         const QColor top = focused ? SelectionGradientTop : kUnfocusedTop;
         paintGradient(p, 0, GetRowHeight(), g.Width, start, end);
-        p.setPen(top);
-        p.drawLine(0, 0, g.Width, 0);
+        PixelLines::Line(p, 0, 0, g.Width, 0, top);
     }
 
     const bool existing = row >= 0 && row < ListCount();
@@ -955,13 +946,13 @@ QString MegaListbox::ButtonCaption(const cListButton &button, int row) const
 
 int MegaListbox::ButtonWidth(const QString &caption) const
 {
-    return QFontMetrics(smallSystemBold()).horizontalAdvance(caption) + kButtonPadding;
+    return QFontMetrics(SystemFonts::SmallSystem(true)).horizontalAdvance(caption) + kButtonPadding;
 }
 
 void MegaListbox::PaintRowButtons(CellGraphics &g, int row)
 {
     const bool selected = IsCellSelected(row);
-    const QFont font = smallSystemBold();
+    const QFont font = SystemFonts::SmallSystem(true);
     const QFontMetrics metrics(font);
     int used = 0;
     for (const cListButtonRef &button : Buts) {
@@ -1211,7 +1202,7 @@ void MegaListbox::HandlePointer(int x, int y)
 
     if (ShowHelpTag) {
         const QString text = Cell(row, column);
-        if (ColumnWidthActual(column) < QFontMetrics(QApplication::font()).horizontalAdvance(text)) {
+        if (CellTextClipped(row, column)) {
             const QPoint at = mapToGlobal(QPoint(left, RowHeight() * (row - ScrollPosition() + 2)));
             HelpTags::ShowTag(at.x(), at.y(), text);
         } else {
@@ -1502,6 +1493,17 @@ void MegaListbox::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
         CellLostFocusEvent(index.row(), index.column());
         emit CellAction(index.row(), index.column());
     }
+}
+
+int MegaListbox::CellTextLeft(int row, int column) const
+{
+    const int checkBox = CellType(row, column) == TypeCheckBox ? kCheckBoxWidth : 0;
+    return kTextInset + CellAlignmentOffset(row, column) + checkBox;
+}
+
+bool MegaListbox::CellTextClipped(int row, int column) const
+{
+    return ColumnWidthActual(column) < QFontMetrics(QApplication::font()).horizontalAdvance(Cell(row, column));
 }
 
 bool MegaListbox::CursorOverText(int x, int y) const

@@ -257,6 +257,8 @@ public:
     // cells can be probed without a screen.
     bool PaintCellBackground(CellGraphics &g, int row, int column);
     bool PaintCellText(CellGraphics &g, int row, int column, int x, int y);
+    // Where a cell's text starts, from the cell's left edge.
+    int CellTextLeft(int row, int column) const;
 
 protected:
     // Events a subclass takes over; each default raises the event to the window.
@@ -282,6 +284,8 @@ protected:
     virtual bool DragReorderRowsEvent(int newPosition);
     virtual bool ConstructContextualMenuEvent(QMenu &menu, int x, int y);
     virtual void CellLostFocusEvent(int row, int column) { emit CellLostFocus(row, column); }
+    // Whether the cell shows less than its whole text, which the help tag then shows.
+    virtual bool CellTextClipped(int row, int column) const;
 
     // Draws the option arrows at the right edge of the graphics, centred on top + half a row.
     void DrawPopup(CellGraphics &g, int top);

@@ -1,10 +1,14 @@
 #include "lists/cLibraryHeader.h"
 
+#include "app/PixelLines.h"
+#include "app/SystemFonts.h"
 #include "controls/ControlMath.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,9 +36,11 @@ int cLibraryHeader::TitleX(int width, int textWidth)
     return qMax(ControlMath::ToInteger((width - textWidth) / 2.0), kTitleMinimumX);
 }
 
-int cLibraryHeader::TitleBaseline(int ascent, int headerHeight)
+int cLibraryHeader::TitleBaseline(int capHeight, int descent, int headerHeight)
 {
-    return ControlMath::ToInteger((ascent + headerHeight) / 2.0);
+    // Rows 1 to headerHeight - 1 lie between the lines.
+    const int centred = 1 + (headerHeight - 1 + capHeight) / 2;
+    return std::min(centred, headerHeight - 1 - descent);
 }
 
 bool cLibraryHeader::InGrip(int x, int y) const
@@ -56,12 +62,9 @@ void cLibraryHeader::gradient(QPainter &g, int top, int count, const QColor &top
                               const QColor &lineColour)
 {
     // A band of no height is one line of the top colour rather than a division by zero.
-    for (int i = 0; i <= qMax(0, count); ++i) {
-        g.setPen(ControlMath::GradientColor(topColour, bottomColour, i, count));
-        g.drawLine(0, top + i, width(), top + i);
-    }
-    g.setPen(lineColour);
-    g.drawLine(0, top, width(), top);
+    for (int i = 0; i <= qMax(0, count); ++i)
+        PixelLines::Line(g, 0, top + i, width(), top + i, ControlMath::GradientColor(topColour, bottomColour, i, count));
+    PixelLines::Line(g, 0, top, width(), top, lineColour);
 }
 
 void cLibraryHeader::DrawTitle(QPainter &g, int x, int baseline, const QColor &colour)
@@ -89,25 +92,21 @@ void cLibraryHeader::paintEvent(QPaintEvent *)
     const int w = width();
     const int h = HeaderHeight;
     gradient(g, 1, h, kGradientTop, kGradientBottom, kGradientLine);
-    g.setPen(kTopLine);
-    g.drawLine(0, 0, w, 0);
-    g.setPen(kBottomLine);
-    g.drawLine(0, h, w, h);
-    g.drawLine(w - 1, 0, w - 1, h);
+    PixelLines::Line(g, 0, 0, w, 0, kTopLine);
+    PixelLines::Line(g, 0, h, w, h, kBottomLine);
+    PixelLines::Line(g, w - 1, 0, w - 1, h, kBottomLine);
 
-    g.setFont(font());
+    g.setFont(SystemFonts::SmallSystem());
     const QFontMetrics metrics = g.fontMetrics();
     const int x = TitleX(w, metrics.horizontalAdvance(HeaderText));
-    const int baseline = TitleBaseline(metrics.ascent(), h);
+    const int baseline = TitleBaseline(metrics.capHeight(), metrics.descent(), h);
     DrawTitle(g, x, baseline + 1, kTitleShadow);
     DrawTitle(g, x, baseline, isEnabled() ? kTitle : kTitleDisabled);
 
     if (Resizeable) {
         for (int offset : {11, 8, 5}) {
-            g.setPen(kRidgeDark);
-            g.drawLine(w - offset, kRidgeTop, w - offset, h - 2);
-            g.setPen(kRidgeLight);
-            g.drawLine(w - offset + 1, kRidgeTop, w - offset + 1, h - 2);
+            PixelLines::Line(g, w - offset, kRidgeTop, w - offset, h - 2, kRidgeDark);
+            PixelLines::Line(g, w - offset + 1, kRidgeTop, w - offset + 1, h - 2, kRidgeLight);
         }
     }
 }

@@ -27,8 +27,11 @@ public:
 
     // Where the title starts for a text `textWidth` pixels wide in a bar `width` pixels wide.
     static int TitleX(int width, int textWidth);
-    // The title's baseline for a font of `ascent` in a band `headerHeight` high.
-    static int TitleBaseline(int ascent, int headerHeight);
+    // The title's baseline in a band `headerHeight` high for a font whose capitals are `capHeight`
+    // high and whose descenders reach `descent` below the baseline: the capitals centred between
+    // the top and bottom lines, and the descenders with the light copy a pixel below them kept
+    // above the bottom line.
+    static int TitleBaseline(int capHeight, int descent, int headerHeight);
     // Whether (x, y) lies on the grip, and whether x lies on the pointer edge or the press edge.
     bool InGrip(int x, int y) const;
     bool OnPointerEdge(int x) const;

@@ -5,12 +5,12 @@
 #include "app/MenuItem.h"
 #include "app/Presenter.h"
 #include "app/Resources.h"
+#include "app/SystemFonts.h"
 #include "app/kCommonStrings.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
 #include "platform/Basic.h"
 
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
@@ -28,13 +28,7 @@ const QColor kActiveBackground(0xC8, 0xD1, 0xDC);
 const QColor kInactiveBackground(0xE8, 0xE8, 0xE8);
 const QColor kHeadingColour(0x6F, 0x6F, 0x81);
 constexpr int kPictureLeft = 15;
-
-QFont smallSystem(bool bold)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    font.setBold(bold);
-    return font;
-}
+constexpr int kTextRightMargin = 4;
 
 } // namespace
 
@@ -47,8 +41,10 @@ cLibraryListbox::cLibraryListbox(QWidget *parent) : MegaListbox(parent)
     SetSelectionType(0);
     SetEnableDragReorder(true);
     UseGradient = true;
-    setFont(smallSystem(false));
+    setFont(SystemFonts::SmallSystem(false));
     horizontalHeader()->setStretchLastSection(true);
+    // Names too long for the column are shortened on screen and shown whole in the help tag.
+    ShowHelpTag = true;
     AcceptRawDataDrop(kDragType);
 }
 
@@ -270,30 +266,49 @@ bool cLibraryListbox::CellBackgroundPaintEvent(CellGraphics &g, int row, int col
         picture = Resources::smart_playlist();
     else if (GetGroup(row))
         picture = Resources::regularfolder();
-    if (!picture.isNull())
-        g.painter.drawImage(kPictureLeft, (GetRowHeight() - picture.height()) / 2, picture);
+    if (!picture.isNull()) {
+        g.painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.painter.drawImage(kPictureLeft, (GetRowHeight() - Resources::LogicalSize(picture).height()) / 2, picture);
+    }
     return false;
+}
+
+QFont cLibraryListbox::RowFont(int row) const
+{
+    return SystemFonts::SmallSystem(CellAlignmentOffset(row, 0) == 0 || Selected(row));
+}
+
+bool cLibraryListbox::CellTextClipped(int row, int column) const
+{
+    return column == 0 && mShortenedRows.contains(row);
 }
 
 bool cLibraryListbox::CellTextPaintEvent(CellGraphics &g, int row, int, int x, int y)
 {
+    // The list draws every row's text itself, shortened with an ellipsis when the column is too
+    // narrow for it (measured as drawn); the help tag then shows the whole name.
     QPainter &p = g.painter;
-    const QString text = Cell(row, 0);
+    p.setFont(RowFont(row));
+    const QString name = Cell(row, 0);
+    const QString text = p.fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, g.Width - x - kTextRightMargin));
+    if (text != name)
+        mShortenedRows.insert(row);
+    else
+        mShortenedRows.remove(row);
     if (CellAlignmentOffset(row, 0) == 0) {
-        p.setFont(smallSystem(true));
         p.setPen(Qt::white);
         p.drawText(x, y + 1, text);
         p.setPen(kHeadingColour);
         p.drawText(x, y, text);
         return true;
     }
-    p.setFont(smallSystem(Selected(row)));
     if (Selected(row)) {
         p.setPen(Qt::black);
         p.drawText(x, y + 1, text);
         p.setPen(Qt::white);
     }
-    return false;
+    p.drawText(x, y, text);
+    return true;
 }
 
 // ---- Input ---------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "database/DomainGroup.h"
 #include "lists/MegaListbox.h"
 
+#include <QSet>
+
 #include <memory>
 
 using DomainGroupRef = std::shared_ptr<DomainGroup>;
@@ -65,11 +67,15 @@ protected:
     void DroppedOnRowEvent(int row, const QMimeData *item) override;
     bool DragReorderRowsEvent(int newPosition) override;
     void CellLostFocusEvent(int row, int column) override;
+    bool CellTextClipped(int row, int column) const override;
 
 private:
     void Load();
     void AddDroppedDomains(const DomainGroupRef &group, const QList<qint64> &ids);
     static QList<qint64> ParseDomainIds(const QByteArray &payload);
+    QFont RowFont(int row) const;
 
     bool IsEditing = false;
+    // The rows whose name the last paint had to shorten.
+    QSet<int> mShortenedRows;
 };

@@ -19,20 +19,21 @@ QImage blank(int width, int height)
 
 QImage sortArrow(bool up)
 {
-    QImage picture = blank(9, 16);
+    // As the shipped arrows: centred in a heading band 21 pixels high when drawn at y 1.
+    QImage picture = blank(9, 20);
     QPainter g(&picture);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::NoPen);
     g.setBrush(QColor(0x50, 0x50, 0x50));
     QPainterPath arrow;
     if (up) {
-        arrow.moveTo(1, 10);
-        arrow.lineTo(8, 10);
-        arrow.lineTo(4.5, 5);
+        arrow.moveTo(1, 12);
+        arrow.lineTo(8, 12);
+        arrow.lineTo(4.5, 8);
     } else {
-        arrow.moveTo(1, 6);
-        arrow.lineTo(8, 6);
-        arrow.lineTo(4.5, 11);
+        arrow.moveTo(1, 8);
+        arrow.lineTo(8, 8);
+        arrow.lineTo(4.5, 12);
     }
     arrow.closeSubpath();
     g.drawPath(arrow);

@@ -4,6 +4,7 @@
 #include "app/MenuItem.h"
 #include "app/mLocalization.h"
 #include "app/DomainDragData.h"
+#include "app/Resources.h"
 #include "viewer/ViewerResources.h"
 
 #include <QAction>
@@ -67,7 +68,7 @@ QImage cDomainViewer::DragPicture() const
     font.setBold(true);
     g.setFont(font);
     g.setPen(Qt::white);
-    g.drawText(CountPosition(picture.size(), SelCount()), QString::number(SelCount()));
+    g.drawText(CountPosition(Resources::LogicalSize(picture), SelCount()), QString::number(SelCount()));
     return picture;
 }
 

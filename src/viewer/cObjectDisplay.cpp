@@ -2,7 +2,9 @@
 
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
+#include "app/PixelLines.h"
 #include "app/StringFunctions.h"
+#include "app/SystemFonts.h"
 #include "viewer/ValueOrder.h"
 #include "viewer/ViewerResources.h"
 #include "viewer/mGraphics.h"
@@ -10,10 +12,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
@@ -61,6 +65,7 @@ constexpr int kLightHeaderHeight = 21;
 constexpr int kNewColumnWidth = 150;
 constexpr int kSortArrowInset = 15;
 constexpr int kHeadingInset = 5;
+constexpr int kHeadingGap = 3;
 constexpr int kDragThreshold = 5;
 constexpr int kAutoScrollZone = 50;
 constexpr int kWheelStep = 20;
@@ -616,8 +621,7 @@ void cObjectDisplay::gradient(QPainter &g, int top, int height, const QColor &st
                               const QColor &line, int left, int right)
 {
     mGraphics::gradient(g, left, right, top, height, start, end);
-    g.setPen(line);
-    g.drawLine(left, top, right, top);
+    PixelLines::Line(g, left, top, right, top, line);
 }
 
 void cObjectDisplay::DrawHeaders(QPainter &g)
@@ -631,11 +635,10 @@ void cObjectDisplay::DrawHeaders(QPainter &g)
 
     gradient(g, 0, H, colours[BandGradient].start, colours[BandGradient].end, kGradientLine, 0, W);
 
-    QFont font = g.font();
-    font.setPointSize(11);
-    font.setBold(true);
-    g.setFont(font);
-    const QFontMetrics metrics(font);
+    g.setFont(SystemFonts::SmallSystem(true));
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Measured as drawn, so the shortening and the centring match the text on screen.
+    const QFontMetrics metrics = g.fontMetrics();
 
     int L = 0;
     for (int i = 0; i <= mColumnCount; ++i) {
@@ -651,28 +654,32 @@ void cObjectDisplay::DrawHeaders(QPainter &g)
             const GradientPair &pair = colours[PressedGradient];
             gradient(g, 0, H, pair.start, pair.end, kGradientLine, L - S, L + w - S);
         }
-        const int textX = L + std::max(kHeadingInset, column.ColumnAlignmentOffset) - S;
+        const int inset = std::max(kHeadingInset, column.ColumnAlignmentOffset);
+        const int textX = L + inset - S;
         const int baseline = (H - metrics.height()) / 2 + metrics.ascent() + 1;
+        // A heading wider than its column is shortened with an ellipsis, clear of the sort arrow,
+        // so neighbouring headings never run into each other.
+        const int room = w - inset - (i == mHeadingIndex ? kSortArrowInset + kHeadingGap : kHeadingGap);
+        const QString heading = metrics.elidedText(column.ColumnName, Qt::ElideRight, std::max(0, room));
+        g.save();
+        g.setClipRect(L - S, 0, w, H);
         g.setPen(kHeadingShadow);
-        g.drawText(textX, baseline, column.ColumnName);
+        g.drawText(textX, baseline, heading);
         g.setPen(kHeadingText);
-        g.drawText(textX, baseline - 1, column.ColumnName);
+        g.drawText(textX, baseline - 1, heading);
+        g.restore();
 
         L += w;
         const int edge = L - S;
         if (LightStyleHeaders) {
             mGraphics::gradientLine(g, edge, 3, H - 3, kSeparatorTop, kSeparatorBottom);
         } else {
-            g.setPen(kDarkSeparator);
-            g.drawLine(edge, 0, edge, H);
-            g.setPen(kDarkSeparatorShade);
-            g.drawLine(edge + 1, 0, edge + 1, H);
+            PixelLines::Line(g, edge, 0, edge, H, kDarkSeparator);
+            PixelLines::Line(g, edge + 1, 0, edge + 1, H, kDarkSeparatorShade);
         }
     }
-    g.setPen(kBandBottomLine);
-    g.drawLine(0, H, W, H);
-    g.setPen(kBandTopLine);
-    g.drawLine(0, 0, W, 0);
+    PixelLines::Line(g, 0, H, W, H, kBandBottomLine);
+    PixelLines::Line(g, 0, 0, W, 0, kBandTopLine);
 }
 
 void cObjectDisplay::RefreshObject(const cDisplayObjectRef &item)

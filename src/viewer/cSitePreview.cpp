@@ -1,14 +1,16 @@
 #include "viewer/cSitePreview.h"
 
 #include "app/MGlobals.h"
+#include "app/PixelLines.h"
 #include "app/Presenter.h"
+#include "app/Resources.h"
+#include "app/SystemFonts.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
 #include "viewer/ImagePlayEffectsLibrary.h"
 #include "viewer/mGraphics.h"
 
 #include <QBuffer>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
@@ -27,13 +29,6 @@ constexpr int kPictureGap = 29;
 // Thumbnails are small captures; anything beyond this many pixels is not one.
 constexpr qint64 kLargestThumbnailPixels = 4096 * 4096;
 
-QFont smallSystemBold()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    font.setBold(true);
-    return font;
-}
-
 int channel(double value)
 {
     return int(value);
@@ -41,8 +36,7 @@ int channel(double value)
 
 void line(QPainter &g, int row, int right, const QColor &colour)
 {
-    g.setPen(colour);
-    g.drawLine(0, row, right, row);
+    PixelLines::Line(g, 0, row, right, row, colour);
 }
 
 // The text twice: black one pixel down and right, then white, as an engraved label.
@@ -154,11 +148,18 @@ QImage cSitePreview::DecodeThumbnail(const QString &base64)
     return reader.read();
 }
 
-QImage cSitePreview::PreparedThumbnail(const QImage &thumbnail)
+QImage cSitePreview::PreparedThumbnail(const QImage &thumbnail, qreal ratio)
 {
-    QImage picture = mGraphics::ScaleAspectRatio(thumbnail, kThumbnailBox, kThumbnailBox);
+    // The thumbnail's pixels count as logical pixels for the fit; on a dense screen the fitted
+    // size is then made again from the capture at that screen's ratio, with the effects scaled
+    // alike, so the picture keeps its place and size and as much sharpness as the capture holds.
+    QImage source = thumbnail;
+    source.setDevicePixelRatio(1.0);
+    QImage picture = mGraphics::ScaleAspectRatio(source, kThumbnailBox, kThumbnailBox);
     if (picture.isNull())
         return {};
+    if (ratio > 1.0)
+        picture = source.scaled(picture.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Made opaque on a copy: the fitted picture may be the stored one or the shared placeholder.
     picture = picture.convertToFormat(QImage::Format_ARGB32);
     picture.detach();
@@ -168,7 +169,10 @@ QImage cSitePreview::PreparedThumbnail(const QImage &thumbnail)
             row[x] |= 0xFF000000u;
     }
     picture = mGraphics::Reflect(picture, kReflectionRatio, kReflectionOpacity);
-    return ImagePlayEffectsLibrary::Shadow(picture, kShadowRadius, 0, 0, 0, 0, QColor(0x00, 0x00, 0x00));
+    picture = ImagePlayEffectsLibrary::Shadow(picture, qRound(kShadowRadius * ratio), 0, 0, 0, 0,
+                                              QColor(0x00, 0x00, 0x00));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 void cSitePreview::RedrawMe(QPainter &g) const
@@ -186,15 +190,14 @@ void cSitePreview::RedrawMe(QPainter &g) const
     line(g, kBandLineRow, right, QColor(0xBC, 0xBC, 0xBC));
     line(g, 0, right, QColor(0xAD, 0xAD, 0xAD));
 
-    g.setFont(smallSystemBold());
+    g.setFont(SystemFonts::SmallSystem(true));
     const QFontMetricsF metrics(g.font());
     const int textHeight = int(metrics.height());
     const int ascent = int(metrics.ascent());
     const QString title = mLocalization::kPreview();
     g.setPen(QColor(0x20, 0x20, 0x20));
     g.drawText((w - textWidth(metrics, title)) / 2, (kBandBottom - textHeight) / 2 + ascent, title);
-    g.setPen(QColor(0xAD, 0xAD, 0xAD));
-    g.drawLine(right - 1, 0, right - 1, kBandBottom);
+    PixelLines::Line(g, right - 1, 0, right - 1, kBandBottom, QColor(0xAD, 0xAD, 0xAD));
 
     for (int i = kBandBottom; i <= h; ++i) {
         const int c = h > 0 ? channel(84.0 * i / h + 34.0 * (h - i) / h) : 84;
@@ -211,9 +214,10 @@ void cSitePreview::RedrawMe(QPainter &g) const
                          (h - textHeight) / 2 + ascent - kMessageRise);
     } else {
         drawEngraved(g, Domain, (w - textWidth(metrics, Domain)) / 2, ascent + kNameTop);
-        const QImage picture = BackPick.isNull() ? QImage() : PreparedThumbnail(BackPick);
+        const qreal ratio = g.device() ? g.device()->devicePixelRatioF() : 1.0;
+        const QImage picture = BackPick.isNull() ? QImage() : PreparedThumbnail(BackPick, ratio);
         if (!picture.isNull())
-            g.drawImage((w - picture.width()) / 2, textHeight + ascent + kPictureGap, picture);
+            g.drawImage((w - Resources::LogicalSize(picture).width()) / 2, textHeight + ascent + kPictureGap, picture);
     }
     g.restore();
 }

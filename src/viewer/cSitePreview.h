@@ -53,9 +53,10 @@ public:
     // A stored thumbnail (base64 text of an image file) as a picture; null when the text is
     // empty, is no readable picture, or would decode to more pixels than a thumbnail may have.
     static QImage DecodeThumbnail(const QString &base64);
-    // The picture drawn for a thumbnail: fitted within 150 x 150, made opaque, reflected and
-    // shadowed. Always a new picture; the thumbnail itself is not touched.
-    static QImage PreparedThumbnail(const QImage &thumbnail);
+    // The picture drawn for a thumbnail: fitted within 150 x 150 logical pixels, made opaque,
+    // reflected and shadowed, at the device pixel ratio it is drawn at. Always a new picture; the
+    // thumbnail itself is not touched.
+    static QImage PreparedThumbnail(const QImage &thumbnail, qreal ratio = 1.0);
 
 signals:
     // The pane has opened; its owner sizes and places it then.

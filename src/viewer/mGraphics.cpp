@@ -1,5 +1,7 @@
 #include "viewer/mGraphics.h"
 
+#include "app/PixelLines.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -41,10 +43,10 @@ QColor GradientColor(int row, int height, const QColor &start, const QColor &end
 void gradient(QPainter &g, int left, int right, int top, int height, const QColor &start, const QColor &end)
 {
     const int rows = std::max(height, 0);
-    for (int y = top; y <= top + rows; ++y) {
-        g.setPen(GradientColor(y - top, height, start, end));
-        g.drawLine(left, y, right, y);
-    }
+    for (int y = top; y <= top + rows; ++y)
+        PixelLines::Line(g, left, y, right, y, GradientColor(y - top, height, start, end));
+    // As with a pen's lines, the last colour stays the painter's pen.
+    g.setPen(GradientColor(rows, height, start, end));
 }
 
 void gradient(QPainter &g, int top, int height, const QColor &start, const QColor &end)
@@ -56,10 +58,9 @@ void gradient(QPainter &g, int top, int height, const QColor &start, const QColo
 void gradientLine(QPainter &g, int x, int top, int height, const QColor &start, const QColor &end)
 {
     const int rows = std::max(height, 0);
-    for (int y = top; y <= top + rows; ++y) {
-        g.setPen(GradientColor(y - top, height, start, end));
-        g.drawPoint(x, y);
-    }
+    for (int y = top; y <= top + rows; ++y)
+        PixelLines::Point(g, x, y, GradientColor(y - top, height, start, end));
+    g.setPen(GradientColor(rows, height, start, end));
 }
 
 QImage FillRoundRectGradient(int width, int height, int cornerSize, const QColor &start, const QColor &end)

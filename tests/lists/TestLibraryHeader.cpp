@@ -1,5 +1,7 @@
 #include "lists/cLibraryHeader.h"
 
+#include "RenderProbe.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -138,6 +140,40 @@ private slots:
         header.Resizeable = false;
         header.render(&shot);
         QVERIFY(shot.pixel(189, 8) != qRgb(0x55, 0x55, 0x55));
+    }
+
+    // Rendered at this run's ratio, the title and its light copy stay between the band's top and
+    // bottom lines, descenders included, and the bottom line runs unbroken under it.
+    void render_titleStaysBetweenTheLines_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("headerHeight");
+        QTest::newRow("the main window's header") << QStringLiteral("Source") << 17;
+        QTest::newRow("descenders") << QStringLiteral("Groups, jpqy") << 17;
+        QTest::newRow("a taller band") << QStringLiteral("Groups, jpqy") << 24;
+    }
+
+    void render_titleStaysBetweenTheLines()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, headerHeight);
+        HeaderProbe header;
+        makeSourceHeader(header, 200);
+        header.resize(200, headerHeight + 1);
+        header.HeaderHeight = headerHeight;
+        header.HeaderText = title;
+        header.show();
+        const QImage render = RenderProbe::Render(header, QStringLiteral("library-header-") + QTest::currentDataTag());
+
+        // The title's black, and its light copy, which differs from the band's grey at each row.
+        const QRect ink = RenderProbe::Bounds(render, [](QRgb p) { return RenderProbe::Darker(p, 0x40); },
+                                              QRect(0, 0, 200 - cLibraryHeader::kGripWidth, headerHeight + 1));
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.top() >= 1 && ink.bottom() <= headerHeight - 2, qPrintable(QString::number(ink.bottom())));
+        const QRgb bottomLine = qRgb(0x66, 0x66, 0x66);
+        QVERIFY(RenderProbe::Bounds(render, [bottomLine](QRgb p) { return RenderProbe::Differs(p, bottomLine, 0); },
+                                    QRect(0, headerHeight, 200, 1))
+                    .isEmpty());
     }
 
     void painting_bandOfNoHeightAndLongTitle()

@@ -1,6 +1,7 @@
 #include "lists/cLibraryListbox.h"
 
 #include "FakePresenter.h"
+#include "RenderProbe.h"
 #include "app/MenuBar.h"
 #include "app/MenuRouter.h"
 #include "app/mLocalization.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 namespace {
 
@@ -460,6 +462,79 @@ private slots:
         for (QAction *action : menu.actions())
             items << action->text();
         QTEST(items, "items");
+    }
+
+    // A name too long for the column is shortened inside its row, and the help tag shows it
+    // whole; a name that fits shows no tag.
+    void render_longGroupNameIsShortenedAndTagged()
+    {
+        const QString longName = QStringLiteral("Domains kept for the spring campaign of the northern stores");
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE groups SET groupName=? WHERE groupName='Plain'"), {longName});
+        DBGlobals::MyDB->CommitDB();
+        cLibraryListbox list;
+        list.resize(180, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const int row = rowTexts(list).indexOf(longName);
+        QVERIFY(row > 1);
+        const int rowHeight = list.GetRowHeight();
+        const int width = list.viewport()->width();
+        const QImage render = RenderProbe::Render(*list.viewport(), QStringLiteral("library-list-long-name"));
+        const QRect text = RenderProbe::Bounds(render, [](QRgb p) { return RenderProbe::Darker(p, 0x50); },
+                                               QRect(cLibraryListbox::kEntryOffset, row * rowHeight, width, rowHeight));
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(text.right() < width - 2 && text.right() > width - 30, qPrintable(QString::number(text.right())));
+        QVERIFY(text.top() >= row * rowHeight && text.bottom() < (row + 1) * rowHeight);
+
+        QTest::mouseMove(list.viewport(), QPoint(60, row * rowHeight + rowHeight / 2));
+        QTRY_COMPARE(QToolTip::text(), longName);
+        QTest::mouseMove(list.viewport(), QPoint(60, (row - 1) * rowHeight + rowHeight / 2));
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // On a selected row the icon stands out from the selection's blue: some of it much lighter or
+    // darker than the highlight right beside it, at the same height.
+    void render_selectedRowIconStandsOutFromTheHighlight_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("focused");
+        for (const bool focused : {false, true}) {
+            const char *state = focused ? ", focused" : "";
+            QTest::addRow("whole library%s", state) << QStringLiteral("Domains") << focused;
+            QTest::addRow("smart group%s", state) << QStringLiteral("Smart") << focused;
+            QTest::addRow("plain group%s", state) << QStringLiteral("Plain") << focused;
+        }
+    }
+
+    void render_selectedRowIconStandsOutFromTheHighlight()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, focused);
+        cLibraryListbox list;
+        open(list);
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const int row = rowTexts(list).indexOf(name);
+        list.SetListIndex(row);
+        if (focused) {
+            list.activateWindow();
+            list.setFocus();
+        } else {
+            list.clearFocus();
+        }
+        QTRY_COMPARE(list.HasFocus, focused);
+        const QImage render = RenderProbe::Render(*list.viewport(), QStringLiteral("library-list-selected-") + QTest::currentDataTag());
+        const int rowHeight = list.GetRowHeight();
+        const QRect icon(15, row * rowHeight + (rowHeight - 16) / 2, 16, 16);
+        QVERIFY(!RenderProbe::Bounds(render, [](QRgb p) { return qAlpha(p) == 255; }, icon).isEmpty());
+        const auto lightness = [](QRgb p) { return QColor(p).lightness(); };
+        int standingOut = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y) {
+            const int highlight = lightness(RenderProbe::At(render, 10, y));
+            for (int x = icon.left(); x <= icon.right(); ++x)
+                if (qAbs(lightness(RenderProbe::At(render, x, y)) - highlight) > 70)
+                    ++standingOut;
+        }
+        QVERIFY2(standingOut >= 40, qPrintable(QString::number(standingOut)));
     }
 
     void painting_headingAndSelectionLooks()

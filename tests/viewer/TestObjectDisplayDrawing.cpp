@@ -1,4 +1,6 @@
+#include "RenderProbe.h"
 #include "ViewerTestSupport.h"
+#include "app/SystemFonts.h"
 
 #include "viewer/mGraphics.h"
 
@@ -130,6 +132,54 @@ private slots:
         display.setColumnSortDirection(0, -1);
         const QPoint down = opaquePixel(display.pheaderSortDown);
         QCOMPARE(paintedAt(display, 285 + down.x(), 1 + down.y()), rgb(display.pheaderSortDown.pixelColor(down)));
+    }
+
+    // Headings at the small system font, bold, rendered at this run's ratio: each stays in its
+    // own column, a long one shortened; the sorted column's arrow shows beside its text.
+    void render_headingsStayInTheirColumns()
+    {
+        ProbeDisplay display;
+        setUp(display, 0);
+        display.setColumnCount(2);
+        const int widths[] = {260, 90, 120};
+        const char *const headings[] = {"MINIMUM", "Registrar Expiration Date", "Rank Of The Site"};
+        for (int i = 0; i < 3; ++i) {
+            display.ListColumns[i].WidthActual = widths[i];
+            display.setHeading(i, QString::fromLatin1(headings[i]));
+        }
+        display.setHeadingIndex(1);
+        display.RefreshDisplay();
+        const QImage render = RenderProbe::Render(display, QStringLiteral("viewer-headings"));
+        QCOMPARE(display.pheaderSortUp.devicePixelRatio(), qreal(RenderProbe::Ratio()));
+
+        const int H = display.HeaderHeight();
+        const auto text = [](QRgb p) { return RenderProbe::Darker(p, 0x40); };
+        int L = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int w = widths[i];
+            const QRect column(L, 1, w, H - 1);
+            const bool sorted = i == display.HeadingIndex();
+            const QRect textArea = sorted ? column.adjusted(0, 0, -15, 0) : column;
+            const QRect ink = RenderProbe::Bounds(render, text, textArea);
+            QVERIFY2(!ink.isEmpty(), headings[i]);
+            QVERIFY2(ink.left() >= L + 5 && ink.right() < textArea.right(), headings[i]);
+            QVERIFY2(ink.top() >= 1 && ink.bottom() < H, headings[i]);
+            if (sorted) {
+                const QRect arrow = RenderProbe::Bounds(render, [](QRgb p) { return RenderProbe::Darker(p, 0x70); },
+                                                        QRect(L + w - 15, 1, 15, H - 1));
+                QVERIFY(!arrow.isEmpty());
+                QVERIFY(arrow.left() > ink.right() + 1);
+                QVERIFY(arrow.top() > 1 && arrow.bottom() < H - 1);
+            }
+            L += w;
+        }
+        // Capitals as tall as the small system font's, bold: not a size of its own.
+        const QRect capitals = RenderProbe::Bounds(render, text, QRect(0, 1, widths[0], H - 1));
+        QImage scratch(1, 1, QImage::Format_ARGB32);
+        QPainter measure(&scratch);
+        measure.setFont(SystemFonts::SmallSystem(true));
+        const int capHeight = measure.fontMetrics().capHeight();
+        QVERIFY2(qAbs(capitals.height() - capHeight) <= 1, qPrintable(QString::number(capitals.height())));
     }
 
     void selectionRectangle()

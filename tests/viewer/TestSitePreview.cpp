@@ -1,4 +1,6 @@
 #include "FakePresenter.h"
+#include "RenderProbe.h"
+#include "app/Resources.h"
 #include "TestHome.h"
 #include "app/MGlobals.h"
 #include "database/DBGlobals.h"
@@ -267,6 +269,47 @@ private slots:
                  qPrintable(QColor(inside).name()));
         // Just outside the thumbnail's top left corner lies the dark shadow over the body.
         QVERIFY(qRed(image.pixel(thumbnail - QPoint(2, 2))) < 60);
+    }
+
+    // Rendered at this run's ratio: the title stays in its band, the thumbnail keeps its place
+    // and logical size, and on a dense screen it keeps the capture's own pixels: a checkerboard
+    // of single pixels, 300 wide and shown 150 wide, stays a checkerboard instead of a grey blur.
+    void render_thumbnailAtTheScreensRatio()
+    {
+        QImage checkers(300, 300, QImage::Format_RGB32);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                checkers.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        addDomain(20, QStringLiteral("http://checkers.example"), base64Of(checkers, "PNG"));
+        mPane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mPane.get()));
+        mPane->GetDomainDetails(20);
+        const QImage shown = RenderProbe::Render(*mPane, QStringLiteral("preview-thumbnail"));
+        const int ratio = RenderProbe::Ratio();
+
+        const QRect title = RenderProbe::Bounds(shown, [](QRgb p) { return RenderProbe::Darker(p, 0x40); },
+                                                QRect(0, 0, kPaneWidth, 17));
+        QVERIFY(!title.isEmpty());
+        QVERIFY(title.top() >= 1 && title.bottom() <= 15);
+
+        const QImage prepared = cSitePreview::PreparedThumbnail(mPane->shownPicture(), ratio);
+        QCOMPARE(prepared.devicePixelRatio(), qreal(ratio));
+        QCOMPARE(Resources::LogicalSize(prepared), QSize(150 + 26, 150 + 45 + 26));
+        const QFontMetrics metrics(paneFont());
+        const QRect thumbnail(QPoint((kPaneWidth - 176) / 2 + 13, metrics.height() + metrics.ascent() + 29 + 13),
+                              QSize(150, 150));
+        QVERIFY(QRect(0, 0, kPaneWidth, kPaneHeight).contains(thumbnail));
+        // Neighbouring device pixels along a row through the middle of the thumbnail.
+        int alternations = 0;
+        const int y = (thumbnail.top() + 75) * ratio;
+        for (int x = (thumbnail.left() + 5) * ratio; x < (thumbnail.right() - 5) * ratio; ++x)
+            if (qAbs(qGray(shown.pixel(x, y)) - qGray(shown.pixel(x + 1, y))) > 150)
+                ++alternations;
+        const int span = (thumbnail.width() - 11) * ratio;
+        if (ratio > 1)
+            QVERIFY2(alternations > span * 9 / 10, qPrintable(QString::number(alternations)));
+        else
+            QVERIFY2(alternations < span / 10, qPrintable(QString::number(alternations)));
     }
 
     void missingOrUnreadableThumbnail_showsPlaceholder_data()

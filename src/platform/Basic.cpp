@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,42 +13,89 @@ namespace Basic {
 
 namespace {
 
-bool hasSurrogates(const QString &s)
+// Positions count code points. A text without surrogates has one per UTF-16 unit, so every
+// function below looks only at the units its positions reach, and only runs of units that hold
+// a surrogate are walked one code point at a time. A lone surrogate counts as one code point.
+
+bool isSurrogate(char16_t c) { return (c & 0xF800) == 0xD800; }
+bool isHigh(char16_t c) { return (c & 0xFC00) == 0xD800; }
+bool isLow(char16_t c) { return (c & 0xFC00) == 0xDC00; }
+
+const char16_t *units(const QString &s) { return reinterpret_cast<const char16_t *>(s.utf16()); }
+
+// The first unit from `from` up to `to` that is a surrogate, or `to`. Blocks are tested without
+// branching so the compiler can vectorise the test.
+qsizetype firstSurrogate(const char16_t *p, qsizetype from, qsizetype to)
 {
-    for (QChar c : s)
-        if (c.isSurrogate())
-            return true;
-    return false;
+    constexpr qsizetype kBlock = 32;
+    qsizetype i = from;
+    for (; i + kBlock <= to; i += kBlock) {
+        unsigned found = 0;
+        for (qsizetype j = 0; j < kBlock; ++j)
+            found |= unsigned(isSurrogate(p[i + j]));
+        if (found)
+            break;
+    }
+    for (; i < to; ++i) {
+        if (isSurrogate(p[i]))
+            return i;
+    }
+    return to;
 }
 
-// UTF-16 offset of the code point at 0-based index `cp`, clamped to the text's length.
-qsizetype unitOffset(const QString &s, qsizetype cp)
+// Units of the code point that starts at `unit` (below `end`): 2 for a surrogate pair, else 1.
+qsizetype codePointUnits(const char16_t *p, qsizetype unit, qsizetype end)
 {
-    if (cp <= 0)
-        return 0;
-    if (!hasSurrogates(s))
-        return std::min(cp, s.size());
-    qsizetype unit = 0;
-    while (cp > 0 && unit < s.size()) {
-        unit += (s.at(unit).isHighSurrogate() && unit + 1 < s.size() && s.at(unit + 1).isLowSurrogate()) ? 2 : 1;
+    return isHigh(p[unit]) && unit + 1 < end && isLow(p[unit + 1]) ? 2 : 1;
+}
+
+// The UTF-16 offset `cp` code points after the code point boundary `from`, clamped to the end.
+qsizetype advance(const QString &s, qsizetype from, qsizetype cp)
+{
+    const char16_t *p = units(s);
+    const qsizetype n = s.size();
+    qsizetype unit = from;
+    while (cp > 0 && unit < n) {
+        const qsizetype plainEnd = firstSurrogate(p, unit, std::min(n, unit + cp));
+        cp -= plainEnd - unit;
+        unit = plainEnd;
+        if (cp == 0 || unit >= n)
+            break;
+        unit += codePointUnits(p, unit, n);
         --cp;
     }
     return unit;
 }
 
-// 0-based code point index of UTF-16 offset `unit`.
-int cpIndex(const QString &s, qsizetype unit)
+// UTF-16 offset of the code point at 0-based index `cp`, clamped to the text's length.
+qsizetype unitOffset(const QString &s, qsizetype cp)
 {
-    if (!hasSurrogates(s))
-        return int(unit);
-    return int(QStringView(s).left(unit).toUcs4().size());
+    return cp <= 0 ? 0 : advance(s, 0, cp);
+}
+
+// Code points in the units from the boundary `from` up to `to`; a pair cut by `to` counts once.
+qsizetype codePoints(const QString &s, qsizetype from, qsizetype to)
+{
+    const char16_t *p = units(s);
+    qsizetype count = 0;
+    qsizetype unit = from;
+    while (unit < to) {
+        const qsizetype plainEnd = firstSurrogate(p, unit, to);
+        count += plainEnd - unit;
+        unit = plainEnd;
+        if (unit >= to)
+            break;
+        unit += codePointUnits(p, unit, to);
+        ++count;
+    }
+    return count;
 }
 
 } // namespace
 
 int Len(const QString &s)
 {
-    return hasSurrogates(s) ? int(s.toUcs4().size()) : int(s.size());
+    return int(codePoints(s, 0, s.size()));
 }
 
 QString Left(const QString &s, int count)
@@ -57,10 +105,14 @@ QString Left(const QString &s, int count)
 
 QString Right(const QString &s, int count)
 {
-    const int len = Len(s);
     if (count <= 0)
         return {};
-    return count >= len ? s : s.mid(unitOffset(s, len - count));
+    // Walked back from the end: a low surrogate after a high one closes a pair.
+    const char16_t *p = units(s);
+    qsizetype unit = s.size();
+    for (; count > 0 && unit > 0; --count)
+        unit -= unit >= 2 && isLow(p[unit - 1]) && isHigh(p[unit - 2]) ? 2 : 1;
+    return unit == 0 ? s : s.mid(unit);
 }
 
 QString Mid(const QString &s, int start)
@@ -73,8 +125,7 @@ QString Mid(const QString &s, int start, int count)
     if (count <= 0)
         return {};
     const qsizetype from = unitOffset(s, std::max(start, 1) - 1);
-    const qsizetype to = unitOffset(s, qsizetype(std::max(start, 1) - 1) + count);
-    return s.mid(from, to - from);
+    return s.mid(from, advance(s, from, count) - from);
 }
 
 int InStr(const QString &s, const QString &find)
@@ -86,9 +137,10 @@ int InStr(int start, const QString &s, const QString &find)
 {
     if (find.isEmpty())
         return 0;
-    const qsizetype from = unitOffset(s, std::max(start, 1) - 1);
+    const int before = std::max(start, 1) - 1;
+    const qsizetype from = unitOffset(s, before);
     const qsizetype at = s.indexOf(find, from, Qt::CaseInsensitive);
-    return at < 0 ? 0 : cpIndex(s, at) + 1;
+    return at < 0 ? 0 : before + int(codePoints(s, from, at)) + 1;
 }
 
 int InStrB(const QString &s, const QString &find)
@@ -96,7 +148,7 @@ int InStrB(const QString &s, const QString &find)
     if (find.isEmpty())
         return 0;
     const qsizetype at = s.indexOf(find, 0, Qt::CaseSensitive);
-    return at < 0 ? 0 : cpIndex(s, at) + 1;
+    return at < 0 ? 0 : int(codePoints(s, 0, at)) + 1;
 }
 
 int CountFields(const QString &s, const QString &separator)

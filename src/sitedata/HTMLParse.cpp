@@ -3,7 +3,8 @@
 #include "app/Presenter.h"
 #include "platform/Basic.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <map>
 
 using namespace Basic;
 
@@ -11,16 +12,62 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-QString normalised(QString text)
+// The whitespace that may surround an "=" and go with it.
+bool isEqualsSpace(QChar c)
 {
-    static const QRegularExpression spacedEquals(QStringLiteral("\\s*=\\s*"));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(spacedEquals, QStringLiteral("="));
-    return text;
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
+
+// Every line end (CR LF, CR or LF) and tab becomes one blank, and the whitespace around each "="
+// goes, in one pass over the text.
+QString normalised(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool afterEquals = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+        if (c == u'=') {
+            qsizetype keep = out.size();
+            while (keep > 0 && isEqualsSpace(out.at(keep - 1)))
+                --keep;
+            out.truncate(keep);
+            out += c;
+            afterEquals = true;
+        } else if (!afterEquals || !isEqualsSpace(c)) {
+            out += c;
+            afterEquals = false;
+        }
+    }
+    return out;
+}
+
+// The next place of one text at or after a position (from 1, in UTF-16 units; 0 when there is
+// none). The last answer is kept, so searches from positions that move forward read each unit
+// once, and a long tag is read in time that grows with its length.
+class NextPlace {
+public:
+    NextPlace(const QString &text, const QString &find) : mText(text), mFind(find) {}
+
+    int From(int start)
+    {
+        if (mStart < 1 || start < mStart || (mAt > 0 && mAt < start)) {
+            mStart = start;
+            mAt = int(mText.indexOf(mFind, std::max(start, 1) - 1, Qt::CaseInsensitive) + 1);
+        }
+        return mAt;
+    }
+
+private:
+    const QString &mText;
+    const QString mFind;
+    int mStart = 0;
+    int mAt = 0;
+};
 
 } // namespace
 
@@ -61,23 +108,32 @@ Dictionary HTMLParse::ParseTag(const QString &tagText)
     resetFlags();
     useSingleQuote = !tagText.contains(QLatin1Char('"')) && tagText.contains(QLatin1Char('\''));
 
-    QString text = tagText.startsWith(QLatin1Char('<')) ? tagText : QStringLiteral("<") + tagText;
-    text = normalised(text);
-    const int n = Len(text);
+    const QString text = normalised(tagText.startsWith(QLatin1Char('<')) ? tagText : QStringLiteral("<") + tagText);
+    // Positions count UTF-16 units from 1. Every position below is found by a search or steps
+    // over a blank, "=" or a quote, so the texts cut out are those that code point positions give.
+    const int n = int(text.size());
+    const auto mid = [&text](int start, int count) {
+        return count <= 0 ? QString() : text.mid(std::max(start, 1) - 1, count);
+    };
 
-    int p = FindEither(1, text, kBlank, QStringLiteral(">"));
-    if (p == 0)
-        p = n + 1;
-    TagName = Mid(text, 2, p - 2);
+    // The name ends at the first blank or ">".
+    int p = n + 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u' ' || text.at(i) == u'>') {
+            p = int(i) + 1;
+            break;
+        }
+    }
+    TagName = mid(2, p - 2);
     if (TagName.endsWith(QLatin1Char('/')))
         TagName.chop(1);
 
     if (TagName.startsWith(QLatin1Char('/'))) {
         IsEndingTag = true;
-        ActualTagName = Mid(TagName, 2);
+        ActualTagName = TagName.mid(1);
     } else if (TagName.startsWith(QLatin1Char('!'))) {
         IsComment = true;
-        ActualTagName = Mid(text, 2, n - 2);
+        ActualTagName = mid(2, n - 2);
         return {};
     } else {
         ActualTagName = TagName;
@@ -85,16 +141,25 @@ Dictionary HTMLParse::ParseTag(const QString &tagText)
     IsXHTMLTag = text.endsWith(QStringLiteral("/>")) || text.endsWith(QLatin1Char('/'));
     IsXMLDeclarationTag = text.startsWith(QStringLiteral("<?xml"), Qt::CaseInsensitive);
 
+    NextPlace nextEquals(text, QStringLiteral("="));
+    NextPlace nextBlank(text, kBlank);
+    NextPlace nextPhpEnd(text, QStringLiteral("?>"));
+    std::map<QString, NextPlace> nextClosing;   // the quote that closes a value
+    std::map<QString, NextPlace> nextAfterPhp;  // the quote after a PHP block
+    const auto place = [&text](std::map<QString, NextPlace> &places, const QString &find) -> NextPlace & {
+        return places.try_emplace(find, text, find).first->second;
+    };
+
     int c = p;
     while (c <= n) {
-        if (Mid(text, c, 1) != kBlank) {
+        if (text.at(c - 1) != u' ') {
             ++c;
             continue;
         }
-        const int e = InStr(c + 1, text, QStringLiteral("="));
-        const int s = InStr(c + 1, text, kBlank);
+        const int e = nextEquals.From(c + 1);
+        const int s = nextBlank.From(c + 1);
         if (s > 0 && s < e) {
-            const QString word = Mid(text, c + 1, s - c - 1);
+            const QString word = mid(c + 1, s - c - 1);
             if (!word.isEmpty())
                 attributes.SetValue(word, QString());
             c = s;
@@ -103,28 +168,30 @@ Dictionary HTMLParse::ParseTag(const QString &tagText)
         if (e == 0)
             break;
 
-        const QString name = Trim(Mid(text, c + 1, e - c - 1));
-        const QString q = Mid(text, e + 1, 1);
+        const QString name = mid(c + 1, e - c - 1).trimmed();
+        // The character after "=", a whole surrogate pair included.
+        const int qLength = e < n && text.at(e).isHighSurrogate() && e + 1 < n && text.at(e + 1).isLowSurrogate() ? 2 : 1;
+        const QString q = mid(e + 1, qLength);
         const bool quoted = q == u"\"" || q == u"'";
         const int valueStart = quoted ? e + 2 : e + 1;
-        const int end = InStr(e + 2, text, quoted ? q : kBlank);
+        const int end = quoted ? place(nextClosing, q).From(e + 2) : nextBlank.From(e + 2);
         QString value;
         bool last = false;
         if (end > 0) {
-            value = Mid(text, valueStart, end - valueStart);
+            value = mid(valueStart, end - valueStart);
             c = quoted ? end + 1 : end;
         } else {
-            value = Mid(text, valueStart, (n - 1) - valueStart + 1);
+            value = mid(valueStart, (n - 1) - valueStart + 1);
             last = true;
         }
 
         // A PHP block inside a value may hold the quote character; the value then runs to the
         // quote after the block.
         if (value.contains(QStringLiteral("<?php"), Qt::CaseInsensitive) && !q.isEmpty()) {
-            const int phpEnd = InStr(valueStart, text, QStringLiteral("?>"));
-            const int after = phpEnd > 0 ? InStr(phpEnd + 2, text, q) : 0;
+            const int phpEnd = nextPhpEnd.From(valueStart);
+            const int after = phpEnd > 0 ? place(nextAfterPhp, q).From(phpEnd + 2) : 0;
             if (after > 0) {
-                value = Mid(text, valueStart, after - valueStart);
+                value = mid(valueStart, after - valueStart);
                 c = quoted ? after + 1 : after;
                 last = false;
             }

@@ -1,6 +1,7 @@
 #include "platform/Basic.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QtTest>
 
@@ -18,6 +19,73 @@ private slots:
         QCOMPARE(Left(s, 2), QStringLiteral("a\U0001F600"));
         QCOMPARE(Right(s, 3), QStringLiteral("\U0001F600bc"));
         QCOMPARE(InStr(s, QStringLiteral("B")), 3);
+    }
+
+    // Every position and count over texts with pairs, lone surrogates and pairs cut at block
+    // edges, against the code points taken one by one.
+    void positions_agreeWithTheCodePointsOneByOne_data()
+    {
+        const QString high(QChar(0xD83D));
+        const QString low(QChar(0xDE00));
+        const QString pair = high + low;
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("Hello");
+        QTest::newRow("pairs") << QString(QStringLiteral("a") + pair + QStringLiteral("b") + pair + pair);
+        QTest::newRow("lone high, lone low") << QString(high + QStringLiteral("x") + low + QStringLiteral("y"));
+        QTest::newRow("high high low") << QString(high + high + low + QStringLiteral("z"));
+        QTest::newRow("high low low") << QString(high + low + low);
+        QTest::newRow("ends on a high") << QString(QStringLiteral("ab") + high);
+        QTest::newRow("pair across a block edge") << QString(QString(31, QLatin1Char('x')) + pair + QStringLiteral("yz"));
+        QTest::newRow("pair after long run") << QString(QString(70, QLatin1Char('x')) + pair + QString(40, u'y') + pair);
+    }
+    void positions_agreeWithTheCodePointsOneByOne()
+    {
+        QFETCH(QString, text);
+        QStringList points; // each code point as it stands in the text
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            points << text.mid(i, n);
+            i += n;
+        }
+        const int len = int(points.size());
+        auto span = [&](int from, int count) { return points.mid(qBound(0, from, len), qMax(0, count)).join(QString()); };
+        QCOMPARE(Len(text), len);
+        for (int start = -1; start <= len + 2; ++start) {
+            const int first = qMax(start, 1) - 1;
+            QCOMPARE(Mid(text, start), span(first, len));
+            QCOMPARE(Left(text, start), span(0, start));
+            QCOMPARE(Right(text, start), span(len - qMin(qMax(start, 0), len), start));
+            for (int count = -1; count <= len + 2; ++count)
+                QCOMPARE(Mid(text, start, count), span(first, count));
+            for (const QString &find : points) {
+                if (find.size() == 1 && find.at(0).isSurrogate())
+                    continue; // half a pair may also match inside a pair, where no position starts
+                int expected = 0;
+                for (int i = first; i < len && expected == 0; ++i) {
+                    if (span(i, len).startsWith(find, Qt::CaseInsensitive))
+                        expected = i + 1;
+                }
+                QCOMPARE(InStr(start, text, find), expected);
+            }
+        }
+    }
+
+    // The position functions look only at the units their positions reach, so a long text costs
+    // nothing more when read near its start, and a search costs what it scans.
+    void positions_nearTheStartOfALongText_costNoWholeTextScan()
+    {
+        const QString text = QStringLiteral("<meta ") + QString(1 << 20, QLatin1Char(' ')) + QStringLiteral("a=b>");
+        QElapsedTimer clock;
+        clock.start();
+        int found = 0;
+        for (int i = 0; i < 2000; ++i) {
+            found += Mid(text, 2, 4) == QStringLiteral("meta");
+            found += Left(text, 3).size() == 3;
+            found += InStr(1, text, QStringLiteral("m")) == 2;
+            found += Right(text, 2) == QStringLiteral("b>");
+        }
+        QCOMPARE(found, 8000);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed()) + " ms"));
     }
 
     void slicing_pastTheEndNeverThrows_data()

@@ -2,6 +2,7 @@
 
 #include "FakePresenter.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -53,6 +54,18 @@ private slots:
                                                    << QStringLiteral("title=&amp;");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("equals at the very end") << QStringLiteral("<a b=") << QStringLiteral("b=");
+        QTest::newRow("vertical tab and form feed around equals")
+            << QStringLiteral("<a b\v=\f\"c\" d=e>") << QStringLiteral("b=c|d=e");
+        QTest::newRow("vertical tab after equals") << QStringLiteral("<a b=\v\"c\">") << QStringLiteral("b=c");
+        QTest::newRow("other spaces: names trimmed, values kept")
+            << QStringLiteral("<a b\u00A0=\u3000c d\u2028=\u00A0e>") << QStringLiteral("b=\u3000c|d=\u00A0e");
+        QTest::newRow("two equals") << QStringLiteral("<a b = = c>") << QStringLiteral("b==c");
+        QTest::newRow("runs of blanks") << QStringLiteral("<a   b=\"1\"    c=\"2\"  >") << QStringLiteral("b=1|c=2");
+        QTest::newRow("characters beyond the basic plane")
+            << QStringLiteral("<a t=\"\U0001F600\" \U0001F600u=\U0001F600x y='\U0001F601'>")
+            << QStringLiteral("t=\U0001F600|\U0001F600u=\U0001F600x|y=\U0001F601");
+        QTest::newRow("lone surrogate kept") << QString(QStringLiteral("<a t=\"") + QChar(0xD800) + QStringLiteral("\">"))
+                                             << QString(QStringLiteral("t=") + QChar(0xD800));
     }
     void parseTag_attributes()
     {
@@ -60,6 +73,39 @@ private slots:
         QFETCH(QString, attributes);
         HTMLParse parser;
         QCOMPARE(flatten(parser.ParseTag(tag)), attributes);
+    }
+
+    // A page can hand the reader a huge tag; reading it must take time in step with its length.
+    void parseTag_aHugeTagIsReadQuickly_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("attributes");
+        const int size = 1 << 20;
+        QTest::newRow("blanks before the attribute")
+            << QString(QStringLiteral("<meta ") + QString(size, u' ') + QStringLiteral("a=b>")) << QStringLiteral("a=b");
+        QTest::newRow("blanks around equals")
+            << QString(QStringLiteral("<meta a") + QString(size, u' ') + QStringLiteral("=") + QString(size, u'\t')
+                       + QStringLiteral("\"b\">"))
+            << QStringLiteral("a=b");
+        QTest::newRow("many words")
+            << QString(QStringLiteral("<meta") + QStringLiteral(" w").repeated(size / 2) + QStringLiteral(" a=b>"))
+            << QStringLiteral("w=|a=b");
+        QTest::newRow("many attributes, one far quote")
+            << QString(QStringLiteral("<meta") + QStringLiteral(" a=<?php").repeated(size / 8) + QStringLiteral(" ?>'>"))
+            << QString();
+    }
+    void parseTag_aHugeTagIsReadQuickly()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, attributes);
+        QElapsedTimer clock;
+        clock.start();
+        HTMLParse parser;
+        const Dictionary read = parser.ParseTag(tag);
+        const qint64 elapsed = clock.elapsed();
+        if (!attributes.isEmpty())
+            QCOMPARE(flatten(read), attributes);
+        QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed) + " ms"));
     }
 
     void parseTag_nameAndFlags_data()

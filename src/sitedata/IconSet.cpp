@@ -2,7 +2,9 @@
 
 #include "platform/FolderItem.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 namespace {
 
@@ -83,8 +85,41 @@ void IconSet::ParseICO(const QByteArray &data, bool clearFirst)
     }
 }
 
+bool IconSet::IsPNG(const QByteArray &data)
+{
+    return data.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n"));
+}
+
+QImage IconSet::ReadPNG(const QByteArray &data, int maxSide)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
+        return {};
+    QImage picture;
+    if (!reader.read(&picture) || picture.size() != size)
+        return {};
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
 void IconSet::ParseICOEntry(const QByteArray &image)
 {
+    if (IsPNG(image)) {
+        // Most icon files served today store their images as PNG.
+        const QImage picture = ReadPNG(image, kMaxSide);
+        if (picture.isNull())
+            return;
+        IconElement element;
+        element.BitMap = picture;
+        element.Depth = 32;
+        element.AlphaDepth = picture.hasAlphaChannel() ? 8 : 1;
+        Icons.append(element);
+        return;
+    }
     if (image.size() < kBitmapHeaderSize)
         return;
     const qint32 width = qint32(u32(image, 4));

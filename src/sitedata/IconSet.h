@@ -9,10 +9,10 @@
 
 class FolderItem;
 
-// Decodes a Windows icon file (a directory of uncompressed bitmaps, each with a 1-bit mask) into
-// its images and picks the 16 x 16 picture that stands for a web site. Outside data: every read
-// is checked against the bytes there are, and an image larger than 256 pixels a side, or one
-// whose header promises more bytes than it has, is refused.
+// Decodes a Windows icon file (a directory of images, each an uncompressed bitmap with a 1-bit
+// mask or a PNG image) into its images and picks the 16 x 16 picture that stands for a web site.
+// Outside data: every read is checked against the bytes there are, and an image larger than 256
+// pixels a side, or one whose header promises more bytes than it has, is refused.
 class IconSet {
 public:
     static constexpr int kMaxSide = 256;
@@ -28,6 +28,12 @@ public:
     // The chosen 16 x 16 picture; a blank one when nothing was decoded; a null image only when
     // the scaled picture cannot be made.
     QImage Favicon() const;
+
+    // Whether the bytes begin with the PNG signature.
+    static bool IsPNG(const QByteArray &data);
+    // The PNG image in ARGB32; a null image for damaged data or a side longer than maxSide,
+    // which is refused before any pixel is decoded.
+    static QImage ReadPNG(const QByteArray &data, int maxSide);
 
 private:
     void load(const QByteArray &data);

@@ -1,6 +1,5 @@
 #include "sitedata/WebSiteDetails.h"
 
-#include "app/FileCommands.h"
 #include "database/DBGlobals.h"
 #include "platform/Basic.h"
 #include "platform/RuntimeException.h"
@@ -307,7 +306,7 @@ void WebSiteDetails::readAnswer(const QString &label, const QString &url, const 
         } else if (SameText(label, kSiteDetails)) {
             ParseSitePage(body);
         } else if (SameText(label, kFavicon)) {
-            readFavicon(url, body);
+            readFavicon(body);
         } else if (SameText(label, kAlexaData)) {
             ParseAlexaPage(body);
         } else if (SameText(label, kFacebookInfo)) {
@@ -327,15 +326,15 @@ void WebSiteDetails::readAnswer(const QString &label, const QString &url, const 
     }
 }
 
-void WebSiteDetails::readFavicon(const QString &url, const QByteArray &body)
+void WebSiteDetails::readFavicon(const QByteArray &body)
 {
     if (body.isEmpty())
         return;
-    if (SameText(FileCommands::ExtractExtension(url), QStringLiteral("png"))) {
-        QImage picture;
-        // Damaged data is refused and the favicon stays empty.
-        if (picture.loadFromData(body, "PNG"))
-            FavIcon = picture.convertToFormat(QImage::Format_ARGB32);
+    // The bytes say what they are: many sites serve a PNG picture as favicon.ico.
+    if (IconSet::IsPNG(body)) {
+        // Damaged data, or a picture too large to be a favicon, is refused and the favicon stays
+        // empty.
+        FavIcon = IconSet::ReadPNG(body, kMaxFaviconSide);
         return;
     }
     FavIcon = IconSet(body).Favicon();

@@ -22,6 +22,9 @@ public:
     static constexpr int kMaxRedirects = 3;
     static constexpr qint64 kMaxAnswerSize = 2 * 1024 * 1024;
     static constexpr qint64 kMaxFaviconSize = 512 * 1024;
+    // A PNG favicon with a longer side is refused unread, so a small body cannot unpack into a
+    // huge picture.
+    static constexpr int kMaxFaviconSide = 1024;
     static constexpr int kMaxDescriptionLength = 500;
 
     explicit WebSiteDetails(QObject *parent = nullptr);
@@ -105,7 +108,7 @@ private:
     static QString serviceURL(const PreferenceKey<QString> &hostKey, const QString &pathAndQuery,
                               const QString &defaultScheme = QStringLiteral("http"));
     void readAnswer(const QString &label, const QString &url, const QByteArray &body);
-    void readFavicon(const QString &url, const QByteArray &body);
+    void readFavicon(const QByteArray &body);
 
     QList<qint64> DomainIdsToCheck;
     QStringList Actions;

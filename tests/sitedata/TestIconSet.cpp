@@ -2,6 +2,7 @@
 
 #include "platform/FolderItem.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,6 +105,18 @@ QByteArray icoFile(const QList<QByteArray> &images, int countOverride = -1)
     return out;
 }
 
+// A PNG image as an icon file stores it: the whole PNG file as the entry's data.
+QByteArray pngEntry(const QSize &size, QRgb colour)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(QColor::fromRgba(colour));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
 QColor paletteColour(int i)
 {
     return QColor(quint8(3 * i), quint8(2 * i), quint8(i));
@@ -174,6 +187,40 @@ private slots:
         const QImage favicon = set.Favicon();
         QVERIFY(!favicon.isNull());
         QCOMPARE(favicon.size(), QSize(16, 16));
+    }
+
+    void pngEntries_areDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("elements");
+        QTest::addColumn<QRgb>("pixel");
+        const QRgb halfBlue = qRgba(0, 0, 255, 128);
+        QTest::newRow("png 32 then png 16") << icoFile({pngEntry({32, 32}, qRgb(255, 0, 0)), pngEntry({16, 16}, halfBlue)})
+                                            << 2 << halfBlue;
+        QTest::newRow("bitmap 8 bits then png 16")
+            << icoFile({simpleBitmap(16, 16, 8, 1), pngEntry({16, 16}, qRgb(0, 255, 0))}) << 2 << qRgb(0, 255, 0);
+        QTest::newRow("only a larger png: scaled") << icoFile({pngEntry({64, 64}, qRgb(255, 255, 0))}) << 1
+                                                   << qRgb(255, 255, 0);
+        QTest::newRow("png wider than 256 refused, the bitmap kept")
+            << icoFile({pngEntry({300, 16}, qRgb(255, 0, 0)), simpleBitmap(16, 16, 24, 0x0000FF)}) << 1
+            << qRgb(0, 0, 255);
+        QTest::newRow("damaged png refused")
+            << icoFile({QByteArray("\x89PNG\r\n\x1a\nnot a picture"), simpleBitmap(16, 16, 24, 0x00FF00)}) << 1
+            << qRgb(0, 255, 0);
+        QTest::newRow("png cut short refused")
+            << icoFile({pngEntry({16, 16}, qRgb(1, 2, 3)).left(40), simpleBitmap(16, 16, 24, 0x00FF00)}) << 1
+            << qRgb(0, 255, 0);
+    }
+    void pngEntries_areDecoded()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, elements);
+        QFETCH(QRgb, pixel);
+        const IconSet set(file);
+        QCOMPARE(set.Icons.size(), elements);
+        const QImage favicon = set.Favicon();
+        QCOMPARE(favicon.size(), QSize(16, 16));
+        QCOMPARE(favicon.pixel(8, 8), pixel);
     }
 
     void directory_promisingMoreEntriesThanItHolds()

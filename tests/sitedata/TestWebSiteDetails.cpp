@@ -61,15 +61,20 @@ QByteArray redIcon()
     return file + image;
 }
 
-QByteArray greenPng()
+QByteArray pngOf(const QSize &size, const QColor &colour)
 {
-    QImage picture(4, 4, QImage::Format_ARGB32);
-    picture.fill(Qt::green);
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray greenPng()
+{
+    return pngOf(QSize(4, 4), Qt::green);
 }
 
 // What the owner reads at FinishedQueries, copied while the handler runs.
@@ -84,6 +89,7 @@ struct Finished {
     int tagCount;
     bool favicon;
     QSize faviconSize;
+    QRgb faviconPixel;
     bool technorati;
 };
 
@@ -143,7 +149,8 @@ private slots:
         connect(mClient.get(), &WebSiteDetails::FinishedQueries, this, [this] {
             const WebSiteDetails &c = *mClient;
             mFinished.append({c.domainId, c.PageTitle, c.PageDescription, c.DomainIp, c.PageRANK, c.AlexaRank, c.Total,
-                              c.Tags.Count(), !c.FavIcon.isNull(), c.FavIcon.size(), c.TechnoratiTags.has_value()});
+                              c.Tags.Count(), !c.FavIcon.isNull(), c.FavIcon.size(),
+                              c.FavIcon.isNull() ? 0u : c.FavIcon.pixel(0, 0), c.TechnoratiTags.has_value()});
         });
     }
 
@@ -357,24 +364,41 @@ private slots:
         QCOMPARE(mFinished.first().faviconSize, QSize(4, 4));
     }
 
-    void favicon_emptyOrDamagedLeavesNothing_data()
+    // The decoder follows the bytes, not the address's extension; what decodes to nothing
+    // leaves no favicon.
+    void favicon_readByWhatTheBytesAre_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("empty icon") << QStringLiteral("/favicon.ico") << QByteArray();
-        QTest::newRow("damaged png") << QStringLiteral("/x.png") << QByteArray("\x89PNG broken");
+        QTest::addColumn<QSize>("size"); // none: no favicon
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("png served as favicon.ico") << QStringLiteral("/favicon.ico") << greenPng() << QSize(4, 4)
+                                                   << QColor(Qt::green);
+        QTest::newRow("icon served as .png") << QStringLiteral("/icon.png") << redIcon() << QSize(16, 16)
+                                             << QColor(Qt::red);
+        QTest::newRow("empty icon") << QStringLiteral("/favicon.ico") << QByteArray() << QSize() << QColor();
+        QTest::newRow("damaged png") << QStringLiteral("/x.png") << QByteArray("\x89PNG\r\n\x1a\n broken") << QSize()
+                                     << QColor();
+        QTest::newRow("png too large for a favicon")
+            << QStringLiteral("/favicon.ico") << pngOf(QSize(4000, 1), Qt::blue) << QSize() << QColor();
     }
-    void favicon_emptyOrDamagedLeavesNothing()
+    void favicon_readByWhatTheBytesAre()
     {
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
+        QFETCH(QSize, size);
+        QFETCH(QColor, colour);
         if (path != u"/favicon.ico")
             mServer->route(QStringLiteral("/favicon.ico"), LoopbackHttpServer::redirect(301, path.toLatin1()));
         mServer->route(path, Response{200, {}, body});
         QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
         mClient->GetSiteDetails(mServer->baseUrl(), 1);
         QVERIFY(all.wait());
-        QVERIFY(!mFinished.first().favicon);
+        QCOMPARE(mFinished.first().favicon, size.isValid());
+        if (size.isValid()) {
+            QCOMPARE(mFinished.first().faviconSize, size);
+            QCOMPARE(QColor::fromRgba(mFinished.first().faviconPixel), colour);
+        }
     }
 
     void siteError_skipsTheFavicon()

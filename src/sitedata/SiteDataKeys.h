@@ -9,22 +9,18 @@
 // (https for the feed service). An empty host leaves that service's request out.
 namespace SiteDataKeys {
 
-inline const PreferenceKey<QString> kDeliciousFeedHost{QStringLiteral("Stats_Host_Delicious"),
-                                                       QStringLiteral("http://feeds.delicious.com")};
-inline const PreferenceKey<QString> kAlexaSiteHost{QStringLiteral("Stats_Host_AlexaSite"),
-                                                   QStringLiteral("http://www.alexa.com")};
-inline const PreferenceKey<QString> kToolbarQueryHost{QStringLiteral("Stats_Host_GoogleToolbar"),
-                                                      QStringLiteral("http://toolbarqueries.google.com")};
-inline const PreferenceKey<QString> kAlexaDataHost{QStringLiteral("Stats_Host_AlexaData"),
-                                                   QStringLiteral("http://data.alexa.com")};
-inline const PreferenceKey<QString> kDiggServicesHost{QStringLiteral("Stats_Host_Digg"),
-                                                      QStringLiteral("http://services.digg.com")};
-inline const PreferenceKey<QString> kFacebookGraphHost{QStringLiteral("Stats_Host_Facebook"),
-                                                       QStringLiteral("http://graph.facebook.com")};
-inline const PreferenceKey<QString> kTechnoratiHost{QStringLiteral("Stats_Host_Technorati"),
-                                                    QStringLiteral("http://api.technorati.com")};
-inline const PreferenceKey<QString> kFeedBurnerHost{QStringLiteral("Stats_Host_FeedBurner"),
-                                                    QStringLiteral("https://feedburner.google.com")};
+// The services these hosts once named closed long ago, and their names now belong to whoever
+// holds them; a request there would hand a stranger the user's domain names (and the blog
+// service's key). So no host is set until the user points a service at one that speaks its
+// protocol; the site's own page and favicon are asked for whatever these hold.
+inline const PreferenceKey<QString> kDeliciousFeedHost{QStringLiteral("Stats_Host_Delicious"), QString()};
+inline const PreferenceKey<QString> kAlexaSiteHost{QStringLiteral("Stats_Host_AlexaSite"), QString()};
+inline const PreferenceKey<QString> kToolbarQueryHost{QStringLiteral("Stats_Host_GoogleToolbar"), QString()};
+inline const PreferenceKey<QString> kAlexaDataHost{QStringLiteral("Stats_Host_AlexaData"), QString()};
+inline const PreferenceKey<QString> kDiggServicesHost{QStringLiteral("Stats_Host_Digg"), QString()};
+inline const PreferenceKey<QString> kFacebookGraphHost{QStringLiteral("Stats_Host_Facebook"), QString()};
+inline const PreferenceKey<QString> kTechnoratiHost{QStringLiteral("Stats_Host_Technorati"), QString()};
+inline const PreferenceKey<QString> kFeedBurnerHost{QStringLiteral("Stats_Host_FeedBurner"), QString()};
 // The address sent in the toolbar query's "googleip" value.
 inline const PreferenceKey<QString> kToolbarQueryIp{QStringLiteral("Stats_GoogleIP"),
                                                     QStringLiteral("64.233.187.99")};

@@ -299,6 +299,29 @@ private slots:
         QCOMPARE(mFinished.size(), 1);
     }
 
+    void defaultSettings_askOnlyTheSiteItself()
+    {
+        // Out of the box no service host is set, so a refresh tells nobody but the site which
+        // domains the user keeps, and sends the blog service's key nowhere.
+        for (const Service &s : kServices) {
+            QVERIFY2(s.key->Default.isEmpty(), qPrintable(s.key->Name));
+            prefs().SetStringValue(s.key->Name, s.key->Default);
+        }
+        prefs().SetStringValue(PreferenceKeys::kAPITechnorati.Name, QStringLiteral("SECRET-KEY"));
+        const QString site = mServer->baseUrl();
+        const qint64 id = addDomain(site, QStringLiteral("http://blog.test/"));
+        mServer->route(QStringLiteral("/"), Response{200, {}, "<title>Own page</title>"});
+        mServer->route(QStringLiteral("/favicon.ico"), Response{200, {}, redIcon()});
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(site, id);
+        QCOMPARE(mClient->RequestLabels(), (QStringList{"Site Details", "Favicon"}));
+        QVERIFY(all.wait());
+        QCOMPARE(mServer->requestedTargets(), (QStringList{"/", "/favicon.ico"}));
+        QCOMPARE(mFinished.size(), 1);
+        QCOMPARE(mFinished.first().title, QStringLiteral("Own page"));
+        QCOMPARE(mFinished.first().faviconSize, QSize(16, 16));
+    }
+
     void redirects_threeFollowedTheFourthDropped()
     {
         mServer->route(QStringLiteral("/"), LoopbackHttpServer::redirect(301, "/r1"));

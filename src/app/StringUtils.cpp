@@ -34,4 +34,11 @@ QString CSVify(const QString &text)
     return doubled(text, QChar('"'));
 }
 
+QString CSVCell(const QString &text, QChar separator)
+{
+    const bool plain = !text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+                       && !text.contains(QLatin1Char('\r'));
+    return plain ? text : QLatin1Char('"') + CSVify(text) + QLatin1Char('"');
+}
+
 } // namespace StringUtils

@@ -17,4 +17,9 @@ QString EscapeSingleQuotes(const QString &text);
 // (RFC 4180) writes them, so spreadsheets and the program's own CSV reader read the value back.
 QString CSVify(const QString &text);
 
+// One cell of a separated text: the text as it is, or, when it holds the separator, a double quote
+// or a line end, the text between double quotes with its quotes doubled, so the cell reads back
+// whole.
+QString CSVCell(const QString &text, QChar separator);
+
 } // namespace StringUtils

@@ -4,6 +4,7 @@
 #include "app/Folders.h"
 #include "app/Localizable.h"
 #include "app/Presenter.h"
+#include "app/StringUtils.h"
 #include "app/SystemLog.h"
 #include "app/kCommonStrings.h"
 #include "platform/Basic.h"
@@ -559,16 +560,18 @@ QString cDB::GetTableAsCSV(const QString &table)
     RecordSetRef columns = connection().FieldSchema(table);
     if (!columns)
         return {};
+    // A value holding the separator, a quote or a line end is quoted, so every row reads back whole.
+    const QChar separator = QLatin1Char(';');
     QStringList names;
     for (; !columns->AtEnd(); columns->MoveNext())
-        names << columns->IdxField(1);
-    QStringList lines{names.join(QLatin1Char(';'))};
+        names << StringUtils::CSVCell(columns->IdxField(1), separator);
+    QStringList lines{names.join(separator)};
     RecordSetRef rows = SQLSelect(QStringLiteral("SELECT * FROM ") + SQLiteDatabase::Identifier(table));
     for (; rows && !rows->AtEnd(); rows->MoveNext()) {
         QStringList values;
         for (int i = 1; i <= rows->FieldCount(); ++i)
-            values << rows->IdxField(i);
-        lines << values.join(QLatin1Char(';'));
+            values << StringUtils::CSVCell(rows->IdxField(i), separator);
+        lines << values.join(separator);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -523,6 +523,29 @@ private slots:
                  QStringLiteral("The table missing does not exist in the database."));
     }
 
+    void getTableAsCSV_quotesValuesThatWouldBreakTheRow_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("plain") << "plain text" << "plain text";
+        QTest::newRow("separator") << "a;b" << "\"a;b\"";
+        QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line feed") << "two\nlines" << "\"two\nlines\"";
+        QTest::newRow("carriage return") << "two\rlines" << "\"two\rlines\"";
+        QTest::newRow("comma stays bare") << "a,b" << "a,b";
+        QTest::newRow("empty") << "" << "";
+    }
+    void getTableAsCSV_quotesValuesThatWouldBreakTheRow()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, cell);
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("CREATE TABLE q (id integer, \"odd;name\" varchar)"));
+        db->SQLExecute(QStringLiteral("INSERT INTO q VALUES (?, ?)"), {7, value});
+        QCOMPARE(db->LastErrorCode, 0);
+        QCOMPARE(db->GetTableAsCSV(QStringLiteral("q")), QStringLiteral("id;\"odd;name\"\n7;") + cell);
+    }
+
     void setFieldForTable_data()
     {
         QTest::addColumn<QVariant>("value");

@@ -42,7 +42,7 @@ bool ShowToolbarMenuItem::IsToolbarVisible(QWidget *window)
 
 void ShowToolbarMenuItem::EnableMenu()
 {
-    SetKeyboardShortcut(QStringLiteral("command-option-T"));
+    // No key: Ctrl+Alt+T opens a terminal on most desktops, which would never pass it on.
     QWidget *front = WindowList::Window(0);
     if (!front) {
         setEnabled(false);

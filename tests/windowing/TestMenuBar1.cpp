@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QString RoleName(QAction::MenuRole role)
@@ -45,6 +47,27 @@ void Describe(const MenuItem *menu, int depth, QStringList &lines)
     }
 }
 
+// The lines of the written menus, comments left out.
+QStringList WrittenMenus()
+{
+    QFile file(QStringLiteral(SITEMARQ_TEST_DATA "/MenuBar1.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QChar('\n'))) {
+        if (!line.isEmpty() && !line.startsWith(QChar('#')))
+            lines << line;
+    }
+    return lines;
+}
+
+// The item's name and keys from one line of the description.
+QString NameAndKeys(const QString &line)
+{
+    const QStringList fields = line.split(QStringLiteral(" | "));
+    return fields.value(0) + QStringLiteral(" | ") + fields.value(2);
+}
+
 // A window with a toolbar, in front, so that every item the menus can offer is offered.
 class FrontWindow : public WindowMenuWindow {
 public:
@@ -53,6 +76,17 @@ public:
         addToolBar(QStringLiteral("Tools"));
         setMenuBar(MenuBar1::instance().CreateMenuBar(this));
         setWindowTitle(QStringLiteral("Library"));
+    }
+
+    // Shows the window in front and runs the menus' enabling pass for it.
+    bool ShowInFront()
+    {
+        show();
+        activateWindow();
+        if (!QTest::qWaitForWindowActive(this))
+            return false;
+        MenuRouter::instance().UpdateMenus();
+        return true;
     }
 };
 
@@ -65,18 +99,31 @@ private slots:
 
     void menuTree_matchesTheWrittenMenus()
     {
-        QFile file(QStringLiteral(SITEMARQ_TEST_DATA "/MenuBar1.txt"));
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        QStringList expected;
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QChar('\n'))) {
-            if (!line.isEmpty() && !line.startsWith(QChar('#')))
-                expected << line;
-        }
+        const QStringList expected = WrittenMenus();
         QStringList built;
         Describe(&MenuBar1::instance(), 0, built);
         for (int i = 0; i < qMin(expected.size(), built.size()); ++i)
             QCOMPARE(built.at(i), expected.at(i));
         QCOMPARE(built.size(), expected.size());
+    }
+
+    // The enabling pass renames and enables items but gives none a key the menus do not list
+    // (Show/Hide Toolbar once took Ctrl+Alt+T, a desktop's terminal key).
+    void enablingPass_keepsTheWrittenKeys()
+    {
+        FrontWindow window;
+        QVERIFY(window.ShowInFront());
+        QVERIFY(MenuAccessors::Find("ViewShowToolbar")->isEnabled());
+        QStringList built;
+        Describe(&MenuBar1::instance(), 0, built);
+        // The Window menu lists the open windows too; every written item must be there unchanged.
+        for (const QString &line : WrittenMenus()) {
+            const QString expected = NameAndKeys(line);
+            const auto found = std::find_if(built.cbegin(), built.cend(), [&](const QString &b) {
+                return NameAndKeys(b) == expected;
+            });
+            QVERIFY2(found != built.cend(), qPrintable(expected.trimmed() + " changed its keys"));
+        }
     }
 
     void menuBar_isOneInstance_withTheMenusInOrder()
@@ -92,11 +139,7 @@ private slots:
     void enabledItems_neverShareAKey()
     {
         FrontWindow window;
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        MenuRouter::instance().UpdateMenus();
-        QCOMPARE(MenuAccessors::Find("ViewShowToolbar")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+        QVERIFY(window.ShowInFront());
         QVERIFY(MenuAccessors::Find("ViewShowToolbar")->isEnabled());
 
         QHash<QKeySequence, QString> owners;

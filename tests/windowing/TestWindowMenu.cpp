@@ -427,7 +427,7 @@ private slots:
         update();
         QVERIFY(item->isEnabled());
         QCOMPARE(item->text(), QStringLiteral("Hide Toolbar"));
-        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+        QVERIFY(item->shortcut().isEmpty());
         QVERIFY(item->Action());
         QVERIFY(!toolbar->isVisible());
         update();

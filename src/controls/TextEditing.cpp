@@ -2,18 +2,45 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextToSpeech>
 
 namespace TextEditing {
 
 namespace {
 
-std::function<void(const QString &)> &speaker()
+struct SpeechOutput {
+    bool replaced = false;
+    std::function<void(const QString &)> speaker;
+    bool probed = false;
+    QPointer<QTextToSpeech> engine;
+};
+
+SpeechOutput &speech()
 {
-    static std::function<void(const QString &)> current;
-    return current;
+    static SpeechOutput output;
+    return output;
+}
+
+// The system's engine, made once; none when no engine is installed or the default one fails.
+QTextToSpeech *systemEngine()
+{
+    SpeechOutput &output = speech();
+    if (!output.probed && QCoreApplication::instance()) {
+        output.probed = true;
+        if (!QTextToSpeech::availableEngines().isEmpty()) {
+            auto *engine = new QTextToSpeech(QCoreApplication::instance());
+            if (engine->state() == QTextToSpeech::Error)
+                delete engine;
+            else
+                output.engine = engine;
+        }
+    }
+    return output.engine && output.engine->state() != QTextToSpeech::Error ? output.engine.data() : nullptr;
 }
 
 } // namespace
@@ -26,13 +53,37 @@ bool ClipboardHoldsText()
 
 void SetSpeaker(std::function<void(const QString &)> speak)
 {
-    speaker() = std::move(speak);
+    speech().replaced = true;
+    speech().speaker = std::move(speak);
+}
+
+void ResetSpeaker()
+{
+    speech().replaced = false;
+    speech().speaker = nullptr;
+}
+
+bool SpeechAvailable()
+{
+    const SpeechOutput &output = speech();
+    return output.replaced ? bool(output.speaker) : systemEngine() != nullptr;
 }
 
 void Speak(const QString &text)
 {
-    if (speaker())
-        speaker()(text);
+    const SpeechOutput &output = speech();
+    if (output.replaced) {
+        if (output.speaker)
+            output.speaker(text);
+        return;
+    }
+    QTextToSpeech *engine = systemEngine();
+    if (!engine)
+        return;
+    if (text.trimmed().isEmpty())
+        engine->stop();
+    else
+        engine->say(text);
 }
 
 QString WholeText(const QLineEdit &field)

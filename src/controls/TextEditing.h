@@ -24,10 +24,15 @@ inline const QString kStopSpeaking = QStringLiteral("Stop Speaking");
 
 bool ClipboardHoldsText();
 
-// The speech output. Without an engine on the system there is none and speaking does nothing.
-void SetSpeaker(std::function<void(const QString &text)> speaker);
-// Speaks the text, cutting off speech in progress.
+// The speech output: the system's text-to-speech engine, found on first use. Without an engine
+// there is none: speech is unavailable, the Speech items are disabled and speaking does nothing.
+bool SpeechAvailable();
+// Speaks the text, cutting off speech in progress; a blank text only stops it.
 void Speak(const QString &text);
+// Hands speech to `speaker` instead of the system's engine (tests); an empty function leaves no
+// speech output at all. ResetSpeaker goes back to the system's engine.
+void SetSpeaker(std::function<void(const QString &text)> speaker);
+void ResetSpeaker();
 
 QString WholeText(const QLineEdit &field);
 QString WholeText(const QPlainTextEdit &area);

@@ -179,10 +179,11 @@ void TextUndoControl<Control, Editor>::enableMenuItems()
         undo->setEnabled(true);
     if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
         selectAll->setEnabled(SelectAllEnabled());
+    const bool speech = TextEditing::SpeechAvailable();
     if (MenuItem *speak = MenuAccessors::SpeechStartSpeaking())
-        speak->setEnabled(!CurrentText().isEmpty() && !IsPassword());
+        speak->setEnabled(speech && !CurrentText().isEmpty() && !IsPassword());
     if (MenuItem *stop = MenuAccessors::SpeechStopSpeaking())
-        stop->setEnabled(true);
+        stop->setEnabled(speech);
     EnableMenuItems();
 }
 
@@ -251,8 +252,9 @@ void TextUndoControl<Control, Editor>::ShowPopup()
     add(menu, kSelectAll, SelectAllEnabled());
     menu.addSeparator();
     QMenu *speech = menu.addMenu(kSpeech);
-    add(*speech, kStartSpeaking, !CurrentText().isEmpty() && !password);
-    add(*speech, kStopSpeaking, true);
+    speech->setEnabled(SpeechAvailable());
+    add(*speech, kStartSpeaking, SpeechAvailable() && !CurrentText().isEmpty() && !password);
+    add(*speech, kStopSpeaking, SpeechAvailable());
 
     const QString choice = PopUpMenu(menu);
     if (!choice.isEmpty())

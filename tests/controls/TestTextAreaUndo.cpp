@@ -36,6 +36,10 @@ void typeAtEnd(TextAreaUndo &area, const QString &keys)
 class TestTextAreaUndo : public QObject {
     Q_OBJECT
 private slots:
+    // A speech output that says nothing, so the items that need one are offered.
+    void init() { TextEditing::SetSpeaker([](const QString &) {}); }
+    void cleanupTestCase() { TextEditing::ResetSpeaker(); }
+
     void replaceAllPositions_data()
     {
         QTest::addColumn<QString>("text");

@@ -31,6 +31,10 @@ void openWith(TextFieldUndo &field, const QString &text)
 class TestTextFieldUndo : public QObject {
     Q_OBJECT
 private slots:
+    // A speech output that says nothing, so the items that need one are offered.
+    void init() { TextEditing::SetSpeaker([](const QString &) {}); }
+    void cleanupTestCase() { TextEditing::ResetSpeaker(); }
+
     void open_keepsTheInitialTextAsOnlySnapshot()
     {
         TextFieldUndo field;
@@ -265,6 +269,39 @@ private slots:
         field.handleMenu(QStringLiteral("SpeechStopSpeaking"));
         QCOMPARE(spoken, (QStringList{QStringLiteral("hello world"), QStringLiteral("hello"), QStringLiteral(" ")}));
         TextEditing::SetSpeaker({});
+    }
+
+    // Without a speech engine Edit > Speech would do nothing, so its items are not offered.
+    void noSpeechOutput_disablesTheSpeechItems()
+    {
+        MenuBar bar;
+        auto *edit = new MenuItem(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        bar.Append(edit);
+        auto *speak = new MenuItem(QStringLiteral("SpeechStartSpeaking"), QStringLiteral("Start Speaking"));
+        auto *stop = new MenuItem(QStringLiteral("SpeechStopSpeaking"), QStringLiteral("Stop Speaking"));
+        edit->Append(speak);
+        edit->Append(stop);
+        MenuRouter::instance().SetMenuBar(&bar);
+        ScriptedField field;
+        openWith(field, QStringLiteral("hello"));
+
+        TextEditing::SetSpeaker({});
+        QVERIFY(!TextEditing::SpeechAvailable());
+        field.enableMenuItems();
+        QVERIFY(!speak->isEnabled());
+        QVERIFY(!stop->isEnabled());
+        field.ShowPopup();
+        QCOMPARE(field.offered.value(QStringLiteral("Start Speaking")), false);
+        QCOMPARE(field.offered.value(QStringLiteral("Stop Speaking")), false);
+
+        QStringList spoken;
+        TextEditing::SetSpeaker([&](const QString &t) { spoken << t; });
+        field.enableMenuItems();
+        QVERIFY(speak->isEnabled());
+        QVERIFY(stop->isEnabled());
+        field.handleMenu(QStringLiteral("SpeechStartSpeaking"));
+        QCOMPARE(spoken, QStringList{QStringLiteral("hello")});
+        MenuRouter::instance().SetMenuBar(nullptr);
     }
 
     void menuEnabling_followsHistoryAndSelection()

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -107,8 +108,8 @@ void xExpandingCanvas::DoExpand(bool animate)
         }
     }
 
-    if (!PreventResize)
-        UpdateParent(animate, HorizontalExpand ? shift : 0, HorizontalExpand ? 0 : shift);
+    if (!PreventResize && !UpdateParent(animate, HorizontalExpand ? shift : 0, HorizontalExpand ? 0 : shift))
+        return; // the section went away with its window while the window was resized
 
     if (Expanded)
         emit HasExpanded();
@@ -116,23 +117,29 @@ void xExpandingCanvas::DoExpand(bool animate)
         emit HasCollapsed();
 }
 
-void xExpandingCanvas::UpdateParent(bool animate, int dx, int dy)
+bool xExpandingCanvas::UpdateParent(bool animate, int dx, int dy)
 {
+    // The animation runs the event loop, where a timer or a socket may close the window and
+    // delete it with this section; neither is touched after that.
+    const QPointer<xExpandingCanvas> self(this);
     const QWidget *container = WindowGeometry::Container(this);
     if (!container || WindowGeometry::IsPagePanel(container)) {
-        QWidget *window = this->window();
+        const QPointer<QWidget> window = this->window();
         const QSize target = window->size() + QSize(dx, dy);
         if (animate && !PreventAnimation)
             SmoothSetWindowFrame(window->x(), window->y(), target.width(), target.height());
+        if (!window)
+            return false;
         // The window ends at the target size whatever the animation did.
         window->resize(target);
-        return;
+        return !self.isNull();
     }
     QWidget *parent = parentWidget();
     if (auto *resizing = dynamic_cast<xResizingControlContainer *>(parent))
         resizing->ContentResized(this, dx, dy);
     else
         parent->resize(parent->width() + dx, parent->height() + dy);
+    return !self.isNull();
 }
 
 void xExpandingCanvas::ContentResized(QWidget *, int dx, int dy)

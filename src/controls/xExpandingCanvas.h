@@ -47,7 +47,8 @@ protected:
     // Animates the window to the frame (content-area coordinates); returns when done.
     virtual void SmoothSetWindowFrame(int left, int top, int width, int height);
     void DoExpand(bool animate);
-    void UpdateParent(bool animate, int dx, int dy);
+    // False when the section went away (closed with its window) while its window was resized.
+    bool UpdateParent(bool animate, int dx, int dy);
 
     bool event(QEvent *event) override;
 

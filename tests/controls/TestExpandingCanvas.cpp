@@ -1,10 +1,14 @@
 #include "controls/WindowControls.h"
 #include "controls/xExpandingCanvas.h"
 
-#include <QElapsedTimer>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +37,21 @@ public:
         return control;
     }
     WindowControlList placed;
+};
+
+// The heights a window takes, in order.
+class HeightLog : public QObject {
+public:
+    explicit HeightLog(QWidget *window) { window->installEventFilter(this); }
+    QList<int> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            seen << static_cast<QResizeEvent *>(event)->size().height();
+        return false;
+    }
 };
 
 } // namespace
@@ -179,17 +198,52 @@ private slots:
         QCOMPARE(outer->animatedTo.size(), 1);
     }
 
-    void animatedResize_endsAtTheTargetSize()
+    void animatedResize_passesThroughAndEndsAtTheTargetSize()
     {
         Window window(400, 500);
         auto *section = window.place<xExpandingCanvas>(QRect(0, 100, 400, 100));
         window.show();
         QCOMPARE(window.height(), 400);
-        QElapsedTimer timer;
-        timer.start();
+        HeightLog heights(&window);
         section->ToggleExpanded();
         QCOMPARE(window.height(), 500);
-        QVERIFY(timer.elapsed() < 1000);
+        // The window grew step by step: the animation ran, not just the final resize.
+        QVERIFY2(heights.seen.size() >= 2, qPrintable(QString::number(heights.seen.size())));
+        QVERIFY(std::is_sorted(heights.seen.cbegin(), heights.seen.cend()));
+        QCOMPARE(heights.seen.last(), 500);
+    }
+
+    // A timer may close the window while its resize animates; the section neither touches the
+    // window nor reports a change once they are gone.
+    void windowClosedDuringTheAnimation_isLeftAlone_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("section on the window") << false;
+        QTest::newRow("section inside a section") << true;
+    }
+    void windowClosedDuringTheAnimation_isLeftAlone()
+    {
+        QFETCH(bool, nested);
+        auto *window = new Window(400, 600);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto *outer = window->place<xExpandingCanvas>(QRect(0, 100, 400, 300));
+        xExpandingCanvas *section = outer;
+        if (nested) {
+            section = new xExpandingCanvas(outer);
+            section->setGeometry(0, 50, 400, 100);
+        }
+        window->show();
+        if (nested)
+            outer->SetExpanded(true, false);
+        const QPointer<QWidget> windowAlive(window);
+        const QPointer<xExpandingCanvas> sectionAlive(section);
+        int reported = 0;
+        connect(section, &xExpandingCanvas::HasExpanded, this, [&reported] { ++reported; });
+        QTimer::singleShot(xExpandingCanvas::kAnimationMs / 4, window, &QWidget::close);
+        section->ToggleExpanded();
+        QTRY_VERIFY(windowAlive.isNull());
+        QVERIFY(sectionAlive.isNull());
+        QCOMPARE(reported, 0);
     }
 
     void sectionInAnOrdinaryContainer_resizesTheContainer()

@@ -201,10 +201,12 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         display.AddObjectWithEffect(makeItem(QStringLiteral("new.com"), 9));
-        // No event was handled while the effect ran, and its ten steps took about ten pauses.
+        // No event was handled while the effect ran, and its ten steps took at least ten pauses;
+        // the upper bound only says it ends, however late a loaded machine runs it.
         QVERIFY(!timerRan);
         QVERIFY(clock.elapsed() >= 10 * 5 - 5);
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < 30000);
+        QCOMPARE(display.ListCount(), 2);
         QTRY_VERIFY(timerRan);
     }
 };

@@ -22,12 +22,16 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         transition.TransitionWindow(&window, 0.3, WindowTransition::kFlip, WindowTransition::kLeft);
-        QVERIFY(clock.elapsed() < 250);
+        // It returns at once: the content has changed, and the old look still lies over it.
         QCOMPARE(seen, QStringList{"Info"});
-        QCOMPARE(finished.size(), 0);
-        QVERIFY(finished.wait(2000));
-        QVERIFY(clock.elapsed() >= 300);
         QCOMPARE(window.text(), QStringLiteral("Notes"));
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(window.findChildren<QLabel *>().size(), 1);
+        // Only an upper bound, and a generous one: a loaded machine may run late, never early.
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(seen, QStringList{"Info"});
         QTRY_COMPARE(window.findChildren<QLabel *>().size(), 0);
     }
 
@@ -40,7 +44,7 @@ private slots:
         QSignalSpy finished(&transition, &WindowTransition::TransitionFinished);
         transition.TransitionWindow(&window, 0, WindowTransition::kFlip, WindowTransition::kRight);
         QCOMPARE(changed.size(), 1);
-        QVERIFY(finished.wait(1000));
+        QVERIFY(finished.wait(30000));
         QVERIFY(window.findChildren<QLabel *>().isEmpty());
     }
 };

@@ -40,7 +40,7 @@ inline void run(const QString &path, const QString &sql)
     sqlite3_close(db);
 }
 
-// A library of an older format: the original tables, then the scripts named on the script's
+// A library of an older format: the first version's tables, then the scripts named on the script's
 // lines "-- after: <script>", then the script itself.
 inline FolderItem build(const QTemporaryDir &dir, const QString &scriptName, const QString &fileName)
 {

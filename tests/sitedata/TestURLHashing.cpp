@@ -27,7 +27,7 @@ private slots:
         QCOMPARE(StrToNum(text, start, factor), expected);
     }
 
-    // The original computes in doubles with a modulo step; 32-bit wrap-around must agree.
+    // StrToNum works in doubles with a modulo step; its results must equal 32-bit wrap-around arithmetic.
     void strToNum_agreesWithWrapAroundArithmetic()
     {
         const QByteArray text = "http://www.example.com/some/long/path?with=query&and=more";

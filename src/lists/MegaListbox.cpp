@@ -1299,8 +1299,12 @@ void MegaListbox::mouseMoveEvent(QMouseEvent *event)
 
 void MegaListbox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableWidget::mouseDoubleClickEvent(event);
-    emit DoubleClick(ListIndex());
+    // Qt hands the second press of a double click over as this event. It is a press like the
+    // first one (MouseDown, a row button, the option popup, CellClick and with it the cell's
+    // double-click detection), and then the list's double click, unless the press was answered.
+    mousePressEvent(event);
+    if (!mPressAnswered)
+        emit DoubleClick(ListIndex());
 }
 
 void MegaListbox::CallDoubleClick()

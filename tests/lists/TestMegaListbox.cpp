@@ -418,6 +418,82 @@ private slots:
         QCOMPARE(events, (QStringList{"click 0,0", "double 0,0", "click 1,1", "click 0,1"}));
     }
 
+    // A real double click: Qt delivers the second press as a double-click event, and two quick
+    // presses arrive as two presses; either way the second press is a click of its own.
+    void doubleClick_realEventsRaiseClickThenDoubleClick_data()
+    {
+        QTest::addColumn<bool>("doubleClickEvent");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("double-click event") << true
+                                            << QStringList{"down", "click 1,0", "down", "double 1,0", "DoubleClick 1"};
+        QTest::newRow("two presses") << false << QStringList{"down", "click 1,0", "down", "double 1,0"};
+    }
+    void doubleClick_realEventsRaiseClickThenDoubleClick()
+    {
+        QFETCH(bool, doubleClickEvent);
+        Clock::SetTestTime(QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
+        MegaListbox list;
+        fillList(list, {60, 60}, {"a|b", "c|d"});
+        list.SetRowHeight(20);
+        list.resize(200, 200);
+        list.show();
+        list.UseDoubleClick = true;
+        QStringList events;
+        list.onMouseDown = [&](int, int) {
+            events << QStringLiteral("down");
+            return false;
+        };
+        list.onCellClick = [&](int r, int c, int, int) {
+            events << QStringLiteral("click %1,%2").arg(r).arg(c);
+            return false;
+        };
+        list.onCellDoubleClick = [&](int r, int c) {
+            events << QStringLiteral("double %1,%2").arg(r).arg(c);
+            return false;
+        };
+        connect(&list, &MegaListbox::DoubleClick, this, [&](int row) { events << QStringLiteral("DoubleClick %1").arg(row); });
+        QWidget *viewport = list.viewport();
+        const QPoint cell = list.visualRect(list.model()->index(1, 0)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
+        if (doubleClickEvent) {
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell);
+        } else {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
+        }
+        QTEST(events, "events");
+        QCOMPARE(list.ListIndex(), 1);
+    }
+
+    void doubleClick_secondPressReachesRowButtonsAndOptionPopups()
+    {
+        MegaListbox list;
+        fillList(list, {200, 100}, {"a|x", "b|y"});
+        list.SetRowHeight(20);
+        list.resize(320, 120);
+        auto button = std::make_shared<cListButton>();
+        button->Caption = QStringLiteral("Go");
+        list.AddButton(button);
+        ScriptedPopup popup;
+        list.ActivePopupMenu = &popup;
+        list.SetColumnOptions(1, std::make_shared<MegaListOptions>(QStringList{"one"}));
+        list.show();
+        QSignalSpy actions(&list, &MegaListbox::ListButtonAction);
+        QSignalSpy doubleClicks(&list, &MegaListbox::DoubleClick);
+        QWidget *viewport = list.viewport();
+        const QPoint onButton(190, 30);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, onButton);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, onButton);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, onButton);
+        QCOMPARE(actions.count(), 2);
+        QCOMPARE(doubleClicks.count(), 0); // the press went to the button
+        const QPoint onOptions(250, 30);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, onOptions);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, onOptions);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, onOptions);
+        QCOMPARE(popup.shown, 2);
+    }
+
     void rowButtons_hitZones()
     {
         MegaListbox list;

@@ -42,7 +42,6 @@ constexpr int kButtonCorner = 16;
 constexpr int kEditorSelectAll = 1000000;
 constexpr int kTypeBurstTicks = 30;
 constexpr int kClickTolerance = 6;
-constexpr int kTextInset = 3;
 
 const QColor kUnfocusedStart(0xA1, 0xB0, 0xCF);
 const QColor kUnfocusedEnd(0x71, 0x85, 0xAB);
@@ -1258,7 +1257,7 @@ void MegaListbox::mousePressEvent(QMouseEvent *event)
         if (HandleCellClick(index.row(), index.column(), x, y))
             return;
         QTableWidget::mousePressEvent(event);
-        const int box = kTextInset + CellAlignmentOffset(index.row(), index.column());
+        const int box = TextInset + CellAlignmentOffset(index.row(), index.column());
         if (CellType(index.row(), index.column()) == TypeCheckBox && x >= box && x < box + kCheckBoxWidth) {
             SetCellCheck(index.row(), index.column(), !CellCheck(index.row(), index.column()));
             InvalidateCell(index.row(), index.column());
@@ -1481,6 +1480,17 @@ void MegaListbox::doEditCell(int row, int column)
         line->setSelection(0, kEditorSelectAll);
 }
 
+QItemSelectionModel::SelectionFlags MegaListbox::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QTableWidget::selectionCommand(index, event);
+    // A click below the rows or one that would deselect the chosen row leaves the selection.
+    if (RequiresSelection && SelectionType() == 0 && ListCount() > 0
+        && (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect)
+            || command.testFlag(QItemSelectionModel::Toggle)))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
 bool MegaListbox::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     // The list itself decides when a cell is edited; Qt's own triggers are off.
@@ -1502,7 +1512,7 @@ void MegaListbox::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
 int MegaListbox::CellTextLeft(int row, int column) const
 {
     const int checkBox = CellType(row, column) == TypeCheckBox ? kCheckBoxWidth : 0;
-    return kTextInset + CellAlignmentOffset(row, column) + checkBox;
+    return TextInset + CellAlignmentOffset(row, column) + checkBox;
 }
 
 bool MegaListbox::CellTextClipped(int row, int column) const

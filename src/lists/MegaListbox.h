@@ -152,6 +152,11 @@ public:
     bool NoChange = false;
     bool EnableTabColumns = false;
     bool PreventExpandingOnDBClick = false;
+    // With single selection: no click takes the selection away (one below the rows, a
+    // Ctrl-click on the selected row), so once a row is chosen one stays chosen.
+    bool RequiresSelection = false;
+    // Where the text of a cell starts, before the cell's alignment offset.
+    int TextInset = 3;
 
     // ---- Option popups ----
     void SetColumnOptions(int column, const MegaListOptionsRef &options);
@@ -320,6 +325,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
     // Qt's own type-ahead is replaced by the list's type selection.
     void keyboardSearch(const QString &) override {}
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;

@@ -39,6 +39,9 @@ cLibraryListbox::cLibraryListbox(QWidget *parent) : MegaListbox(parent)
     SetHasHeading(false);
     SetRowHeight(kListRowHeight);
     SetSelectionType(0);
+    RequiresSelection = true;
+    // A row's offset is where its text starts: 0 for the heading, 37 beside an entry's picture.
+    TextInset = 0;
     SetEnableDragReorder(true);
     UseGradient = true;
     setFont(SystemFonts::SmallSystem(false));

@@ -4,6 +4,7 @@
 #include "RenderProbe.h"
 #include "app/MenuBar.h"
 #include "app/MenuRouter.h"
+#include "app/Resources.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
 
@@ -12,8 +13,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -170,6 +174,39 @@ private slots:
         QCOMPARE(selected.last().at(0).toString(), expected);
         QCOMPARE(list.ListIndex(), row == 0 ? 1 : row);
         QCOMPARE(list.LastRow, list.ListIndex());
+    }
+
+    // One row stays chosen: no click takes the selection away and reloads the library with
+    // nothing highlighted.
+    void clicks_neverLeaveTheListWithoutASelection_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("y");
+        QTest::newRow("left click below the rows") << Qt::LeftButton << Qt::KeyboardModifiers() << 300;
+        QTest::newRow("right click below the rows") << Qt::RightButton << Qt::KeyboardModifiers() << 300;
+        QTest::newRow("ctrl-click on the selected row")
+            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 70;
+    }
+    void clicks_neverLeaveTheListWithoutASelection()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, y);
+        cLibraryListbox list;
+        open(list);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 70)); // the plain group
+        QCOMPARE(list.ListIndex(), 3);
+        QSignalSpy selected(&list, &cLibraryListbox::GroupSelected);
+        QTest::mouseClick(list.viewport(), button, modifiers, QPoint(100, y));
+        QCOMPARE(list.ListIndex(), 3);
+        QCOMPARE(list.SelCount(), 1);
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(list.GetSelectedGroupID(), groupId(QStringLiteral("Plain")));
+        // Another row can still be chosen.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 50));
+        QCOMPARE(list.ListIndex(), 2);
+        QCOMPARE(selected.count(), 1);
     }
 
     void noSelection_givesTheWholeLibraryAndNoGroup()
@@ -535,6 +572,61 @@ private slots:
                     ++standingOut;
         }
         QVERIFY2(standingOut >= 40, qPrintable(QString::number(standingOut)));
+    }
+
+    // The text starts at the row's offset: the heading at 0, every entry at 37, selected or not.
+    void painting_textStartsAtTheRowsOffset_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("heading") << 0 << 0 << true;
+        QTest::newRow("unselected entry") << 3 << 37 << false;
+        QTest::newRow("selected entry") << 2 << 37 << true;
+    }
+    void painting_textStartsAtTheRowsOffset()
+    {
+        QFETCH(int, row);
+        QFETCH(int, offset);
+        QFETCH(bool, bold);
+        cLibraryListbox list;
+        open(list);
+        list.SetListIndex(2);
+        const QImage image = list.viewport()->grab().toImage();
+        const QRect band = list.visualRect(list.model()->index(row, 0));
+
+        // The same text drawn by hand at the offset, in the list's font.
+        QImage expected(band.size(), QImage::Format_ARGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        QFont font = list.font();
+        font.setBold(bold);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QFontMetrics metrics(font);
+        painter.drawText(offset, (band.height() - metrics.height()) / 2 + metrics.ascent(), list.Cell(row, 0));
+        painter.end();
+
+        // Left of the text only the row's picture (from x 15) and its background are drawn, and
+        // the background is the same along each line; so the first column right of the picture
+        // that differs from its line's background is the text's first inked column.
+        const auto firstInk = [](const QImage &picture, const QRect &area, int from) {
+            for (int x = from; x < area.right(); ++x) {
+                for (int y = area.top() + 1; y < area.bottom(); ++y) {
+                    if (picture.pixelColor(x, y) != picture.pixelColor(area.right() - 1, y))
+                        return x - area.left();
+                }
+            }
+            return -1;
+        };
+        int pictures = 0;
+        for (const QImage &picture : {Resources::alllibrary(), Resources::smart_playlist(), Resources::regularfolder()})
+            pictures = qMax(pictures, int(std::ceil(picture.deviceIndependentSize().width())));
+        const int from = offset == 0 ? 0 : 15 + pictures;
+        QVERIFY(offset == 0 || from < offset);
+        const int drawn = firstInk(image, band, band.left() + from);
+        QVERIFY(drawn >= 0);
+        QCOMPARE(drawn, firstInk(expected, expected.rect(), from));
     }
 
     void painting_headingAndSelectionLooks()

@@ -7,7 +7,8 @@ namespace Localizable {
 
 namespace {
 QMutex gSiteMutex;
-QString gMakerWebSite = QStringLiteral("https://www.sitemarq.com");
+// Empty until the settings name one: no request or referral goes to a host nobody chose.
+QString gMakerWebSite;
 } // namespace
 
 QString Lookup(const char *module, const char *name, const QString &builtIn, const QString &language)
@@ -26,9 +27,22 @@ QString MakerWebSite()
 QString MakerSupportPage()
 {
     QString site = MakerWebSite();
+    if (site.isEmpty())
+        return {};
     while (site.endsWith(QChar('/')))
         site.chop(1);
     return site + QStringLiteral("/support/");
+}
+
+QString MakerProductsPage()
+{
+    QString site = MakerWebSite();
+    if (site.isEmpty())
+        return {};
+    while (site.endsWith(QChar('/')))
+        site.chop(1);
+    return site
+        + QStringLiteral("/products.php?utm_source=software&utm_medium=sitemarq&utm_content=menu&utm_campaign=productspage");
 }
 
 void SetMakerWebSite(const QString &url)

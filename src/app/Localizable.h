@@ -9,10 +9,13 @@ namespace Localizable {
 
 QString Lookup(const char *module, const char *name, const QString &builtIn, const QString &language = {});
 
-// The maker's web site and support page shown inside some texts. Settings of the program,
-// set at start-up; the support page is the site with the path "/support/".
+// The maker's web site, its support page and its products page, shown inside some texts and
+// opened by Help > More SEO Software. The site is a setting of the program, set at start-up and
+// empty by default; the support page is the site with the path "/support/", the products page
+// the site's "/products.php". Each is empty while the site is.
 QString MakerWebSite();
 QString MakerSupportPage();
+QString MakerProductsPage();
 void SetMakerWebSite(const QString &url);
 
 } // namespace Localizable

@@ -66,14 +66,20 @@ void reportMissing(const QString &name)
     message.message = applicationName()
         + Localizable::Lookup("Resources", "kCouldNotLocate",
                               QStringLiteral(" could not locate some important resource files."));
-    message.explanation = Localizable::Lookup("Resources", "kTheFile", QStringLiteral("The file ")) + name
-        + Localizable::Lookup("Resources", "kNotInBundle",
-                              QStringLiteral(" could not be found within the bundle. This may be the case if you made "
-                                             "changes to the application bundle or did not download from "))
-        + site
-        + Localizable::Lookup("Resources", "kTryAgain", QStringLiteral(". Try downloading the application again from "))
-        + site + QStringLiteral("/products.php")
-        + Localizable::Lookup("Resources", "kWillQuit", QStringLiteral(". The application will now quit."));
+    const QString changed = Localizable::Lookup(
+        "Resources", "kNotInBundle",
+        QStringLiteral(" could not be found within the bundle. This may be the case if you made "
+                       "changes to the application bundle or did not download from "));
+    message.explanation = Localizable::Lookup("Resources", "kTheFile", QStringLiteral("The file ")) + name;
+    if (site.isEmpty()) {
+        // Without a maker's site there is nowhere to send the user; only the cause is named.
+        message.explanation += changed.left(changed.indexOf(QStringLiteral(" or did not download")));
+    } else {
+        message.explanation += changed + site
+            + Localizable::Lookup("Resources", "kTryAgain", QStringLiteral(". Try downloading the application again from "))
+            + site + QStringLiteral("/products.php");
+    }
+    message.explanation += Localizable::Lookup("Resources", "kWillQuit", QStringLiteral(". The application will now quit."));
     Presenter::instance().ShowMessage(message);
 }
 

@@ -11,7 +11,11 @@ QString kCantFindHelp(const QString &language)
 
 QString kCantFindHelpExpl(const QString &language)
 {
-    return Localizable::Lookup("kCommonStrings", "kCantFindHelpExpl", QStringLiteral("The manual is included in the ^0 folder. If you do not have it, you can go to ") + Localizable::MakerWebSite() + QStringLiteral(" and download it again."), language);
+    const QString site = Localizable::MakerWebSite();
+    const QString download = site.isEmpty()
+        ? QString()
+        : QStringLiteral(" If you do not have it, you can go to ") + site + QStringLiteral(" and download it again.");
+    return Localizable::Lookup("kCommonStrings", "kCantFindHelpExpl", QStringLiteral("The manual is included in the ^0 folder.") + download, language);
 }
 
 QString kCancel(const QString &language)
@@ -61,7 +65,12 @@ QString kUnableToCreateDatabase(const QString &language)
 
 QString kUnableToMakeDatabaseMSG(const QString &language)
 {
-    return Localizable::Lookup("kCommonStrings", "kUnableToMakeDatabaseMSG", QStringLiteral("Sitemarq could not create the database in your Application Support folder. Make sure you have write permission on this directory. Sitemarq will now quit. If you are unable to solve this issue, please visit ") + Localizable::MakerSupportPage() + QStringLiteral(" and we will work with you to solve this problem."), language);
+    const QString support = Localizable::MakerSupportPage();
+    const QString visit = support.isEmpty()
+        ? QString()
+        : QStringLiteral(" If you are unable to solve this issue, please visit ") + support
+            + QStringLiteral(" and we will work with you to solve this problem.");
+    return Localizable::Lookup("kCommonStrings", "kUnableToMakeDatabaseMSG", QStringLiteral("Sitemarq could not create the database in your Application Support folder. Make sure you have write permission on this directory. Sitemarq will now quit.") + visit, language);
 }
 
 } // namespace kCommonStrings

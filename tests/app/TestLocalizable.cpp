@@ -180,6 +180,18 @@ private slots:
         Localizable::SetMakerWebSite(QStringLiteral("http://127.0.0.1:9/"));
         QVERIFY(kCommonStrings::kCantFindHelpExpl().contains(QStringLiteral(" http://127.0.0.1:9/ and download")));
         QVERIFY(kCommonStrings::kUnableToMakeDatabaseMSG().contains(QStringLiteral(" http://127.0.0.1:9/support/ and we")));
+        QCOMPARE(Localizable::MakerProductsPage(),
+                 QStringLiteral("http://127.0.0.1:9/products.php?utm_source=software&utm_medium=sitemarq&utm_content="
+                                "menu&utm_campaign=productspage"));
+    }
+
+    void makerAddresses_withoutASite_sendTheUserNowhere()
+    {
+        Localizable::SetMakerWebSite(QString());
+        QCOMPARE(kCommonStrings::kCantFindHelpExpl(), QStringLiteral("The manual is included in the ^0 folder."));
+        QVERIFY(kCommonStrings::kUnableToMakeDatabaseMSG().endsWith(QStringLiteral("Sitemarq will now quit.")));
+        QVERIFY(Localizable::MakerSupportPage().isEmpty());
+        QVERIFY(Localizable::MakerProductsPage().isEmpty());
     }
 
     void translation_isFoundUnderTheModuleAndConstantName_data()

@@ -177,6 +177,18 @@ private slots:
         QCOMPARE(mQuits, 1);
     }
 
+    void getFile_missingFileWithoutAMakersSite_namesOnlyTheCause()
+    {
+        FakePresenter presenter;
+        Localizable::SetMakerWebSite(QString());
+        QVERIFY(Resources::GetFile(QStringLiteral("no-such-file.png")).IsNull());
+        QCOMPARE(presenter.messages.size(), 1);
+        QCOMPARE(presenter.messages.first().explanation,
+                 QStringLiteral("The file no-such-file.png could not be found within the bundle. This may be the case if "
+                                "you made changes to the application bundle. The application will now quit."));
+        QCOMPARE(mQuits, 1);
+    }
+
     void getFile_withoutAQuitHandlerEndsTheEventLoop()
     {
         FakePresenter presenter;

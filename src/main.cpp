@@ -1,10 +1,22 @@
 #include "app/Presenter.h"
 #include "app/SitemarqApplication.h"
+#include "mainwindow/Startup.h"
 
+#include <QByteArray>
+#include <QLoggingCategory>
 #include <QTextStream>
+
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
+    // The web engine's sandbox cannot run for the root user; without this it would not start.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
+        QTextStream(stderr) << "Sitemarq: running as root, so web pages are shown without the sandbox.\n";
+    }
+    // The web engine describes its graphics set-up at every start; that is no news to the user.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\nqt.webenginecontext.debug=false"));
     // The web views of the details page and the thumbnails share their GL context with Qt.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Errors that escape an event handler reach the crash report through this object.
@@ -12,12 +24,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Sitemarq"));
     QApplication::setOrganizationDomain(QStringLiteral("velkweb.com"));
     QApplication::setApplicationVersion(QStringLiteral(SITEMARQ_VERSION));
+    QApplication::setDesktopFileName(SitemarqApplication::ApplicationIdentifier());
 
     QtPresenter presenter;
     Presenter::setInstance(&presenter);
 
-    // The windows are not part of the program yet; say so instead of showing an empty one.
-    QTextStream(stdout) << "Sitemarq " << SITEMARQ_VERSION
-                        << ": the engine is built; the main window is not available in this version yet.\n";
-    return 0;
+    const int code = Startup::Run(application);
+    Presenter::setInstance(nullptr);
+    return code;
 }

@@ -177,6 +177,9 @@ bool MenuRouter::Dispatch(MenuItem *item)
 
 void MenuRouter::Quit()
 {
+    // A second request (a signal during the quit) waits for the first.
+    if (mQuitting)
+        return;
     mQuitting = true;
     const auto done = qScopeGuard([this] { mQuitting = false; });
     // Each window may refuse to close; the application ends only when every window has gone.

@@ -38,6 +38,9 @@ public:
 
     // True while Quit is closing the windows, for their CancelClose.
     bool Quitting() const { return mQuitting; }
+    // The Quit command: closes every window, each of which may refuse, and ends the application
+    // when none is left. Signals and the session's logout end the program through it as well.
+    void Quit();
 
     // The window that receives window commands: the active window, else the front window as
     // the installed provider knows it (the window list keeps the stacking order).
@@ -53,7 +56,6 @@ protected:
 private:
     MenuRouter() = default;
     void route(MenuItem *item);
-    void Quit();
 
     QPointer<MenuBar> mMenuBar;
     MenuHandler mApplication;

@@ -16,6 +16,9 @@ inline const PreferenceKey<double> kLastUpdateCheck{QStringLiteral("Last_Update_
 // True when the user chose to skip that published version.
 PreferenceKey<bool> SkipVersion(const QString &version);
 
+// The maker's web site (products page, manual download, support page); empty: none is offered.
+inline const PreferenceKey<QString> kMakerWebSite{QStringLiteral("Maker_Web_Site"), QString()};
+
 // The domain viewer's mode: 0 icon tiles, 1 list.
 inline const PreferenceKey<int> kViewMode{QStringLiteral("view_mode"), 1};
 // The viewer's object height; in list mode 65 chooses the large list.

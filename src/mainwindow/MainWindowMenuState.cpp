@@ -1,0 +1,44 @@
+#include "mainwindow/MainWindowMenuState.h"
+
+#include "app/Clock.h"
+
+#include <QLocale>
+
+namespace MainWindowMenuState {
+
+namespace {
+// Rows above this height make the large list.
+constexpr int kLargeListHeight = 60;
+} // namespace
+
+State Decide(const Input &input)
+{
+    State state;
+    state.updateDomainDetails = input.viewerSelCount > 0;
+    state.editDomain = input.viewerSelCount == 1;
+    state.editSmartGroup = input.smartGroupSelected;
+    if (input.viewerHasFocus) {
+        state.deleteTarget = DeleteTarget::Domains;
+        state.deleteEnabled = state.updateDomainDetails;
+    } else if (input.listHasFocus) {
+        state.deleteTarget = DeleteTarget::Group;
+        state.deleteEnabled = input.listSelCount == 1 && input.listIndex > 0;
+    }
+    state.asIconsChecked = input.viewerMode == 0;
+    state.asLargeListChecked = input.viewerMode == 1 && input.objectHeight > kLargeListHeight;
+    state.asListChecked = input.viewerMode == 1 && input.objectHeight < kLargeListHeight;
+    state.lastSyncText = LastSyncText(input.lastIcalSync);
+    state.exportDomainReport = input.viewerSelCount == 1;
+    state.enableLabels = input.viewerSelCount > 0;
+    return state;
+}
+
+QString LastSyncText(double lastIcalSync)
+{
+    const QString date = lastIcalSync == 0
+        ? QStringLiteral("Never")
+        : QLocale().toString(Clock::FromTotalSeconds(lastIcalSync).date(), QStringLiteral("MMM d, yyyy"));
+    return QStringLiteral("    Last iCal Sync: ") + date;
+}
+
+} // namespace MainWindowMenuState

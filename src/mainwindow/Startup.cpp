@@ -1,0 +1,172 @@
+#include "mainwindow/Startup.h"
+
+#include "app/Clock.h"
+#include "app/FileCommands.h"
+#include "app/FileTypes1.h"
+#include "app/Folders.h"
+#include "app/Localizable.h"
+#include "app/MGlobals.h"
+#include "app/MenuAccessors.h"
+#include "app/MenuItem.h"
+#include "app/MenuRouter.h"
+#include "app/Presenter.h"
+#include "app/QuitSignals.h"
+#include "app/SessionBusService.h"
+#include "app/SitemarqApplication.h"
+#include "app/StartupHooks.h"
+#include "app/SystemLog.h"
+#include "app/kCommonStrings.h"
+#include "database/DBGlobals.h"
+#include "mainwindow/WNDMain.h"
+#include "platform/RuntimeException.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
+#include "windowing/CocoaSpellChecker.h"
+#include "windowing/MenuBar1.h"
+#include "windowing/WindowMenuManager.h"
+
+#include <QDBusConnection>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace Startup {
+
+const char *const kSupportFolderName = "Sitemarq";
+const char *const kDatabaseName = "Sitemarq Database";
+
+namespace {
+
+// The library's folder cannot be had: the user is told, with the system's reason when there is one.
+void ReportNoDataFolder(const QString &reason = {})
+{
+    Presenter::Message message;
+    message.icon = Presenter::Icon::Stop;
+    message.message = kCommonStrings::kUnableToCreateDatabase();
+    message.explanation = kCommonStrings::kUnableToMakeDatabaseMSG();
+    if (!reason.isEmpty())
+        message.explanation += QStringLiteral("\r\r") + reason;
+    Presenter::instance().ShowMessage(message);
+}
+
+QString FileSystemReason(int error)
+{
+    const QString text = FileCommands::GetFileSystemError(FileCommands::FileErrorCodeForErrno(error));
+    return text.isEmpty() ? QString::fromLocal8Bit(std::strerror(error)) : text;
+}
+
+// The "Sitemarq" folder of the user's data folder, made when missing; a nil item when it cannot
+// be had, after the user has been told.
+FolderItem DataFolder()
+{
+    FolderItem support = Folders::ApplicationSupport();
+    // A fresh account may have no data folder yet; the desktop's rules let programs make it.
+    if (!support.IsNull() && !support.Exists())
+        support.CreateAsFolder();
+    if (!FileCommands::FileIsOK(support) || !support.Directory()) {
+        ReportNoDataFolder();
+        return {};
+    }
+    const FolderItem folder = support.Child(QLatin1String(kSupportFolderName));
+    if (!folder.Exists() && ::mkdir(QFile::encodeName(folder.NativePath()).constData(), 0700) != 0) {
+        ReportNoDataFolder(FileSystemReason(errno));
+        return {};
+    }
+    if (!folder.Exists() || !folder.Directory()) {
+        ReportNoDataFolder();
+        return {};
+    }
+    return folder;
+}
+
+void StartVersionCheckWhenDue()
+{
+    using namespace PreferenceKeys;
+    Preferences &preferences = Preferences::instance();
+    const bool fileExists = FileCommands::FileIsOK(Preferences::GetPreferencesFile());
+    if (StartupHooks::IsVersionCheckDue(fileExists, preferences.Value(kCheckVersion),
+                                        preferences.Value(kLastUpdateCheck), Clock::TotalSecondsNow()))
+        StartupHooks::StartQuietVersionCheck();
+}
+
+} // namespace
+
+void _ApplicationAddMenuHandlers()
+{
+    MenuHandler &application = MenuRouter::instance().Application();
+    application.AddMenuHandler(QStringLiteral("WindowBringAllToFront"), [] {
+        WindowMenuManager::BringAllToFront();
+        return false;
+    });
+    SitemarqApplication::AddMenuHandlers();
+}
+
+bool Open()
+{
+    try {
+        CocoaSpellChecker::CocoaSpellCheckerInitialize();
+        MGlobals::LoadResources();
+        MGlobals::SetColumnHeaders();
+
+        Preferences::instance().Load();
+        Localizable::SetMakerWebSite(Preferences::instance().Value(PreferenceKeys::kMakerWebSite));
+        StartVersionCheckWhenDue();
+
+        if (MenuItem *toggle = MenuAccessors::ViewToggleDomainDetailsView())
+            toggle->setVisible(false);
+
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        const FolderItem folder = DataFolder();
+        if (folder.IsNull())
+            return false;
+        DBGlobals::MyDB->NewDB(QLatin1String(kDatabaseName), folder);
+        DBGlobals::MyDB->CustomFieldsLoad();
+        return true;
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("App.Open"));
+    }
+}
+
+void CancelClose()
+{
+    Preferences::instance().Save();
+}
+
+int Run(SitemarqApplication &application)
+{
+    auto *bus = new SessionBusService(&application);
+    switch (bus->Register(QDBusConnection::sessionBus())) {
+    case SessionBusService::Claim::AlreadyRunning:
+        SessionBusService::ActivateRunningInstance(QDBusConnection::sessionBus());
+        return 0;
+    case SessionBusService::Claim::NoBus:
+        SystemLog::Write(QStringLiteral("No session bus: other programs cannot add domains, and a second start is "
+                                        "not sent to this one."));
+        break;
+    case SessionBusService::Claim::Owned:
+        break;
+    }
+
+    FileTypes1::_Initialize();
+    MenuRouter::instance().SetMenuBar(&MenuBar1::instance());
+    _ApplicationAddMenuHandlers();
+    WNDMain *main = WNDMain::instance();
+    // Signals and the session's logout end the program as the Quit command does.
+    QuitSignals::Install([] { MenuRouter::instance().Quit(); });
+
+    // Without its data folder the program ends at once, having said why.
+    int code = 1;
+    if (Open()) {
+        main->show();
+        code = application.exec();
+    }
+    CancelClose();
+    application.Close();
+    delete main;
+    // Releasing the library writes its options and closes the file while messages still work.
+    DBGlobals::MyDB.reset();
+    return code;
+}
+
+} // namespace Startup

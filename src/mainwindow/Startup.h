@@ -1,0 +1,33 @@
+#pragma once
+
+class SitemarqApplication;
+
+// The program's start-up and its end: what runs before the event loop, the application's
+// opening that prepares the settings and the library for the windows, and what runs after the
+// last window has closed. main() hands the application object to Run.
+namespace Startup {
+
+// The name of the library's folder in the data folder, and of the library file in it.
+extern const char *const kSupportFolderName;
+extern const char *const kDatabaseName;
+
+// The whole run: keeps one instance per user (a second start brings the first to the front and
+// ends with 0), builds the menu bar, binds the application-wide handlers, creates the main
+// window, opens the application, shows the window and runs the event loop. Answers the exit code.
+int Run(SitemarqApplication &application);
+
+// Binds the application-wide menu handlers of every folder; each folder that has some adds its
+// one line here.
+void _ApplicationAddMenuHandlers();
+
+// The application's opening, in this order: the spell-checker hook, the placeholder pictures and
+// the column tables, the preferences, the quiet version check when it is due, the hidden details
+// toggle, the library object, the "Sitemarq" data folder, the library file and its custom fields.
+// Answers false when the data folder cannot be had: the user has been told and the program quits
+// without opening a library.
+bool Open();
+
+// The application's closing, after every window has gone: the preferences are saved again.
+void CancelClose();
+
+} // namespace Startup

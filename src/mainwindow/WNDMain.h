@@ -1,0 +1,429 @@
+#pragma once
+
+#include "app/MainWindowAccess.h"
+#include "app/cDisplayObject.h"
+#include "controls/WindowControls.h"
+#include "lists/cLibraryListbox.h"
+#include "platform/FolderItem.h"
+#include "viewer/RowAnimatedDisplay.h"
+#include "viewer/cDomainViewer.h"
+#include "windowing/AsyncDragWindow.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+
+#include <memory>
+
+class ActionBar;
+class ActionButton;
+class BatchDomainQuery;
+class BatchWhois;
+class CCDomainDetails;
+class HTTPDomainTester;
+class MenuItem;
+class QAction;
+class QPainter;
+class QPlainTextEdit;
+class QScrollBar;
+class QTimer;
+class SearchFieldToolbarItem;
+class SliderExtensions;
+class Splitter;
+class SuperSlider;
+class TIMain;
+class TMRDomainAnimator;
+class WebSiteDetails;
+class canvasbutton;
+class cLibraryHeader;
+class cSitePreview;
+class txtCounter;
+
+// The domain viewer of the main window: the domain viewer with its row animator.
+using DomainViewer = RowAnimatedDisplay<cDomainViewer>;
+
+// A plain control that hands its painting and its first showing to the window (the canvas
+// above the vertical scroll bar).
+class MainWindowCanvas : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+signals:
+    void Open();
+    void Paint(QPainter &g);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool mOpened = false;
+};
+
+// The application's one document window: the library list, the domain viewer with its scroll
+// bars, the details pane, the toolbar with its search field, the splitters and buttons of its
+// fixed layout, its timers and the four workers that fetch domain data in the background.
+//
+// The window's methods live in files by concern: construction and the accessors here
+// (WNDMain.cpp), the layout and resizing (WNDMainLayout.cpp), menus (WNDMainMenus.cpp), opening
+// and closing (WNDMainOpenClose.cpp), keys and drags (WNDMainKeys.cpp), the search field
+// (WNDMainSearch.cpp), and the handlers and commands of the library, the viewer, the results, the
+// panes, the toolbar and the details page in the files named after them.
+class WNDMain : public AsyncDragWindow, public MainWindowAccess {
+    Q_OBJECT
+public:
+    // The one main window, created and built on the first call; it opens when it is shown.
+    static WNDMain *instance();
+    // The main window when there is one; never creates it.
+    static WNDMain *existing();
+
+    // Builds the window (its layout, members and menu handlers) and makes it the one main
+    // window; instance() is the way to get it.
+    explicit WNDMain(QWidget *parent = nullptr);
+    ~WNDMain() override;
+
+    // The content area's size (the window's Width and Height as the layout counts them),
+    // without the menu bar and the toolbar.
+    QSize ContentSize() const;
+    void SetContentSize(QSize size);
+
+    // ---- Properties ----
+    QString cNewTemplate;
+    int LastSelectedID = -1;
+    QList<int> domainsDown;
+    int ThemeIndex = 0;
+    int ScrollPos = 0;
+
+    // ---- Member accessors, in creation order ----
+    SearchFieldToolbarItem *SearchFieldToolbarItem1() const { return mSearchFieldToolbarItem1; }
+    cLibraryListbox *LSTLibrary() const { return mLSTLibrary; }
+    QTimer *PreviewSlider() const { return mPreviewSlider; }
+    CCDomainDetails *CCDomainDetails1() const { return mCCDomainDetails1; }
+    MainWindowCanvas *cHeaderSpacer() const { return mcHeaderSpacer; }
+    QScrollBar *HScroll() const { return mHScroll; }
+    DomainViewer *Displayer() const { return mDisplayer; }
+    WebSiteDetails *SEOSock() const { return mSEOSock; }
+    QTimer *TMRFilterList() const { return mTMRFilterList; }
+    Splitter *Splitter1() const { return mSplitter1; }
+    ActionBar *ActionBarTop() const { return mActionBarTop; }
+    QTimer *TMRCheckDomains() const { return mTMRCheckDomains; }
+    HTTPDomainTester *HTTPDomainTester1() const { return mHTTPDomainTester1; }
+    QTimer *TMRSetFocus() const { return mTMRSetFocus; }
+    QTimer *TMRToolbarPic() const { return mTMRToolbarPic; }
+    cSitePreview *CNVSmallPreview() const { return mCNVSmallPreview; }
+    SuperSlider *ZoomView() const { return mZoomView; }
+    cLibraryHeader *cLibraryHeader1() const { return mcLibraryHeader1; }
+    canvasbutton *CBAdd() const { return mCBAdd; }
+    canvasbutton *CBDelete() const { return mCBDelete; }
+    canvasbutton *CBPreview() const { return mCBPreview; }
+    canvasbutton *CBInfoOLD() const { return mCBInfoOLD; }
+    canvasbutton *CBFTP() const { return mCBFTP; }
+    QScrollBar *VScroll() const { return mVScroll; }
+    txtCounter *txtTotal() const { return mtxtTotal; }
+    BatchDomainQuery *ShellWhoisDetails() const { return mShellWhoisDetails; }
+    TMRDomainAnimator *TMRAnimateDisplayer() const { return mTMRAnimateDisplayer; }
+    QTimer *PreviewSlider1() const { return mPreviewSlider1; }
+    QWidget *REFiller() const { return mREFiller; }
+    QTimer *TMRCloseTips() const { return mTMRCloseTips; }
+    QPlainTextEdit *tempfield() const { return mtempfield; }
+    Splitter *HSplitter() const { return mHSplitter; }
+    SliderExtensions *sldWinZoomView() const { return msldWinZoomView; }
+    BatchWhois *BatchWhoisLookup() const { return mBatchWhoisLookup; }
+    TIMain *TIMain1() const { return mTIMain1; }
+    canvasbutton *CBAdd1() const { return mCBAdd1; }
+    canvasbutton *CBRemove() const { return mCBRemove; }
+    canvasbutton *CBRemove1() const { return mCBRemove1; }
+    canvasbutton *CBInfo() const { return mCBInfo; }
+    // The member registered under `name`, or nullptr.
+    QObject *Member(const QString &name) const;
+
+    // ---- Menu item accessors ----
+    // The item of the application's menu bar of that name (submenus and hidden items included);
+    // nullptr when the menu bar holds none.
+    MenuItem *MenuItemNamed(const QString &name) const;
+    // Element `index` of a run-time submenu family (Columns, SortBy, LabelLabelItem, ThemeThemes);
+    // nullptr when there is none.
+    MenuItem *FamilyElement(const QString &family, int index) const;
+
+    // Binds the window's menu handlers to their items' names (done once, while it is built).
+    void AddMenuHandlers(WNDMain *window);
+
+    // ---- Member event handlers: search field ----
+    virtual void SearchFieldToolbarItem1_Cancel(SearchFieldToolbarItem *field);
+    virtual void SearchFieldToolbarItem1_OverflowMenuItemSelected(SearchFieldToolbarItem *field);
+    virtual void SearchFieldToolbarItem1_TextChanged(SearchFieldToolbarItem *field);
+
+    // ---- Member event handlers: library list, groups and their buttons (WNDMainLibrary.cpp) ----
+    virtual void LSTLibrary_GroupSelected(cLibraryListbox *list, const QString &sql);
+    virtual bool LSTLibrary_ContextualMenuAction(cLibraryListbox *list, QAction *item);
+    virtual bool LSTLibrary_CellClick(cLibraryListbox *list, int row, int column, int x, int y);
+    virtual void LSTLibrary_DoubleClick(cLibraryListbox *list, int row);
+    virtual void CBAdd_Open(canvasbutton *button);
+    virtual void CBAdd_Action(canvasbutton *button);
+    virtual void CBDelete_Open(canvasbutton *button);
+    virtual void CBDelete_Action(canvasbutton *button);
+    virtual void CBAdd1_Open(canvasbutton *button);
+    virtual void CBAdd1_Action(canvasbutton *button);
+    virtual void CBRemove_Open(canvasbutton *button);
+    virtual void CBRemove_Action(canvasbutton *button);
+    virtual void CBRemove1_Open(canvasbutton *button);
+    virtual void CBRemove1_Action(canvasbutton *button);
+
+    // ---- Member event handlers: panes, splitters and the library header (WNDMainPanes.cpp) ----
+    virtual void PreviewSlider_Action(QTimer *timer);
+    virtual void PreviewSlider1_Action(QTimer *timer);
+    virtual void CCDomainDetails1_DocumentLoaded(CCDomainDetails *pane, const QImage &picture);
+    virtual void TMRSetFocus_Action(QTimer *timer);
+    virtual void Splitter1_MouseUp(Splitter *bar, int x, int y);
+    virtual void Splitter1_Open(Splitter *bar);
+    virtual void Splitter1_Split(Splitter *bar);
+    virtual void HSplitter_MouseUp(Splitter *bar, int x, int y);
+    virtual void HSplitter_Open(Splitter *bar);
+    virtual void HSplitter_Split(Splitter *bar);
+    virtual void HSplitter_CustomPaint(Splitter *bar, QPainter &g);
+    virtual void cLibraryHeader1_Open(cLibraryHeader *header);
+    virtual void cLibraryHeader1_Resized(cLibraryHeader *header, int delta);
+    virtual void cLibraryHeader1_MouseUp(cLibraryHeader *header, int x, int y);
+    virtual void CNVSmallPreview_Open(cSitePreview *preview);
+    virtual void CBPreview_Open(canvasbutton *button);
+    virtual void CBPreview_Action(canvasbutton *button);
+    virtual void CBInfoOLD_Open(canvasbutton *button);
+    virtual void CBInfoOLD_Action(canvasbutton *button);
+
+    // ---- Member event handlers: the viewer and its scroll bars (WNDMainViewer.cpp) ----
+    virtual void Displayer_Open(DomainViewer *viewer);
+    virtual void Displayer_UpdateScrollXY(DomainViewer *viewer, int x, int y);
+    virtual void Displayer_UpdateBars(DomainViewer *viewer, int width, int height);
+    virtual bool Displayer_ContextualMenuAction(DomainViewer *viewer, QAction *item);
+    virtual void Displayer_Change(DomainViewer *viewer, const cDisplayObjectRef &item);
+    virtual void Displayer_KeyDown(DomainViewer *viewer, const QString &key);
+    virtual void Displayer_ObjectAdded(DomainViewer *viewer, const cDisplayObjectRef &item);
+    virtual void Displayer_ObjectRemoved(DomainViewer *viewer, const cDisplayObjectRef &item);
+    virtual void Displayer_DoubleClickObject(DomainViewer *viewer, const cDisplayObjectRef &item);
+    virtual void Displayer_ViewChanged(DomainViewer *viewer);
+    virtual bool Displayer_PreventObjectClick(DomainViewer *viewer, int x, int y);
+    virtual void Displayer_ColumnsAdjusted(DomainViewer *viewer, int column);
+    virtual void HScroll_ValueChanged(QScrollBar *bar);
+    virtual void HScroll_Open(QScrollBar *bar);
+    virtual void VScroll_ValueChanged(QScrollBar *bar);
+    virtual void cHeaderSpacer_Paint(MainWindowCanvas *canvas, QPainter &g);
+    virtual void cHeaderSpacer_Open(MainWindowCanvas *canvas);
+    virtual void ZoomView_ValueChanged(SuperSlider *slider);
+    virtual void ZoomView_Open(SuperSlider *slider);
+    virtual void sldWinZoomView_ValueChanged(SliderExtensions *slider);
+
+    // ---- Member event handlers: drawing the domains (WNDMainDrawing.cpp) ----
+    virtual void Displayer_DrawAnimation(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item);
+    virtual void Displayer_DrawObject(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item, int x, int y,
+                                      int width, int height, int index, double factor, bool shrinking);
+
+    // ---- Member event handlers: progress and results (WNDMainProgress.cpp, WNDMainResults.cpp) ----
+    virtual void TMRAnimateDisplayer_Action(TMRDomainAnimator *animator);
+    virtual void TMRAnimateDisplayer_Done(TMRDomainAnimator *animator);
+    virtual void TMRAnimateDisplayer_DomainRemoved(TMRDomainAnimator *animator, int id);
+    virtual void TMRAnimateDisplayer_Start(TMRDomainAnimator *animator);
+    virtual void TMRAnimateDisplayer_DomainAdded(TMRDomainAnimator *animator, int id);
+    virtual void txtTotal_Open(txtCounter *counter);
+    virtual void SEOSock_FinishedQueries(WebSiteDetails *socket);
+    virtual void ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *queue, qint64 id);
+    virtual void BatchWhoisLookup_GotDetailsForId(BatchWhois *queue, qint64 id);
+    virtual void TMRCheckDomains_Action(QTimer *timer);
+    virtual void HTTPDomainTester1_DomainDown(HTTPDomainTester *tester, int id);
+    virtual void HTTPDomainTester1_CheckComplete(HTTPDomainTester *tester);
+    virtual void HTTPDomainTester1_DomainChecked(HTTPDomainTester *tester, int id);
+
+    // ---- Member event handlers: action bar, toolbar, tips and filtering (WNDMainToolbar.cpp) ----
+    virtual void ActionBarTop_Open(ActionBar *bar);
+    virtual void ActionBarTop_ButtonAction(ActionBar *bar, ActionButton *button);
+    virtual void TIMain1_Action(TIMain *toolbar, QAction *item);
+    virtual void TMRToolbarPic_Action(QTimer *timer);
+    virtual void TMRCloseTips_Action(QTimer *timer);
+    virtual void TMRFilterList_Action(QTimer *timer);
+    virtual void CBFTP_Open(canvasbutton *button);
+    virtual void CBInfo_Open(canvasbutton *button);
+    virtual void CBInfo_Action(canvasbutton *button);
+
+    // ---- Menu handlers (WNDMainCommands.cpp); each answers whether it handled the command ----
+    virtual bool FileImportCSV();
+    virtual bool FileExportAsCSV();
+    virtual bool FileEditSmartGroup();
+    virtual bool Columns(int index);
+    virtual bool ViewToggleDomainDetailsView();
+    virtual bool FileNewDomain();
+    virtual bool FileNewGroup();
+    virtual bool FileNewSmartGroup();
+    virtual bool SortBy(int index);
+    virtual bool ThemeThemes(int index);
+    virtual bool FilePrint();
+    virtual bool FilePageSetup();
+    virtual bool FileCheckServerStatus();
+    virtual bool FileEditDomain();
+    virtual bool FileUpdateDomainDetails();
+    virtual bool FileDeleteDomain();
+    virtual bool ViewAsIcons();
+    virtual bool ViewList();
+    virtual bool FileSyncWithiCal();
+    virtual bool ViewAsLargeList();
+    virtual bool FileExportDomainReport();
+    virtual bool ViewGoToWebSite();
+    virtual bool ViewOpenBlogFeed();
+    virtual bool LabelLabelItem(int index);
+    virtual bool FileFindDuplicateDomains();
+
+    // ---- Methods (WNDMainCommands.cpp, WNDMainDetailsPane.cpp, WNDMainLibrary.cpp) ----
+    // The Updater operation: "domainadded", "domainchanged", "DomainThumbnail",
+    // "CloseDomainThumbnail" (letter case ignored); other names are ignored.
+    void SendMessage(const QVariant &message, const QVariant &value, const QVariant &object) override;
+    virtual void ImportCSV(const FolderItem &file, const QString &table);
+    virtual void FilterDomains(const QString &text);
+    virtual void CreateGroup(bool smart, bool edit);
+    virtual void checkDomains();
+    QString GetColumnHeaders() override;
+    virtual void GetWebSiteDetails(int domainId, bool force, bool refetch, bool siteDetails, bool whois,
+                                   bool thumbnail);
+    virtual void ColumnsChanged();
+    virtual void GetTemplate(const QString &theme);
+    void UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails) override;
+    void UpdateListHeaders(bool applyWidths) override;
+    virtual void AdjustDomainColumnWidths();
+    virtual void GetThumbnailPicture(int domainId);
+    virtual void SetViewToIcons();
+    virtual void SetViewToLargeList();
+    virtual void SetViewToList();
+    virtual void WhatToUpdateDetails();
+    void UpdateListing() override;
+    virtual FolderItem GetPlugInsFolder();
+
+    // ---- MainWindowAccess ----
+    QWidget *Window() override { return this; }
+    int LibraryListIndex() override;
+    void SetLibraryListIndex(int row) override;
+    void FocusViewer() override;
+
+protected:
+    // ---- Properties ----
+    FolderItem LastThumbnailFile;
+
+    // ---- Construction hooks ----
+    // Gives the window the application's menu bar and its own settings.
+    void Layout();
+    // Creates the members: the first 30, then the last 9.
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+
+    // ---- Window events ----
+    void EnableMenuItems() override;
+    void Open() override;
+    void Close() override;
+    void Deactivate() override;
+    void Activate() override;
+    // Keeps the panes and the splitter limit in step while the size changes.
+    virtual void Resizing();
+    bool CancelClose(bool appQuitting) override;
+    // After a change of size has ended.
+    virtual void Resized();
+    // A key no control took; always false.
+    virtual bool KeyDown(QKeyEvent *key);
+    bool PreventDrag(int x, int y) override;
+
+    // ---- Methods of the commands ----
+    virtual void RemoveSelectedDomains();
+    virtual void deleteSelectedSmartGroup();
+
+    // Qt's side of the events above.
+    void OpenHandler() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // ---- Private methods of the commands, virtual so that each can be observed ----
+    virtual void LoadThemes();
+    virtual void LoadDefaultHTML();
+    virtual void TrackFocus();
+    virtual void AssignFocus();
+    virtual QList<qint64> GetSelectedDomainIds();
+    virtual void SetSplitterMax();
+    virtual void ToggleDomainInfo();
+    virtual void ExportDomainReport();
+    virtual void RecreateViewColumnsMenu();
+
+private:
+    friend class TestWNDMain;
+    friend class TestWNDMainOpenClose;
+
+    // ---- Properties ----
+    int LastHadFocus = 0;
+    int Increaser = 2;
+    FolderItem CurrentThemeFolderItem;
+    bool PreviewVisible = false;
+    bool PreventFilter = false;
+    QList<QImage> pProgressWheel;
+    bool DomainDetailsVisible = false;
+    int LastDomainInfoHeight = 0;
+    bool DidOpened = false;
+    QList<QColor> LabelColors;
+
+    // Places a content control at its design frame, with its name, visibility and tab order.
+    template <class Control>
+    Control *Place(Control *control, const QString &name);
+    // Moves every content control by its locks after the content area changed by (dW, dH).
+    void FollowLocks(int dW, int dH);
+    // The opening steps of the members without an Open event of their own.
+    void OpenMembers();
+    void BuildLabelMenu();
+    void LoadProgressWheel();
+    void RestoreGeometry();
+    void CenterOnPrimaryScreen();
+    void WriteGroupOrder();
+
+    // Members (owned through Qt's parent chain).
+    SearchFieldToolbarItem *mSearchFieldToolbarItem1 = nullptr;
+    cLibraryListbox *mLSTLibrary = nullptr;
+    QTimer *mPreviewSlider = nullptr;
+    CCDomainDetails *mCCDomainDetails1 = nullptr;
+    MainWindowCanvas *mcHeaderSpacer = nullptr;
+    QScrollBar *mHScroll = nullptr;
+    DomainViewer *mDisplayer = nullptr;
+    WebSiteDetails *mSEOSock = nullptr;
+    QTimer *mTMRFilterList = nullptr;
+    Splitter *mSplitter1 = nullptr;
+    ActionBar *mActionBarTop = nullptr;
+    QTimer *mTMRCheckDomains = nullptr;
+    HTTPDomainTester *mHTTPDomainTester1 = nullptr;
+    QTimer *mTMRSetFocus = nullptr;
+    QTimer *mTMRToolbarPic = nullptr;
+    cSitePreview *mCNVSmallPreview = nullptr;
+    SuperSlider *mZoomView = nullptr;
+    cLibraryHeader *mcLibraryHeader1 = nullptr;
+    canvasbutton *mCBAdd = nullptr;
+    canvasbutton *mCBDelete = nullptr;
+    canvasbutton *mCBPreview = nullptr;
+    canvasbutton *mCBInfoOLD = nullptr;
+    canvasbutton *mCBFTP = nullptr;
+    QScrollBar *mVScroll = nullptr;
+    txtCounter *mtxtTotal = nullptr;
+    BatchDomainQuery *mShellWhoisDetails = nullptr;
+    TMRDomainAnimator *mTMRAnimateDisplayer = nullptr;
+    QTimer *mPreviewSlider1 = nullptr;
+    QWidget *mREFiller = nullptr;
+    QTimer *mTMRCloseTips = nullptr;
+    QPlainTextEdit *mtempfield = nullptr;
+    Splitter *mHSplitter = nullptr;
+    SliderExtensions *msldWinZoomView = nullptr;
+    BatchWhois *mBatchWhoisLookup = nullptr;
+    TIMain *mTIMain1 = nullptr;
+    canvasbutton *mCBAdd1 = nullptr;
+    canvasbutton *mCBRemove = nullptr;
+    canvasbutton *mCBRemove1 = nullptr;
+    canvasbutton *mCBInfo = nullptr;
+
+    QWidget *mContent = nullptr;
+    // The content size the controls' frames belong to.
+    QSize mLaidOutSize;
+    // Ends a resize: Resized runs once the size has stopped changing.
+    QTimer *mResizeEnd = nullptr;
+    // The controls of the content area in creation order, for the splitters and the locks.
+    std::unique_ptr<WindowControlList> mControls;
+};

@@ -1,0 +1,37 @@
+// The main window's menu commands and the methods behind them: domains, groups, CSV files,
+// printing, refreshing details, labels. Each answers whether it handled its command; none acts yet.
+
+#include "mainwindow/WNDMain.h"
+
+bool WNDMain::FileImportCSV() { return false; }
+bool WNDMain::FileExportAsCSV() { return false; }
+bool WNDMain::FileEditSmartGroup() { return false; }
+bool WNDMain::Columns(int) { return false; }
+bool WNDMain::ViewToggleDomainDetailsView() { return false; }
+bool WNDMain::FileNewDomain() { return false; }
+bool WNDMain::FileNewGroup() { return false; }
+bool WNDMain::FileNewSmartGroup() { return false; }
+bool WNDMain::SortBy(int) { return false; }
+bool WNDMain::ThemeThemes(int) { return false; }
+bool WNDMain::FilePrint() { return false; }
+bool WNDMain::FilePageSetup() { return false; }
+bool WNDMain::FileCheckServerStatus() { return false; }
+bool WNDMain::FileEditDomain() { return false; }
+bool WNDMain::FileUpdateDomainDetails() { return false; }
+bool WNDMain::FileDeleteDomain() { return false; }
+bool WNDMain::ViewAsIcons() { return false; }
+bool WNDMain::ViewList() { return false; }
+bool WNDMain::FileSyncWithiCal() { return false; }
+bool WNDMain::ViewAsLargeList() { return false; }
+bool WNDMain::FileExportDomainReport() { return false; }
+bool WNDMain::ViewGoToWebSite() { return false; }
+bool WNDMain::ViewOpenBlogFeed() { return false; }
+bool WNDMain::LabelLabelItem(int) { return false; }
+bool WNDMain::FileFindDuplicateDomains() { return false; }
+
+void WNDMain::ImportCSV(const FolderItem &, const QString &) {}
+void WNDMain::UpdateSEODetails(bool, bool, bool) {}
+void WNDMain::WhatToUpdateDetails() {}
+void WNDMain::GetThumbnailPicture(int) {}
+void WNDMain::RemoveSelectedDomains() {}
+QList<qint64> WNDMain::GetSelectedDomainIds() { return {}; }

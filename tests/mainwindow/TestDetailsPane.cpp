@@ -1,0 +1,171 @@
+// The details pane: the program's own pages load, a user's click on a web link goes to the
+// browser and the page stays, and nothing else navigates.
+
+#include "mainwindow/CCDomainDetails.h"
+
+#include "platform/FolderItem.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(DetailsPage::Decision)
+
+namespace {
+
+// A page whose whole area is one link, so that a click anywhere follows it.
+QString FullPageLink(const QString &href)
+{
+    return QStringLiteral("<html><body style='margin:0'><a id='link' href='%1' style='display:block;position:absolute;"
+                          "left:0;top:0;width:100%;height:100%'>link</a></body></html>")
+        .arg(href);
+}
+
+} // namespace
+
+class TestDetailsPane : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+    std::unique_ptr<CCDomainDetails> mPane;
+    QList<QUrl> mOpened;
+
+    FolderItem base() const { return FolderItem(mDir.filePath(QStringLiteral("index.html"))); }
+
+    void load(const QString &html)
+    {
+        QSignalSpy loaded(mPane.get(), &CCDomainDetails::DocumentLoaded);
+        mPane->LoadPage(html, base());
+        QVERIFY(loaded.wait(10000));
+    }
+
+    void clickMiddle()
+    {
+        QWidget *target = mPane->HTMLViewer1()->focusProxy();
+        QVERIFY(target);
+        const QPoint middle = target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, middle);
+    }
+
+private slots:
+    void init()
+    {
+        mOpened.clear();
+        mPane = std::make_unique<CCDomainDetails>();
+        mPane->resize(400, 300);
+        mPane->Page()->OpenInBrowser = [this](const QUrl &url) { mOpened << url; };
+        mPane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mPane.get()));
+    }
+
+    void cleanup() { mPane.reset(); }
+
+    void decision_forEachKindOfNavigation_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<bool>("programLoad");
+        QTest::addColumn<DetailsPage::Decision>("expected");
+        using D = DetailsPage::Decision;
+        const int click = QWebEnginePage::NavigationTypeLinkClicked;
+        const int typed = QWebEnginePage::NavigationTypeTyped;
+        const int redirect = QWebEnginePage::NavigationTypeRedirect;
+        const int form = QWebEnginePage::NavigationTypeFormSubmitted;
+        QTest::newRow("the program's page") << QUrl("data:text/html,x") << typed << true << true << D::Load;
+        QTest::newRow("click on http") << QUrl("http://example.test/") << click << true << false << D::Browser;
+        QTest::newRow("click on HTTPS in capitals") << QUrl("HTTPS://example.test/") << click << true << false << D::Browser;
+        QTest::newRow("click in a frame") << QUrl("https://example.test/") << click << false << false << D::Browser;
+        QTest::newRow("click on a file") << QUrl("file:///etc/passwd") << click << true << false << D::Refuse;
+        QTest::newRow("click on javascript") << QUrl("javascript:alert(1)") << click << true << false << D::Refuse;
+        QTest::newRow("click on mailto") << QUrl("mailto:a@example.test") << click << true << false << D::Refuse;
+        QTest::newRow("redirect to http") << QUrl("http://example.test/") << redirect << true << false << D::Refuse;
+        QTest::newRow("form sent") << QUrl("https://example.test/") << form << true << false << D::Refuse;
+        QTest::newRow("a frame of the program's page") << QUrl("https://example.test/") << typed << false << true
+                                                       << D::Refuse;
+        QTest::newRow("typed address, not the program's") << QUrl("file:///tmp/x.html") << typed << true << false
+                                                           << D::Refuse;
+    }
+    void decision_forEachKindOfNavigation()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(int, type);
+        QFETCH(bool, mainFrame);
+        QFETCH(bool, programLoad);
+        QFETCH(DetailsPage::Decision, expected);
+        QCOMPARE(DetailsPage::Decide(url, QWebEnginePage::NavigationType(type), mainFrame, programLoad), expected);
+    }
+
+    void programPage_loadsOnceWithItsBaseAndNoScript()
+    {
+        QFile style(mDir.filePath(QStringLiteral("style.css")));
+        QVERIFY(style.open(QIODevice::WriteOnly));
+        style.write("body { margin: 0 }");
+        style.close();
+        QSignalSpy loaded(mPane.get(), &CCDomainDetails::DocumentLoaded);
+        mPane->LoadPage(QStringLiteral("<html><head><title>Details</title><link rel='stylesheet' href='style.css'>"
+                                       "<script>document.title = 'script ran';</script></head><body>domain</body>"
+                                       "</html>"),
+                        base());
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.size(), 1);
+        QVERIFY(loaded.first().first().value<QImage>().isNull());
+        QCOMPARE(mPane->HTMLViewer1()->title(), QStringLiteral("Details"));
+        QCOMPARE(mPane->HTMLViewer1()->url().adjusted(QUrl::RemoveFilename), QUrl::fromLocalFile(mDir.path() + "/"));
+    }
+
+    void clickOnAWebLink_opensTheBrowserAndThePageStays_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QUrl>("opened");
+        QTest::newRow("http") << "http://example.test/page" << QUrl("http://example.test/page");
+        QTest::newRow("https") << "https://example.test/page" << QUrl("https://example.test/page");
+        QTest::newRow("new window") << "https://example.test/page' target='_blank" << QUrl("https://example.test/page");
+    }
+    void clickOnAWebLink_opensTheBrowserAndThePageStays()
+    {
+        QFETCH(QString, href);
+        QFETCH(QUrl, opened);
+        load(FullPageLink(href));
+        const QUrl shown = mPane->HTMLViewer1()->url();
+        QSignalSpy loaded(mPane.get(), &CCDomainDetails::DocumentLoaded);
+        clickMiddle();
+        QTRY_COMPARE(mOpened, QList<QUrl>({opened}));
+        QTest::qWait(200);
+        QCOMPARE(loaded.size(), 0);
+        QCOMPARE(mPane->HTMLViewer1()->url(), shown);
+    }
+
+    void clickOnAnotherLink_isRefused()
+    {
+        QFile other(mDir.filePath(QStringLiteral("other.html")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("<html><head><title>Other</title></head></html>");
+        other.close();
+        load(FullPageLink(QStringLiteral("other.html")));
+        QSignalSpy loaded(mPane.get(), &CCDomainDetails::DocumentLoaded);
+        clickMiddle();
+        QTest::qWait(500);
+        QVERIFY(mOpened.isEmpty());
+        QCOMPARE(loaded.size(), 0);
+        QVERIFY(mPane->HTMLViewer1()->title() != QLatin1String("Other"));
+    }
+
+    void scrollPosition_isReadAndSetWithTheScriptsOff()
+    {
+        load(QStringLiteral("<html><body><div style='height:5000px'>tall</div></body></html>"));
+        mPane->SetScrollPosition(300);
+        int position = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                mPane->ReadScrollPosition([&](int y) { position = y; });
+                QTest::qWait(50);
+                return position == 300;
+            }(),
+            5000);
+    }
+};
+
+QTEST_MAIN(TestDetailsPane)
+#include "TestDetailsPane.moc"

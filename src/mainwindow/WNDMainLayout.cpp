@@ -44,6 +44,10 @@ const QColor kCounterText(0x31, 0x31, 0x31);
 // Resized follows the last resize step after this pause.
 constexpr int kResizeEndMs = 150;
 
+// The bottom bar's shading, from its top to its bottom.
+const QColor kBarTop(0xE3, 0xE3, 0xE3);
+const QColor kBarBottom(0xC4, 0xC4, 0xC4);
+
 // A light palette for a control whose colours are fixed, so that it stays readable on a dark
 // desktop theme.
 void SetLightPalette(QWidget *control, const QColor &background, const QColor &text)
@@ -53,6 +57,8 @@ void SetLightPalette(QWidget *control, const QColor &background, const QColor &t
         palette.setColor(role, background);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, text);
+    palette.setColor(QPalette::Midlight, kBarTop);
+    palette.setColor(QPalette::Mid, kBarBottom);
     control->setPalette(palette);
 }
 
@@ -95,10 +101,14 @@ Control *WNDMain::Place(Control *control, const QString &name)
 void WNDMain::Layout()
 {
     using namespace MainWindowLayout;
+    // The window's content keeps its light colours on any desktop theme; the menu bar and the
+    // toolbar look like every other program's.
+    SetLightPalette(this, kWindowColour, kWindowText);
     MenuBar1 &bar = MenuBar1::instance();
     if (!MenuRouter::instance().menuBar())
         MenuRouter::instance().SetMenuBar(&bar);
     setMenuBar(bar.CreateMenuBar(this));
+    menuBar()->setPalette(QGuiApplication::palette());
 
     setObjectName(QStringLiteral("WNDMain"));
     setTitle(QStringLiteral("Sitemarq"));
@@ -107,8 +117,6 @@ void WNDMain::Layout()
 
     mContent = new QWidget(this);
     mContent->setObjectName(QStringLiteral("WNDMainContent"));
-    mContent->setAutoFillBackground(true);
-    SetLightPalette(mContent, kWindowColour, kWindowText);
     mContent->setMinimumSize(kMinWidth, kMinHeight);
     mContent->setMaximumSize(kMaxSize, kMaxSize);
     mContent->resize(kDesignWidth, kDesignHeight);
@@ -395,7 +403,6 @@ void WNDMain::_CreateControls0()
     counter->setFont(SmallSystemFont());
     counter->setWordWrap(false);
     counter->setTextInteractionFlags(Qt::NoTextInteraction);
-    counter->setAutoFillBackground(true);
     SetLightPalette(counter, kWindowColour, kCounterText);
 
     // 26
@@ -472,6 +479,7 @@ void WNDMain::_CreateControls1()
     // 35: the window's toolbar; its layout frame plays no part on screen.
     mTIMain1 = new TIMain(this);
     mTIMain1->setObjectName(QStringLiteral("TIMain1"));
+    mTIMain1->setPalette(QGuiApplication::palette());
     addToolBar(mTIMain1);
     connect(mTIMain1, &QToolBar::actionTriggered, this, [this](QAction *item) { TIMain1_Action(mTIMain1, item); });
 

@@ -15,6 +15,13 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
         QTextStream(stderr) << "Sitemarq: running as root, so web pages are shown without the sandbox.\n";
     }
+    // Without any display the program still starts, without a window, and ends cleanly when it
+    // is told to (a service account, a test run); Qt would otherwise abort.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+        QTextStream(stderr) << "Sitemarq: no display, so no window is shown.\n";
+    }
     // The web engine describes its graphics set-up at every start; that is no news to the user.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\nqt.webenginecontext.debug=false"));
     // The web views of the details page and the thumbnails share their GL context with Qt.

@@ -24,25 +24,28 @@ QString MakerWebSite()
     return gMakerWebSite;
 }
 
-QString MakerSupportPage()
+namespace {
+// A page of the maker's site: the site without its closing "/" and the path; empty without a site.
+QString MakerPage(const QString &path)
 {
     QString site = MakerWebSite();
     if (site.isEmpty())
         return {};
     while (site.endsWith(QChar('/')))
         site.chop(1);
-    return site + QStringLiteral("/support/");
+    return site + path;
+}
+} // namespace
+
+QString MakerSupportPage()
+{
+    return MakerPage(QStringLiteral("/support/"));
 }
 
 QString MakerProductsPage()
 {
-    QString site = MakerWebSite();
-    if (site.isEmpty())
-        return {};
-    while (site.endsWith(QChar('/')))
-        site.chop(1);
-    return site
-        + QStringLiteral("/products.php?utm_source=software&utm_medium=sitemarq&utm_content=menu&utm_campaign=productspage");
+    return MakerPage(QStringLiteral(
+        "/products.php?utm_source=software&utm_medium=sitemarq&utm_content=menu&utm_campaign=productspage"));
 }
 
 void SetMakerWebSite(const QString &url)

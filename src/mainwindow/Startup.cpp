@@ -4,6 +4,7 @@
 #include "app/FileCommands.h"
 #include "app/FileTypes1.h"
 #include "app/Folders.h"
+#include "app/GlobalMethods.h"
 #include "app/Localizable.h"
 #include "app/MGlobals.h"
 #include "app/MenuAccessors.h"
@@ -155,9 +156,16 @@ int Run(SitemarqApplication &application)
     // Signals and the session's logout end the program as the Quit command does.
     QuitSignals::Install([] { MenuRouter::instance().Quit(); });
 
-    // Without its data folder the program ends at once, having said why.
+    bool opened = false;
+    try {
+        opened = Open();
+    } catch (const RuntimeException &error) {
+        // Reported as any error that escapes; without a library there is nothing to keep open.
+        GlobalMethods::HandleException(error);
+    }
+    // Without its data folder or its library the program ends at once, having said why.
     int code = 1;
-    if (Open()) {
+    if (opened) {
         main->show();
         code = application.exec();
     }

@@ -3,6 +3,7 @@
 
 #include "mainwindow/Startup.h"
 
+#include "../database/LibraryFixture.h"
 #include "FakePresenter.h"
 #include "LogCapture.h"
 #include "TestHome.h"
@@ -20,22 +21,12 @@
 #include <QFile>
 #include <QtTest>
 
-#include <sqlite3.h>
 
 namespace {
 
 QString Query(const QString &path, const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
+    return LibraryFixture::rows(path, sql).value(0);
 }
 
 void WriteFile(const QString &path, const QByteArray &text)

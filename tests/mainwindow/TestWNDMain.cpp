@@ -3,6 +3,7 @@
 
 #include "mainwindow/WNDMain.h"
 
+#include "../database/LibraryFixture.h"
 #include "FakePresenter.h"
 #include "TestHome.h"
 #include "app/MGlobals.h"
@@ -31,7 +32,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -89,27 +89,6 @@ void WritePreferences(const QString &configHome, const QList<QPair<QString, int>
                               "</TransportableItem>")
                    .arg(items)
                    .toUtf8());
-}
-
-QStringList QueryFile(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    QStringList rows;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QStringList fields;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-                fields << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-            }
-            rows << fields.join(QLatin1Char('|'));
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
 }
 
 QString Describe(const QKeySequence &key)
@@ -701,7 +680,7 @@ private slots:
         QStringList expected;
         for (int row = 2; row < rows.size(); ++row)
             expected << rows.at(row) + QLatin1Char('|') + QString::number(row);
-        QCOMPARE(QueryFile(libraryPath(), QStringLiteral("SELECT groupName, sortOrder FROM groups ORDER BY sortOrder")),
+        QCOMPARE(LibraryFixture::rows(libraryPath(), QStringLiteral("SELECT groupName, sortOrder FROM groups ORDER BY sortOrder")),
                  expected);
     }
 };

@@ -183,6 +183,30 @@ private slots:
 
     // ---- Opening ----
 
+    void newWindow_startsWithTheInitialValuesAndIsTheOneMainWindow()
+    {
+        mWindow = new ProbeWindow;
+        QCOMPARE(WNDMain::instance(), mWindow);
+        QCOMPARE(WNDMain::instance(), WNDMain::existing());
+        QCOMPARE(MainWindowAccess::instance(), static_cast<MainWindowAccess *>(mWindow));
+        QCOMPARE(mWindow->LastSelectedID, -1);
+        QCOMPARE(mWindow->Increaser, 2);
+        QCOMPARE(mWindow->ThemeIndex, 0);
+        QVERIFY(mWindow->domainsDown.isEmpty());
+        QVERIFY(mWindow->pProgressWheel.isEmpty());
+        QVERIFY(mWindow->LabelColors.isEmpty());
+        QVERIFY(!mWindow->DidOpened);
+        QVERIFY(!mWindow->PreventFilter);
+        // Timers are created off but for the hourly check, which the opening switches off.
+        QVERIFY(mWindow->TMRCheckDomains()->isActive());
+        QVERIFY(!mWindow->TMRFilterList()->isActive());
+        QCOMPARE(mWindow->TMRFilterList()->interval(), 500);
+        delete mWindow;
+        mWindow = nullptr;
+        QVERIFY(!WNDMain::existing());
+        QVERIFY(!MainWindowAccess::instance());
+    }
+
     void open_withNothingStored_showsTheLibraryAtTheDesignSize()
     {
         ProbeWindow *window = open();

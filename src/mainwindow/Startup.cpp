@@ -27,6 +27,7 @@
 #include "windowing/WindowMenuManager.h"
 
 #include <QDBusConnection>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>

@@ -40,7 +40,6 @@ WNDMain *WNDMain::existing()
 WNDMain::WNDMain(QWidget *parent) : AsyncDragWindow(parent)
 {
     gMainWindow = this;
-    setAttribute(Qt::WA_DeleteOnClose, false);
     Layout();
     CreateControls();
     AddMenuHandlers(this);

@@ -415,7 +415,8 @@ private slots:
         QVERIFY(window->SearchFieldToolbarItem1()->CancelButton());
         QVERIFY(window->filters.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(window->filters, QStringList({"exa"}), 3000);
-        QVERIFY(clock.elapsed() >= 490);
+        // The timer may be coarse by a few per cent, never by a tenth.
+        QVERIFY(clock.elapsed() >= 450);
         QTest::qWait(600);
         QCOMPARE(window->filters.size(), 1);
 

@@ -4,6 +4,24 @@ namespace {
 MainWindowAccess *gMainWindow = nullptr;
 }
 
+void MainWindowAccess::SendMessage(const QVariant &, const QVariant &, const QVariant &) {}
+
+QString MainWindowAccess::GetColumnHeaders()
+{
+    return {};
+}
+
+void MainWindowAccess::UpdateListHeaders(bool) {}
+
+int MainWindowAccess::LibraryListIndex()
+{
+    return -1;
+}
+
+void MainWindowAccess::SetLibraryListIndex(int) {}
+void MainWindowAccess::UpdateListing() {}
+void MainWindowAccess::UpdateSEODetails(bool, bool, bool) {}
+
 MainWindowAccess *MainWindowAccess::instance()
 {
     return gMainWindow;

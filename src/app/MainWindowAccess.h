@@ -12,6 +12,8 @@ class QWidget;
 //
 // The interface is also the main window's Updater: a window started on the main window's behalf
 // (domain info, thumbnails) posts its messages through it ("domainadded", "domainchanged", ...).
+// Apart from Window and Displayer each call does nothing unless the main window answers it, so a
+// test's stand-in for the main window answers only what its window asks.
 class MainWindowAccess : public Updater {
 public:
     ~MainWindowAccess() override = default;
@@ -21,22 +23,22 @@ public:
     // The domain viewer, which takes the keyboard focus back from the floating domain info window.
     virtual QWidget *Displayer() = 0;
 
+    // The Updater operation.
+    void SendMessage(const QVariant &message, const QVariant &value, const QVariant &object) override;
     // The domains columns of the shown list columns, joined by "," (the preferences window's
     // column list starts from them).
-    virtual QString GetColumnHeaders() = 0;
+    virtual QString GetColumnHeaders();
     // Rebuilds the viewer's columns from the "Columns" setting; with `applyWidths` the stored
     // widths as well.
-    virtual void UpdateListHeaders(bool applyWidths) = 0;
+    virtual void UpdateListHeaders(bool applyWidths);
     // The library list's selected row (-1 for none), and selecting a row, which reloads the
     // viewer with that entry's domains.
-    virtual int LibraryListIndex() = 0;
-    virtual void SetLibraryListIndex(int row) = 0;
+    virtual int LibraryListIndex();
+    virtual void SetLibraryListIndex(int row);
     // Selects the current library row again, so the viewer is filled anew.
-    virtual void UpdateListing() = 0;
+    virtual void UpdateListing();
     // Refreshes the chosen kinds of data of the selected domains (all shown ones when none is).
-    virtual void UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails) = 0;
-    // Gives the keyboard focus to the domain viewer.
-    virtual void FocusViewer() = 0;
+    virtual void UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails);
 
     // The installed main window, or nullptr while there is none (start-up, shut-down, tests).
     static MainWindowAccess *instance();

@@ -78,8 +78,3 @@ void WNDMain::SetLibraryListIndex(int row)
 {
     LSTLibrary()->SetListIndex(row);
 }
-
-void WNDMain::FocusViewer()
-{
-    Displayer()->setFocus(Qt::OtherFocusReason);
-}

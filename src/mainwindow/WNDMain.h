@@ -103,7 +103,7 @@ public:
     CCDomainDetails *CCDomainDetails1() const { return mCCDomainDetails1; }
     MainWindowCanvas *cHeaderSpacer() const { return mcHeaderSpacer; }
     QScrollBar *HScroll() const { return mHScroll; }
-    DomainViewer *Displayer() const { return mDisplayer; }
+    DomainViewer *Displayer() override { return mDisplayer; }
     WebSiteDetails *SEOSock() const { return mSEOSock; }
     QTimer *TMRFilterList() const { return mTMRFilterList; }
     Splitter *Splitter1() const { return mSplitter1; }
@@ -300,7 +300,6 @@ public:
     QWidget *Window() override { return this; }
     int LibraryListIndex() override;
     void SetLibraryListIndex(int row) override;
-    void FocusViewer() override;
 
 protected:
     // ---- Properties ----

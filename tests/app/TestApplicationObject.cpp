@@ -46,13 +46,7 @@ public:
                                                        : QString()};
     }
     QWidget *Window() override { return &window; }
-    QString GetColumnHeaders() override { return {}; }
-    void UpdateListHeaders(bool) override {}
-    int LibraryListIndex() override { return -1; }
-    void SetLibraryListIndex(int) override {}
-    void UpdateListing() override {}
-    void UpdateSEODetails(bool, bool, bool) override {}
-    void FocusViewer() override {}
+    QWidget *Displayer() override { return &window; }
 };
 
 // Receives the addresses the program asks the desktop to open.

@@ -1,26 +1,17 @@
 #include "whois/WhoisAnswerReader.h"
 
-#include "app/FileCommands.h"
 #include "app/Presenter.h"
 #include "app/StringFunctions.h"
 #include "platform/Basic.h"
 
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
+#include <QRegularExpressionMatch>
+
+#include <algorithm>
 
 using namespace Basic;
 
 namespace {
-
-// The text of an element's first child node, as the rule files hold markers and values.
-QString firstChildText(const QDomElement &element)
-{
-    const QDomNode first = element.firstChild();
-    return first.isNull() ? QString() : first.nodeValue();
-}
 
 int leadingNumber(const QString &text)
 {
@@ -31,19 +22,6 @@ int leadingNumber(const QString &text)
         value = value * 10 + c.digitValue();
     }
     return value;
-}
-
-// Rule files in the order the folder lists them, hidden ones left out.
-QStringList ruleFiles(const QString &folder)
-{
-    QStringList files;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
-        const FolderItem file(dir.filePath(name));
-        if (!FileCommands::IsInvisibleFile(file))
-            files << file.NativePath();
-    }
-    return files;
 }
 
 } // namespace
@@ -64,11 +42,15 @@ void WhoisAnswerReader::Clear()
 // the record of the name when the answer has one, so another record's registrar is never taken.
 QString WhoisAnswerReader::RecordOf(const QString &answer, const QString &domain)
 {
-    const QRegularExpression recordStart(
-        QStringLiteral("^[ \\t]*Domain Name:[ \\t]*%1[ \\t\\r]*$").arg(QRegularExpression::escape(domain)),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = recordStart.match(answer);
-    return m.hasMatch() ? answer.mid(m.capturedStart()) : answer;
+    static const QRegularExpression recordStart(QStringLiteral("^[ \\t]*Domain Name:[ \\t]*(\\S+)[ \\t\\r]*$"),
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::MultilineOption);
+    if (domain.isEmpty() || !answer.contains(domain, Qt::CaseInsensitive))
+        return answer;
+    for (const QRegularExpressionMatch &m : recordStart.globalMatch(answer))
+        if (m.capturedView(1).compare(domain, Qt::CaseInsensitive) == 0)
+            return answer.mid(m.capturedStart());
+    return answer;
 }
 
 void WhoisAnswerReader::GetDetails(const QString &answer, const QString &domain, const QString &folder)
@@ -94,42 +76,41 @@ void WhoisAnswerReader::readWithRules(const QString &answer, const QString &doma
     if (!mAnswer.endsWith(QChar('\n')))
         mAnswer += QChar('\n');
     mError.clear();
+    mRuleFile.clear();
     if (ending.isEmpty())
         return;
 
-    bool matched = false;
-    for (const QString &path : ruleFiles(folder)) {
-        if (matched)
-            break;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QDomDocument document;
-        QString message;
-        int line = 0, column = 0;
-        if (!document.setContent(&file, &message, &line, &column)) {
-            mError = QStringLiteral("%1\r%2\r\r%3").arg(line).arg(QFileInfo(path).fileName(), message);
-            Presenter::Message box;
-            box.message = QString::number(line);
-            box.explanation = message + QStringLiteral(" (") + QFileInfo(path).fileName() + QChar(')');
-            box.icon = Presenter::Icon::Stop;
-            Presenter::instance().ShowMessage(box);
+    const std::shared_ptr<const WhoisRuleSet> rules = WhoisRuleSet::ForFolder(folder);
+    for (const WhoisRuleSet::File &file : rules->files) {
+        if (file.broken) {
+            reportBrokenFile(file);
             return;
         }
-        for (QDomElement child = document.documentElement().firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
-            if (SameText(child.tagName(), QStringLiteral("tlds"))) {
-                bool listed = false;
-                for (const QString &tld : GetTLDs(child))
-                    listed = listed || SameText(tld.trimmed(), ending);
-                if (!listed)
+        bool matched = false;
+        for (const WhoisRuleSet::Section &section : file.sections) {
+            if (section.isEndings) {
+                if (!section.endings.contains(ending.trimmed().toLower()))
                     break;
                 matched = true;
-            } else if (SameText(child.tagName(), QStringLiteral("details"))) {
-                ParseWhoIs(child);
+            } else {
+                ParseWhoIs(section.items);
             }
         }
+        if (matched) {
+            mRuleFile = file.name;
+            return;
+        }
     }
+}
+
+void WhoisAnswerReader::reportBrokenFile(const WhoisRuleSet::File &file)
+{
+    mError = QStringLiteral("%1\r%2\r\r%3").arg(file.errorLine).arg(file.name, file.errorMessage);
+    Presenter::Message box;
+    box.message = QString::number(file.errorLine);
+    box.explanation = file.errorMessage + QStringLiteral(" (") + file.name + QChar(')');
+    box.icon = Presenter::Icon::Stop;
+    Presenter::instance().ShowMessage(box);
 }
 
 QString WhoisAnswerReader::GetTLDFromURL(const QString &text)
@@ -145,83 +126,111 @@ QString WhoisAnswerReader::GetTLDFromURL(const QString &text)
     return NthField(rest, QStringLiteral("."), CountFields(rest, QStringLiteral(".")));
 }
 
-QStringList WhoisAnswerReader::GetTLDs(const QDomElement &element)
+void WhoisAnswerReader::ParseWhoIs(const QList<WhoisRuleSet::Item> &items)
 {
-    QStringList endings;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        endings << firstChildText(child);
-    return endings;
-}
-
-void WhoisAnswerReader::ParseWhoIs(const QDomElement &element)
-{
-    for (QDomElement item = element.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        const QString data = item.attribute(QStringLiteral("data")).toLower();
-        if (data == QLatin1String("create") || data == QLatin1String("expire")) {
-            const QDate date = readDateItem(ParseWhoIsItem(item));
+    using Field = WhoisRuleSet::Item::Field;
+    for (const WhoisRuleSet::Item &item : items) {
+        if (item.hasPattern) {
+            applyPattern(item);
+            continue;
+        }
+        switch (item.field) {
+        case Field::Create:
+        case Field::Expire: {
+            const QString value = ParseWhoIsItem(item);
+            const QDate date = value.isEmpty() ? QDate() : ParseDate(value);
             if (date.isValid())
-                (data == QLatin1String("create") ? CreationDate : ExpiredDate) = date;
-        } else if (data == QLatin1String("registrar")) {
-            Registrar = ParseWhoIsItem(item);
-        } else if (data == QLatin1String("registrarurl")) {
-            ReferralUrl = ParseWhoIsItem(item);
-        } else if (data == QLatin1String("owner")) {
-            Owner = ParseWhoIsItem(item);
-        } else if (data == QLatin1String("nameserver")) {
-            const QDomElement marker = item.firstChildElement();
-            const QDomElement endMarker = marker.nextSiblingElement();
-            if (!marker.isNull() && !endMarker.isNull())
-                GetNameServers(firstChildText(marker), firstChildText(endMarker));
+                (item.field == Field::Create ? CreationDate : ExpiredDate) = date;
+            break;
+        }
+        case Field::Registrar: Registrar = ParseWhoIsItem(item); break;
+        case Field::RegistrarUrl: ReferralUrl = ParseWhoIsItem(item); break;
+        case Field::Owner: Owner = ParseWhoIsItem(item); break;
+        case Field::NameServer:
+            if (item.hasNameServerMarkers)
+                GetNameServers(item.marker, item.endMarker);
+            break;
+        case Field::Ignored: break;
         }
     }
 }
 
-QString WhoisAnswerReader::ruleText(const QDomElement &element)
-{
-    QString text = firstChildText(element);
-    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    text.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
-    if (SameText(text, QStringLiteral("space")))
-        text = QStringLiteral(" ");
-    return text;
-}
-
 // A date item's value is handed on as the ISO text of the date its format gave, so that
-// readDateItem takes it back exactly; a value without a format is read as the registry wrote it.
-QString WhoisAnswerReader::ParseWhoIsItem(const QDomElement &item) const
+// ParseDate takes it back exactly; a value without a format is read as the registry wrote it.
+QString WhoisAnswerReader::ParseWhoIsItem(const WhoisRuleSet::Item &item) const
 {
-    QString after, before, format;
-    for (QDomElement child = item.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = child.tagName().toLower();
-        if (name == QLatin1String("set"))
-            return ruleText(child);
-        if (name == QLatin1String("after"))
-            after = ruleText(child);
-        else if (name == QLatin1String("before"))
-            before = ruleText(child);
-        else if (name == QLatin1String("date"))
-            format = ruleText(child);
-    }
-    if (after.isEmpty() || before.isEmpty())
+    if (item.hasSet)
+        return item.set;
+    if (item.after.isEmpty() || item.before.isEmpty())
         return {};
-    const int p = InStr(mAnswer, after);
-    if (p == 0)
+    const qsizetype p = mAnswer.indexOf(item.after, 0, Qt::CaseInsensitive);
+    if (p < 0)
         return {};
-    const int v = p + Len(after);
-    const int q = InStr(v + 1, mAnswer, before);
-    if (q == 0)
+    const qsizetype v = p + item.after.size();
+    // The end marker is sought from the second character after the start marker on, so a
+    // heading alone on its line yields the next line.
+    const qsizetype from = v + (v < mAnswer.size() && mAnswer.at(v).isHighSurrogate() ? 2 : 1);
+    const qsizetype q = from > mAnswer.size() ? -1 : mAnswer.indexOf(item.before, from, Qt::CaseInsensitive);
+    if (q < 0)
         return {};
-    QString value = StringFunctions::TrimWhiteSpaces(Mid(mAnswer, v, q - v));
-    if (!format.isEmpty() && !value.isEmpty()) {
-        const QDate date = FormatDate(value, format, mPort43);
+    QString value = StringFunctions::TrimWhiteSpaces(mAnswer.mid(v, q - v));
+    if (!item.format.isEmpty() && !value.isEmpty()) {
+        const QDate date = FormatDate(value, item.format, mPort43);
         value = date.isValid() ? date.toString(Qt::ISODate) : QString();
     }
     return value;
 }
 
-QDate WhoisAnswerReader::readDateItem(const QString &value)
+namespace {
+// The first group that took part in the match, or the whole match when the pattern has none.
+QString matchedValue(const QRegularExpressionMatch &match)
 {
-    return value.isEmpty() ? QDate() : ParseDate(value);
+    for (int group = 1; group <= match.lastCapturedIndex(); ++group)
+        if (match.capturedStart(group) >= 0)
+            return StringFunctions::TrimWhiteSpaces(match.captured(group));
+    return StringFunctions::TrimWhiteSpaces(match.captured(0));
+}
+} // namespace
+
+void WhoisAnswerReader::applyPattern(const WhoisRuleSet::Item &item)
+{
+    using Field = WhoisRuleSet::Item::Field;
+    if (item.field == Field::NameServer) {
+        QStringList names;
+        for (const QRegularExpressionMatch &match : item.pattern.globalMatch(mAnswer)) {
+            const QString name = matchedValue(match);
+            if (!name.isEmpty())
+                names << name;
+        }
+        if (!names.isEmpty())
+            nameServers = names;
+        return;
+    }
+    const QRegularExpressionMatch match = item.pattern.match(mAnswer);
+    if (!match.hasMatch())
+        return;
+    const QString value = matchedValue(match);
+    if (value.isEmpty())
+        return;
+    switch (item.field) {
+    case Field::Create:
+    case Field::Expire: {
+        const QDate date = dateFromValue(value, item.format);
+        if (date.isValid())
+            (item.field == Field::Create ? CreationDate : ExpiredDate) = date;
+        break;
+    }
+    case Field::Registrar: Registrar = value; break;
+    case Field::RegistrarUrl: ReferralUrl = value; break;
+    case Field::Owner: Owner = value; break;
+    case Field::NameServer:
+    case Field::Ignored: break;
+    }
+}
+
+QDate WhoisAnswerReader::dateFromValue(const QString &value, const QString &format) const
+{
+    return format.isEmpty() ? ParseDate(value) : FormatDate(value, format, mPort43);
 }
 
 QDate WhoisAnswerReader::FormatDate(const QString &text, const QString &format, bool currentMonth)
@@ -264,25 +273,89 @@ int WhoisAnswerReader::GetMonth(const QString &text)
     return int(kMonths.indexOf(text.toLower())) + 1;
 }
 
+namespace {
+
+// A two-digit year: registrations began in the 1980s.
+int fullYear(const QString &digits)
+{
+    const int year = digits.toInt();
+    return digits.size() > 2 ? year : (year < 80 ? 2000 + year : 1900 + year);
+}
+
+// "January" .. "December" and their abbreviations of three letters or more ("Sept"); 0 otherwise.
+int monthOfName(const QString &word)
+{
+    static const QStringList kNames = {"january", "february", "march",     "april",   "may",      "june",
+                                       "july",    "august",   "september", "october", "november", "december"};
+    const QString lower = word.toLower();
+    if (lower.size() < 3)
+        return 0;
+    for (int i = 0; i < kNames.size(); ++i)
+        if (kNames.at(i).startsWith(lower))
+            return i + 1;
+    return 0;
+}
+
+bool isWeekday(const QString &word)
+{
+    static const QStringList kNames = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+    const QString lower = word.toLower();
+    return lower.size() >= 3
+           && std::any_of(kNames.begin(), kNames.end(), [&](const QString &name) { return name.startsWith(lower); });
+}
+
+// A date written with the month's name, its parts in any order among a weekday, an ordinal day,
+// times and zones: "Mon Dec 14 2026", "14th December, 2026", "Dec 14 01:02:03 PDT 2026".
+QDate wordDate(QString text)
+{
+    static const QRegularExpression time(QStringLiteral("\\d{1,2}:\\d{2}(?::\\d{2}(?:[.,]\\d+)?)?"));
+    static const QRegularExpression offset(QStringLiteral("[+-]\\d{2}:?\\d{2}(?!\\d)"));
+    static const QRegularExpression token(QStringLiteral("(\\d+)(?:st|nd|rd|th)?(?![A-Za-z])|[A-Za-z]+"));
+    text.remove(time);
+    text.remove(offset);
+    int year = 0, month = 0, day = 0;
+    for (const QRegularExpressionMatch &m : token.globalMatch(text)) {
+        const QString word = m.captured(0);
+        const QString digits = m.captured(1);
+        if (!digits.isEmpty()) {
+            if (digits.size() == 4 && year == 0)
+                year = digits.toInt();
+            else if (digits.size() <= 2 && day == 0)
+                day = digits.toInt();
+            else
+                return {};
+        } else if (const int named = monthOfName(word); named > 0 && month == 0) {
+            month = named;
+        } else if (!isWeekday(word) && !(word.size() <= 5 && word == word.toUpper())) {
+            return {}; // not a zone name either: not a date
+        }
+    }
+    return year > 0 && month > 0 && day > 0 ? QDate(year, month, day) : QDate();
+}
+
+} // namespace
+
 QDate WhoisAnswerReader::ParseDate(const QString &text)
 {
     const QString t = text.trimmed();
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[T ].*)?$"));
-    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[-/. ]([A-Za-z]{3}|\\d{1,2})[-/. ,]+(\\d{4})(?:[T ].*)?$"));
-    static const QRegularExpression monthFirst(QStringLiteral("^(?:[A-Za-z]{3},? )?([A-Za-z]{3})[a-z]* (\\d{1,2}),? (?:[\\d:]+ (?:[A-Z]{3,4} )?)?(\\d{4})$"));
-    QRegularExpressionMatch m = iso.match(t);
-    if (m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    m = dayFirst.match(t);
+    // A time or anything else may follow the date; no digit may.
+    static const QRegularExpression yearFirst(
+        QStringLiteral("^(\\d{4})[-/.](\\d{1,2}|[A-Za-z]{3})[-/.](\\d{1,2})(?!\\d)"));
+    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?!\\d)"));
+    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4}|\\d{2})(?!\\d)"));
+    QRegularExpressionMatch m = yearFirst.match(t);
     if (m.hasMatch()) {
         const QString monthText = m.captured(2);
         const int month = monthText.at(0).isDigit() ? monthText.toInt() : GetMonth(monthText);
-        return QDate(m.captured(3).toInt(), month, m.captured(1).toInt());
+        return QDate(m.captured(1).toInt(), month, m.captured(3).toInt());
     }
-    m = monthFirst.match(t);
+    m = compact.match(t);
     if (m.hasMatch())
-        return QDate(m.captured(3).toInt(), GetMonth(m.captured(1)), m.captured(2).toInt());
-    return {};
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    m = dayFirst.match(t);
+    if (m.hasMatch())
+        return QDate(fullYear(m.captured(3)), m.captured(2).toInt(), m.captured(1).toInt());
+    return wordDate(t);
 }
 
 void WhoisAnswerReader::GetNameServers(const QString &givenMarker, const QString &endMarker)

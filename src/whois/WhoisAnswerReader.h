@@ -1,7 +1,8 @@
 #pragma once
 
+#include "whois/WhoisRuleSet.h"
+
 #include <QDate>
-#include <QDomElement>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,11 @@
 // files that say, per domain ending, after which marker and before which marker each field
 // stands, how its date is written, or which fixed value to take. The first file that lists the
 // ending wins; a file without a list of endings applies to every name and never ends the search.
+// Where a registry's layout needs more than markers, an item gives a "pattern": a regular
+// expression (letter case ignored, ^ and $ at line ends) whose first group that took part in the
+// match is the value. A pattern item changes its field only when it finds a value, so several
+// pattern items for one field are alternatives, the last one that finds a value winning; for name
+// servers every match adds a name, and an item that finds any replaces the names found before.
 class WhoisAnswerReader {
 public:
     // Result fields; a date that was not found is invalid.
@@ -43,6 +49,9 @@ public:
                              const QString &folder);
 
     QString error() const { return mError; }
+    // The rule file whose list of endings held the ending; empty when only files without such
+    // a list were applied.
+    QString RuleFile() const { return mRuleFile; }
 
     // The ending of a name or URL: the last label of its host.
     static QString GetTLDFromURL(const QString &text);
@@ -50,23 +59,26 @@ public:
     // invalid when the fields do not make a real date.
     static QDate FormatDate(const QString &text, const QString &format, bool currentMonth = false);
     static int GetMonth(const QString &text);
-    // The dates a registry writes without a rule's format: ISO forms with or without a time,
-    // "14-Dec-2026", "14.12.2026", "2026/12/14", "Dec 14 2026". Invalid when none fits.
+    // The dates a registry writes without a rule's format: year first ("2026-12-14", "2026.12.14",
+    // "20261214", "2026-Dec-14"), day first ("14.12.2026", "14/12/26"), or with the month's name
+    // in any order with weekday, ordinal day, time and zone ("Mon Dec 14 2026", "14th December
+    // 2026", "Dec 14 01:02:03 PDT 2026"); a time after the date is ignored. Invalid when none fits.
     static QDate ParseDate(const QString &text);
     // The part of the answer from the record of `domain` on (the whole answer when it has none).
     static QString RecordOf(const QString &answer, const QString &domain);
 
 private:
-    static QStringList GetTLDs(const QDomElement &element);
-    void ParseWhoIs(const QDomElement &element);
-    QString ParseWhoIsItem(const QDomElement &item) const;
+    void ParseWhoIs(const QList<WhoisRuleSet::Item> &items);
+    QString ParseWhoIsItem(const WhoisRuleSet::Item &item) const;
     void GetNameServers(const QString &marker, const QString &endMarker);
-    static QString ruleText(const QDomElement &element);
-    static QDate readDateItem(const QString &value);
+    void applyPattern(const WhoisRuleSet::Item &item);
+    QDate dateFromValue(const QString &value, const QString &format) const;
+    void reportBrokenFile(const WhoisRuleSet::File &file);
 
     void readWithRules(const QString &answer, const QString &domain, const QString &ending, const QString &folder);
 
     QString mAnswer;
     QString mError;
+    QString mRuleFile;
     bool mPort43 = false;
 };

@@ -38,8 +38,9 @@ void WhoisAnswerReader::Clear()
 }
 
 // Some registries answer a name with every record that contains it (hosts named
-// "example.com.spam.net" first) and the record of the name itself after them. Reading starts at
-// the record of the name when the answer has one, so another record's registrar is never taken.
+// "example.com.spam.net" first, or other names of the same holder after it). Reading starts at
+// the record of the name and ends before the next record of another name, so another record's
+// registrar or name servers are never taken. An answer without a record of the name is read whole.
 QString WhoisAnswerReader::RecordOf(const QString &answer, const QString &domain)
 {
     static const QRegularExpression recordStart(QStringLiteral("^[ \\t]*Domain Name:[ \\t]*(\\S+)[ \\t\\r]*$"),
@@ -47,10 +48,15 @@ QString WhoisAnswerReader::RecordOf(const QString &answer, const QString &domain
                                                     | QRegularExpression::MultilineOption);
     if (domain.isEmpty() || !answer.contains(domain, Qt::CaseInsensitive))
         return answer;
-    for (const QRegularExpressionMatch &m : recordStart.globalMatch(answer))
-        if (m.capturedView(1).compare(domain, Qt::CaseInsensitive) == 0)
-            return answer.mid(m.capturedStart());
-    return answer;
+    qsizetype start = -1;
+    for (const QRegularExpressionMatch &m : recordStart.globalMatch(answer)) {
+        const bool ofDomain = m.capturedView(1).compare(domain, Qt::CaseInsensitive) == 0;
+        if (start < 0 && ofDomain)
+            start = m.capturedStart();
+        else if (start >= 0 && !ofDomain)
+            return answer.mid(start, m.capturedStart() - start);
+    }
+    return start < 0 ? answer : answer.mid(start);
 }
 
 void WhoisAnswerReader::GetDetails(const QString &answer, const QString &domain, const QString &folder)
@@ -196,10 +202,11 @@ void WhoisAnswerReader::applyPattern(const WhoisRuleSet::Item &item)
 {
     using Field = WhoisRuleSet::Item::Field;
     if (item.field == Field::NameServer) {
+        // A server a registry lists twice is one server.
         QStringList names;
         for (const QRegularExpressionMatch &match : item.pattern.globalMatch(mAnswer)) {
             const QString name = matchedValue(match);
-            if (!name.isEmpty())
+            if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
                 names << name;
         }
         if (!names.isEmpty())
@@ -309,7 +316,7 @@ bool isWeekday(const QString &word)
 QDate wordDate(QString text)
 {
     static const QRegularExpression time(QStringLiteral("\\d{1,2}:\\d{2}(?::\\d{2}(?:[.,]\\d+)?)?"));
-    static const QRegularExpression offset(QStringLiteral("[+-]\\d{2}:?\\d{2}(?!\\d)"));
+    static const QRegularExpression offset(QStringLiteral("(?<![A-Za-z0-9])[+-]\\d{2}:?\\d{2}(?!\\d)"));
     static const QRegularExpression token(QStringLiteral("(\\d+)(?:st|nd|rd|th)?(?![A-Za-z])|[A-Za-z]+"));
     text.remove(time);
     text.remove(offset);
@@ -340,7 +347,7 @@ QDate WhoisAnswerReader::ParseDate(const QString &text)
     const QString t = text.trimmed();
     // A time or anything else may follow the date; no digit may.
     static const QRegularExpression yearFirst(
-        QStringLiteral("^(\\d{4})[-/.](\\d{1,2}|[A-Za-z]{3})[-/.](\\d{1,2})(?!\\d)"));
+        QStringLiteral("^(\\d{4})[-/.] ?(\\d{1,2}|[A-Za-z]{3})[-/.] ?(\\d{1,2})(?!\\d)"));
     static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?!\\d)"));
     static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{4}|\\d{2})(?!\\d)"));
     QRegularExpressionMatch m = yearFirst.match(t);

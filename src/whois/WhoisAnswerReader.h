@@ -64,7 +64,8 @@ public:
     // in any order with weekday, ordinal day, time and zone ("Mon Dec 14 2026", "14th December
     // 2026", "Dec 14 01:02:03 PDT 2026"); a time after the date is ignored. Invalid when none fits.
     static QDate ParseDate(const QString &text);
-    // The part of the answer from the record of `domain` on (the whole answer when it has none).
+    // The record of `domain`: from its "Domain Name:" line to the next record of another name
+    // (the whole answer when it has none).
     static QString RecordOf(const QString &answer, const QString &domain);
 
 private:

@@ -165,8 +165,8 @@ File parseFile(const QString &path)
 }
 
 // What changes when a rule file is added, removed or rewritten: the names in the folder with
-// their sizes and modification times. Read with one stat per file, since it is taken for every
-// answer.
+// their sizes and modification and change times. Read with one stat per file, since it is taken
+// for every answer.
 QByteArray folderSignature(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(folder);
@@ -178,8 +178,11 @@ QByteArray folderSignature(const QString &folder)
         struct stat info {};
         if (entry->d_name[0] == '.' || fstatat(dirfd(dir), entry->d_name, &info, 0) != 0)
             continue;
+        // The change time too: it moves when a file is made readable, or rewritten within the
+        // resolution of its modification time.
         entries.push_back(std::string(entry->d_name) + '\t' + std::to_string(info.st_size) + '\t'
-                          + std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec));
+                          + std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec) + '\t'
+                          + std::to_string(info.st_ctim.tv_sec) + '.' + std::to_string(info.st_ctim.tv_nsec));
     }
     closedir(dir);
     std::sort(entries.begin(), entries.end());

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,12 +52,16 @@ QStringList jsonNames(const QJsonValue &value)
     return names;
 }
 
-QStringList savedAnswers(const QString &folder)
+// One row per saved answer of `folder` (its file name without extension); false when it has none.
+bool addSavedAnswerRows(const QString &folder)
 {
-    QStringList names;
-    for (const QString &file : QDir(folder).entryList({QStringLiteral("*.expected.json")}, QDir::Files, QDir::Name))
-        names << file.chopped(QStringLiteral(".expected.json").size());
-    return names;
+    QTest::addColumn<QString>("name");
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.expected.json")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QString name = file.chopped(QStringLiteral(".expected.json").size());
+        QTest::newRow(qPrintable(name)) << name;
+    }
+    return !files.isEmpty();
 }
 
 // Where a saved answer's expectation is plainly wrong or cannot be known from the answer: the
@@ -67,8 +72,11 @@ struct Correction {
     const char *value;
 };
 
-QJsonObject corrected(QJsonObject expected, const QString &answer, const QList<Correction> &corrections)
+// The expectation beside a saved answer (`base` + ".expected.json"), corrected where listed.
+QJsonObject expectation(const QString &base, const QList<Correction> &corrections)
 {
+    const QString answer = QFileInfo(base).fileName();
+    QJsonObject expected = QJsonDocument::fromJson(fileBytes(base + QStringLiteral(".expected.json"))).object();
     for (const Correction &c : corrections) {
         if (answer != QLatin1String(c.answer))
             continue;
@@ -451,19 +459,14 @@ private slots:
     // where ours is deliberately different (listed with the reason).
     void samples_data()
     {
-        QTest::addColumn<QString>("name");
-        const QStringList names = savedAnswers(QStringLiteral(SITEMARQ_SHARED_DIR "/whois-samples"));
-        if (names.isEmpty())
+        if (!addSavedAnswerRows(QStringLiteral(SITEMARQ_SHARED_DIR "/whois-samples")))
             QSKIP("no whois samples beside the project");
-        for (const QString &name : names)
-            QTest::newRow(qPrintable(name)) << name;
     }
     void samples()
     {
         QFETCH(QString, name);
         const QString base = QStringLiteral(SITEMARQ_SHARED_DIR "/whois-samples/") + name;
-        const QJsonObject expected = corrected(QJsonDocument::fromJson(fileBytes(base + ".expected.json")).object(),
-                                               name, kSampleCorrections);
+        const QJsonObject expected = expectation(base, kSampleCorrections);
         const auto r = read(QString::fromUtf8(fileBytes(base + ".txt")), DomainQuery::NormalisedName(name), kShippedRules);
 
         auto firstDate = [&](const char *key) {
@@ -485,19 +488,14 @@ private slots:
     // name is free gives none of them. Corrections are listed with their reasons above.
     void corpus_data()
     {
-        QTest::addColumn<QString>("name");
-        const QStringList names = savedAnswers(QStringLiteral(SITEMARQ_SHARED_DIR "/whois-corpus"));
-        if (names.isEmpty())
+        if (!addSavedAnswerRows(QStringLiteral(SITEMARQ_SHARED_DIR "/whois-corpus")))
             QSKIP("no whois corpus beside the project");
-        for (const QString &name : names)
-            QTest::newRow(qPrintable(name)) << name;
     }
     void corpus()
     {
         QFETCH(QString, name);
         const QString base = QStringLiteral(SITEMARQ_SHARED_DIR "/whois-corpus/") + name;
-        const QJsonObject expected = corrected(QJsonDocument::fromJson(fileBytes(base + ".expected.json")).object(),
-                                               name, kCorpusCorrections);
+        const QJsonObject expected = expectation(base, kCorpusCorrections);
         // An answer that does not name its domain is read for a name under the ending it is filed under.
         const QString domain = expected.value(QStringLiteral("domain"))
                                    .toString(QStringLiteral("example.") + name.section(QStringLiteral("__"), 0, 0));

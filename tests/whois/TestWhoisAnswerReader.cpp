@@ -513,6 +513,21 @@ private slots:
         QVERIFY2(accepted.contains(r.Registrar, Qt::CaseInsensitive),
                  qPrintable(QStringLiteral("read \"%1\", expected \"%2\"").arg(r.Registrar, accepted.join("\" or \""))));
         QCOMPARE(lowerCase(r.nameServers), jsonNames(expected.value(QStringLiteral("nameservers"))));
+
+        // The port-43 client reads the same, from the answer with its line ends made CR, choosing
+        // the rule file by the ending its server table knows (it reads nothing for another ending).
+        static const WhoisServerTable table(QStringLiteral(SITEMARQ_SOURCE_DIR "/resources/whois-servers.xml"));
+        const QString ending = table.EndingOf(domain);
+        if (ending.isEmpty())
+            return;
+        WhoisAnswerReader port43;
+        QString answer = QString::fromUtf8(fileBytes(base + ".txt"));
+        answer.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QChar('\n'), QChar('\r'));
+        port43.GetDetailsForEnding(answer, domain, ending, kShippedRules);
+        QCOMPARE(port43.CreationDate, r.CreationDate);
+        QCOMPARE(port43.ExpiredDate, r.ExpiredDate);
+        QCOMPARE(port43.Registrar, r.Registrar);
+        QCOMPARE(port43.nameServers, r.nameServers);
     }
 
     // The rule file each ending of the server table is read with, by the whois command (which

@@ -35,6 +35,7 @@ void WhoisAnswerReader::Clear()
     ExpiredDate = QDate();
     nameServers.clear();
     mError.clear();
+    mRuleFile.clear();
 }
 
 // Some registries answer a name with every record that contains it (hosts named
@@ -86,6 +87,7 @@ void WhoisAnswerReader::readWithRules(const QString &answer, const QString &doma
     if (ending.isEmpty())
         return;
 
+    const QString listed = ending.trimmed().toLower();
     const std::shared_ptr<const WhoisRuleSet> rules = WhoisRuleSet::ForFolder(folder);
     for (const WhoisRuleSet::File &file : rules->files) {
         if (file.broken) {
@@ -95,7 +97,7 @@ void WhoisAnswerReader::readWithRules(const QString &answer, const QString &doma
         bool matched = false;
         for (const WhoisRuleSet::Section &section : file.sections) {
             if (section.isEndings) {
-                if (!section.endings.contains(ending.trimmed().toLower()))
+                if (!section.endings.contains(listed))
                     break;
                 matched = true;
             } else {

@@ -194,28 +194,9 @@ QByteArray folderSignature(const QString &folder)
 
 } // namespace
 
-bool WhoisRuleSet::File::Lists(const QString &ending) const
-{
-    for (const Section &section : sections)
-        if (section.isEndings)
-            return section.endings.contains(ending.trimmed().toLower());
-    return false;
-}
-
 bool WhoisRuleSet::File::HasEndings() const
 {
     return std::any_of(sections.begin(), sections.end(), [](const Section &s) { return s.isEndings; });
-}
-
-QString WhoisRuleSet::FileListing(const QString &ending) const
-{
-    for (const File &file : files) {
-        if (file.broken)
-            break;
-        if (file.Lists(ending))
-            return file.name;
-    }
-    return {};
 }
 
 std::shared_ptr<const WhoisRuleSet> WhoisRuleSet::Load(const QString &folder)

@@ -50,21 +50,16 @@ public:
         int errorLine = 0;
         QString errorMessage;
 
-        // True when the file's list of endings holds `ending` (compared ignoring case): the
-        // reading then stops after this file.
-        bool Lists(const QString &ending) const;
+        // False for a file applied to every answer.
         bool HasEndings() const;
     };
 
     QList<File> files;
 
-    // The first file that lists the ending, searched as a reading searches (a broken file ends
-    // the search); empty when none does.
-    QString FileListing(const QString &ending) const;
-
     // The parsed rule files of `folder`, shared between readers and parsed again when a file in
     // the folder changes. A missing folder gives an empty set.
     static std::shared_ptr<const WhoisRuleSet> ForFolder(const QString &folder);
-    // Parses `folder` without the cache.
+
+private:
     static std::shared_ptr<const WhoisRuleSet> Load(const QString &folder);
 };

@@ -1,5 +1,6 @@
 #include "database/cDB.h"
 
+#include "app/AppInfo.h"
 #include "app/FileCommands.h"
 #include "app/Folders.h"
 #include "app/Localizable.h"
@@ -57,8 +58,7 @@ QString cDB::kDBError()
 
 QString cDB::LongVersion()
 {
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral(SITEMARQ_VERSION) : version;
+    return AppInfo::LongVersion();
 }
 
 void cDB::SetQuitHandler(std::function<void()> handler)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,9 +48,15 @@ void Presenter::setInstance(Presenter *presenter)
 Presenter::Button QtPresenter::ShowMessage(const Message &m)
 {
     QMessageBox box(m.parent);
+    // Messages carry outside text (an error's message, a server's answer, a file name): never
+    // read it as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(m.message);
-    if (m.explanation != m.message)
+    if (m.explanation != m.message) {
         box.setInformativeText(m.explanation);
+        if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
+    }
     switch (m.icon) {
     case Icon::Note: box.setIcon(QMessageBox::Information); break;
     case Icon::Caution: box.setIcon(QMessageBox::Warning); break;

@@ -4,6 +4,8 @@
 #include "windowing/WindowMenuWindow.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QRect>
 #include <QString>
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QThread>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -437,6 +438,18 @@ private slots:
         QVERIFY(!mWindow->arwBusy->isVisible());
     }
 
+    void serviceThatNeverAnswers_endsInTheFailureMessage()
+    {
+        mServer->route(CrashReportRequest::kServicePath, LoopbackHttpServer::Response{200, {}, {}, 0, true});
+        mWindow->sktReport->SetTransferTimeout(200);
+        submit();
+        QTRY_COMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(mPresenter->messages[0].explanation.startsWith(
+            QStringLiteral("Error Code: %1\n").arg(HTTPSocket::kErrorTimedOut)));
+        QVERIFY(!mWindow->IsSending());
+        QVERIFY(mWindow->isVisible());
+    }
+
     void noServiceConfigured_sendsNothingAndShowsTheReport()
     {
         Preferences::instance().SetValue(CrashReportKeys::kReportService, QString());
@@ -576,6 +589,34 @@ private slots:
         post(this, [] { throw testError(); });
         QTRY_VERIFY(driver.done());
         QCOMPARE(reports, 2);
+        CrashReporterUI::setInstance(nullptr);
+    }
+
+    void errorInAWorkerThread_isReportedOnTheMainThread()
+    {
+        mWindow.reset();
+        RegisterCrashWindows();
+        QString shown;
+        QThread *shownOn = nullptr;
+        ModalDriver driver;
+        driver
+            .then<wndCrashReporter>([&](wndCrashReporter *window) {
+                shown = window->txtCrashReport->Text();
+                shownOn = QThread::currentThread();
+                click(window->btnQuit);
+            })
+            .then<wndCrashQuit>([](wndCrashQuit *window) { click(window->btnKeepOpen); });
+        LogCapture log;
+        QThread worker;
+        QObject inWorker;
+        inWorker.moveToThread(&worker);
+        worker.start();
+        post(&inWorker, [] { throw IOException(QStringLiteral("read failed"), 2); });
+        QTRY_VERIFY(driver.done());
+        QCOMPARE(shownOn, QThread::currentThread());
+        QVERIFY2(shown.startsWith(QStringLiteral("Error Type: IOException\n")), qPrintable(shown));
+        worker.quit();
+        QVERIFY(worker.wait(5000));
         CrashReporterUI::setInstance(nullptr);
     }
 

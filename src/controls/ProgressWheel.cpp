@@ -17,6 +17,12 @@ ProgressWheel::ProgressWheel(QWidget *parent) : QWidget(parent)
     });
 }
 
+void ProgressWheel::SetSpokeColour(const QColor &colour)
+{
+    mSpokeColour = colour;
+    update();
+}
+
 void ProgressWheel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -36,8 +42,8 @@ void ProgressWheel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const double side = std::min(width(), height());
     painter.translate(width() / 2.0, height() / 2.0);
-    QPen pen(palette().color(QPalette::WindowText));
-    pen.setWidthF(std::max(1.5, side / 9));
+    QPen pen(mSpokeColour.isValid() ? mSpokeColour : palette().color(QPalette::WindowText));
+    pen.setWidthF(std::max(1.5, side / 8));
     pen.setCapStyle(Qt::RoundCap);
     QColor colour = pen.color();
     for (int i = 0; i < kSpokes; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +18,8 @@ public:
     int Step() const { return mStep; }
     // Whether the wheel is turning (it turns only while shown).
     bool IsTurning() const { return mTimer.isActive(); }
+    // The spokes' colour; an invalid colour (the default) follows the palette's text colour.
+    void SetSpokeColour(const QColor &colour);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -26,4 +29,5 @@ protected:
 private:
     QTimer mTimer;
     int mStep = 0;
+    QColor mSpokeColour;
 };

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <QTimer>
-#include <QWidget>
+#include "controls/ProgressWheel.h"
 
-// A small spinning wheel that shows work under way; it turns only while shown. A click on it
-// raises Clicked (the domain info window stops its query then).
-class PanelProgressWheel : public QWidget {
+// The busy wheel of the dark panel: white spokes, and a click on it raises Clicked (the domain
+// info window stops its query then).
+class PanelProgressWheel : public ProgressWheel {
     Q_OBJECT
 public:
     explicit PanelProgressWheel(QWidget *parent = nullptr);
-
-    static constexpr int kSpokes = 12;
-    static constexpr int kStepMs = 80;
-    int Step() const { return mStep; }
 
 signals:
     void Open();
@@ -20,12 +15,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QTimer mTimer;
-    int mStep = 0;
     bool mOpened = false;
 };

@@ -30,3 +30,5 @@ sitemarq_require_pkg(SQLITE3 sqlite3 libsqlite3-dev)
 sitemarq_require_pkg(LIBSECRET libsecret-1 libsecret-1-dev)
 sitemarq_require_pkg(LIBZIP libzip libzip-dev)
 sitemarq_require_pkg(LIBICAL libical libical-dev)
+# Ed25519 signatures of downloaded updates.
+sitemarq_require_pkg(LIBCRYPTO libcrypto libssl-dev)

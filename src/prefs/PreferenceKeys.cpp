@@ -9,7 +9,16 @@ constexpr int kOtherColumnWidth = 130;
 
 PreferenceKey<bool> SkipVersion(const QString &version)
 {
-    return {QStringLiteral("SkipVersion-") + version, false};
+    // The version comes from a file on the network: only characters that are safe in a key pass.
+    QString safe;
+    for (const QChar c : version) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
+                           || c == QLatin1Char('-') || c == QLatin1Char('_');
+        if (plain)
+            safe += c;
+    }
+    return {QStringLiteral("SkipVersion-") + safe, false};
 }
 
 PreferenceKey<int> SplitterPosition(int currentTop)

@@ -13,7 +13,8 @@ namespace PreferenceKeys {
 inline const PreferenceKey<bool> kCheckVersion{QStringLiteral("Check_Version"), true};
 // When the last version check finished.
 inline const PreferenceKey<double> kLastUpdateCheck{QStringLiteral("Last_Update_Check"), 0.0};
-// True when the user chose to skip that published version.
+// True when the user chose to skip that published version; only letters, digits, ".", "-" and
+// "_" of the version make it into the key.
 PreferenceKey<bool> SkipVersion(const QString &version);
 
 // The maker's web site (products page, manual download, support page); empty: none is offered.

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -44,20 +45,34 @@ QByteArray LoopbackHttpServer::Request::header(const QByteArray &name) const
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
     : QObject(parent)
+    , mServer(std::make_unique<QTcpServer>())
 {
-    connect(&mServer, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
-    mServer.listen(QHostAddress::LocalHost, 0);
+    connect(mServer.get(), &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
+    mServer->listen(QHostAddress::LocalHost, 0);
+    mFallback = [](const Request &) { return Response{404, {}, {}}; };
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration &tls, QObject *parent)
+    : QObject(parent)
+    , mTls(true)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    // A connection joins the queue only once its handshake has succeeded.
+    connect(server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::onNewConnection);
+    mServer = std::move(server);
+    mServer->listen(QHostAddress::LocalHost, 0);
     mFallback = [](const Request &) { return Response{404, {}, {}}; };
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
-    mServer.close();
+    mServer->close();
 }
 
 QString LoopbackHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(mTls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
 QString LoopbackHttpServer::url(const QString &pathAndQuery) const
@@ -103,7 +118,7 @@ LoopbackHttpServer::Response LoopbackHttpServer::redirect(int status, const QByt
 
 void LoopbackHttpServer::onNewConnection()
 {
-    while (QTcpSocket *socket = mServer.nextPendingConnection()) {
+    while (QTcpSocket *socket = mServer->nextPendingConnection()) {
         socket->setParent(this);
         mPending.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });

@@ -6,9 +6,11 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QSslConfiguration>
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 
 class QTcpSocket;
 
@@ -45,10 +47,12 @@ public:
     using Handler = std::function<Response(const Request &)>;
 
     explicit LoopbackHttpServer(QObject *parent = nullptr);
+    // An https server with that certificate and key.
+    explicit LoopbackHttpServer(const QSslConfiguration &tls, QObject *parent = nullptr);
     ~LoopbackHttpServer() override;
 
-    quint16 port() const { return mServer.serverPort(); }
-    // "http://127.0.0.1:<port>"
+    quint16 port() const { return mServer->serverPort(); }
+    // "http://127.0.0.1:<port>", or "https://..." for a TLS server
     QString baseUrl() const;
     // baseUrl() followed by pathAndQuery ("/x?y=1").
     QString url(const QString &pathAndQuery) const;
@@ -76,7 +80,8 @@ private:
     void answer(QTcpSocket *socket, const Request &request, const Response &response);
     Response responseFor(const Request &request) const;
 
-    QTcpServer mServer;
+    std::unique_ptr<QTcpServer> mServer;
+    bool mTls = false;
     QHash<QString, Handler> mRoutes;
     Handler mFallback;
     QHash<QTcpSocket *, QByteArray> mPending;

@@ -1,0 +1,419 @@
+#include "update/ZipArchive.h"
+
+#include "platform/Basic.h"
+#include "update/CheckVersionStrings.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <zip.h>
+
+namespace {
+
+constexpr int kReadChunk = 64 * 1024;
+constexpr int kFileMode = 0644;
+constexpr int kFolderMode = 0755;
+// What an entry may keep of its own mode: the owner's bits, and reading and running for others.
+constexpr int kAllowedModeBits = 0755;
+
+QString withName(const QString &text, const QString &name)
+{
+    return Basic::Replace(text, QStringLiteral("^0"), name);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : mFd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return mFd; }
+    void reset(int fd = -1)
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+        mFd = fd;
+    }
+    int release() { return std::exchange(mFd, -1); }
+
+private:
+    int mFd;
+};
+
+// Opens `name` below `parent` as a folder, making it when `create` is set and it is missing;
+// a link is never followed. -1 with errno set on failure.
+int openFolder(int parent, const QByteArray &name, bool create)
+{
+    if (create && ::mkdirat(parent, name.constData(), kFolderMode) != 0 && errno != EEXIST)
+        return -1;
+    return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ZipArchive
+
+ZipArchive::ZipArchive() = default;
+
+ZipArchive::~ZipArchive()
+{
+    Close();
+}
+
+bool ZipArchive::refuse(const QString &message)
+{
+    mErrorMessage = message;
+    if (mArchive) {
+        zip_discard(mArchive);
+        mArchive = nullptr;
+    }
+    mEntries.clear();
+    mByPath.clear();
+    return false;
+}
+
+bool ZipArchive::Open(const FolderItem &file)
+{
+    Close();
+    mErrorMessage.clear();
+    mTopFolder.clear();
+    mTotalSize = 0;
+    mWritten = 0;
+    int error = 0;
+    const QByteArray path = QFile::encodeName(file.NativePath());
+    mArchive = zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!mArchive) {
+        zip_error_t reason;
+        zip_error_init_with_code(&reason, error);
+        const QString text = QString::fromUtf8(zip_error_strerror(&reason));
+        zip_error_fini(&reason);
+        return refuse(withName(CheckVersionStrings::kArchiveUnreadable(), text));
+    }
+    return readEntries() && checkPlaces();
+}
+
+bool ZipArchive::readEntries()
+{
+    const zip_int64_t count = zip_get_num_entries(mArchive, 0);
+    if (count < 0)
+        return refuse(withName(CheckVersionStrings::kArchiveUnreadable(), QString::fromUtf8(zip_strerror(mArchive))));
+    if (count > kMaxEntries)
+        return refuse(CheckVersionStrings::kArchiveTooManyEntries());
+    qint64 packed = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t info;
+        zip_stat_init(&info);
+        if (zip_stat_index(mArchive, zip_uint64_t(i), 0, &info) != 0 || !(info.valid & ZIP_STAT_NAME))
+            return refuse(withName(CheckVersionStrings::kArchiveUnreadable(), QString::fromUtf8(zip_strerror(mArchive))));
+        std::unique_ptr<ZipEntry> entry(new ZipEntry(this, i));
+        entry->mRawPath = QString::fromUtf8(info.name);
+        if (!IsAllowedName(entry->mRawPath))
+            return refuse(withName(CheckVersionStrings::kArchiveBadName(), entry->mRawPath));
+        entry->mDirectory = entry->mRawPath.endsWith(QLatin1Char('/'));
+        entry->mPath = entry->mDirectory ? entry->mRawPath.chopped(1) : entry->mRawPath;
+        entry->mSize = (info.valid & ZIP_STAT_SIZE) ? qint64(info.size) : 0;
+        entry->mCompressedSize = (info.valid & ZIP_STAT_COMP_SIZE) ? qint64(info.comp_size) : 0;
+
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        mode_t mode = 0;
+        if (zip_file_get_external_attributes(mArchive, zip_uint64_t(i), 0, &system, &attributes) == 0
+            && system == ZIP_OPSYS_UNIX)
+            mode = mode_t(attributes >> 16);
+        entry->mLink = S_ISLNK(mode) && !entry->mDirectory;
+        entry->mDirectory = entry->mDirectory || S_ISDIR(mode);
+        const int ownBits = int(mode & 07777);
+        entry->mMode = ownBits != 0 ? ownBits & kAllowedModeBits : (entry->mDirectory ? kFolderMode : kFileMode);
+
+        if (mByPath.contains(entry->mPath))
+            return refuse(withName(CheckVersionStrings::kArchiveRepeatedName(), entry->mPath));
+        if (entry->mSize > kRatioFloor && entry->mSize > kMaxRatio * std::max<qint64>(entry->mCompressedSize, 1))
+            return refuse(CheckVersionStrings::kArchiveRatio());
+        mTotalSize += entry->mSize;
+        packed += entry->mCompressedSize;
+        if (mTotalSize > kMaxTotalSize)
+            return refuse(CheckVersionStrings::kArchiveTooLarge());
+        mByPath.insert(entry->mPath, entry.get());
+        mEntries.push_back(std::move(entry));
+    }
+    for (auto &entry : mEntries) {
+        if (!entry->mLink)
+            continue;
+        if (entry->mSize > kMaxLinkTarget)
+            return refuse(withName(CheckVersionStrings::kArchiveLinkOutside(), entry->mPath));
+        zip_file_t *data = zip_fopen_index(mArchive, zip_uint64_t(entry->mIndex), 0);
+        if (!data)
+            return refuse(withName(CheckVersionStrings::kArchiveUnreadable(), QString::fromUtf8(zip_strerror(mArchive))));
+        QByteArray target(int(entry->mSize), '\0');
+        const zip_int64_t read = zip_fread(data, target.data(), zip_uint64_t(target.size()));
+        zip_fclose(data);
+        if (read != entry->mSize)
+            return refuse(withName(CheckVersionStrings::kArchiveUnreadable(), entry->mPath));
+        entry->mLinkTarget = QString::fromUtf8(target);
+    }
+    return checkTotals(packed);
+}
+
+bool ZipArchive::checkTotals(qint64 packed)
+{
+    if (mTotalSize > kRatioFloor && mTotalSize > kMaxRatio * std::max<qint64>(packed, 1))
+        return refuse(CheckVersionStrings::kArchiveRatio());
+    return true;
+}
+
+bool ZipArchive::checkPlaces()
+{
+    bool first = true;
+    for (const auto &entry : mEntries) {
+        const QStringList parts = entry->mPath.split(QLatin1Char('/'));
+        // Nothing may lie below a file or a link: it would be written through it.
+        for (qsizetype n = 1; n < parts.size(); ++n) {
+            const ZipEntry *above = Find(parts.mid(0, n).join(QLatin1Char('/')));
+            if (above && !above->mDirectory)
+                return refuse(withName(CheckVersionStrings::kArchiveBadName(), entry->mRawPath));
+        }
+        if (first)
+            mTopFolder = parts.constFirst();
+        else if (mTopFolder != parts.constFirst())
+            mTopFolder.clear();
+        first = false;
+    }
+    for (const auto &entry : mEntries) {
+        if (entry->mLink && !checkLink(*entry))
+            return refuse(withName(CheckVersionStrings::kArchiveLinkOutside(), entry->mPath));
+    }
+    return true;
+}
+
+// The target is followed part by part from the link's folder: it must stay inside the link's top
+// folder, and it may not pass through another link, whose own target would take the walk
+// elsewhere than the names say.
+bool ZipArchive::checkLink(const ZipEntry &link)
+{
+    const QString target = link.mLinkTarget;
+    if (target.isEmpty() || target.startsWith(QLatin1Char('/')) || target.contains(QLatin1Char('\\'))
+        || target.contains(QChar(0)))
+        return false;
+    QStringList place = link.mPath.split(QLatin1Char('/'));
+    const QString top = place.constFirst();
+    place.removeLast();
+    const QStringList steps = target.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString &step = steps.at(i);
+        if (step.isEmpty() || step == QLatin1String("."))
+            continue;
+        if (step == QLatin1String("..")) {
+            if (place.size() <= 1)
+                return false;
+            place.removeLast();
+            continue;
+        }
+        place << step;
+        const ZipEntry *passed = Find(place.join(QLatin1Char('/')));
+        const bool last = i == steps.size() - 1;
+        if (passed && passed->mLink && !last)
+            return false;
+    }
+    return !place.isEmpty() && place.constFirst() == top;
+}
+
+bool ZipArchive::IsAllowedName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1String(".."))
+        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        return false;
+    QStringList parts = name.split(QLatin1Char('/'));
+    if (name.endsWith(QLatin1Char('/')))
+        parts.removeLast();
+    for (const QString &part : std::as_const(parts)) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            return false;
+    }
+    return true;
+}
+
+bool ZipArchive::Close()
+{
+    if (!mArchive)
+        return true;
+    // Opened read-only: there is nothing to write back, and discarding cannot fail.
+    zip_discard(mArchive);
+    mArchive = nullptr;
+    return true;
+}
+
+ZipEntry *ZipArchive::Entry(int index) const
+{
+    return index >= 1 && index <= EntryCount() ? mEntries.at(size_t(index - 1)).get() : nullptr;
+}
+
+ZipEntry *ZipArchive::Find(const QString &path) const
+{
+    return mByPath.value(path, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZipEntry
+
+QString ZipEntry::Name() const
+{
+    return mPath.section(QLatin1Char('/'), -1);
+}
+
+FolderItem ZipEntry::MakeDestination(const FolderItem &folder, bool)
+{
+    mRoot = folder.NativePath();
+    return FolderItem(mRoot + QLatin1Char('/') + mPath);
+}
+
+bool ZipEntry::fail(const QString &message)
+{
+    mErrorMessage = message;
+    return false;
+}
+
+// The folder that holds the entry, opened below the extraction folder without following links;
+// -1 with the error message set on failure. `rootFd` receives the extraction folder.
+int ZipEntry::openParent(bool create, int &rootFd)
+{
+    rootFd = ::open(QFile::encodeName(mRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) {
+        fail(systemError(errno));
+        return -1;
+    }
+    const QStringList parts = mPath.split(QLatin1Char('/'));
+    Descriptor current(::dup(rootFd));
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const int next = openFolder(current.get(), QFile::encodeName(parts.at(i)), create);
+        if (next < 0) {
+            fail(systemError(errno));
+            return -1;
+        }
+        current.reset(next);
+    }
+    return current.release();
+}
+
+bool ZipEntry::Extract(const FolderItem &destination, bool)
+{
+    mErrorMessage.clear();
+    if (mDirectory || mLink)
+        return fail(CheckVersionStrings::kArchiveBadName());
+    int rootFd = -1;
+    const Descriptor parent(openParent(true, rootFd));
+    const Descriptor root(rootFd);
+    if (parent.get() < 0)
+        return false;
+    ZipProgressNotifier *notifier = mArchive->ProgressMonitor();
+    bool skip = false;
+    if (notifier)
+        notifier->ZipFileStarting(destination, skip);
+    const Descriptor file(::openat(parent.get(), QFile::encodeName(Name()).constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file.get() < 0) {
+        const int error = errno;
+        bool abort = true;
+        if (notifier)
+            notifier->ZipFileError(destination, error, systemError(error), abort);
+        return fail(systemError(error));
+    }
+    if (!copyData(file.get(), destination))
+        return false;
+    if (::fchmod(file.get(), mode_t(mMode)) != 0)
+        return fail(systemError(errno));
+    return true;
+}
+
+bool ZipEntry::copyData(int fd, const FolderItem &destination)
+{
+    ZipProgressNotifier *notifier = mArchive->ProgressMonitor();
+    bool abort = false;
+    if (notifier)
+        notifier->ZipProgress(this, mSize, 0, abort);
+    if (abort)
+        return fail(CheckVersionStrings::kAborted());
+    zip_file_t *data = zip_fopen_index(mArchive->mArchive, zip_uint64_t(mIndex), 0);
+    if (!data)
+        return fail(QString::fromUtf8(zip_strerror(mArchive->mArchive)));
+    const auto closeData = qScopeGuard([data] { zip_fclose(data); });
+    QByteArray buffer(kReadChunk, Qt::Uninitialized);
+    qint64 written = 0;
+    for (;;) {
+        const zip_int64_t read = zip_fread(data, buffer.data(), zip_uint64_t(buffer.size()));
+        if (read < 0)
+            return fail(QString::fromUtf8(zip_file_strerror(data)));
+        if (read == 0)
+            break;
+        written += read;
+        mArchive->mWritten += read;
+        if (written > mSize || mArchive->mWritten > ZipArchive::kMaxTotalSize)
+            return fail(CheckVersionStrings::kArchiveEntryTooLarge());
+        for (qint64 offset = 0; offset < read;) {
+            const ssize_t put = ::write(fd, buffer.constData() + offset, size_t(read - offset));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                const int error = put < 0 ? errno : ENOSPC;
+                bool stop = true;
+                if (notifier)
+                    notifier->ZipFileError(destination, error, systemError(error), stop);
+                return fail(systemError(error));
+            }
+            offset += put;
+        }
+        if (notifier && written < mSize) {
+            notifier->ZipProgress(this, mSize, written, abort);
+            if (abort)
+                return fail(CheckVersionStrings::kAborted());
+        }
+    }
+    if (written != mSize)
+        return fail(CheckVersionStrings::kArchiveEntryShort());
+    if (notifier)
+        notifier->ZipProgress(this, mSize, mSize, abort);
+    return true;
+}
+
+bool ZipEntry::ExtractFolder(const FolderItem &)
+{
+    mErrorMessage.clear();
+    int rootFd = -1;
+    const Descriptor parent(openParent(true, rootFd));
+    const Descriptor root(rootFd);
+    if (parent.get() < 0)
+        return false;
+    const Descriptor folder(openFolder(parent.get(), QFile::encodeName(Name()), true));
+    if (folder.get() < 0)
+        return fail(systemError(errno));
+    if (::fchmod(folder.get(), mode_t(mMode)) != 0)
+        return fail(systemError(errno));
+    return true;
+}
+
+bool ZipEntry::ExtractLink(const FolderItem &)
+{
+    mErrorMessage.clear();
+    int rootFd = -1;
+    const Descriptor parent(openParent(true, rootFd));
+    const Descriptor root(rootFd);
+    if (parent.get() < 0)
+        return false;
+    if (::symlinkat(QFile::encodeName(mLinkTarget).constData(), parent.get(), QFile::encodeName(Name()).constData()) != 0)
+        return fail(systemError(errno));
+    return true;
+}

@@ -1,0 +1,154 @@
+#include "UpdateFixtures.h"
+
+#include "update/UpdateInstaller.h"
+#include "update/UpdateSignature.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace UpdateFixtures {
+
+namespace {
+const QByteArray kProgramScript = "#!/bin/sh\necho ";
+} // namespace
+
+bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray MakeZip(const QList<ZipItem> &items)
+{
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("test.zip")));
+    int error = 0;
+    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return {};
+    // The sources read the data when the archive is written, so it is kept until then.
+    QList<QByteArray> kept;
+    for (const ZipItem &item : items) {
+        const QByteArray name = item.name.toUtf8();
+        zip_int64_t index = -1;
+        if (item.name.endsWith(QLatin1Char('/'))) {
+            index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            kept << item.data;
+            zip_source_t *source = zip_source_buffer(archive, kept.last().constData(), zip_uint64_t(item.data.size()), 0);
+            index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+            if (index >= 0 && !item.compress)
+                zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        }
+        if (index >= 0 && item.mode != 0)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(item.mode) << 16);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return {};
+    }
+    return ReadFile(QFile::decodeName(path));
+}
+
+QByteArray PatchBytes(QByteArray zip, const QByteArray &from, const QByteArray &to)
+{
+    Q_ASSERT(from.size() == to.size());
+    return zip.replace(from, to);
+}
+
+QByteArray MakeRelease(const QString &top, const QByteArray &marker, const QList<ZipItem> &extra)
+{
+    QList<ZipItem> items{
+        {top + QStringLiteral("/"), {}, S_IFDIR | 0755},
+        {top + QStringLiteral("/bin/sitemarq"), kProgramScript + marker + '\n', S_IFREG | 0755},
+        {top + QStringLiteral("/share/sitemarq/VERSION"), marker, S_IFREG | 0644},
+        {top + QLatin1Char('/') + UpdateInstaller::kBundleMarker, {}, S_IFREG | 0644},
+    };
+    items += extra;
+    return MakeZip(items);
+}
+
+void MakeInstallFolder(const QString &path, const QByteArray &marker, bool bundle)
+{
+    WriteFile(path + QStringLiteral("/bin/sitemarq"), kProgramScript + marker + '\n');
+    QFile::setPermissions(path + QStringLiteral("/bin/sitemarq"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    WriteFile(path + QStringLiteral("/share/sitemarq/VERSION"), marker);
+    if (bundle)
+        WriteFile(path + QLatin1Char('/') + UpdateInstaller::kBundleMarker, {});
+}
+
+QByteArray InstalledVersion(const QString &path)
+{
+    return ReadFile(path + QStringLiteral("/share/sitemarq/VERSION"));
+}
+
+QByteArray VersionFile(const QString &version, const QString &notes, const QString &page, const QStringList &downloads)
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+                      "<key>productName</key><string>Sitemarq</string>\n";
+    text += "<key>productVersion</key><string>" + version.toUtf8() + "</string>\n";
+    text += "<key>productReleaseNotes</key><string>" + notes.toUtf8() + "</string>\n";
+    if (!page.isEmpty())
+        text += "<key>productPageURL</key><string>" + page.toUtf8() + "</string>\n";
+    text += "<key>productDownloadURL</key><array>";
+    for (const QString &url : downloads)
+        text += "<string>" + url.toUtf8() + "</string>";
+    text += "</array>\n</dict></plist>\n";
+    return text;
+}
+
+struct Signer::Key {
+    EVP_PKEY *key = nullptr;
+};
+
+Signer::Signer()
+    : mKey(std::make_unique<Key>())
+{
+    EVP_PKEY_CTX *context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    EVP_PKEY_keygen_init(context);
+    EVP_PKEY_keygen(context, &mKey->key);
+    EVP_PKEY_CTX_free(context);
+}
+
+Signer::~Signer()
+{
+    EVP_PKEY_free(mKey->key);
+}
+
+QByteArray Signer::PublicKey() const
+{
+    QByteArray key(32, '\0');
+    size_t length = size_t(key.size());
+    EVP_PKEY_get_raw_public_key(mKey->key, reinterpret_cast<unsigned char *>(key.data()), &length);
+    return key;
+}
+
+QByteArray Signer::SignRelease(const QByteArray &file, const QString &name, const QString &version) const
+{
+    const QByteArray statement
+        = UpdateSignature::Statement(name, version, QCryptographicHash::hash(file, QCryptographicHash::Sha512));
+    QByteArray signature(64, '\0');
+    size_t length = size_t(signature.size());
+    EVP_MD_CTX *context = EVP_MD_CTX_new();
+    EVP_DigestSignInit(context, nullptr, nullptr, nullptr, mKey->key);
+    EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &length,
+                   reinterpret_cast<const unsigned char *>(statement.constData()), size_t(statement.size()));
+    EVP_MD_CTX_free(context);
+    return signature.toBase64();
+}
+
+} // namespace UpdateFixtures

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Archives, signatures, version files and install folders for the update tests.
+namespace UpdateFixtures {
+
+// One entry of a test archive. `mode` holds the Unix type and permission bits (0 states none);
+// a name ending in "/" is a folder.
+struct ZipItem {
+    QString name;
+    QByteArray data;
+    unsigned mode = 0;
+    bool compress = true;
+};
+
+// The bytes of a Zip archive holding the items in order.
+QByteArray MakeZip(const QList<ZipItem> &items);
+// Replaces every occurrence of `from` by `to` (same length) in the archive's bytes: names the
+// archive writer refuses to write (a repeated name) are made this way.
+QByteArray PatchBytes(QByteArray zip, const QByteArray &from, const QByteArray &to);
+
+// A release archive: the top folder with bin/sitemarq (a script that prints `marker`),
+// share/sitemarq/VERSION holding `marker`, and the bundle marker file; `extra` items follow.
+QByteArray MakeRelease(const QString &top, const QByteArray &marker, const QList<ZipItem> &extra = {});
+
+// An install folder at `path` like the one a release leaves: bin/sitemarq, share/sitemarq/VERSION
+// holding `marker`, and the bundle marker when `bundle` is set.
+void MakeInstallFolder(const QString &path, const QByteArray &marker, bool bundle = true);
+// The VERSION text of the install folder at `path`.
+QByteArray InstalledVersion(const QString &path);
+
+// A version file naming `version` with the notes, the product page and the download addresses.
+QByteArray VersionFile(const QString &version, const QString &notes = QStringLiteral("Fixes."),
+                       const QString &page = {}, const QStringList &downloads = {});
+
+// An Ed25519 key pair made for one test.
+class Signer {
+public:
+    Signer();
+    ~Signer();
+    Signer(const Signer &) = delete;
+    Signer &operator=(const Signer &) = delete;
+
+    QByteArray PublicKey() const;
+    // The base64 signature of the update statement for those bytes, name and version.
+    QByteArray SignRelease(const QByteArray &file, const QString &name, const QString &version) const;
+
+private:
+    struct Key;
+    std::unique_ptr<Key> mKey;
+};
+
+bool WriteFile(const QString &path, const QByteArray &data);
+QByteArray ReadFile(const QString &path);
+
+} // namespace UpdateFixtures

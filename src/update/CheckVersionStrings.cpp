@@ -253,7 +253,7 @@ QString kArchiveBadName(const QString &language)
 
 QString kArchiveRepeatedName(const QString &language)
 {
-    return text("kArchiveRepeatedName", "The archive holds the name \"^0\" more than once.", language);
+    return text("kArchiveRepeatedName", "The archive holds the same name more than once.", language);
 }
 
 QString kArchiveLinkOutside(const QString &language)

@@ -74,7 +74,6 @@ QString kExtractionFailed(const QString &language = {});
 QString kArchiveUnreadable(const QString &language = {});
 // ^0: the name.
 QString kArchiveBadName(const QString &language = {});
-// ^0: the name.
 QString kArchiveRepeatedName(const QString &language = {});
 // ^0: the link's name.
 QString kArchiveLinkOutside(const QString &language = {});

@@ -63,6 +63,59 @@ int openFolder(int parent, const QByteArray &name, bool create)
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+quint64 little(const QByteArray &bytes, qsizetype at, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+// libzip hands names over as C strings, so a name with a NUL in it would arrive cut short: the
+// central directory's own name fields are read here to find such names. A directory that does
+// not read as expected is left to libzip, which has accepted the archive.
+bool namesHoldNul(const QString &path)
+{
+    constexpr qint64 kEndRecord = 22;
+    constexpr qint64 kLocator = 20;
+    constexpr qint64 kMaxComment = 65535;
+    constexpr qint64 kEntryHead = 46;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 tail = std::min(file.size(), kMaxComment + kEndRecord + kLocator);
+    file.seek(file.size() - tail);
+    const QByteArray end = file.read(tail);
+    const qsizetype record = end.lastIndexOf("PK\x05\x06");
+    if (record < 0 || record + kEndRecord > end.size())
+        return false;
+    quint64 count = little(end, record + 10, 2);
+    quint64 offset = little(end, record + 16, 4);
+    if (count == 0xffff || offset == 0xffffffff) {
+        const qsizetype locator = record - kLocator;
+        if (locator < 0 || !end.mid(locator, 4).startsWith("PK\x06\x07"))
+            return false;
+        file.seek(qint64(little(end, locator + 8, 8)));
+        const QByteArray record64 = file.read(56);
+        if (record64.size() < 56 || !record64.startsWith("PK\x06\x06"))
+            return false;
+        count = little(record64, 32, 8);
+        offset = little(record64, 48, 8);
+    }
+    if (!file.seek(qint64(offset)))
+        return false;
+    for (quint64 i = 0; i < count; ++i) {
+        const QByteArray head = file.read(kEntryHead);
+        if (head.size() < kEntryHead || !head.startsWith("PK\x01\x02"))
+            return false;
+        const QByteArray name = file.read(qint64(little(head, 28, 2)));
+        if (name.contains('\0'))
+            return true;
+        file.skip(qint64(little(head, 30, 2) + little(head, 32, 2)));
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -97,6 +150,8 @@ bool ZipArchive::Open(const FolderItem &file)
     int error = 0;
     const QByteArray path = QFile::encodeName(file.NativePath());
     mArchive = zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!mArchive && error == ZIP_ER_EXISTS)
+        return refuse(CheckVersionStrings::kArchiveRepeatedName());
     if (!mArchive) {
         zip_error_t reason;
         zip_error_init_with_code(&reason, error);
@@ -104,6 +159,8 @@ bool ZipArchive::Open(const FolderItem &file)
         zip_error_fini(&reason);
         return refuse(withName(CheckVersionStrings::kArchiveUnreadable(), text));
     }
+    if (namesHoldNul(file.NativePath()))
+        return refuse(withName(CheckVersionStrings::kArchiveBadName(), QStringLiteral("\\0")));
     return readEntries() && checkPlaces();
 }
 
@@ -141,7 +198,7 @@ bool ZipArchive::readEntries()
         entry->mMode = ownBits != 0 ? ownBits & kAllowedModeBits : (entry->mDirectory ? kFolderMode : kFileMode);
 
         if (mByPath.contains(entry->mPath))
-            return refuse(withName(CheckVersionStrings::kArchiveRepeatedName(), entry->mPath));
+            return refuse(CheckVersionStrings::kArchiveRepeatedName());
         if (entry->mSize > kRatioFloor && entry->mSize > kMaxRatio * std::max<qint64>(entry->mCompressedSize, 1))
             return refuse(CheckVersionStrings::kArchiveRatio());
         mTotalSize += entry->mSize;

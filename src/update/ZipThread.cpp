@@ -8,11 +8,11 @@
 #include "update/messenger.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QScopeGuard>
 
+#include <chrono>
 #include <sys/statvfs.h>
 
 std::atomic<qint64> ZipThread::lastUpdate{0};
@@ -37,10 +37,8 @@ qint64 freeBytes(const QString &folder)
 
 qint64 microseconds()
 {
-    static QElapsedTimer clock;
-    static const bool started = (clock.start(), true);
-    Q_UNUSED(started)
-    return clock.nsecsElapsed() / 1000;
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 QString extractionFailed(const ZipEntry &entry)
@@ -207,7 +205,8 @@ void ZipThread::ZipProgress(const ZipEntry *entry, qint64 total, qint64 done, bo
         if (cancel)
             abort = true;
     }
-    if (isInterruptionRequested())
+    // Cancel is seen at the next report, whether or not that one reaches the window.
+    if (isInterruptionRequested() || (theProgWin && theProgWin->Cancelled()))
         abort = true;
     if (done == total)
         mTotalFinished += total;

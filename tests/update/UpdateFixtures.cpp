@@ -15,7 +15,11 @@
 namespace UpdateFixtures {
 
 namespace {
-const QByteArray kProgramScript = "#!/bin/sh\necho ";
+// The program of a test release tells that it was started by writing its version into the home.
+QByteArray programScript(const QByteArray &marker)
+{
+    return "#!/bin/sh\necho " + marker + " > \"$HOME/launched\"\n";
+}
 } // namespace
 
 bool WriteFile(const QString &path, const QByteArray &data)
@@ -73,7 +77,7 @@ QByteArray MakeRelease(const QString &top, const QByteArray &marker, const QList
 {
     QList<ZipItem> items{
         {top + QStringLiteral("/"), {}, S_IFDIR | 0755},
-        {top + QStringLiteral("/bin/sitemarq"), kProgramScript + marker + '\n', S_IFREG | 0755},
+        {top + QStringLiteral("/bin/sitemarq"), programScript(marker), S_IFREG | 0755},
         {top + QStringLiteral("/share/sitemarq/VERSION"), marker, S_IFREG | 0644},
         {top + QLatin1Char('/') + UpdateInstaller::kBundleMarker, {}, S_IFREG | 0644},
     };
@@ -83,7 +87,7 @@ QByteArray MakeRelease(const QString &top, const QByteArray &marker, const QList
 
 void MakeInstallFolder(const QString &path, const QByteArray &marker, bool bundle)
 {
-    WriteFile(path + QStringLiteral("/bin/sitemarq"), kProgramScript + marker + '\n');
+    WriteFile(path + QStringLiteral("/bin/sitemarq"), programScript(marker));
     QFile::setPermissions(path + QStringLiteral("/bin/sitemarq"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
     WriteFile(path + QStringLiteral("/share/sitemarq/VERSION"), marker);

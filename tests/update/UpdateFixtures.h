@@ -25,7 +25,8 @@ QByteArray MakeZip(const QList<ZipItem> &items);
 // archive writer refuses to write (a repeated name) are made this way.
 QByteArray PatchBytes(QByteArray zip, const QByteArray &from, const QByteArray &to);
 
-// A release archive: the top folder with bin/sitemarq (a script that prints `marker`),
+// A release archive: the top folder with bin/sitemarq (a script that writes `marker` into
+// $HOME/launched),
 // share/sitemarq/VERSION holding `marker`, and the bundle marker file; `extra` items follow.
 QByteArray MakeRelease(const QString &top, const QByteArray &marker, const QList<ZipItem> &extra = {});
 

@@ -50,10 +50,12 @@ constexpr Placement kPlacements[] = {
     {"PBGetUpdate", {425, 310, 118, 20}, true, false, true, false},
 };
 
-void setTextSize(QWidget *control, int size, bool bold = false)
+// The layout's text sizes count pixels, as its rectangles do.
+void setTextSize(QWidget *control, int pixels, bool bold = false)
 {
     QFont font = control->font();
-    font.setPointSize(size);
+    if (pixels > 0)
+        font.setPixelSize(pixels);
     font.setBold(bold);
     control->setFont(font);
 }
@@ -107,7 +109,7 @@ void WNDCheckNew::makeControls()
     QWidget *content = centralWidget();
     Canvas1 = new cAppIcon(content);
     StaticText1 = new QLabel(CheckVersionStrings::kNewVersionAvailable(), content);
-    setTextSize(StaticText1, font().pointSize(), true);
+    setTextSize(StaticText1, 0, true);
     TxtINfo = new QLabel(CheckVersionStrings::kWhichVersion(), content);
     TxtINfo->setWordWrap(true);
     TxtINfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);

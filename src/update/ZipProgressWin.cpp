@@ -40,7 +40,8 @@ ZipProgressWin::ZipProgressWin()
     cancelBut->setObjectName(QStringLiteral("cancelBut"));
     cancelBut->setGeometry(264, 41, 69, 20);
     QFont buttonFont = cancelBut->font();
-    buttonFont.setPointSize(kButtonTextSize);
+    // Pixels, as the layout's rectangles count them.
+    buttonFont.setPixelSize(kButtonTextSize);
     cancelBut->setFont(buttonFont);
     cancelBut->setAutoDefault(false);
     connect(cancelBut, &QPushButton::clicked, this, &ZipProgressWin::cancelBut_Action);
@@ -143,7 +144,9 @@ void ZipProgressWin::updateCtrls()
     }
     if (setName) {
         setName = false;
-        nameTxt->setText(newName);
+        // A long path keeps its beginning and its file name.
+        nameTxt->setText(nameTxt->fontMetrics().elidedText(newName, Qt::ElideMiddle, nameTxt->width()));
+        nameTxt->setToolTip(newName);
         nameTxt->repaint();
     }
     lastUpdate = Ticks();

@@ -5,6 +5,7 @@
 #include "app/SystemLog.h"
 #include "platform/Basic.h"
 #include "update/CheckVersionStrings.h"
+#include "update/FileDescriptor.h"
 #include "update/UpdateSignature.h"
 #include "update/ZipArchive.h"
 
@@ -64,27 +65,6 @@ QString sideFolderPrefix(const FolderItem &installFolder)
     return QLatin1Char('.') + installFolder.Name() + QStringLiteral(".update-");
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : mFd(fd) {}
-    ~Descriptor()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return mFd; }
-
-private:
-    int mFd;
-};
-
 // Copies what the folder `from` holds into the folder `to`, never following a link: folders and
 // files keep their modes (less group and other write), links are made anew with their targets.
 // Counts the bytes in `size` when `to` is -1 (a dry run that only measures).
@@ -92,7 +72,7 @@ bool copyFolder(int from, int to, qint64 &size, QString &error)
 {
     DIR *listing = ::fdopendir(::dup(from));
     if (!listing) {
-        error = systemError(errno);
+        error = FileDescriptor::ErrorText(errno);
         return false;
     }
     const auto closeListing = qScopeGuard([listing] { ::closedir(listing); });
@@ -104,14 +84,14 @@ bool copyFolder(int from, int to, qint64 &size, QString &error)
             continue;
         struct stat info {};
         if (::fstatat(from, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            error = systemError(errno);
+            error = FileDescriptor::ErrorText(errno);
             return false;
         }
         const mode_t mode = info.st_mode & 0777 & ~kOthersMayNotWrite;
         if (S_ISDIR(info.st_mode)) {
-            const Descriptor source(::openat(from, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            const FileDescriptor source(::openat(from, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (source.get() < 0) {
-                error = systemError(errno);
+                error = FileDescriptor::ErrorText(errno);
                 return false;
             }
             if (to < 0) {
@@ -120,24 +100,24 @@ bool copyFolder(int from, int to, qint64 &size, QString &error)
                 continue;
             }
             if (::mkdirat(to, name, 0700) != 0) {
-                error = systemError(errno);
+                error = FileDescriptor::ErrorText(errno);
                 return false;
             }
-            const Descriptor target(::openat(to, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            const FileDescriptor target(::openat(to, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (target.get() < 0 || !copyFolder(source.get(), target.get(), size, error)
                 || ::fchmod(target.get(), mode) != 0) {
                 if (error.isEmpty())
-                    error = systemError(errno);
+                    error = FileDescriptor::ErrorText(errno);
                 return false;
             }
         } else if (S_ISREG(info.st_mode)) {
             size += info.st_size;
             if (to < 0)
                 continue;
-            const Descriptor source(::openat(from, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-            const Descriptor target(::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            const FileDescriptor source(::openat(from, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            const FileDescriptor target(::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (source.get() < 0 || target.get() < 0) {
-                error = systemError(errno);
+                error = FileDescriptor::ErrorText(errno);
                 return false;
             }
             QByteArray buffer(kCopyChunk, Qt::Uninitialized);
@@ -146,7 +126,7 @@ bool copyFolder(int from, int to, qint64 &size, QString &error)
                 if (read < 0 && errno == EINTR)
                     continue;
                 if (read < 0) {
-                    error = systemError(errno);
+                    error = FileDescriptor::ErrorText(errno);
                     return false;
                 }
                 if (read == 0)
@@ -156,14 +136,14 @@ bool copyFolder(int from, int to, qint64 &size, QString &error)
                     if (put < 0 && errno == EINTR)
                         continue;
                     if (put <= 0) {
-                        error = systemError(put < 0 ? errno : ENOSPC);
+                        error = FileDescriptor::ErrorText(put < 0 ? errno : ENOSPC);
                         return false;
                     }
                     offset += put;
                 }
             }
             if (::fchmod(target.get(), mode) != 0) {
-                error = systemError(errno);
+                error = FileDescriptor::ErrorText(errno);
                 return false;
             }
         } else if (S_ISLNK(info.st_mode)) {
@@ -172,12 +152,12 @@ bool copyFolder(int from, int to, qint64 &size, QString &error)
             QByteArray target(int(info.st_size) + 1, '\0');
             const ssize_t length = ::readlinkat(from, name, target.data(), size_t(target.size()));
             if (length < 0 || length >= target.size()) {
-                error = systemError(length < 0 ? errno : ENAMETOOLONG);
+                error = FileDescriptor::ErrorText(length < 0 ? errno : ENAMETOOLONG);
                 return false;
             }
             target.truncate(int(length));
             if (::symlinkat(target.constData(), to, name) != 0) {
-                error = systemError(errno);
+                error = FileDescriptor::ErrorText(errno);
                 return false;
             }
         }
@@ -198,11 +178,11 @@ qint64 freeBytes(const QString &folder)
 // set on failure, when nothing of the copy is left behind.
 FolderItem copyBeside(const FolderItem &unpacked, const FolderItem &installFolder, QString &error)
 {
-    const Descriptor source(::open(encoded(unpacked.NativePath()).constData(),
+    const FileDescriptor source(::open(encoded(unpacked.NativePath()).constData(),
                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat topInfo {};
     if (source.get() < 0 || ::fstat(source.get(), &topInfo) != 0) {
-        error = systemError(errno);
+        error = FileDescriptor::ErrorText(errno);
         return {};
     }
     qint64 size = 0;
@@ -217,11 +197,11 @@ FolderItem copyBeside(const FolderItem &unpacked, const FolderItem &installFolde
     QByteArray pattern = encoded(parent.NativePath() + QLatin1Char('/') + sideFolderPrefix(installFolder))
                          + QByteArrayLiteral("XXXXXX");
     if (!::mkdtemp(pattern.data())) {
-        error = systemError(errno);
+        error = FileDescriptor::ErrorText(errno);
         return {};
     }
     const FolderItem side(QFile::decodeName(pattern));
-    const Descriptor target(::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor target(::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     qint64 copied = 0;
     const bool done = target.get() >= 0 && copyFolder(source.get(), target.get(), copied, error)
                       && ::fchmod(target.get(), topInfo.st_mode & 0777 & ~kOthersMayNotWrite) == 0
@@ -229,7 +209,7 @@ FolderItem copyBeside(const FolderItem &unpacked, const FolderItem &installFolde
                       && ::syncfs(target.get()) == 0;
     if (!done) {
         if (error.isEmpty())
-            error = systemError(errno);
+            error = FileDescriptor::ErrorText(errno);
         QDir(side.NativePath()).removeRecursively();
         return {};
     }
@@ -333,11 +313,11 @@ bool Install(const FolderItem &unpacked, const FolderItem &installFolder, Folder
     if (::renameat2(AT_FDCWD, encoded(side.NativePath()).constData(), AT_FDCWD,
                     encoded(installFolder.NativePath()).constData(), RENAME_EXCHANGE)
         != 0) {
-        error = systemError(errno);
+        error = FileDescriptor::ErrorText(errno);
         QDir(side.NativePath()).removeRecursively();
         return false;
     }
-    const Descriptor parent(::open(encoded(installFolder.Parent().NativePath()).constData(),
+    const FileDescriptor parent(::open(encoded(installFolder.Parent().NativePath()).constData(),
                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parent.get() >= 0)
         ::fsync(parent.get());
@@ -369,7 +349,7 @@ FolderItem NewWorkFolder()
     const FolderItem temporary = FileCommands::GetApplicationTemporaryFolder(QStringLiteral("Sitemarq"));
     QByteArray pattern = encoded(temporary.NativePath() + QLatin1Char('/') + kWorkFolderPrefix) + QByteArrayLiteral("XXXXXX");
     if (!::mkdtemp(pattern.data())) {
-        SystemLog::Write(QStringLiteral("Software update: no download folder: ") + systemError(errno));
+        SystemLog::Write(QStringLiteral("Software update: no download folder: ") + FileDescriptor::ErrorText(errno));
         return {};
     }
     return FolderItem(QFile::decodeName(pattern));

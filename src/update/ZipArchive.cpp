@@ -2,6 +2,7 @@
 
 #include "platform/Basic.h"
 #include "update/CheckVersionStrings.h"
+#include "update/FileDescriptor.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -29,36 +30,11 @@ QString withName(const QString &text, const QString &name)
     return Basic::Replace(text, QStringLiteral("^0"), name);
 }
 
-QString systemError(int error)
+// Opens `name` below `parent` as a folder, making it when it is missing; a link is never
+// followed. -1 with errno set on failure.
+int openFolder(int parent, const QByteArray &name)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : mFd(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return mFd; }
-    void reset(int fd = -1)
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-        mFd = fd;
-    }
-    int release() { return std::exchange(mFd, -1); }
-
-private:
-    int mFd;
-};
-
-// Opens `name` below `parent` as a folder, making it when `create` is set and it is missing;
-// a link is never followed. -1 with errno set on failure.
-int openFolder(int parent, const QByteArray &name, bool create)
-{
-    if (create && ::mkdirat(parent, name.constData(), kFolderMode) != 0 && errno != EEXIST)
+    if (::mkdirat(parent, name.constData(), kFolderMode) != 0 && errno != EEXIST)
         return -1;
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
@@ -344,21 +320,20 @@ bool ZipEntry::fail(const QString &message)
     return false;
 }
 
-// The folder that holds the entry, opened below the extraction folder without following links;
-// -1 with the error message set on failure. `rootFd` receives the extraction folder.
-int ZipEntry::openParent(bool create, int &rootFd)
+// The folder that holds the entry, opened (and made where missing) below the extraction folder
+// without following a link; -1 with the error message set on failure.
+int ZipEntry::openParent()
 {
-    rootFd = ::open(QFile::encodeName(mRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (rootFd < 0) {
-        fail(systemError(errno));
+    FileDescriptor current(::open(QFile::encodeName(mRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!current.isOpen()) {
+        fail(FileDescriptor::ErrorText(errno));
         return -1;
     }
     const QStringList parts = mPath.split(QLatin1Char('/'));
-    Descriptor current(::dup(rootFd));
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const int next = openFolder(current.get(), QFile::encodeName(parts.at(i)), create);
+        const int next = openFolder(current.get(), QFile::encodeName(parts.at(i)));
         if (next < 0) {
-            fail(systemError(errno));
+            fail(FileDescriptor::ErrorText(errno));
             return -1;
         }
         current.reset(next);
@@ -371,28 +346,26 @@ bool ZipEntry::Extract(const FolderItem &destination, bool)
     mErrorMessage.clear();
     if (mDirectory || mLink)
         return fail(CheckVersionStrings::kArchiveBadName());
-    int rootFd = -1;
-    const Descriptor parent(openParent(true, rootFd));
-    const Descriptor root(rootFd);
-    if (parent.get() < 0)
+    const FileDescriptor parent(openParent());
+    if (!parent.isOpen())
         return false;
     ZipProgressNotifier *notifier = mArchive->ProgressMonitor();
     bool skip = false;
     if (notifier)
         notifier->ZipFileStarting(destination, skip);
-    const Descriptor file(::openat(parent.get(), QFile::encodeName(Name()).constData(),
+    const FileDescriptor file(::openat(parent.get(), QFile::encodeName(Name()).constData(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.get() < 0) {
         const int error = errno;
         bool abort = true;
         if (notifier)
-            notifier->ZipFileError(destination, error, systemError(error), abort);
-        return fail(systemError(error));
+            notifier->ZipFileError(destination, error, FileDescriptor::ErrorText(error), abort);
+        return fail(FileDescriptor::ErrorText(error));
     }
     if (!copyData(file.get(), destination))
         return false;
     if (::fchmod(file.get(), mode_t(mMode)) != 0)
-        return fail(systemError(errno));
+        return fail(FileDescriptor::ErrorText(errno));
     return true;
 }
 
@@ -428,8 +401,8 @@ bool ZipEntry::copyData(int fd, const FolderItem &destination)
                 const int error = put < 0 ? errno : ENOSPC;
                 bool stop = true;
                 if (notifier)
-                    notifier->ZipFileError(destination, error, systemError(error), stop);
-                return fail(systemError(error));
+                    notifier->ZipFileError(destination, error, FileDescriptor::ErrorText(error), stop);
+                return fail(FileDescriptor::ErrorText(error));
             }
             offset += put;
         }
@@ -449,28 +422,24 @@ bool ZipEntry::copyData(int fd, const FolderItem &destination)
 bool ZipEntry::ExtractFolder(const FolderItem &)
 {
     mErrorMessage.clear();
-    int rootFd = -1;
-    const Descriptor parent(openParent(true, rootFd));
-    const Descriptor root(rootFd);
-    if (parent.get() < 0)
+    const FileDescriptor parent(openParent());
+    if (!parent.isOpen())
         return false;
-    const Descriptor folder(openFolder(parent.get(), QFile::encodeName(Name()), true));
+    const FileDescriptor folder(openFolder(parent.get(), QFile::encodeName(Name())));
     if (folder.get() < 0)
-        return fail(systemError(errno));
+        return fail(FileDescriptor::ErrorText(errno));
     if (::fchmod(folder.get(), mode_t(mMode)) != 0)
-        return fail(systemError(errno));
+        return fail(FileDescriptor::ErrorText(errno));
     return true;
 }
 
 bool ZipEntry::ExtractLink(const FolderItem &)
 {
     mErrorMessage.clear();
-    int rootFd = -1;
-    const Descriptor parent(openParent(true, rootFd));
-    const Descriptor root(rootFd);
-    if (parent.get() < 0)
+    const FileDescriptor parent(openParent());
+    if (!parent.isOpen())
         return false;
     if (::symlinkat(QFile::encodeName(mLinkTarget).constData(), parent.get(), QFile::encodeName(Name()).constData()) != 0)
-        return fail(systemError(errno));
+        return fail(FileDescriptor::ErrorText(errno));
     return true;
 }

@@ -123,7 +123,7 @@ private:
     friend class ZipArchive;
     ZipEntry(ZipArchive *archive, qint64 index) : mArchive(archive), mIndex(index) {}
     bool fail(const QString &message);
-    int openParent(bool create, int &rootFd);
+    int openParent();
     bool copyData(int fd, const FolderItem &destination);
 
     ZipArchive *mArchive;

@@ -1,7 +1,3 @@
-#include "FakePresenter.h"
-#include "LoopbackHttpServer.h"
-#include "TestHome.h"
-#include "TestTls.h"
 #include "UpdateFixtures.h"
 #include "prefs/Preferences.h"
 #include "sitedata/TimeOutSocket.h"
@@ -32,26 +28,13 @@ const QString kPage = QStringLiteral("https://maker.test/download");
 const QString kCantInstall
     = QStringLiteral("The application can not be installed, would you like to download the update from our website?");
 
-// Stands in for the browser and the file manager.
-class Opener : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
-};
-
 } // namespace
 
-class TestDownloadUpdate : public QObject {
+class TestDownloadUpdate : public UpdateFixtures::HttpsTest {
     Q_OBJECT
 private:
-    TestTls::Identity mIdentity;
-    std::unique_ptr<TestHome> mHome;
-    std::unique_ptr<LoopbackHttpServer> mServer;
-    std::unique_ptr<FakePresenter> mPresenter;
     std::unique_ptr<UpdateFixtures::Signer> mSigner;
-    Opener mBrowser;
-    Opener mFileManager;
+    UpdateFixtures::UrlRecorder mFileManager;
     int mQuits = 0;
 
     QString installFolder() const { return mHome->path() + QStringLiteral("/Apps/Sitemarq"); }
@@ -100,37 +83,28 @@ private:
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationName(QStringLiteral("Sitemarq"));
-        QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-        mIdentity = TestTls::MakeIdentity();
-        QVERIFY2(!mIdentity.isNull(), "openssl could not make a test certificate");
-        TestTls::TrustOnly(mIdentity.certificate);
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &mBrowser, "open");
+        QVERIFY2(StartProcess(), "openssl could not make a test certificate");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &mFileManager, "open");
         UpdateRelaunch::SetQuitHandlerForTesting([this] { ++mQuits; });
     }
 
     void cleanupTestCase()
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        EndProcess();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         UpdateRelaunch::SetQuitHandlerForTesting({});
     }
 
     void init()
     {
-        mHome = std::make_unique<TestHome>();
-        mPresenter = std::make_unique<FakePresenter>();
+        StartTest();
+        // The offer of the web page is declined unless a test says otherwise.
         mPresenter->buttonAnswers << Presenter::Button::Cancel;
-        mServer = std::make_unique<LoopbackHttpServer>(TestTls::ServerConfiguration(mIdentity));
         mSigner = std::make_unique<UpdateFixtures::Signer>();
         UpdateSignature::SetPublicKeyForTesting(mSigner->PublicKey());
-        Preferences::instance().TestSetup();
-        Preferences::instance().SetValue(UpdateKeys::kStallTimeout, 30);
         UpdateFixtures::MakeInstallFolder(installFolder(), "1.0.0");
         UpdateInstaller::SetInstallFolderForTesting(installFolder());
         UpdateRelaunch::SetUpdateFile({});
-        mBrowser.opened.clear();
         mFileManager.opened.clear();
         mQuits = 0;
     }
@@ -144,11 +118,7 @@ private slots:
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty() || std::none_of(
             QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
             [](QWidget *w) { return w->isVisible(); }));
-        UpdateInstaller::SetInstallFolderForTesting({});
-        UpdateSignature::SetPublicKeyForTesting({});
-        mServer.reset();
-        mPresenter.reset();
-        mHome.reset();
+        EndTest();
     }
 
     // -----------------------------------------------------------------------------------------

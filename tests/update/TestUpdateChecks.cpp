@@ -1,7 +1,3 @@
-#include "FakePresenter.h"
-#include "LoopbackHttpServer.h"
-#include "TestHome.h"
-#include "TestTls.h"
 #include "UpdateFixtures.h"
 #include "app/Clock.h"
 #include "app/MenuRouter.h"
@@ -29,25 +25,11 @@ namespace {
 
 const QDateTime kNow(QDate(2024, 5, 6), QTime(12, 0));
 
-// Stands in for the browser.
-class Browser : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
-};
-
 } // namespace
 
-class TestUpdateChecks : public QObject {
+class TestUpdateChecks : public UpdateFixtures::HttpsTest {
     Q_OBJECT
 private:
-    TestTls::Identity mIdentity;
-    std::unique_ptr<TestHome> mHome;
-    std::unique_ptr<LoopbackHttpServer> mServer;
-    std::unique_ptr<FakePresenter> mPresenter;
-    Browser mBrowser;
-
     Preferences &preferences() { return Preferences::instance(); }
 
     // A window that closed itself in the test's own call is deleted once deferred deletes run.
@@ -85,44 +67,27 @@ private:
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationName(QStringLiteral("Sitemarq"));
-        QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-        mIdentity = TestTls::MakeIdentity();
-        QVERIFY2(!mIdentity.isNull(), "openssl could not make a test certificate");
-        TestTls::TrustOnly(mIdentity.certificate);
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &mBrowser, "open");
+        QVERIFY2(StartProcess(), "openssl could not make a test certificate");
         UpdateCommands::RegisterUpdateCommands();
     }
 
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
+    void cleanupTestCase() { EndProcess(); }
 
     void init()
     {
-        mHome = std::make_unique<TestHome>();
-        mPresenter = std::make_unique<FakePresenter>();
-        mServer = std::make_unique<LoopbackHttpServer>(TestTls::ServerConfiguration(mIdentity));
+        StartTest();
         Clock::SetTestTime(kNow);
-        preferences().TestSetup();
         preferences().SetValue(UpdateKeys::kVersionFileURL, mServer->url(QStringLiteral("/pad.plist")));
-        preferences().SetValue(UpdateKeys::kStallTimeout, 30);
         preferences().SetValue(PreferenceKeys::kLastUpdateCheck, 0.0);
         preferences().SetValue(PreferenceKeys::kCheckVersion, true);
-        mBrowser.opened.clear();
     }
 
     void cleanup()
     {
         closeWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        UpdateInstaller::SetInstallFolderForTesting({});
-        UpdateSignature::SetPublicKeyForTesting({});
         Clock::SetTestTime({});
-        mServer.reset();
-        mPresenter.reset();
-        mHome.reset();
+        EndTest();
     }
 
     // -----------------------------------------------------------------------------------------

@@ -1,6 +1,3 @@
-#include "LoopbackHttpServer.h"
-#include "TestHome.h"
-#include "TestTls.h"
 #include "UpdateFixtures.h"
 #include "prefs/Preferences.h"
 #include "update/MacPADVersionCheckSocket.h"
@@ -22,13 +19,9 @@ public:
 
 } // namespace
 
-class TestVersionCheck : public QObject {
+class TestVersionCheck : public UpdateFixtures::HttpsTest {
     Q_OBJECT
 private:
-    TestTls::Identity mIdentity;
-    std::unique_ptr<TestHome> mHome;
-    std::unique_ptr<LoopbackHttpServer> mServer;
-
     // Runs one check of the version file at `path` against `current`; the result code.
     int check(Probe &probe, const QString &path, const QString &current = QStringLiteral("1.0"))
     {
@@ -40,25 +33,10 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        mIdentity = TestTls::MakeIdentity();
-        QVERIFY2(!mIdentity.isNull(), "openssl could not make a test certificate");
-        TestTls::TrustOnly(mIdentity.certificate);
-    }
-
-    void init()
-    {
-        mHome = std::make_unique<TestHome>();
-        Preferences::instance().TestSetup();
-        mServer = std::make_unique<LoopbackHttpServer>(TestTls::ServerConfiguration(mIdentity));
-    }
-
-    void cleanup()
-    {
-        mServer.reset();
-        mHome.reset();
-    }
+    void initTestCase() { QVERIFY2(StartProcess(), "openssl could not make a test certificate"); }
+    void cleanupTestCase() { EndProcess(); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     // -----------------------------------------------------------------------------------------
     // Version comparison

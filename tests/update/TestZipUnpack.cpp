@@ -108,6 +108,20 @@ private:
         QVERIFY(gone.wait(10000));
     }
 
+    // Starts unpacking a release; the worker waits at its first step until `gate` is released.
+    ZipThread *startHeld(QSemaphore &gate, QObject *receiver)
+    {
+        ZipThread::SetFreeSpaceForTesting([&gate](const QString &) {
+            gate.acquire();
+            return qint64(-1);
+        });
+        auto *archive = new ZipArchive;
+        archive->Open(FolderItem(archiveFile(MakeRelease(QStringLiteral("Sitemarq"), "2.0"))));
+        auto *thread = new ZipThread;
+        thread->Decompress(archive, FolderItem(stagingFolder()), true, receiver);
+        return thread;
+    }
+
 private slots:
     void init()
     {
@@ -363,20 +377,12 @@ private slots:
     {
         FakePresenter presenter;
         Receiver receiver;
-        // The worker waits at its first step until the test has pressed Cancel.
-        QSemaphore pressed;
-        ZipThread::SetFreeSpaceForTesting([&pressed](const QString &) {
-            pressed.acquire();
-            return qint64(-1);
-        });
-        auto *archive = new ZipArchive;
-        QVERIFY(archive->Open(FolderItem(archiveFile(MakeRelease(QStringLiteral("Sitemarq"), "2.0")))));
-        auto *thread = new ZipThread;
+        QSemaphore gate;
+        ZipThread *thread = startHeld(gate, &receiver);
         QSignalSpy gone(thread, &QObject::destroyed);
-        thread->Decompress(archive, FolderItem(stagingFolder()), true, &receiver);
         QVERIFY(progressWindow());
         QTest::mouseClick(progressWindow()->cancelBut, Qt::LeftButton);
-        pressed.release();
+        gate.release();
         QVERIFY(gone.wait(10000));
         QCOMPARE(receiver.messages, QStringList{QStringLiteral("Error")});
         QVERIFY2(presenter.messages.constFirst().message.endsWith(QStringLiteral(" failed: Aborted")),
@@ -387,18 +393,11 @@ private slots:
     {
         FakePresenter presenter;
         auto *receiver = new Receiver;
-        QSemaphore closed;
-        ZipThread::SetFreeSpaceForTesting([&closed](const QString &) {
-            closed.acquire();
-            return qint64(-1);
-        });
-        auto *archive = new ZipArchive;
-        QVERIFY(archive->Open(FolderItem(archiveFile(MakeRelease(QStringLiteral("Sitemarq"), "2.0")))));
-        auto *thread = new ZipThread;
+        QSemaphore gate;
+        ZipThread *thread = startHeld(gate, receiver);
         QSignalSpy gone(thread, &QObject::destroyed);
-        thread->Decompress(archive, FolderItem(stagingFolder()), true, receiver);
         delete receiver;
-        closed.release();
+        gate.release();
         QVERIFY(gone.wait(10000));
         QVERIFY(presenter.messages.isEmpty());
         QVERIFY(!QFile::exists(stagingFolder() + QStringLiteral("/Sitemarq/share/sitemarq/VERSION")));

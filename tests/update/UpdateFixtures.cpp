@@ -3,7 +3,12 @@
 #include "update/UpdateInstaller.h"
 #include "update/UpdateSignature.h"
 
+#include "prefs/Preferences.h"
+#include "update/UpdateKeys.h"
+
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -153,6 +158,44 @@ QByteArray Signer::SignRelease(const QByteArray &file, const QString &name, cons
                    reinterpret_cast<const unsigned char *>(statement.constData()), size_t(statement.size()));
     EVP_MD_CTX_free(context);
     return signature.toBase64();
+}
+
+bool HttpsTest::StartProcess()
+{
+    QApplication::setApplicationName(QStringLiteral("Sitemarq"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &mBrowser, "open");
+    mIdentity = TestTls::MakeIdentity();
+    if (mIdentity.isNull())
+        return false;
+    TestTls::TrustOnly(mIdentity.certificate);
+    return true;
+}
+
+void HttpsTest::EndProcess()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+void HttpsTest::StartTest()
+{
+    mHome = std::make_unique<TestHome>();
+    mPresenter = std::make_unique<FakePresenter>();
+    mServer = std::make_unique<LoopbackHttpServer>(TestTls::ServerConfiguration(mIdentity));
+    mBrowser.opened.clear();
+    // The one store lives for the whole run: each test starts from the defaults it relies on.
+    Preferences::instance().TestSetup();
+    Preferences::instance().SetValue(UpdateKeys::kStallTimeout, UpdateKeys::kStallTimeout.Default);
+    Preferences::instance().SetValue(UpdateKeys::kVersionFileURL, QString());
+}
+
+void HttpsTest::EndTest()
+{
+    UpdateInstaller::SetInstallFolderForTesting({});
+    UpdateSignature::SetPublicKeyForTesting({});
+    mServer.reset();
+    mPresenter.reset();
+    mHome.reset();
 }
 
 } // namespace UpdateFixtures

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "FakePresenter.h"
+#include "LoopbackHttpServer.h"
+#include "TestHome.h"
+#include "TestTls.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -59,5 +66,32 @@ private:
 
 bool WriteFile(const QString &path, const QByteArray &data);
 QByteArray ReadFile(const QString &path);
+
+// Stands in for the browser or the file manager: records every address it is asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
+};
+
+// What the https tests of the update share: the program named "Sitemarq" at version 1.0.0, a
+// certificate that the process trusts alone, the browser stand-in, and for each test a fresh
+// home, a recording presenter and an https server.
+class HttpsTest : public QObject {
+protected:
+    // From initTestCase; false when openssl could not make the certificate.
+    bool StartProcess();
+    void EndProcess();
+    // From init and cleanup.
+    void StartTest();
+    void EndTest();
+
+    TestTls::Identity mIdentity;
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<FakePresenter> mPresenter;
+    std::unique_ptr<LoopbackHttpServer> mServer;
+    UrlRecorder mBrowser;
+};
 
 } // namespace UpdateFixtures

@@ -7,8 +7,7 @@ class QShortcut;
 // Enter press the default button, Escape the cancel button, wherever the focus is in the window.
 namespace ButtonKeys {
 
-// Binds Return and Enter of the button's window to the button and draws it as the default;
-// the shortcuts come back so the window can take the role away again.
+// Binds Return and Enter of the button's window to the button and draws it as the default.
 QShortcut *MakeDefault(QPushButton *button);
 // Binds Escape of the button's window to the button.
 QShortcut *MakeCancel(QPushButton *button);

@@ -12,7 +12,6 @@
 class BetterProgressBar;
 class QLabel;
 class QPushButton;
-class QShortcut;
 class TimeOutSocket;
 class ZipThread;
 class cAppIcon;
@@ -97,5 +96,4 @@ private:
     int mRedirects = 0;
     qint64 mReceived = 0;
     QPointer<ZipThread> mThread;
-    QShortcut *mReturnKey = nullptr;
 };

@@ -88,6 +88,6 @@ void WNDDownloadUpdate::showReady()
     PBMainButton->setGeometry(kReadyButtonFrame);
     PBMainButton->setText(CheckVersionStrings::kinstallandRelaunch());
     // Return presses it too; Escape keeps doing so.
-    mReturnKey = ButtonKeys::MakeDefault(PBMainButton);
+    ButtonKeys::MakeDefault(PBMainButton);
     txtTransfer->hide();
 }

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -377,6 +378,32 @@ private slots:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!window);
         QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void signingScript_makesSignaturesTheProgramAccepts()
+    {
+        QTemporaryDir folder;
+        const QString key = folder.filePath(QStringLiteral("key.pem"));
+        const QString archive = folder.filePath(QStringLiteral("release.zip"));
+        QVERIFY(UpdateFixtures::WriteFile(archive, MakeRelease(QStringLiteral("Sitemarq"), "2.0")));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), {QStringLiteral("genpkey"), QStringLiteral("-algorithm"),
+                                                  QStringLiteral("ed25519"), QStringLiteral("-out"), key});
+        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+        openssl.start(QStringLiteral("openssl"), {QStringLiteral("pkey"), QStringLiteral("-in"), key, QStringLiteral("-pubout"),
+                                                  QStringLiteral("-outform"), QStringLiteral("DER")});
+        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+        UpdateSignature::SetPublicKeyForTesting(openssl.readAllStandardOutput().right(32));
+
+        QProcess script;
+        script.start(QStringLiteral(SITEMARQ_SOURCE_DIR "/scripts/sign-update.sh"),
+                     {key, archive, QStringLiteral("2.0B1"), kName});
+        QVERIFY(script.waitForFinished(30000));
+        QCOMPARE(script.exitCode(), 0);
+        const QByteArray signature = UpdateFixtures::ReadFile(archive + QStringLiteral(".sig"));
+        QCOMPARE(UpdateSignature::Verify(archive, kName, QStringLiteral("2.0b1"), signature), UpdateSignature::Result::Valid);
+        QCOMPARE(UpdateSignature::Verify(archive, QStringLiteral("release.zip"), QStringLiteral("2.0b1"), signature),
+                 UpdateSignature::Result::Mismatch);
     }
 
     void failedInstall_leavesTheInstallFolderAsItWas()

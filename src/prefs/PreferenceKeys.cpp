@@ -10,15 +10,16 @@ constexpr int kOtherColumnWidth = 130;
 PreferenceKey<bool> SkipVersion(const QString &version)
 {
     // The version comes from a file on the network: only characters that are safe in a key pass.
-    QString safe;
+    const auto safe = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.'
+               || c == u'-' || c == u'_';
+    };
+    QString key = QStringLiteral("SkipVersion-");
     for (const QChar c : version) {
-        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
-                           || c == QLatin1Char('-') || c == QLatin1Char('_');
-        if (plain)
-            safe += c;
+        if (safe(c))
+            key += c;
     }
-    return {QStringLiteral("SkipVersion-") + safe, false};
+    return {key, false};
 }
 
 PreferenceKey<int> SplitterPosition(int currentTop)

@@ -1,5 +1,7 @@
 #include "app/SitemarqApplication.h"
 
+#include "app/AppInfo.h"
+
 #include "app/FileCommands.h"
 #include "app/GlobalMethods.h"
 #include "app/Localizable.h"
@@ -98,7 +100,7 @@ QString SitemarqApplication::ApplicationIdentifier()
 
 QDateTime SitemarqApplication::BuildDate()
 {
-    return QDateTime(QDate(2012, 8, 1), QTime(11, 20, 33));
+    return AppInfo::BuildDate();
 }
 
 bool SitemarqApplication::OKToDownloadUpdate(const QString &)

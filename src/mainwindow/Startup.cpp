@@ -17,11 +17,13 @@
 #include "app/StartupHooks.h"
 #include "app/SystemLog.h"
 #include "app/kCommonStrings.h"
+#include "crash/CrashWindows.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/WNDMain.h"
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
+#include "update/UpdateCommands.h"
 #include "windowing/CocoaSpellChecker.h"
 #include "windowing/MenuBar1.h"
 #include "windowing/WindowMenuManager.h"
@@ -102,6 +104,7 @@ void _ApplicationAddMenuHandlers()
         return false;
     });
     SitemarqApplication::AddMenuHandlers();
+    RegisterCrashWindows();
 }
 
 bool Open()
@@ -113,6 +116,7 @@ bool Open()
 
         Preferences::instance().Load();
         Localizable::SetMakerWebSite(Preferences::instance().Value(PreferenceKeys::kMakerWebSite));
+        UpdateCommands::AtStartUp();
         StartVersionCheckWhenDue();
 
         if (MenuItem *toggle = MenuAccessors::ViewToggleDomainDetailsView())
@@ -151,6 +155,8 @@ int Run(SitemarqApplication &application)
     }
 
     FileTypes1::_Initialize();
+    // Item classes of other folders are known before the menu bar builds its items.
+    UpdateCommands::RegisterUpdateCommands();
     MenuRouter::instance().SetMenuBar(&MenuBar1::instance());
     _ApplicationAddMenuHandlers();
     WNDMain *main = WNDMain::instance();

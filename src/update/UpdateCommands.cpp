@@ -1,8 +1,8 @@
 #include "update/UpdateCommands.h"
 
-#include "app/Clock.h"
 #include "app/MenuRouter.h"
 #include "app/Presenter.h"
+#include "app/StartupHooks.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
 #include "update/CheckVersionStrings.h"
@@ -56,28 +56,13 @@ void RegisterUpdateCommands()
         StartManualCheck();
         return true;
     });
-}
-
-bool CheckIsDue(double lastCheck, double now)
-{
-    return lastCheck == 0 || now - lastCheck > kCheckInterval;
-}
-
-bool AutomaticCheckDue()
-{
-    // The very first start has no preferences file yet, and makes no check.
-    if (!Preferences::GetPreferencesFile().Exists())
-        return false;
-    Preferences &preferences = Preferences::instance();
-    return preferences.Value(PreferenceKeys::kCheckVersion)
-           && CheckIsDue(preferences.Value(PreferenceKeys::kLastUpdateCheck), Clock::TotalSecondsNow());
+    // The start-up decides when the quiet check is due.
+    StartupHooks::SetQuietVersionCheck([] { StartQuietCheck(); });
 }
 
 void AtStartUp()
 {
     UpdateInstaller::RemoveLeftovers(UpdateInstaller::InstallFolder());
-    if (AutomaticCheckDue())
-        StartQuietCheck();
 }
 
 OnOpenVersionCheck *StartQuietCheck()

@@ -16,21 +16,12 @@ public:
 // How the software update joins the program.
 namespace UpdateCommands {
 
-// Six days between automatic checks.
-constexpr double kCheckInterval = 518400;
-
-// Registers the menu item class "MICheckForUpdate" (before the menu bar is built) and binds the
-// application's handler of "HelpCheckForUpdate".
+// Registers the menu item class "MICheckForUpdate" (before the menu bar is built), binds the
+// application's handler of "HelpCheckForUpdate" and gives the start-up its quiet check.
 void RegisterUpdateCommands();
 
-// At start-up, once the preferences are loaded: removes what earlier updates left behind and,
-// when a preferences file already exists, "Check_Version" is on and the last check is six days
-// old (or none has finished yet), starts the quiet check.
+// At start-up: removes what earlier updates left behind.
 void AtStartUp();
-
-// Due when no check has finished yet, or more than six days have passed since the last.
-bool CheckIsDue(double lastCheck, double now);
-bool AutomaticCheckDue();
 
 // Starts a check that shows nothing but a newer version; nullptr when checks are off (no
 // version file address).

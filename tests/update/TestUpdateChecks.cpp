@@ -1,5 +1,6 @@
 #include "UpdateFixtures.h"
 #include "app/Clock.h"
+#include "app/StartupHooks.h"
 #include "app/MenuRouter.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -93,41 +94,13 @@ private slots:
     // -----------------------------------------------------------------------------------------
     // When the automatic check runs
 
-    void checkIsDue_data()
-    {
-        QTest::addColumn<double>("lastCheck");
-        QTest::addColumn<bool>("due");
-        const double now = Clock::TotalSeconds(kNow);
-        QTest::newRow("never") << 0.0 << true;
-        QTest::newRow("just now") << now << false;
-        QTest::newRow("exactly six days") << now - UpdateCommands::kCheckInterval << false;
-        QTest::newRow("past six days") << now - UpdateCommands::kCheckInterval - 1 << true;
-    }
-    void checkIsDue()
-    {
-        QFETCH(double, lastCheck);
-        QFETCH(bool, due);
-        QCOMPARE(UpdateCommands::CheckIsDue(lastCheck, Clock::TotalSeconds(kNow)), due);
-    }
-
-    void automaticCheck_needsAPreferencesFileAndTheSetting()
-    {
-        QVERIFY(!UpdateCommands::AutomaticCheckDue()); // the very first start
-        QVERIFY(preferences().Save());
-        QVERIFY(UpdateCommands::AutomaticCheckDue());
-        preferences().SetValue(PreferenceKeys::kCheckVersion, false);
-        QVERIFY(!UpdateCommands::AutomaticCheckDue());
-        preferences().SetValue(PreferenceKeys::kCheckVersion, true);
-        preferences().SetValue(PreferenceKeys::kLastUpdateCheck, Clock::TotalSeconds(kNow) - 60);
-        QVERIFY(!UpdateCommands::AutomaticCheckDue());
-    }
-
-    void atStartUp_startsTheQuietCheckWhenDue()
+    void atStartUp_givesTheStartUpItsQuietCheck()
     {
         QVERIFY(preferences().Save());
         serveVersion(VersionFile(QStringLiteral("1.0.0")));
         QSignalSpy asked(mServer.get(), &LoopbackHttpServer::requestReceived);
         UpdateCommands::AtStartUp();
+        StartupHooks::StartQuietVersionCheck();
         QVERIFY(asked.wait(10000));
         QTRY_COMPARE(preferences().Value(PreferenceKeys::kLastUpdateCheck), Clock::TotalSeconds(kNow));
         QVERIFY(mPresenter->messages.isEmpty());

@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace Basic {
@@ -265,6 +267,78 @@ QString Str(double value)
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
+}
+
+namespace {
+
+char16_t unitAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+char16_t unitAt(QByteArrayView text, qsizetype i)
+{
+    return char16_t(uchar(text[i]));
+}
+
+// The extent of the number that makes up the whole of `text` (blanks around it left out), or
+// {0, 0} when the text is anything else.
+template <typename Text>
+std::pair<qsizetype, qsizetype> numberExtent(const Text &text)
+{
+    const auto at = [&](qsizetype i) { return unitAt(text, i); };
+    const auto isDigit = [&](qsizetype i) { return at(i) >= u'0' && at(i) <= u'9'; };
+    const auto isBlank = [&](qsizetype i) { return at(i) == u' ' || at(i) == u'\t'; };
+    qsizetype end = text.size();
+    while (end > 0 && isBlank(end - 1))
+        --end;
+    qsizetype i = 0;
+    while (i < end && isBlank(i))
+        ++i;
+    const qsizetype begin = i;
+    if (i < end && (at(i) == u'+' || at(i) == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < end && isDigit(i); ++i)
+        ++digits;
+    if (i < end && at(i) == u'.')
+        for (++i; i < end && isDigit(i); ++i)
+            ++digits;
+    if (digits == 0)
+        return {0, 0};
+    if (i < end && (at(i) == u'e' || at(i) == u'E')) {
+        ++i;
+        if (i < end && (at(i) == u'+' || at(i) == u'-'))
+            ++i;
+        if (i == end || !isDigit(i))
+            return {0, 0};
+        while (i < end && isDigit(i))
+            ++i;
+    }
+    return i == end ? std::pair{begin, end} : std::pair<qsizetype, qsizetype>{0, 0};
+}
+
+} // namespace
+
+bool IsNumeric(QStringView s)
+{
+    const auto [begin, end] = numberExtent(s);
+    return end > begin;
+}
+
+bool ReadNumber(QByteArrayView utf8, double &value)
+{
+    const auto [begin, end] = numberExtent(utf8);
+    if (end <= begin)
+        return false;
+    const char *first = utf8.data() + begin;
+    // from_chars takes no "+" sign.
+    if (*first == '+')
+        ++first;
+    const std::from_chars_result read = std::from_chars(first, utf8.data() + end, value);
+    if (read.ec == std::errc::result_out_of_range)
+        value = std::strtod(std::string(first, utf8.data() + end).c_str(), nullptr);
+    return true;
 }
 
 QString Chr(uint codePoint)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <QVariant>
 
@@ -46,6 +48,12 @@ int StrComp(const QString &a, const QString &b);
 // The leading number of the text, as the framework's Val: "12abc" gives 12, "abc" gives 0.
 double Val(const QString &s);
 QString Str(double value);
+// Whether the whole text is one decimal number: blanks around it, a sign, digits with at most one
+// point, an exponent ("12", " -3.5 ", "1e6", ".5"), as the framework's numeric test. An empty
+// text is not a number.
+bool IsNumeric(QStringView s);
+// The same test on UTF-8 text, giving the number when it is one.
+bool ReadNumber(QByteArrayView utf8, double &value);
 QString Chr(uint codePoint);
 uint Asc(const QString &s);
 

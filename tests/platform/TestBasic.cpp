@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <limits>
+
 using namespace Basic;
 
 class TestBasic : public QObject {
@@ -161,6 +163,42 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(Val(text), value);
+    }
+
+    void isNumeric_wholeTextIsOneNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<double>("value");
+        QTest::newRow("digit") << "3" << true << 3.0;
+        QTest::newRow("blanks around") << " \t-3.5  " << true << -3.5;
+        QTest::newRow("plus sign") << "+7" << true << 7.0;
+        QTest::newRow("exponent") << "1.5E3" << true << 1500.0;
+        QTest::newRow("point first") << ".5" << true << 0.5;
+        QTest::newRow("point last") << "5." << true << 5.0;
+        QTest::newRow("huge") << "1e999" << true << std::numeric_limits<double>::infinity();
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("blanks") << "  " << false << 0.0;
+        QTest::newRow("sign alone") << "-" << false << 0.0;
+        QTest::newRow("point alone") << "." << false << 0.0;
+        QTest::newRow("trailing text") << "12abc" << false << 0.0;
+        QTest::newRow("date") << "2024-03-10" << false << 0.0;
+        QTest::newRow("address") << "192.0.2.1" << false << 0.0;
+        QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+        QTest::newRow("hex") << "0x10" << false << 0.0;
+        QTest::newRow("inner blank") << "1 000" << false << 0.0;
+        QTest::newRow("word") << "inf" << false << 0.0;
+    }
+    void isNumeric_wholeTextIsOneNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QFETCH(double, value);
+        QCOMPARE(IsNumeric(text), numeric);
+        double read = -1;
+        QCOMPARE(ReadNumber(text.toUtf8(), read), numeric);
+        if (numeric)
+            QCOMPARE(read, value);
     }
 
     void varType_givesTheFrameworkCodes()

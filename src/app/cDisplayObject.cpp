@@ -3,18 +3,36 @@
 #include "app/Clock.h"
 #include "app/mLocalization.h"
 #include "platform/Basic.h"
+#include "platform/RuntimeException.h"
 
 #include <QLocale>
 #include <cmath>
 
+cDisplayObject::cDisplayObject() : mNames(PropertyNames::Empty()) {}
+
+cDisplayObject::cDisplayObject(PropertyNames::Ref names, PropertyValues values)
+    : mNames(std::move(names)), mValues(std::move(values))
+{
+    if (!mNames || mNames->Count() != mValues.Count())
+        throw RuntimeException(QStringLiteral("A display item needs one value per name"));
+}
+
 void cDisplayObject::AddProperty(const QString &key, const QVariant &value)
 {
-    Properties.SetValue(key, value);
+    const int index = mNames->IndexOf(key);
+    if (index >= 0) {
+        mValues.Set(index, value);
+        return;
+    }
+    PropertyNames::Ref longer = mNames->With(key);
+    mValues.Append(value);
+    mNames = std::move(longer);
 }
 
 QVariant cDisplayObject::GetProperty(const QString &key) const
 {
-    return Properties.Value(key);
+    const int index = mNames->IndexOf(key);
+    return index < 0 ? QVariant() : mValues.Value(index);
 }
 
 qint64 cDisplayObject::GetDomainId() const
@@ -26,19 +44,20 @@ qint64 cDisplayObject::GetDomainId() const
 
 void cDisplayObject::EditProperty(const QString &key, const QVariant &value)
 {
-    Properties.ReplaceValue(key, value);
+    const int index = mNames->IndexOf(key);
+    if (index >= 0)
+        mValues.Set(index, value);
 }
 
 QVariant cDisplayObject::GetPropertyById(int index) const
 {
-    return Properties.ValueAt(index);
+    return mValues.Value(index);
 }
 
 QString cDisplayObject::GetPropertyAsString(const QString &key) const
 {
-    if (!Properties.HasKey(key))
-        return {};
-    return DisplayText(GetProperty(key));
+    const int index = mNames->IndexOf(key);
+    return index < 0 ? QString() : DisplayText(mValues.Value(index));
 }
 
 QString cDisplayObject::DisplayText(const QVariant &value)
@@ -71,20 +90,29 @@ QString cDisplayObject::DisplayText(const QVariant &value)
 
 int cDisplayObject::PropertyCount() const
 {
-    return Properties.Count();
+    return mValues.Count();
 }
 
 QString cDisplayObject::GetKey(int index) const
 {
-    return Properties.Key(index);
+    if (index < 0 || index >= mNames->Count())
+        throw OutOfBoundsException(QStringLiteral("Display item key %1 out of range").arg(index));
+    return mNames->Name(index);
 }
 
 int cDisplayObject::GetPropertyType(int index) const
 {
-    return Basic::VarType(Properties.ValueAt(index));
+    return mValues.TypeCode(index);
 }
 
 int cDisplayObject::GetPropertyType(const QString &key) const
 {
-    return Basic::VarType(GetProperty(key));
+    const int index = mNames->IndexOf(key);
+    return index < 0 ? Basic::TypeNil : mValues.TypeCode(index);
+}
+
+StoredPictureRef cDisplayObject::GetStoredPicture(const QString &key) const
+{
+    const int index = mNames->IndexOf(key);
+    return index < 0 ? StoredPictureRef() : mValues.StoredPictureAt(index);
 }

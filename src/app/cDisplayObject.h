@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/Dictionary.h"
+#include "app/PropertyNames.h"
+#include "app/PropertyValues.h"
 
 #include <QMetaType>
 #include <QString>
@@ -10,11 +11,16 @@
 // One displayed domain: its values keyed by domains column name (letter case ignored) beside the
 // display state the viewer keeps for it. A plain value holder: it never draws or touches the
 // database. Shared by the viewer, the main window, the domain info window and their messages.
+//
+// A library of 100,000 domains is held as as many objects, so the names live in a table shared
+// by the objects of one load (PropertyNames) and the values are packed (PropertyValues); stored
+// pictures stay compressed until they are drawn.
 class cDisplayObject {
 public:
-    cDisplayObject() = default;
+    cDisplayObject();
+    // An object holding `values` under `names`, one value per name.
+    cDisplayObject(PropertyNames::Ref names, PropertyValues values);
 
-    Dictionary Properties;
     int x = 0;
     int y = 0;
     bool Selected = false;
@@ -25,12 +31,14 @@ public:
 
     // Stores the value under the key, replacing an entry of the same name in any letter case.
     void AddProperty(const QString &key, const QVariant &value);
-    // The value under the key, or nothing.
+    // The value under the key, or nothing. A stored picture is decoded (through PictureCache).
     QVariant GetProperty(const QString &key) const;
     // "domainId" as a number: 0 when missing, -1 when negative.
     qint64 GetDomainId() const;
     // Replaces the value only where the key exists; never adds an entry.
     void EditProperty(const QString &key, const QVariant &value);
+    // Index access in the entries' order; an index outside 0 to PropertyCount()-1 throws
+    // OutOfBoundsException.
     QVariant GetPropertyById(int index) const;
     // The value as the viewer shows it (dates as Today/Yesterday/Tomorrow or abbreviated,
     // numbers grouped in thousands with an empty text for 0).
@@ -39,11 +47,21 @@ public:
     QString GetKey(int index) const;
     int GetPropertyType(int index) const;
     int GetPropertyType(const QString &key) const;
+    // The picture under the key as it is held, compressed (its size, its file), without decoding
+    // it; nothing when the key holds anything else.
+    StoredPictureRef GetStoredPicture(const QString &key) const;
+
+    // The index of the key (letter case ignored), -1 when absent; with Names() it lets a caller
+    // that reads one key of many objects look it up once per table.
+    int IndexOfKey(const QString &key) const { return mNames->IndexOf(key); }
+    const PropertyNames &Names() const { return *mNames; }
 
     // The display text of a value, as GetPropertyAsString gives it.
     static QString DisplayText(const QVariant &value);
 
 private:
+    PropertyNames::Ref mNames;
+    PropertyValues mValues;
     QVariant mRowTag;
 };
 

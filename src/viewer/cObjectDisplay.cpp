@@ -501,21 +501,15 @@ int cObjectDisplay::Compare(const cDisplayObjectRef &, const QString &) const
     return 0;
 }
 
-// The value under `key`, looked for first at the position it had in the previous item: items
-// of one group hold their columns in the same order, so a sort reads each value at once.
-static QVariant valueAt(const cDisplayObject &item, const QString &key, int &position)
+// The value under `key`. Items of one load share their table of names, so the key is looked up
+// once per table rather than once per item.
+static QVariant valueAt(const cDisplayObject &item, const QString &key, const PropertyNames *&names, int &position)
 {
-    const Dictionary &properties = item.Properties;
-    if (position >= 0 && position < properties.Count() &&
-        QString::compare(properties.Key(position), key, Qt::CaseInsensitive) == 0)
-        return properties.ValueAt(position);
-    for (int i = 0; i < properties.Count(); ++i) {
-        if (QString::compare(properties.Key(i), key, Qt::CaseInsensitive) == 0) {
-            position = i;
-            return properties.ValueAt(i);
-        }
+    if (&item.Names() != names) {
+        names = &item.Names();
+        position = item.IndexOfKey(key);
     }
-    return {};
+    return position < 0 ? QVariant() : item.GetPropertyById(position);
 }
 
 void cObjectDisplay::Sort()
@@ -527,9 +521,10 @@ void cObjectDisplay::Sort()
         const QString key = ListColumns.at(column).ColumnTag.toString();
         std::vector<SortEntry> entries;
         entries.reserve(size_t(MyObjects.size()));
+        const PropertyNames *names = nullptr;
         int position = -1;
         for (const cDisplayObjectRef &item : std::as_const(MyObjects))
-            entries.push_back({ValueOrder::KeyOf(valueAt(*item, key, position)), item});
+            entries.push_back({ValueOrder::KeyOf(valueAt(*item, key, names, position)), item});
         QList<SortEntry *> order;
         order.reserve(qsizetype(entries.size()));
         for (SortEntry &entry : entries)

@@ -4,15 +4,15 @@
 #include "app/PixelLines.h"
 #include "app/Presenter.h"
 #include "app/Resources.h"
+#include "app/StoredPicture.h"
 #include "app/SystemFonts.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
+#include "platform/Base64.h"
 #include "viewer/ImagePlayEffectsLibrary.h"
 #include "viewer/mGraphics.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -26,8 +26,6 @@ constexpr int kShadowRadius = 4;
 constexpr int kMessageRise = 29;
 constexpr int kNameTop = 29;
 constexpr int kPictureGap = 29;
-// Thumbnails are small captures; anything beyond this many pixels is not one.
-constexpr qint64 kLargestThumbnailPixels = 4096 * 4096;
 
 int channel(double value)
 {
@@ -134,18 +132,7 @@ void cSitePreview::ResetPreview()
 
 QImage cSitePreview::DecodeThumbnail(const QString &base64)
 {
-    const QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kLargestThumbnailPixels)
-        return {};
-    return reader.read();
+    return StoredPicture::Decode(Base64::Decode(base64.toLatin1()));
 }
 
 QImage cSitePreview::PreparedThumbnail(const QImage &thumbnail, qreal ratio)

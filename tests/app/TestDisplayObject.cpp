@@ -1,5 +1,9 @@
+#include "TestPictures.h"
 #include "app/Clock.h"
+#include "app/PictureCache.h"
 #include "app/cDisplayObject.h"
+#include "platform/Basic.h"
+#include "platform/RuntimeException.h"
 
 #include <QImage>
 #include <QLocale>
@@ -99,6 +103,147 @@ private slots:
         QCOMPARE(o.GetPropertyType(0), 9);
         QCOMPARE(o.GetPropertyType(QStringLiteral("missing")), 0);
         QCOMPARE(o.GetKey(0), QStringLiteral("thumbnail"));
+    }
+
+    void values_readBackAsStored_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("nothing") << QVariant();
+        QTest::newRow("integer") << QVariant(-7);
+        QTest::newRow("64-bit integer") << QVariant(qint64(1) << 40);
+        QTest::newRow("double") << QVariant(2.5);
+        QTest::newRow("text") << QVariant(QStringLiteral("http://example.com"));
+        QTest::newRow("text beyond ASCII") << QVariant(QStringLiteral("Zürich – 東京 \U0001F600"));
+        QTest::newRow("empty text") << QVariant(QString(""));
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
+        QTest::newRow("Boolean") << QVariant(true);
+        QTest::newRow("unsigned") << QVariant(4000000000u);
+        QTest::newRow("picture") << QVariant(QImage(3, 2, QImage::Format_ARGB32));
+    }
+    void values_readBackAsStored()
+    {
+        QFETCH(QVariant, value);
+        cDisplayObject o;
+        o.AddProperty(QStringLiteral("before"), QStringLiteral("left alone"));
+        o.AddProperty(QStringLiteral("v"), value);
+        o.AddProperty(QStringLiteral("after"), 1.5);
+        for (const QVariant &read : {o.GetProperty(QStringLiteral("V")), o.GetPropertyById(1)}) {
+            QCOMPARE(read.typeId(), value.typeId());
+            QCOMPARE(read, value);
+        }
+        QCOMPARE(o.GetPropertyType(1), Basic::VarType(value));
+        QCOMPARE(o.GetPropertyType(QStringLiteral("v")), Basic::VarType(value));
+        QCOMPARE(o.GetProperty(QStringLiteral("before")).toString(), QStringLiteral("left alone"));
+        QCOMPARE(o.GetProperty(QStringLiteral("after")).toDouble(), 1.5);
+    }
+
+    void replacingValues_leavesTheOthers()
+    {
+        cDisplayObject o;
+        o.AddProperty(QStringLiteral("domainName"), QStringLiteral("http://a.example"));
+        o.AddProperty(QStringLiteral("Owner"), QStringLiteral("Ann"));
+        o.AddProperty(QStringLiteral("Notes"), QStringLiteral("first"));
+        o.AddProperty(QStringLiteral("label"), 3.0);
+        // Longer and shorter texts, other kinds, and back, so texts move within the object.
+        QString notes;
+        for (int i = 0; i < 60; ++i) {
+            notes += QStringLiteral("note %1; ").arg(i);
+            o.EditProperty(QStringLiteral("owner"), i % 3 == 0 ? QVariant(i) : QVariant(QStringLiteral("Owner %1").arg(i)));
+            o.AddProperty(QStringLiteral("NOTES"), i % 2 ? notes : notes.left(i));
+        }
+        QCOMPARE(o.PropertyCount(), 4);
+        QCOMPARE(o.GetProperty(QStringLiteral("domainName")).toString(), QStringLiteral("http://a.example"));
+        QCOMPARE(o.GetProperty(QStringLiteral("Owner")).toString(), QStringLiteral("Owner 59"));
+        QCOMPARE(o.GetProperty(QStringLiteral("Notes")).toString(), notes);
+        QCOMPARE(o.GetProperty(QStringLiteral("label")).toDouble(), 3.0);
+        QCOMPARE(o.GetKey(2), QStringLiteral("Notes"));
+    }
+
+    void copies_areIndependent()
+    {
+        cDisplayObject original;
+        original.AddProperty(QStringLiteral("domainName"), QStringLiteral("http://a.example"));
+        original.AddProperty(QStringLiteral("Created"), QDate(2020, 1, 2));
+        original.AddProperty(QStringLiteral("favicon"), QImage(2, 2, QImage::Format_ARGB32));
+        cDisplayObject copy = original;
+        copy.AddProperty(QStringLiteral("domainName"), QStringLiteral("http://a-much-longer-name.example"));
+        copy.EditProperty(QStringLiteral("Created"), QDate(2030, 1, 2));
+        copy.AddProperty(QStringLiteral("Owner"), QStringLiteral("Bo"));
+        QCOMPARE(original.PropertyCount(), 3);
+        QCOMPARE(original.GetProperty(QStringLiteral("domainName")).toString(), QStringLiteral("http://a.example"));
+        QCOMPARE(original.GetProperty(QStringLiteral("Created")).toDate(), QDate(2020, 1, 2));
+        QCOMPARE(copy.GetProperty(QStringLiteral("Created")).toDate(), QDate(2030, 1, 2));
+        original = copy;
+        QCOMPARE(original.GetProperty(QStringLiteral("owner")).toString(), QStringLiteral("Bo"));
+    }
+
+    void objectsAddingTheSameNames_shareOneTable()
+    {
+        const auto make = [](const QStringList &keys) {
+            cDisplayObject o;
+            for (const QString &key : keys)
+                o.AddProperty(key, key);
+            return o;
+        };
+        const cDisplayObject a = make({"domainId", "domainName", "Owner"});
+        const cDisplayObject b = make({"domainId", "domainName", "Owner"});
+        const cDisplayObject c = make({"domainId", "Owner"});
+        QCOMPARE(&a.Names(), &b.Names());
+        QVERIFY(&a.Names() != &c.Names());
+        QCOMPARE(c.GetProperty(QStringLiteral("owner")).toString(), QStringLiteral("Owner"));
+        QCOMPARE(c.IndexOfKey(QStringLiteral("DOMAINNAME")), -1);
+        // A key keeps the spelling its object first gave it.
+        const cDisplayObject d = make({"domainId", "DomainName"});
+        QCOMPARE(d.GetKey(1), QStringLiteral("DomainName"));
+        QCOMPARE(a.GetKey(1), QStringLiteral("domainName"));
+    }
+
+    void manyNames_areAllFound()
+    {
+        cDisplayObject o;
+        for (int i = 0; i < 300; ++i)
+            o.AddProperty(QStringLiteral("ckcustomfield%1").arg(i), i);
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(o.GetProperty(QStringLiteral("CKCUSTOMFIELD%1").arg(i)).toInt(), i);
+        QCOMPARE(o.IndexOfKey(QStringLiteral("ckcustomfield300")), -1);
+    }
+
+    void indexOutsideTheEntries_throws()
+    {
+        cDisplayObject o;
+        o.AddProperty(QStringLiteral("a"), 1);
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, o.GetPropertyById(1));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, o.GetKey(-1));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, o.GetPropertyType(5));
+    }
+
+    void storedPicture_isAPictureDecodedWhenRead()
+    {
+        const StoredPictureRef thumbnail = StoredPicture::FromFileData(TestPictures::Jpeg(28, 18));
+        PropertyValues values(2, 0);
+        values.InitWhole(0, 12);
+        values.InitPicture(1, thumbnail);
+        cDisplayObject o(PropertyNames::Of({"domainId", "thumbnail"}), std::move(values));
+        QCOMPARE(o.GetPropertyType(QStringLiteral("Thumbnail")), int(Basic::TypeObject));
+        QCOMPARE(o.GetStoredPicture(QStringLiteral("thumbnail")), thumbnail);
+        QVERIFY(!o.GetStoredPicture(QStringLiteral("domainId")));
+        QCOMPARE(o.GetDomainId(), 12);
+        const QImage picture = o.GetProperty(QStringLiteral("thumbnail")).value<QImage>();
+        QCOMPARE(picture.size(), QSize(28, 18));
+        // Copies hold the same file; replacing the value lets go of it.
+        {
+            const cDisplayObject copy = o;
+            QCOMPARE(thumbnail->ref.loadRelaxed(), 3);
+        }
+        o.AddProperty(QStringLiteral("thumbnail"), QImage(1, 1, QImage::Format_ARGB32));
+        QCOMPARE(thumbnail->ref.loadRelaxed(), 1);
+        QCOMPARE(o.GetPropertyType(QStringLiteral("thumbnail")), int(Basic::TypeObject));
+    }
+
+    void valuesNotMatchingTheirNames_areRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(RuntimeException, cDisplayObject(PropertyNames::Of({"a", "b"}), PropertyValues(1, 0)));
     }
 };
 

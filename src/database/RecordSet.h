@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 class SQLiteConnectionState;
@@ -32,6 +34,31 @@ public:
     QString Field(const QString &name) const;
     int FieldIndex(const QString &name) const;
     qint64 Int64Field(int index) const;
+
+    // Typed reading, for callers that turn many rows into values of their own.
+    enum class Storage { Null, Whole, Real, Text, Bytes };
+    // How the current row holds the field; Null outside the fields or at the end.
+    Storage FieldStorage(int index) const;
+    // The field as UTF-8 text (numbers in SQLite's own decimal form), valid until the set moves
+    // on; empty for NULL.
+    QByteArrayView FieldUtf8(int index) const;
+    double DoubleField(int index) const;
+    // The type the field's column is declared with in its table ("Date", "varchar"); empty for
+    // an expression.
+    QString FieldDeclaredType(int index) const;
+
+    // One field of the current row as ReadFields gives it.
+    struct FieldRead {
+        int field = 0;         // 1-based; set by the caller
+        bool asText = false;   // numbers too as text; set by the caller
+        Storage storage = Storage::Null;
+        qint64 whole = 0;      // Whole
+        double real = 0;       // Whole and Real
+        QByteArrayView utf8;   // Text, Bytes, and numbers asked for as text; valid until MoveNext
+    };
+    // Reads the asked fields of the current row at once, holding the connection for the whole
+    // row rather than for each value; a field outside the set reads as Null.
+    void ReadFields(std::vector<FieldRead> &fields) const;
 
 private:
     bool usable() const;

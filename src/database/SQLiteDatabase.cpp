@@ -492,3 +492,84 @@ qint64 RecordSet::Int64Field(int index) const
         return 0;
     return sqlite3_column_int64(mStatement, index - 1);
 }
+
+RecordSet::Storage RecordSet::FieldStorage(int index) const
+{
+    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
+        return Storage::Null;
+    switch (sqlite3_column_type(mStatement, index - 1)) {
+    case SQLITE_INTEGER:
+        return Storage::Whole;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_TEXT:
+        return Storage::Text;
+    case SQLITE_BLOB:
+        return Storage::Bytes;
+    default:
+        return Storage::Null;
+    }
+}
+
+QByteArrayView RecordSet::FieldUtf8(int index) const
+{
+    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(mStatement, index - 1));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(mStatement, index - 1)) : QByteArrayView();
+}
+
+double RecordSet::DoubleField(int index) const
+{
+    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
+        return 0;
+    return sqlite3_column_double(mStatement, index - 1);
+}
+
+QString RecordSet::FieldDeclaredType(int index) const
+{
+    if (!mStatement || index < 1 || index > mFieldCount)
+        return {};
+    return QString::fromUtf8(sqlite3_column_decltype(mStatement, index - 1));
+}
+
+void RecordSet::ReadFields(std::vector<FieldRead> &fields) const
+{
+    const bool readable = mHasRow && usable();
+    sqlite3_mutex *connection = readable ? sqlite3_db_mutex(sqlite3_db_handle(mStatement)) : nullptr;
+    // SQLite takes this (recursive) lock in every call; held here, each of those is a cheap re-entry.
+    sqlite3_mutex_enter(connection);
+    for (FieldRead &read : fields) {
+        read.storage = Storage::Null;
+        read.whole = 0;
+        read.real = 0;
+        read.utf8 = {};
+        if (!readable || read.field < 1 || read.field > mFieldCount)
+            continue;
+        sqlite3_value *value = sqlite3_column_value(mStatement, read.field - 1);
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            read.storage = Storage::Whole;
+            read.whole = sqlite3_value_int64(value);
+            read.real = double(read.whole);
+            break;
+        case SQLITE_FLOAT:
+            read.storage = Storage::Real;
+            read.real = sqlite3_value_double(value);
+            break;
+        case SQLITE_TEXT:
+            read.storage = Storage::Text;
+            break;
+        case SQLITE_BLOB:
+            read.storage = Storage::Bytes;
+            break;
+        default:
+            continue;
+        }
+        if (read.storage == Storage::Text || read.storage == Storage::Bytes || read.asText) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            read.utf8 = text ? QByteArrayView(text, sqlite3_value_bytes(value)) : QByteArrayView();
+        }
+    }
+    sqlite3_mutex_leave(connection);
+}

@@ -5,11 +5,16 @@
 
 #include "database/DomainLibrary.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,7 +25,8 @@ extern char **environ;
 
 namespace BenchSupport {
 
-constexpr int kThumbnailChars = 20 * 1024;
+// Different home-page captures among the domains that have one.
+constexpr int kThumbnailKinds = 32;
 
 struct ChildRun {
     double seconds = 0;
@@ -86,15 +92,51 @@ inline const char *const kWords[] = {"alpine", "bright", "cedar", "delta", "embe
                               "quartz", "river", "summit", "timber", "umber", "violet", "willow", "zephyr"};
 inline const char *const kEndings[] = {"com", "net", "org", "io", "de", "co.uk", "info"};
 
+// A home-page capture as the thumbnail window makes one: 280 x 186, a coloured band, a photo,
+// lines of text and the frame; about 15 KB as JPEG, 20 KB as the stored base64 text.
 inline QString thumbnailText(QRandomGenerator &random)
 {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QImage page(280, 186, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.fillRect(0, 0, 280, 28, QColor::fromHsv(random.bounded(360), 160, 200));
+    QLinearGradient photo(0, 40, 120, 150);
+    photo.setColorAt(0, QColor::fromHsv(random.bounded(360), 120, 220));
+    photo.setColorAt(1, QColor::fromHsv(random.bounded(360), 200, 90));
+    painter.fillRect(10, 40, 120, 110, photo);
+    painter.end();
+    for (int y = 40; y < 150; ++y)
+        for (int x = 10; x < 130; ++x) {
+            const QRgb c = page.pixel(x, y);
+            const int n = random.bounded(-10, 11);
+            page.setPixel(x, y, qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                                     qBound(0, qBlue(c) + n, 255)));
+        }
+    painter.begin(&page);
+    const auto textLines = [&](int left, int top, int lines, int step, int height) {
+        for (int line = 0; line < lines; ++line)
+            for (int x = left; x < 270;) {
+                const int width = random.bounded(6, 26);
+                painter.fillRect(x, top + line * step, std::min(width, 270 - x), height, QColor(70, 70, 70));
+                x += width + 4;
+            }
+    };
+    textLines(140, 40, 14, 10, 5);
+    textLines(10, 158, 3, 8, 4);
+    painter.setPen(QColor(0x55, 0x55, 0x55));
+    painter.drawRect(0, 0, 279, 185);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "JPEG", 75);
+    // Stored as AssignPictureToDomain stores it: base64 in lines of 76.
+    const QByteArray base64 = jpeg.toBase64();
     QString text;
-    text.reserve(kThumbnailChars + kThumbnailChars / 76);
-    for (int i = 0; i < kThumbnailChars; ++i) {
-        if (i > 0 && i % 76 == 0)
+    for (qsizetype at = 0; at < base64.size(); at += 76) {
+        if (at > 0)
             text += QLatin1Char('\n');
-        text += QLatin1Char(alphabet[random.bounded(64)]);
+        text += QLatin1String(base64.mid(at, 76));
     }
     return text;
 }
@@ -103,6 +145,9 @@ inline QString thumbnailText(QRandomGenerator &random)
 inline void build(DomainLibrary &library, int count)
 {
     QRandomGenerator random(20240310);
+    QStringList thumbnails;
+    for (int i = 0; i < kThumbnailKinds; ++i)
+        thumbnails << thumbnailText(random);
     const QDate base(2024, 3, 10);
     library.BeginTransaction();
     for (int i = 1; i <= count; ++i) {
@@ -132,7 +177,7 @@ inline void build(DomainLibrary &library, int count)
         r.Column(QStringLiteral("ip"), QStringLiteral("192.0.%1.%2").arg(n % 250).arg(i % 250));
         r.Column(QStringLiteral("label"), random.bounded(0, 8));
         if (i % 10 == 0)
-            r.Column(QStringLiteral("thumbnail"), thumbnailText(random));
+            r.Column(QStringLiteral("thumbnail"), thumbnails.at(random.bounded(kThumbnailKinds)));
         library.InsertRecord(QStringLiteral("domains"), r);
     }
     library.CommitDB();

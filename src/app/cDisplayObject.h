@@ -20,6 +20,9 @@ public:
     cDisplayObject();
     // An object holding `values` under `names`, one value per name.
     cDisplayObject(PropertyNames::Ref names, PropertyValues values);
+    // Copied, never moved: an object moved from would be left without its table of names.
+    cDisplayObject(const cDisplayObject &) = default;
+    cDisplayObject &operator=(const cDisplayObject &) = default;
 
     int x = 0;
     int y = 0;

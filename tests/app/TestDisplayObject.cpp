@@ -176,6 +176,10 @@ private slots:
         QCOMPARE(copy.GetProperty(QStringLiteral("Created")).toDate(), QDate(2030, 1, 2));
         original = copy;
         QCOMPARE(original.GetProperty(QStringLiteral("owner")).toString(), QStringLiteral("Bo"));
+        const cDisplayObject taken = std::move(copy);
+        copy.AddProperty(QStringLiteral("Owner"), QStringLiteral("Cy"));
+        QCOMPARE(copy.GetProperty(QStringLiteral("owner")).toString(), QStringLiteral("Cy"));
+        QCOMPARE(taken.GetProperty(QStringLiteral("owner")).toString(), QStringLiteral("Bo"));
     }
 
     void objectsAddingTheSameNames_shareOneTable()

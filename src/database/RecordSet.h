@@ -10,9 +10,9 @@ class SQLiteConnectionState;
 
 // The rows a query answers, read forward one at a time, as the framework's record set: test
 // AtEnd, read the fields of the current row by 1-based index, MoveNext. Every value reads back
-// as text (NULL as an empty text). The set keeps its statement open on the connection until it
-// is destroyed; each step takes the connection's lock, so another thread may use the connection
-// between two rows.
+// as text (NULL as an empty text); ReadFields gives them as SQLite holds them. The set keeps its
+// statement open on the connection until it is destroyed; each step takes the connection's lock,
+// so another thread may use the connection between two rows.
 class RecordSet {
 public:
     RecordSet(std::shared_ptr<SQLiteConnectionState> state, sqlite3_stmt *statement, bool hasRow);
@@ -35,14 +35,8 @@ public:
     int FieldIndex(const QString &name) const;
     qint64 Int64Field(int index) const;
 
-    // Typed reading, for callers that turn many rows into values of their own.
+    // How the current row holds a field, for callers that turn many rows into values of their own.
     enum class Storage { Null, Whole, Real, Text, Bytes };
-    // How the current row holds the field; Null outside the fields or at the end.
-    Storage FieldStorage(int index) const;
-    // The field as UTF-8 text (numbers in SQLite's own decimal form), valid until the set moves
-    // on; empty for NULL.
-    QByteArrayView FieldUtf8(int index) const;
-    double DoubleField(int index) const;
     // The type the field's column is declared with in its table ("Date", "varchar"); empty for
     // an expression.
     QString FieldDeclaredType(int index) const;

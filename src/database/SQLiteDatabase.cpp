@@ -493,39 +493,6 @@ qint64 RecordSet::Int64Field(int index) const
     return sqlite3_column_int64(mStatement, index - 1);
 }
 
-RecordSet::Storage RecordSet::FieldStorage(int index) const
-{
-    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
-        return Storage::Null;
-    switch (sqlite3_column_type(mStatement, index - 1)) {
-    case SQLITE_INTEGER:
-        return Storage::Whole;
-    case SQLITE_FLOAT:
-        return Storage::Real;
-    case SQLITE_TEXT:
-        return Storage::Text;
-    case SQLITE_BLOB:
-        return Storage::Bytes;
-    default:
-        return Storage::Null;
-    }
-}
-
-QByteArrayView RecordSet::FieldUtf8(int index) const
-{
-    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
-        return {};
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(mStatement, index - 1));
-    return text ? QByteArrayView(text, sqlite3_column_bytes(mStatement, index - 1)) : QByteArrayView();
-}
-
-double RecordSet::DoubleField(int index) const
-{
-    if (!mHasRow || index < 1 || index > mFieldCount || !usable())
-        return 0;
-    return sqlite3_column_double(mStatement, index - 1);
-}
-
 QString RecordSet::FieldDeclaredType(int index) const
 {
     if (!mStatement || index < 1 || index > mFieldCount)

@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <bit>
 
 PropertyNames::PropertyNames(Private, std::vector<QString> names) : mNames(std::move(names))

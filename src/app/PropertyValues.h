@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QVariant>
 
+#include <utility>
+
 // The values of one display object, packed in one block: per value a kind byte and eight bytes,
 // then the texts as UTF-8. Numbers, texts and stored pictures are held in place; any other value
 // (a decoded picture, a date, a Boolean) is held as a QVariant of its own. A value reads back

@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 

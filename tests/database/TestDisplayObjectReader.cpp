@@ -8,6 +8,7 @@
 #include "platform/Basic.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 

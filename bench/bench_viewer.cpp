@@ -4,6 +4,7 @@
 #include "viewer/cObjectDisplay.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,5 +1,17 @@
-# One precompiled header of the Qt modules every folder uses, reused by all targets.
-set(SITEMARQ_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+# Program code is optimised with line tables only: a crash report names functions from the
+# program's exported symbols, not from debug information, and full debug information doubles
+# the compile time.
+set(SITEMARQ_PROGRAM_FLAGS -O2 -g1 CACHE STRING "Compile flags of the program code")
+# Test programs are compiled for speed of building: what they test is compiled as program code.
+set(SITEMARQ_TEST_FLAGS -Og -g0 CACHE STRING "Compile flags of the tests")
+
+# Precompiled headers, one for program code and one for tests, each reused by every target of
+# its kind. Loading a header costs every compile, so the program's holds only what nearly every
+# file includes; the tests' holds the Qt modules the tests share. The test library itself stays
+# out: its headers depend on each test folder's own QT_TESTCASE_BUILDDIR.
+set(SITEMARQ_PCH "ON" CACHE STRING "Precompiled headers: ON or OFF")
+set(SITEMARQ_PROGRAM_PCH_HEADERS <QObject> <QString> <QVariant> <QList> <QHash> <QWidget>)
+set(SITEMARQ_TEST_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
 
 # sitemarq_library(NAME folder DEPENDS <targets...>)
 # Builds the folder's sources into the static library sitemarq_<folder>.
@@ -20,9 +32,25 @@ function(sitemarq_library folder)
   endif()
 endfunction()
 
+# Program code: the program's flags and precompiled header.
 function(sitemarq_use_pch target)
+  target_compile_options(${target} PRIVATE ${SITEMARQ_PROGRAM_FLAGS})
   if(TARGET sitemarq_pch)
     target_precompile_headers(${target} REUSE_FROM sitemarq_pch)
+  endif()
+endfunction()
+
+# Test code: the tests' flags and precompiled header. The moc file of a test program is nearly
+# always empty (its class is moc'ed into its own source), so it skips the header.
+function(sitemarq_use_test_pch target)
+  target_compile_options(${target} PRIVATE ${SITEMARQ_TEST_FLAGS})
+  if(TARGET sitemarq_test_pch)
+    target_precompile_headers(${target} REUSE_FROM sitemarq_test_pch)
+    get_target_property(_autogen_dir ${target} AUTOGEN_BUILD_DIR)
+    if(NOT _autogen_dir)
+      set(_autogen_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen)
+    endif()
+    set_source_files_properties(${_autogen_dir}/mocs_compilation.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 

@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include <QImage>
+#include <QPainter>
+#include <QScrollBar>
 
 namespace {
 

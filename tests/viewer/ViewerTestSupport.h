@@ -2,6 +2,8 @@
 
 #include "viewer/cObjectDisplay.h"
 
+#include <QPainter>
+#include <QRegularExpression>
 #include <QStringList>
 #include <memory>
 

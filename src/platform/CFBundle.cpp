@@ -10,14 +10,6 @@ namespace {
 
 const QString kClass = QStringLiteral("CFBundle");
 
-// The item of a URL that a copying call answered (0: none); the URL goes when this returns.
-FolderItem itemOfCopiedURL(CFTypeRef url)
-{
-    if (url == 0)
-        return {};
-    return CFURL(url, false).GetFolderItem();
-}
-
 CFTypeRef checked(const CFString *s, const QString &method)
 {
     if (!s)
@@ -56,6 +48,13 @@ CFBundle::CFBundle(const FolderItem &folder)
     CreateFromURL(url);
 }
 
+FolderItem CFBundle::ItemOfCopiedURL(CFTypeRef url)
+{
+    if (url == 0)
+        return {};
+    return CFURL(url, false).GetFolderItem();
+}
+
 void CFBundle::CreateFromURL(const CFURL &url)
 {
     AdoptReference(CFSystem::CFBundleCreate(kCFAllocatorDefault, url.GetReference()));
@@ -78,7 +77,7 @@ FolderItem CFBundle::GetResourceFolder()
 {
     try {
         AssertValidObject(QStringLiteral("GetResourceFolder"), kClass);
-        return itemOfCopiedURL(CFSystem::CFBundleCopyResourcesDirectoryURL(pCFObjectRef));
+        return ItemOfCopiedURL(CFSystem::CFBundleCopyResourcesDirectoryURL(pCFObjectRef));
     } catch (const RuntimeException &) {
         // The callers take a missing folder as nil and bring their own message.
         return {};
@@ -141,7 +140,7 @@ FolderItem CFBundle::GetBuiltInPlugIns()
 {
     try {
         AssertValidObject(QStringLiteral("GetBuiltInPlugIns"), kClass);
-        return itemOfCopiedURL(CFSystem::CFBundleCopyBuiltInPlugInsURL(pCFObjectRef));
+        return ItemOfCopiedURL(CFSystem::CFBundleCopyBuiltInPlugInsURL(pCFObjectRef));
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("CFBundle.GetBuiltInPlugIns"));
     }

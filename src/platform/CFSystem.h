@@ -86,7 +86,20 @@ enum CFNumberType : CFIndex {
     kCFNumberSInt64Type = 4,
     kCFNumberFloat32Type = 5,
     kCFNumberFloat64Type = 6,
+    kCFNumberCharType = 7,
+    kCFNumberShortType = 8,
+    kCFNumberIntType = 9,
+    kCFNumberLongType = 10,
+    kCFNumberLongLongType = 11,
+    kCFNumberFloatType = 12,
+    kCFNumberDoubleType = 13,
+    kCFNumberCFIndexType = 14,
+    kCFNumberNSIntegerType = 15,
+    kCFNumberCGFloatType = 16,
+    kCFNumberMaxType = 16,
 };
+
+enum : CFOptionFlags { kCFPropertyListImmutable = 0 };
 
 namespace CFSystem {
 
@@ -147,6 +160,12 @@ void CFStringTrimWhitespace(CFTypeRef mutableString);
 // The text of a string, for the layer's own use and tests.
 QString StringText(CFTypeRef string);
 
+// The callbacks of the collections the system makes itself: a count on each value, values
+// compared, hashed and described by content.
+const CFArrayCallBacks *kCFTypeArrayCallBacks();
+const CFDictionaryKeyCallBacks *kCFTypeDictionaryKeyCallBacks();
+const CFDictionaryValueCallBacks *kCFTypeDictionaryValueCallBacks();
+
 // Arrays. A block of values holds reference i at byte offset 4 * i.
 
 CFTypeRef CFArrayCreate(CFAllocatorRef allocator, const QByteArray *values, CFIndex numValues,
@@ -171,20 +190,67 @@ CFTypeRef CFDictionaryCreate(CFAllocatorRef allocator, const QByteArray *keys, c
 CFTypeRef CFDictionaryCreateMutable(CFAllocatorRef allocator, CFIndex capacity,
                                     const CFDictionaryKeyCallBacks *keyCallBacks,
                                     const CFDictionaryValueCallBacks *valueCallBacks);
+CFTypeRef CFDictionaryCreateMutableCopy(CFAllocatorRef allocator, CFIndex capacity, CFTypeRef dictionary);
 CFIndex CFDictionaryGetCount(CFTypeRef dictionary);
 // The value under the key, 0 when there is none.
 CFTypeRef CFDictionaryGetValue(CFTypeRef dictionary, CFTypeRef key);
+bool CFDictionaryContainsKey(CFTypeRef dictionary, CFTypeRef key);
+// Fills either block (each may be null) with the keys and values, pair i at byte offset 4 * i;
+// a block shorter than the dictionary needs raises.
+void CFDictionaryGetKeysAndValues(CFTypeRef dictionary, QByteArray *keys, QByteArray *values);
 void CFDictionarySetValue(CFTypeRef dictionary, CFTypeRef key, CFTypeRef value);
+// A missing key changes nothing.
+void CFDictionaryRemoveValue(CFTypeRef dictionary, CFTypeRef key);
+void CFDictionaryRemoveAllValues(CFTypeRef dictionary);
 void CFDictionaryApplyFunction(CFTypeRef dictionary, CFDictionaryApplierFunction applier, qintptr context);
 
-// Numbers, data, booleans, dates
+// Numbers. A number keeps the canonical form of the type it was made as: 8, 16, 32 and 64-bit
+// integers, 32 and 64-bit floating point; value blocks hold that form in the machine's byte
+// order.
 
-CFTypeRef CFNumberCreate(CFAllocatorRef allocator, CFNumberType type, double value);
+// 0 for a type outside 1 to kCFNumberMaxType; a value block shorter than the type raises.
+CFTypeRef CFNumberCreate(CFAllocatorRef allocator, CFIndex type, const QByteArray &value);
+CFNumberType CFNumberGetType(CFTypeRef number);
+CFIndex CFNumberGetByteSize(CFTypeRef number);
+bool CFNumberIsFloatType(CFTypeRef number);
+// Writes the number as the requested type into the block; false when that loses anything (the
+// nearest value is written: fractions cut, ends held, NaN as 0).
+bool CFNumberGetValue(CFTypeRef number, CFIndex type, QByteArray &value);
+CFComparisonResult CFNumberCompare(CFTypeRef number1, CFTypeRef number2, void *context);
+// The value as a double, for the layer's own use and tests.
 double NumberValue(CFTypeRef number);
+
+// Data
+
 CFTypeRef CFDataCreate(CFAllocatorRef allocator, const QByteArray &bytes);
+// The first length bytes of the block, which must hold them.
+CFTypeRef CFDataCreate(CFAllocatorRef allocator, const QByteArray &bytes, CFIndex length);
+CFTypeRef CFDataCreateMutable(CFAllocatorRef allocator, CFIndex capacity);
+CFTypeRef CFDataCreateMutableCopy(CFAllocatorRef allocator, CFIndex capacity, CFTypeRef data);
+CFIndex CFDataGetLength(CFTypeRef data);
+// Copies the range, which must lie within the data, into the start of the buffer.
+void CFDataGetBytes(CFTypeRef data, CFRange range, QByteArray &buffer);
+void CFDataAppendBytes(CFTypeRef data, const QByteArray &bytes, CFIndex length);
+void CFDataDeleteBytes(CFTypeRef data, CFRange range);
+// Added bytes are zero.
+void CFDataSetLength(CFTypeRef data, CFIndex length);
+void CFDataIncreaseLength(CFTypeRef data, CFIndex extraLength);
+// The range is replaced by the first newLength bytes of newBytes.
+void CFDataReplaceBytes(CFTypeRef data, CFRange range, const QByteArray &newBytes, CFIndex newLength);
+
+// Booleans and dates. A date is a number of seconds from 1 January 2001, 00:00 UTC.
+
 CFTypeRef kCFBooleanTrue();
 CFTypeRef kCFBooleanFalse();
+bool CFBooleanGetValue(CFTypeRef boolean);
 CFTypeRef CFDateCreate(CFAllocatorRef allocator, double absoluteTime);
+double CFDateGetAbsoluteTime(CFTypeRef date);
+
+// Property lists, XML or binary: the root object, a new reference the caller owns, with
+// immutable containers. Anything malformed answers 0 and a new string with the reason in
+// *errorString (when given). Only kCFPropertyListImmutable is offered.
+CFTypeRef CFPropertyListCreateFromXMLData(CFAllocatorRef allocator, CFTypeRef xmlData, CFOptionFlags mutabilityOption,
+                                          CFTypeRef *errorString);
 
 // URLs
 
@@ -215,5 +281,39 @@ CFTypeRef CFBundleCopyBuiltInPlugInsURL(CFTypeRef bundle);
 CFTypeRef CFBundleCopyResourceURL(CFTypeRef bundle, CFTypeRef resourceName, CFTypeRef resourceType,
                                   CFTypeRef subDirName);
 CFTypeRef CFBundleCopyResourceURLsOfType(CFTypeRef bundle, CFTypeRef resourceType, CFTypeRef subDirName);
+
+// A bundle's other places. Executables lie in its "bin" folder, named in Info.json under
+// "CFBundleExecutable"; the main bundle's executable is the running program, its auxiliary
+// executables lie beside it. The framework and support folders are answered whether they exist
+// or not.
+CFTypeRef CFBundleCopyExecutableURL(CFTypeRef bundle);
+CFTypeRef CFBundleCopyAuxiliaryExecutableURL(CFTypeRef bundle, CFTypeRef executableName);
+CFTypeRef CFBundleCopyPrivateFrameworksURL(CFTypeRef bundle);
+CFTypeRef CFBundleCopySharedFrameworksURL(CFTypeRef bundle);
+CFTypeRef CFBundleCopySharedSupportURL(CFTypeRef bundle);
+CFTypeRef CFBundleCopySupportFilesDirectoryURL(CFTypeRef bundle);
+CFTypeRef CFBundleCopyBundleURL(CFTypeRef bundle);
+
+// The string under key in the table: Resources/<language>.lproj/<table>.strings.json (a JSON
+// object of texts) for the user's languages and then the development region, else
+// Resources/<table>.strings.json. Not found: value when it is not empty, else the key.
+CFTypeRef CFBundleCopyLocalizedString(CFTypeRef bundle, CFTypeRef key, CFTypeRef value, CFTypeRef tableName);
+// Strings the bundle keeps, 0 when Info.json declares none.
+CFTypeRef CFBundleGetDevelopmentRegion(CFTypeRef bundle);
+CFTypeRef CFBundleGetIdentifier(CFTypeRef bundle);
+// The four-character codes of "CFBundlePackageType" and "CFBundleSignature" as numbers, the
+// first character in the high byte; '????' for one that is not declared.
+void CFBundleGetPackageInfo(CFTypeRef bundle, quint32 *packageType, quint32 *packageCreator);
+// "CFBundleVersion" as a version number: major (two decimal digits) in the high byte, minor
+// and bug-fix digits, the stage (0x20 development, 0x40 alpha, 0x60 beta, 0x80 release) and
+// the pre-release revision; 0 when it is not of that form.
+quint32 CFBundleGetVersionNumber(CFTypeRef bundle);
+
+// The path of this layer's own framework bundle, which exports the boolean constants as data.
+QString FrameworkBundlePath();
+// Exported data of a loaded bundle: where the named datum lies and how many bytes it holds;
+// nullptr when the bundle exports none of that name. Only the framework bundle exports any:
+// "kCFBooleanTrue" and "kCFBooleanFalse", each a cell holding the constant's reference.
+const void *CFBundleGetDataPointerForName(CFTypeRef bundle, CFTypeRef symbolName, qsizetype *size = nullptr);
 
 } // namespace CFSystem

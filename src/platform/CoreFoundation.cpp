@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <cstring>
+#include <vector>
 
 #define SITEMARQ_CF_CONSTRUCTOR_BODY(Name)                                                                             \
     CFTypeID Name##Constructor::TypeID() { return CFSystem::Name##GetTypeID(); }                                       \
@@ -42,6 +43,7 @@ struct ModuleState {
     std::unique_ptr<CFDictionaryKeyCallBacks> keyCallbacks;
     std::unique_ptr<CFDictionaryValueCallBacks> valueCallbacks;
     std::shared_ptr<iCFDictionaryApplier> currentApplier;
+    std::vector<std::shared_ptr<iCFDictionaryApplier>> walks; // innermost last
 };
 
 ModuleState &state()
@@ -171,12 +173,20 @@ CFDictionaryApplierFunction GetDictionaryApplierFunction() { return &DictionaryA
 void DictionaryApplierFunction(CFTypeRef key, CFTypeRef value, qintptr context)
 {
     // Held for the call, so an applier that replaces itself is not pulled away under its feet.
-    const std::shared_ptr<iCFDictionaryApplier> applier = state().currentApplier;
+    const std::shared_ptr<iCFDictionaryApplier> applier =
+        state().walks.empty() ? state().currentApplier : state().walks.back();
     if (!applier)
         return;
     const CFObjectRef keyObject = CreateObjectFromReference(key, true);
     const CFObjectRef valueObject = CreateObjectFromReference(value, true);
     applier->ApplyToPair(keyObject, valueObject, context);
 }
+
+DictionaryWalk::DictionaryWalk(std::shared_ptr<iCFDictionaryApplier> applier)
+{
+    state().walks.push_back(std::move(applier));
+}
+
+DictionaryWalk::~DictionaryWalk() { state().walks.pop_back(); }
 
 } // namespace CoreFoundation

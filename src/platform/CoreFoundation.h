@@ -77,6 +77,17 @@ const CFDictionaryValueCallBacks *DictionaryValueCallbacks();
 void SetCustomDictionaryApplier(std::shared_ptr<iCFDictionaryApplier> applier);
 std::shared_ptr<iCFDictionaryApplier> CurrentDictionaryApplier();
 CFDictionaryApplierFunction GetDictionaryApplierFunction();
+// Hands the pair to the applier of the walk in progress, or else to the current applier.
 void DictionaryApplierFunction(CFTypeRef key, CFTypeRef value, qintptr context);
+
+// Holds one walk's applier in place while the walk runs, so a walk inside it cannot take over
+// the pairs that remain of the outer one.
+class DictionaryWalk {
+public:
+    explicit DictionaryWalk(std::shared_ptr<iCFDictionaryApplier> applier);
+    ~DictionaryWalk();
+    DictionaryWalk(const DictionaryWalk &) = delete;
+    DictionaryWalk &operator=(const DictionaryWalk &) = delete;
+};
 
 } // namespace CoreFoundation

@@ -12,7 +12,7 @@ namespace {
 
 CFObjectRef number(double value)
 {
-    return std::make_shared<CFNumber>(CFSystem::CFNumberCreate(kCFAllocatorDefault, kCFNumberFloat64Type, value),
+    return std::make_shared<CFNumber>(NewNumber(value, kCFNumberFloat64Type),
                                       false);
 }
 

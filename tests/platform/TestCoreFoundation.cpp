@@ -108,7 +108,7 @@ private slots:
             CFDataCreate(kCFAllocatorDefault, QByteArrayLiteral("\x01\x02")),
             kCFBooleanTrue(),
             CFURLCreateWithFileSystemPath(kCFAllocatorDefault, path.Handle(), kCFURLPOSIXPathStyle, true),
-            CFNumberCreate(kCFAllocatorDefault, kCFNumberFloat64Type, 1.5),
+            NewNumber(1.5, kCFNumberFloat64Type),
             CFDateCreate(kCFAllocatorDefault, 1000),
             CFArrayCreateMutable(kCFAllocatorDefault, 0, CoreFoundation::ArrayCallbacks()),
             CFDictionaryCreateMutable(kCFAllocatorDefault, 0, CoreFoundation::DictionaryKeyCallbacks(),
@@ -187,7 +187,7 @@ private slots:
     void equals_comparesContent()
     {
         const CFString a(QStringLiteral("same")), b(QStringLiteral("same"));
-        const CFNumber n(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, 3), false);
+        const CFNumber n(NewNumber(3, kCFNumberSInt32Type), false);
         QVERIFY(a.Equals(&b));
         QVERIFY(!a.Equals(&n));
         QVERIFY_THROWS_EXCEPTION(NilObjectException, a.Equals(nullptr));
@@ -202,7 +202,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(InvalidArgumentException, CFRelease(s));
         QVERIFY_THROWS_EXCEPTION(InvalidArgumentException, CFRetain(0x7FFFFFF0));
         QVERIFY_THROWS_EXCEPTION(NilObjectException, CFRetain(0));
-        const CFTypeRef n = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, 1);
+        const CFTypeRef n = NewNumber(1, kCFNumberSInt32Type);
         QVERIFY_THROWS_EXCEPTION(TypeMismatchException, CFStringGetLength(n));
         CFRelease(n);
     }
@@ -295,8 +295,8 @@ private slots:
         const CFTypeRef dict =
             CFDictionaryCreateMutable(kCFAllocatorDefault, 0, CoreFoundation::DictionaryKeyCallbacks(),
                                       CoreFoundation::DictionaryValueCallbacks());
-        const CFNumber one(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, 1), false);
-        const CFNumber two(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, 2), false);
+        const CFNumber one(NewNumber(1, kCFNumberSInt32Type), false);
+        const CFNumber two(NewNumber(2, kCFNumberSInt32Type), false);
         CFDictionarySetValue(dict, key1.Handle(), one.Handle());
         CFDictionarySetValue(dict, key2.Handle(), two.Handle());
         QCOMPARE(CFDictionaryGetCount(dict), 1);
@@ -310,8 +310,8 @@ private slots:
         const QList<CFObjectRef> keys = {std::make_shared<CFString>(QStringLiteral("a")),
                                          std::make_shared<CFString>(QStringLiteral("b"))};
         const QList<CFObjectRef> values = {
-            std::make_shared<CFNumber>(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, 1), false),
-            std::make_shared<CFNumber>(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, 2), false)};
+            std::make_shared<CFNumber>(NewNumber(1, kCFNumberSInt32Type), false),
+            std::make_shared<CFNumber>(NewNumber(2, kCFNumberSInt32Type), false)};
         const CFDictionary dict(keys, values);
         QCOMPARE(keys[0]->GetRetainCount(), 2);
         auto applier = std::make_shared<RecordingApplier>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CFNumber.h"
 #include "platform/CFSystem.h"
 #include "platform/SystemBeep.h"
 
@@ -7,6 +8,13 @@
 #include <QtTest>
 
 #include <optional>
+
+// A new number the caller owns, made as the type from a double.
+inline CFTypeRef NewNumber(double value, CFIndex type = kCFNumberFloat64Type)
+{
+    const CFNumber number(value, type);
+    return CFSystem::CFRetain(number.Handle());
+}
 
 // Watches one test of the Core Foundation layer: how many of its objects were alive when the
 // test began, so the test can check that every count it took was given back, and how many

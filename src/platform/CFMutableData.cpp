@@ -42,7 +42,8 @@ void CFMutableData::CreateWithBytes(const QByteArray &bytes)
 
 void CFMutableData::Append(const QByteArray *bytes)
 {
-    Append(&present(bytes, "Append"), CFSystem::ToCFIndex(bytes->size(), "CFMutableData.Append"));
+    const QByteArray &block = present(bytes, "Append");
+    Append(&block, CFSystem::ToCFIndex(block.size(), "CFMutableData.Append"));
 }
 
 void CFMutableData::Append(const QByteArray *bytes, CFIndex length)

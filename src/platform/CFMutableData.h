@@ -9,6 +9,8 @@ public:
     CFMutableData();
     CFMutableData(const QByteArray *bytes, CFIndex length);
     explicit CFMutableData(const QByteArray &text);
+    // Replaces the held data with a mutable one of the text's bytes.
+    using CFData::operator=;
 
     // A nil block raises NilObjectException.
     void Append(const QByteArray *bytes);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,6 +34,32 @@ void makeBundle(const QString &root, bool withPlugIns = true)
         f.open(QIODevice::WriteOnly);
         f.write("x");
     }
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(contents);
+}
+
+// A bundle with everything the queries read: information, an executable, plug-ins of several
+// kinds and a strings table for its development region.
+void makeFullBundle(const QString &root, const QByteArray &version = "2.3.1b7")
+{
+    makeBundle(root, false);
+    writeFile(root + QStringLiteral("/Info.json"),
+              R"({"CFBundleIdentifier": "com.example.full", "CFBundleDevelopmentRegion": "fr",
+                  "CFBundleExecutable": "full", "CFBundlePackageType": "APPL", "CFBundleSignature": "VKSQ",
+                  "CFBundleVersion": ")" + version + R"("})");
+    writeFile(root + QStringLiteral("/bin/full"), "#!/bin/sh\n");
+    writeFile(root + QStringLiteral("/bin/helper"), "#!/bin/sh\n");
+    for (const char *name : {".DS_Store", "Plain.theme", "Dark.THEME", "theme", "notes.txt"})
+        writeFile(root + QStringLiteral("/PlugIns/") + QLatin1String(name), "x");
+    QDir(root).mkpath(QStringLiteral("PlugIns/Folder.theme"));
+    writeFile(root + QStringLiteral("/Resources/fr.lproj/Texts.strings.json"), R"({"greeting": "Bonjour"})");
+    writeFile(root + QStringLiteral("/Resources/Texts.strings.json"), R"({"greeting": "Hello", "farewell": "Bye"})");
 }
 
 QStringList names(const QList<FolderItem> &items)
@@ -262,6 +289,163 @@ private slots:
         QVERIFY(bundle.GetNamedResource(QStringLiteral("tlds"), QString()).Directory());
         QCOMPARE(bundle.GetBuiltInPlugIns().NativePath(), root + QStringLiteral("/PlugIns"));
         QVERIFY(QFile::exists(root + QStringLiteral("/Info.json")));
+    }
+
+    void executables_lieInTheBinFolder()
+    {
+        QTemporaryDir dir;
+        makeFullBundle(dir.path());
+        const CFBundle bundle{FolderItem(dir.path())};
+        QCOMPARE(bundle.GetExecutable(), FolderItem(dir.filePath(QStringLiteral("bin/full"))));
+        const CFString helper(QStringLiteral("helper")), missing(QStringLiteral("missing")),
+            outside(QStringLiteral("../Info.json"));
+        QCOMPARE(bundle.GetAuxiliaryExecutable(&helper), FolderItem(dir.filePath(QStringLiteral("bin/helper"))));
+        QVERIFY(bundle.GetAuxiliaryExecutable(&missing).IsNull());
+        QVERIFY(bundle.GetAuxiliaryExecutable(&outside).IsNull());
+        QVERIFY(bundle.GetAuxiliaryExecutable(nullptr).IsNull());
+        QCOMPARE(mCount->beeps(), 0);
+        QCOMPARE(bundle.GetLocation(), FolderItem(dir.path()));
+        QCOMPARE(bundle.GetSupportFolder(), FolderItem(dir.path()));
+    }
+
+    void mainBundle_executableIsTheRunningProgram()
+    {
+        const auto bundle = mainBundle();
+        QCOMPARE(bundle->GetExecutable(), FolderItem(QCoreApplication::applicationFilePath()));
+        QCOMPARE(bundle->GetLocation(), FolderItem(mBuildShare));
+    }
+
+    // Places a bundle does not have are answered as nil after a beep, never raised.
+    void missingFolders_answerNilAfterABeep()
+    {
+        QTemporaryDir dir;
+        makeFullBundle(dir.path());
+        const CFBundle bundle{FolderItem(dir.path())};
+        QVERIFY(bundle.GetPrivateFrameworksFolder().IsNull());
+        QVERIFY(bundle.GetSharedFrameworksFolder().IsNull());
+        QVERIFY(bundle.GetSharedSupportFolder().IsNull());
+        QCOMPARE(mCount->beeps(), 3);
+        QDir(dir.path()).mkpath(QStringLiteral("SharedSupport"));
+        QCOMPARE(bundle.GetSharedSupportFolder(), FolderItem(dir.filePath(QStringLiteral("SharedSupport"))));
+    }
+
+    void plugins_leaveOutHiddenItemsAndMatchTheExtension_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("all") << QString()
+                             << QStringList{"Dark.THEME", "Folder.theme", "Plain.theme", "notes.txt", "theme"};
+        QTest::newRow("by extension in any case") << "theme" << QStringList{"Dark.THEME", "Folder.theme", "Plain.theme"};
+        QTest::newRow("none of that kind") << "bundle" << QStringList{};
+    }
+    void plugins_leaveOutHiddenItemsAndMatchTheExtension()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, found);
+        QTemporaryDir dir;
+        makeFullBundle(dir.path());
+        CFBundle bundle{FolderItem(dir.path())};
+        QCOMPARE(names(bundle.GetPlugins(extension)), found);
+        if (extension.isEmpty())
+            QCOMPARE(names(bundle.GetPlugins()), found);
+    }
+
+    void plugins_ofABundleWithoutThemAreNone()
+    {
+        QTemporaryDir dir;
+        makeBundle(dir.path(), false);
+        CFBundle bundle{FolderItem(dir.path())};
+        QVERIFY(bundle.GetPlugins().isEmpty());
+    }
+
+    void localizedString_looksInTheTables()
+    {
+        QTemporaryDir dir;
+        makeFullBundle(dir.path());
+        const CFBundle bundle{FolderItem(dir.path())};
+        const CFString table(QStringLiteral("Texts")), greeting(QStringLiteral("greeting")),
+            farewell(QStringLiteral("farewell")), unknown(QStringLiteral("unknown")), fallback(QStringLiteral("?")),
+            missingTable(QStringLiteral("Other")), outside(QStringLiteral("../Info"));
+        QCOMPARE(bundle.GetLocalizedString(&greeting, &table)->Value(), QStringLiteral("Bonjour"));
+        QCOMPARE(bundle.GetLocalizedString(&farewell, &table)->Value(), QStringLiteral("Bye"));
+        QCOMPARE(bundle.GetLocalizedString(&unknown, &table)->Value(), QStringLiteral("unknown"));
+        QCOMPARE(bundle.GetLocalizedString(&unknown, &fallback, &table)->Value(), QStringLiteral("?"));
+        QCOMPARE(bundle.GetLocalizedString(&greeting, &missingTable)->Value(), QStringLiteral("greeting"));
+        QCOMPARE(bundle.GetLocalizedString(&greeting, &outside)->Value(), QStringLiteral("greeting"));
+        // There is no default table, and no key means no string.
+        QVERIFY(!bundle.GetLocalizedString(&greeting, nullptr));
+        QVERIFY(!bundle.GetLocalizedString(nullptr, &table));
+    }
+
+    void information_comesFromInfoJson()
+    {
+        QTemporaryDir dir;
+        makeFullBundle(dir.path());
+        const CFBundle bundle{FolderItem(dir.path())};
+        QCOMPARE(bundle.GetIdentifier(), QStringLiteral("com.example.full"));
+        QCOMPARE(bundle.GetDevelopmentRegion(), QStringLiteral("fr"));
+        QByteArray type, creator;
+        bundle.GetPackageInfo(type, creator);
+        // The codes as numbers in memory on this little-endian processor.
+        QCOMPARE(type, QByteArray("LPPA"));
+        QCOMPARE(creator, QByteArray("QSKV"));
+    }
+
+    void information_thatIsMissingIsEmpty()
+    {
+        QTemporaryDir dir;
+        makeBundle(dir.path());
+        const CFBundle bundle{FolderItem(dir.path())};
+        QVERIFY(bundle.GetIdentifier().isEmpty());
+        QVERIFY(bundle.GetDevelopmentRegion().isEmpty());
+        QByteArray type = "stale", creator;
+        bundle.GetPackageInfo(type, creator);
+        QCOMPARE(type, QByteArray("????"));
+        QCOMPARE(creator, QByteArray("????"));
+        QCOMPARE(bundle.GetVersionNumber(), 0);
+    }
+
+    void versionNumber_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<quint32>("number");
+        QTest::newRow("release") << QByteArray("1.0.0") << 0x01008000u;
+        QTest::newRow("beta") << QByteArray("2.3.1b7") << 0x02316007u;
+        QTest::newRow("two-digit major, development") << QByteArray("10.2d255") << 0x102020FFu;
+        QTest::newRow("major only, alpha") << QByteArray("7a1") << 0x07004001u;
+        QTest::newRow("final stage") << QByteArray("3.4f2") << 0x03408002u;
+        QTest::newRow("three-digit major") << QByteArray("100") << 0u;
+        QTest::newRow("two-digit minor") << QByteArray("1.10") << 0u;
+        QTest::newRow("revision past 255") << QByteArray("1.0b300") << 0u;
+        QTest::newRow("words") << QByteArray("one") << 0u;
+    }
+    void versionNumber()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(quint32, number);
+        QTemporaryDir dir;
+        makeFullBundle(dir.path(), version);
+        const CFBundle bundle{FolderItem(dir.path())};
+        QCOMPARE(quint32(bundle.GetVersionNumber()), number);
+    }
+
+    void dataPointers_onlyTheFrameworkExportsTheBooleans()
+    {
+        const CFString trueName(QStringLiteral("kCFBooleanTrue")), falseName(QStringLiteral("kCFBooleanFalse"));
+        const CFURL url(CFSystem::FrameworkBundlePath(), kCFURLPOSIXPathStyle, true);
+        const CFBundle framework(&url);
+        const CFDataPointer pointer = framework.GetDataPointerForName(&trueName);
+        QVERIFY(!pointer.IsNull());
+        QCOMPARE(CFTypeRef(pointer.Long(0)), CFSystem::kCFBooleanTrue());
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, pointer.Long(4));
+        QCOMPARE(CFTypeRef(framework.GetDataPointerForName(&falseName).Long(0)), CFSystem::kCFBooleanFalse());
+        QCOMPARE(framework.GetDataPointerForNameAsInteger(&trueName), quintptr(pointer.address));
+
+        const auto main = mainBundle();
+        QVERIFY(main->GetDataPointerForName(&trueName).IsNull());
+        QCOMPARE(main->GetDataPointerForNameAsInteger(&trueName), quintptr(0));
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, main->GetDataPointerForName(nullptr));
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, main->GetDataPointerForName(&trueName).Long(0));
     }
 };
 

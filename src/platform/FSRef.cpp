@@ -1,7 +1,10 @@
 #include "platform/FSRef.h"
 
+#include "platform/AliasData.h"
+#include "platform/CarbonFileSystem.h"
 #include "platform/FSRefException.h"
 #include "platform/FileManager.h"
+#include "platform/ForkRef.h"
 
 #include <QtEndian>
 
@@ -114,4 +117,40 @@ int FSRef::CopyPermissions(FSRef *source)
     if (permissions.isEmpty() || source->LastError() != 0)
         return source->LastError();
     return SetPermissions(&permissions);
+}
+
+std::unique_ptr<AliasData> FSRef::GetAlias(const FSRef *relativeTo) const
+{
+    return std::make_unique<AliasData>(this, relativeTo);
+}
+
+std::unique_ptr<ForkRef> FSRef::OpenResFork(bool write)
+{
+    if (!pFSRefStruct) {
+        pLastError = kInnerFailure;
+        return nullptr;
+    }
+    const QString forkName = CarbonFileSystem::GetResForkName();
+    if (CarbonFileSystem::LastError() != FileManager::noErr) {
+        pLastError = CarbonFileSystem::LastError();
+        return nullptr;
+    }
+    qint16 forkRefNum = 0;
+    pLastError = FileManager::OpenFork(*pFSRefStruct, forkName,
+                                       write ? FileManager::fsWrPerm : FileManager::fsRdPerm, forkRefNum);
+    if (pLastError != FileManager::noErr)
+        return nullptr;
+    return std::make_unique<ForkRef>(forkRefNum);
+}
+
+int FSRef::DeleteResourceFork()
+{
+    const QString forkName = CarbonFileSystem::GetResForkName();
+    if (CarbonFileSystem::LastError() != FileManager::noErr)
+        pLastError = CarbonFileSystem::LastError();
+    else if (!pFSRefStruct)
+        pLastError = kInnerFailure;
+    else
+        pLastError = FileManager::DeleteFork(*pFSRefStruct, forkName);
+    return pLastError;
 }

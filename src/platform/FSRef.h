@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class AliasData;
+class ForkRef;
+
 // A Carbon file-system reference: a record of one item (its path, device and inode), turned
 // into a FolderItem and back. The record is checked on every use, so a moved, deleted or
 // replaced item is reported (-43) rather than answered with whatever now lies at the path.
@@ -35,6 +38,14 @@ public:
     int SetCatalogInfo(const FSCatalogInfo *info, quint32 bitmap);
     int SetPermissions(const QByteArray *block);
     int CopyPermissions(FSRef *source);
+
+    // An alias record of the item, relative to the other item when one is given (nil makes a
+    // minimal one); raises NilObjectException when none can be made.
+    std::unique_ptr<AliasData> GetAlias(const FSRef *relativeTo) const;
+    // The item's resource fork, open for writing or for reading; nil with the reason in LastError.
+    std::unique_ptr<ForkRef> OpenResFork(bool write);
+    // The result code, also kept in LastError.
+    int DeleteResourceFork();
 
 private:
     std::shared_ptr<FSRefRecord> pFSRefStruct;

@@ -60,6 +60,12 @@ CFTypeRef store(std::unique_ptr<Object> object, bool keptBySystem)
     return ref;
 }
 
+void checkCapacity(CFIndex capacity, qint64 held, const char *function)
+{
+    if (capacity < 0 || (capacity > 0 && capacity < held))
+        refuse(function, QStringLiteral("capacity %1 too small").arg(capacity));
+}
+
 void checkRange(CFIndex location, CFIndex length, CFIndex size, const char *function)
 {
     if (location < 0 || length < 0 || qint64(location) + length > size)

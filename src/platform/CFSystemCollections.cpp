@@ -130,8 +130,7 @@ CFTypeRef CFArrayCreate(CFAllocatorRef, const QByteArray *values, CFIndex numVal
 CFTypeRef CFArrayCreateMutable(CFAllocatorRef, CFIndex capacity, const CFArrayCallBacks *callBacks)
 {
     const TableLock lock;
-    if (capacity < 0)
-        refuse("CFArrayCreateMutable", QStringLiteral("negative capacity"));
+    checkCapacity(capacity, 0, "CFArrayCreateMutable");
     return store(std::make_unique<ArrayObject>(callBacks, true, capacity));
 }
 
@@ -139,8 +138,7 @@ CFTypeRef CFArrayCreateMutableCopy(CFAllocatorRef, CFIndex capacity, CFTypeRef a
 {
     const TableLock lock;
     const ArrayObject &source = lookUpAs<ArrayObject>(array, kArrayTypeID, "CFArrayCreateMutableCopy");
-    if (capacity < 0 || (capacity > 0 && capacity < ToCFIndex(source.values.size(), __func__)))
-        refuse("CFArrayCreateMutableCopy", QStringLiteral("capacity %1 too small").arg(capacity));
+    checkCapacity(capacity, qint64(source.values.size()), "CFArrayCreateMutableCopy");
     auto copy = std::make_unique<ArrayObject>(&source.store.callBacks, true, capacity);
     for (CFTypeRef v : source.values)
         copy->values.push_back(copy->store.take(v));
@@ -271,8 +269,7 @@ CFTypeRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex capacity, const CFDi
                                     const CFDictionaryValueCallBacks *valueCallBacks)
 {
     const TableLock lock;
-    if (capacity < 0)
-        refuse("CFDictionaryCreateMutable", QStringLiteral("negative capacity"));
+    checkCapacity(capacity, 0, "CFDictionaryCreateMutable");
     return store(std::make_unique<DictionaryObject>(keyCallBacks, valueCallBacks, true));
 }
 
@@ -280,8 +277,7 @@ CFTypeRef CFDictionaryCreateMutableCopy(CFAllocatorRef, CFIndex capacity, CFType
 {
     const TableLock lock;
     const DictionaryObject &source = dictionaryOf(dictionary, "CFDictionaryCreateMutableCopy");
-    if (capacity < 0 || (capacity > 0 && size_t(capacity) < source.pairs.size()))
-        refuse("CFDictionaryCreateMutableCopy", QStringLiteral("capacity %1 too small").arg(capacity));
+    checkCapacity(capacity, qint64(source.pairs.size()), "CFDictionaryCreateMutableCopy");
     const CFDictionaryKeyCallBacks keyCallBacks{0,
                                                 source.keyStore.callBacks.retain,
                                                 source.keyStore.callBacks.release,

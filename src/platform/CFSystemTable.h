@@ -236,6 +236,8 @@ template <class T> T &mutableAs(CFTypeRef ref, CFTypeID type, const char *functi
 
 CFTypeRef store(std::unique_ptr<Object> object, bool keptBySystem = false);
 
+// A mutable object's capacity (0: no limit) must not be negative nor below what it holds.
+void checkCapacity(CFIndex capacity, qint64 held, const char *function);
 void checkRange(CFIndex location, CFIndex length, CFIndex size, const char *function);
 void checkIndex(CFIndex index, CFIndex size, const char *function);
 // Reads count references from a block, refusing a count the block does not hold.

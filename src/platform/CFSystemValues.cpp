@@ -297,8 +297,7 @@ CFTypeRef CFDataCreate(CFAllocatorRef allocator, const QByteArray &bytes, CFInde
 CFTypeRef CFDataCreateMutable(CFAllocatorRef, CFIndex capacity)
 {
     const TableLock lock;
-    if (capacity < 0)
-        refuse("CFDataCreateMutable", QStringLiteral("negative capacity"));
+    checkCapacity(capacity, 0, "CFDataCreateMutable");
     return store(std::make_unique<DataObject>(QByteArray(), true, capacity));
 }
 
@@ -306,8 +305,7 @@ CFTypeRef CFDataCreateMutableCopy(CFAllocatorRef, CFIndex capacity, CFTypeRef da
 {
     const TableLock lock;
     const DataObject &source = dataOf(data, "CFDataCreateMutableCopy");
-    if (capacity < 0 || (capacity > 0 && capacity < source.bytes.size()))
-        refuse("CFDataCreateMutableCopy", QStringLiteral("capacity %1 too small").arg(capacity));
+    checkCapacity(capacity, source.bytes.size(), "CFDataCreateMutableCopy");
     return store(std::make_unique<DataObject>(source.bytes, true, capacity));
 }
 

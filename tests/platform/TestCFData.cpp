@@ -14,15 +14,6 @@ const QByteArray kBytes("\x00\x01zero\x00"
                         "byte\xff",
                         12);
 
-QString methodOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const CFNilObjectException &e) {
-        return e.ClassName + QChar('.') + e.MethodName;
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -177,16 +168,16 @@ private slots:
             Hollow() { ReleaseReference(); }
         };
         Hollow data;
-        QCOMPARE(methodOf([&] { data.Length(); }), QStringLiteral("CFData.Length"));
-        QCOMPARE(methodOf([&] { data.Value(); }), QStringLiteral("CFData.GetBytes"));
-        QCOMPARE(methodOf([&] { static_cast<QByteArray>(data); }), QStringLiteral("CFData.GetBytes"));
-        QCOMPARE(methodOf([&] { data.GetMutableCopy(); }), QStringLiteral("CFData.GetMutableCopy"));
+        QCOMPARE(NilExceptionPlace([&] { data.Length(); }), QStringLiteral("CFData.Length"));
+        QCOMPARE(NilExceptionPlace([&] { data.Value(); }), QStringLiteral("CFData.GetBytes"));
+        QCOMPARE(NilExceptionPlace([&] { static_cast<QByteArray>(data); }), QStringLiteral("CFData.GetBytes"));
+        QCOMPARE(NilExceptionPlace([&] { data.GetMutableCopy(); }), QStringLiteral("CFData.GetMutableCopy"));
         QString error;
-        QCOMPARE(methodOf([&] { data.CreateObjectFromPropertyList(error); }),
+        QCOMPARE(NilExceptionPlace([&] { data.CreateObjectFromPropertyList(error); }),
                  QStringLiteral("CFData.CreateObjectFromPropertyList"));
-        QCOMPARE(methodOf([&] { data.Delete(0, 0); }), QStringLiteral("CFMutableData.Delete"));
-        QCOMPARE(methodOf([&] { data.SetLength(1); }), QStringLiteral("CFMutableData.Length"));
-        QCOMPARE(methodOf([&] { data.ReplaceBytes(0, 0, nullptr); }), QStringLiteral("CFMutableData.ReplaceBytes"));
+        QCOMPARE(NilExceptionPlace([&] { data.Delete(0, 0); }), QStringLiteral("CFMutableData.Delete"));
+        QCOMPARE(NilExceptionPlace([&] { data.SetLength(1); }), QStringLiteral("CFMutableData.Length"));
+        QCOMPARE(NilExceptionPlace([&] { data.ReplaceBytes(0, 0, nullptr); }), QStringLiteral("CFMutableData.ReplaceBytes"));
     }
 };
 

@@ -44,15 +44,6 @@ public:
     }
 };
 
-QString methodOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const CFNilObjectException &e) {
-        return e.ClassName + QChar('.') + e.MethodName;
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -93,7 +84,7 @@ private slots:
     void blockConstructor_refusesANilBlock()
     {
         const QByteArray block;
-        QCOMPARE(methodOf([&] { CFDictionary(&block, nullptr, 0); }),
+        QCOMPARE(NilExceptionPlace([&] { CFDictionary(&block, nullptr, 0); }),
                  QStringLiteral("CFDictionary.Constructor(MemoryBlocks)"));
         QCOMPARE(CFDictionary(&block, &block, 0).Count(), 0);
     }
@@ -129,10 +120,10 @@ private slots:
     {
         CFMutableDictionary dict;
         const CFObjectRef one = number(1);
-        QCOMPARE(methodOf([&] { dict.SetValue(nullptr, one.get()); }), QStringLiteral("CFMutableDictionary.Value"));
-        QCOMPARE(methodOf([&] { dict.SetRawValue(0, one->Handle()); }),
+        QCOMPARE(NilExceptionPlace([&] { dict.SetValue(nullptr, one.get()); }), QStringLiteral("CFMutableDictionary.Value"));
+        QCOMPARE(NilExceptionPlace([&] { dict.SetRawValue(0, one->Handle()); }),
                  QStringLiteral("CFMutableDictionary.RawValue"));
-        QCOMPARE(methodOf([&] { dict.RemoveRaw(0); }), QStringLiteral("CFMutableDictionary.Remove"));
+        QCOMPARE(NilExceptionPlace([&] { dict.RemoveRaw(0); }), QStringLiteral("CFMutableDictionary.Remove"));
         QVERIFY_THROWS_EXCEPTION(NilObjectException, dict.Remove(nullptr));
     }
 
@@ -143,10 +134,10 @@ private slots:
         };
         Hollow dict;
         QVERIFY(!dict.HasKey(static_cast<const CFObject *>(nullptr)));
-        QCOMPARE(methodOf([&] { dict.HasKey(CFTypeRef(0)); }), QStringLiteral("CFDictionary.HasKey"));
-        QCOMPARE(methodOf([&] { dict.SetValue(nullptr, nullptr); }), QStringLiteral("CFMutableDictionary.Value"));
-        QCOMPARE(methodOf([&] { dict.GetKeys(); }), QStringLiteral("CFDictionary.GetRawKeys"));
-        QCOMPARE(methodOf([&] { dict.RemoveAll(); }), QStringLiteral("CFMutableDictionary.RemoveAll"));
+        QCOMPARE(NilExceptionPlace([&] { dict.HasKey(CFTypeRef(0)); }), QStringLiteral("CFDictionary.HasKey"));
+        QCOMPARE(NilExceptionPlace([&] { dict.SetValue(nullptr, nullptr); }), QStringLiteral("CFMutableDictionary.Value"));
+        QCOMPARE(NilExceptionPlace([&] { dict.GetKeys(); }), QStringLiteral("CFDictionary.GetRawKeys"));
+        QCOMPARE(NilExceptionPlace([&] { dict.RemoveAll(); }), QStringLiteral("CFMutableDictionary.RemoveAll"));
     }
 
     void keysAndValues_comeInPairs()

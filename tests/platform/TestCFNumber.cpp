@@ -138,19 +138,11 @@ private slots:
             Hollow() : CFNumber(1, kCFNumberSInt32Type) { ReleaseReference(); }
         };
         const Hollow number;
-        const auto methodOf = [](const std::function<void()> &operation) {
-            try {
-                operation();
-            } catch (const CFNilObjectException &e) {
-                return e.ClassName + QChar('.') + e.MethodName;
-            }
-            return QString();
-        };
-        QCOMPARE(methodOf([&] { number.Value(); }), QStringLiteral("CFNumber.Value"));
-        QCOMPARE(methodOf([&] { number.IsFloatType(); }), QStringLiteral("CFNumber.IsFloat"));
-        QCOMPARE(methodOf([&] { number.Type(); }), QStringLiteral("CFNumber.Type"));
-        QCOMPARE(methodOf([&] { number.ByteSize(); }), QStringLiteral("CFNumber.ByteSize"));
-        QCOMPARE(methodOf([&] { number.Compare(&number); }), QStringLiteral("CFNumber.Compare"));
+        QCOMPARE(NilExceptionPlace([&] { number.Value(); }), QStringLiteral("CFNumber.Value"));
+        QCOMPARE(NilExceptionPlace([&] { number.IsFloatType(); }), QStringLiteral("CFNumber.IsFloat"));
+        QCOMPARE(NilExceptionPlace([&] { number.Type(); }), QStringLiteral("CFNumber.Type"));
+        QCOMPARE(NilExceptionPlace([&] { number.ByteSize(); }), QStringLiteral("CFNumber.ByteSize"));
+        QCOMPARE(NilExceptionPlace([&] { number.Compare(&number); }), QStringLiteral("CFNumber.Compare"));
     }
 
     // The layer underneath: reading back as another type tells whether anything was lost.

@@ -5,6 +5,7 @@
 #include "platform/CFDictionary.h"
 #include "platform/CFNumber.h"
 #include "platform/CFString.h"
+#include "platform/CoreFoundation.h"
 #include "platform/PropertyListReader.h"
 
 #include "CFObjectCount.h"
@@ -59,12 +60,10 @@ QString describe(CFTypeRef ref)
     const CFIndex count = CFDictionaryGetCount(ref);
     QByteArray keys(count * 4, '\0'), values(count * 4, '\0');
     CFDictionaryGetKeysAndValues(ref, &keys, &values);
-    for (CFIndex i = 0; i < count; ++i) {
-        CFTypeRef key, value;
-        std::memcpy(&key, keys.constData() + 4 * i, 4);
-        std::memcpy(&value, values.constData() + 4 * i, 4);
-        parts << StringText(key) + QChar('=') + describe(value);
-    }
+    const QList<CFTypeRef> keyRefs = CoreFoundation::ReadReferenceBlock(keys);
+    const QList<CFTypeRef> valueRefs = CoreFoundation::ReadReferenceBlock(values);
+    for (CFIndex i = 0; i < count; ++i)
+        parts << StringText(keyRefs[i]) + QChar('=') + describe(valueRefs[i]);
     return QChar('{') + parts.join(QChar(',')) + QChar('}');
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CFException.h"
 #include "platform/CFNumber.h"
 #include "platform/CFSystem.h"
 #include "platform/SystemBeep.h"
@@ -7,6 +8,7 @@
 #include <QObject>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 // A new number the caller owns, made as the type from a double.
@@ -14,6 +16,17 @@ inline CFTypeRef NewNumber(double value, CFIndex type = kCFNumberFloat64Type)
 {
     const CFNumber number(value, type);
     return CFSystem::CFRetain(number.Handle());
+}
+
+// "Class.Method" of the CFNilObjectException the operation raises; empty when it raises none.
+inline QString NilExceptionPlace(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const CFNilObjectException &e) {
+        return e.ClassName + QChar('.') + e.MethodName;
+    }
+    return QString();
 }
 
 // Watches one test of the Core Foundation layer: how many of its objects were alive when the

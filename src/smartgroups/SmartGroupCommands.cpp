@@ -1,0 +1,66 @@
+#include "smartgroups/SmartGroupCommands.h"
+
+#include "app/MainWindowAccess.h"
+#include "controls/TextFieldUndo.h"
+#include "lists/cLibraryListbox.h"
+#include "smartgroups/WNDFilterWindow.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace SmartGroupCommands {
+
+WNDFilterWindow *OpenSheet(cLibraryListbox &library, bool edit, QWidget *parent)
+{
+    DomainGroupRef group;
+    if (edit) {
+        group = library.GetSelectedGroup();
+        if (!group || group->SQL.isEmpty())
+            return nullptr;
+    }
+    auto *sheet = new WNDFilterWindow(parent);
+    if (group)
+        sheet->EditSmartFolder(group->SQL, group->Name);
+    return sheet;
+}
+
+void ApplySheet(const WNDFilterWindow &sheet, cLibraryListbox &library)
+{
+    if (sheet.ButtonPressed != QLatin1String("OK"))
+        return;
+    const QString name = sheet.txtGroupName->text();
+    if (!sheet.isEditing) {
+        auto group = std::make_shared<DomainGroup>(name.isEmpty() ? kNewSmartGroupName : name, true, sheet.MySQL);
+        library.AddGroup(group, true);
+        return;
+    }
+    const int row = library.ListIndex();
+    const DomainGroupRef group = library.GetSelectedGroup();
+    if (!group)
+        return;
+    library.EditCurrentGroupSQL(sheet.MySQL);
+    if (group->SQL != sheet.MySQL)
+        return; // the library kept the old query and has said why
+    // An edited group keeps the name as typed, even an empty one.
+    library.SetCell(row, 0, name);
+    library.UpdateName(row);
+    library.mGroupSelected(library.GetSQLForGroup(row));
+}
+
+void CreateGroup(cLibraryListbox &library, bool edit)
+{
+    MainWindowAccess *mainWindow = MainWindowAccess::instance();
+    QWidget *parent = mainWindow ? mainWindow->Window() : library.window();
+    const QPointer<cLibraryListbox> list(&library);
+    const QPointer<WNDFilterWindow> sheet(OpenSheet(library, edit, parent));
+    if (!sheet)
+        return;
+    sheet->ShowModal();
+    // The main window may have gone while the sheet was up, taking the sheet and the list along.
+    if (sheet && list)
+        ApplySheet(*sheet, *list);
+    delete sheet.data();
+}
+
+} // namespace SmartGroupCommands

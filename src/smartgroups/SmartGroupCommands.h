@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class WNDFilterWindow;
+class cLibraryListbox;
+
+// What the main window's New Smart Group and Edit Smart Group commands do with the smart group
+// sheet, on the main window's library list: open the sheet (filled from the selected smart group
+// when editing), wait until it is hidden, and on OK store the group. An edited group is selected
+// again, so the viewer shows the domains of its new query; a new group is added at the end of the
+// list without being selected.
+namespace SmartGroupCommands {
+
+// The name of a new smart group saved without one.
+inline const QString kNewSmartGroupName = QStringLiteral("New Smart Group");
+
+// The whole command: shows the sheet window-modal on the main window and returns once it has
+// been dealt with.
+void CreateGroup(cLibraryListbox &library, bool edit);
+
+// The command's two halves around the modal wait. OpenSheet answers a new sheet, filled from the
+// selected group when editing, or nullptr when editing finds no smart group selected (nothing is
+// shown then). ApplySheet stores what an accepted sheet says and changes nothing otherwise.
+WNDFilterWindow *OpenSheet(cLibraryListbox &library, bool edit, QWidget *parent);
+void ApplySheet(const WNDFilterWindow &sheet, cLibraryListbox &library);
+
+} // namespace SmartGroupCommands

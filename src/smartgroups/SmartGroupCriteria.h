@@ -22,7 +22,14 @@ struct Entry {
 // Operator indexes, the positions in each kind's operator list.
 enum DateOperator { kIsInTheNext = 0, kWasInTheLast = 1 };
 enum NumericOperator { kNumberIsEqualTo = 0, kIsGreaterThan = 1, kIsLessThan = 2 };
-enum TextOperator { kIsEqualTo = 0, kIsNotEqualTo = 1, kContains = 2, kDoesNotContain = 3, kBeginsWith = 4, kEndsWith = 5 };
+enum TextOperator {
+    kIsEqualTo = 0,
+    kIsNotEqualTo = 1,
+    kContains = 2,
+    kDoesNotContain = 3,
+    kBeginsWith = 4,
+    kEndsWith = 5,
+};
 
 // Entries 0 to 26: the built-in criteria with their separators.
 const QList<Entry> &BuiltInEntries();

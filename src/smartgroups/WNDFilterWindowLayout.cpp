@@ -137,7 +137,8 @@ void WNDFilterWindow::CreateControls()
     Separator1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Separator1->setGeometry(20, 91, 574, 1);
 
-    StaticText2 = label(content, "StaticText2", QRect(108, 101, 165, 20), kFollowingCriteriaMsg(), true);
+    // Wide enough for the whole text in the small font; the designed 165 pixels cut it short.
+    StaticText2 = label(content, "StaticText2", QRect(108, 101, 240, 20), kFollowingCriteriaMsg(), true);
 
     popAnyAll = new QComboBox(content);
     popAnyAll->setObjectName(QStringLiteral("popAnyAll"));
@@ -162,7 +163,7 @@ void WNDFilterWindow::CreateControls()
     connect(chkLimit, &QCheckBox::toggled, txtLimit, &QWidget::setEnabled);
     lblLimit = label(content, "lblLimit", QRect(), kLimitUnit(), false);
 
-    lblUnread = label(content, "lblUnread", QRect(280, 101, 314, 20), kUnreadMsg(), true);
+    lblUnread = label(content, "lblUnread", QRect(350, 101, 244, 20), kUnreadMsg(), true);
     lblUnread->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblUnread->setStyleSheet(QStringLiteral("color: #B06000;"));
     lblUnread->hide();

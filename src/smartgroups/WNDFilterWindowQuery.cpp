@@ -57,7 +57,9 @@ void WNDFilterWindow::PushButton1_Action()
                      SmartGroupCriteria::KindOfOperatorCount(types->count()), types->currentIndex(),
                      txtContent(index)->text()});
     }
-    const std::optional<QString> limit = chkLimit->isChecked() ? std::optional<QString>(txtLimit->text()) : std::nullopt;
+    std::optional<QString> limit;
+    if (chkLimit->isChecked())
+        limit = txtLimit->text();
     const SmartGroupQuery::Result result = SmartGroupQuery::Build(rows, popAnyAll->currentIndex() == kAllIndex,
                                                                   SmartGroupCriteria::LibraryColumns(), limit);
     const int faultyRow = result.row >= 0 ? indexes.at(result.row) : -1;

@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <initializer_list>
+
 void WNDFilterWindow::popCriteria_Open(int index)
 {
     EnhancedPopup *popup = popCriteria(index);
@@ -85,7 +87,8 @@ int WNDFilterWindow::AddControl(int index)
         return -1;
     CreateRow(added);
     const Row &r = mRows.at(added);
-    for (QWidget *control : std::initializer_list<QWidget *>{r.popCriteria, r.popType, r.txtContent, r.BBRemove, r.BBAdd})
+    const std::initializer_list<QWidget *> shown{r.popCriteria, r.popType, r.txtContent, r.BBRemove, r.BBAdd};
+    for (QWidget *control : shown)
         control->show();
     // Keyboard order follows the rows on screen: the new row's controls come after those above.
     const Row &above = mRows.at(index);

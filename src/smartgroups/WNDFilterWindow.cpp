@@ -27,56 +27,52 @@ WNDFilterWindow::WNDFilterWindow(QWidget *parent) : WindowMenuWindow(parent)
     setObjectName(QStringLiteral("WNDFilterWindow"));
     connect(this, &WindowMenuWindow::SmoothMotionFinished, this, [this] { setFixedSize(size()); });
     CreateControls();
+    // The name comes first, as the fields stand; a stored group with a name starts in its first row.
+    txtGroupName->setFocus(Qt::OtherFocusReason);
 }
 
 WNDFilterWindow::~WNDFilterWindow() = default;
 
-const WNDFilterWindow::Row *WNDFilterWindow::row(int index) const
+template <class Control>
+Control *WNDFilterWindow::control(int index, Control *Row::*member) const
 {
     const auto found = mRows.find(index);
-    return found == mRows.end() ? nullptr : &found->second;
+    return found == mRows.end() ? nullptr : found->second.*member;
 }
 
 EnhancedPopup *WNDFilterWindow::popCriteria(int index) const
 {
-    const Row *r = row(index);
-    return r ? r->popCriteria : nullptr;
+    return control(index, &Row::popCriteria);
 }
 
 QComboBox *WNDFilterWindow::popType(int index) const
 {
-    const Row *r = row(index);
-    return r ? r->popType : nullptr;
+    return control(index, &Row::popType);
 }
 
 FocusField *WNDFilterWindow::txtContent(int index) const
 {
-    const Row *r = row(index);
-    return r ? r->txtContent : nullptr;
+    return control(index, &Row::txtContent);
 }
 
 QLabel *WNDFilterWindow::lblDaysOld(int index) const
 {
-    const Row *r = row(index);
-    return r ? r->lblDaysOld : nullptr;
+    return control(index, &Row::lblDaysOld);
 }
 
 QToolButton *WNDFilterWindow::BBRemove(int index) const
 {
-    const Row *r = row(index);
-    return r ? r->BBRemove : nullptr;
+    return control(index, &Row::BBRemove);
 }
 
 QToolButton *WNDFilterWindow::BBAdd(int index) const
 {
-    const Row *r = row(index);
-    return r ? r->BBAdd : nullptr;
+    return control(index, &Row::BBAdd);
 }
 
 QLabel *WNDFilterWindow::NoteMark(int index) const
 {
-    const Row *r = row(index);
-    return r ? r->NoteMark : nullptr;
+    return control(index, &Row::NoteMark);
 }
 
 // ---- Keys and activation -------------------------------------------------------------------

@@ -147,7 +147,9 @@ private:
     void MarkRow(int index, const QString &note);
     void ClearMark(int index);
     void ShowMessage(const QString &message, const QString &explanation);
-    const Row *row(int index) const;
+    // The row's control of that member; nullptr when no row has the index.
+    template <class Control>
+    Control *control(int index, Control *Row::*member) const;
 
     CriteriaRowLayout mLayout;
     std::map<int, Row> mRows;

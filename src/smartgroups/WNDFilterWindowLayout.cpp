@@ -56,8 +56,6 @@ constexpr int kLimitFieldWidth = 74;
 constexpr int kLimitUnitLeft = 174;
 constexpr int kLimitUnitWidth = 120;
 
-const QString kSmallFont = QStringLiteral("SmallSystem");
-
 QLabel *label(QWidget *parent, const char *name, const QRect &frame, const QString &text, bool small)
 {
     auto *control = new QLabel(text, parent);

@@ -194,6 +194,14 @@ private slots:
         QVERIFY(sheet.txtGroupName->text().isEmpty());
     }
 
+    void focus_startsInTheNameField()
+    {
+        WNDFilterWindow sheet;
+        show(sheet);
+        QTRY_VERIFY(sheet.txtGroupName->hasFocus());
+        QVERIFY(!sheet.txtContent(0)->HasFocus);
+    }
+
     void windowMenu_listsNoSheetAndOffersNeitherMinimizeNorZoom()
     {
         MenuRouter::instance().SetMenuBar(&MenuBar1::instance());

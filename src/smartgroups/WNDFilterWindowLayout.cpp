@@ -221,7 +221,7 @@ void WNDFilterWindow::CreateRow(int index)
     mRows[index] = r;
 
     connect(r.popCriteria, &EnhancedPopup::Change, this, [this, index] { popCriteria_Change(index); });
-    connect(r.popCriteria, &EnhancedPopup::UserSelected, this, [this, index] { ClearMark(index); });
+    connect(r.popCriteria, &QComboBox::activated, this, [this, index] { ClearMark(index); });
     connect(r.popType, &QComboBox::activated, this, [this, index] { ClearMark(index); });
     connect(r.txtContent, &QLineEdit::textEdited, this, [this, index] { ClearMark(index); });
     connect(r.BBAdd, &QToolButton::clicked, this, [this, index] { BBAdd_Action(index); });

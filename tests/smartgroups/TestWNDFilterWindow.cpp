@@ -696,7 +696,9 @@ private slots:
     void commands_editFindsNoSmartGroup_data()
     {
         QTest::addColumn<QString>("selected");
-        QTest::newRow("plain group") << "My Domains";
+        QTest::newRow("plain group My Domains") << "My Domains";
+        QTest::newRow("plain group Watching") << "Watching";
+        QTest::newRow("plain group Favorites") << "Favorites";
         QTest::newRow("whole library") << "Domains";
         QTest::newRow("nothing selected") << "";
     }

@@ -1,16 +1,27 @@
 // The main window's menu commands and the methods behind them: domains, groups, CSV files,
-// printing, refreshing details, labels. Each answers whether it handled its command; none acts yet.
+// printing, refreshing details, labels. Each answers whether it handled its command; only the
+// smart group commands act yet.
 
 #include "mainwindow/WNDMain.h"
 
 bool WNDMain::FileImportCSV() { return false; }
 bool WNDMain::FileExportAsCSV() { return false; }
-bool WNDMain::FileEditSmartGroup() { return false; }
+bool WNDMain::FileEditSmartGroup()
+{
+    CreateGroup(true, true);
+    return false;
+}
+
 bool WNDMain::Columns(int) { return false; }
 bool WNDMain::ViewToggleDomainDetailsView() { return false; }
 bool WNDMain::FileNewDomain() { return false; }
 bool WNDMain::FileNewGroup() { return false; }
-bool WNDMain::FileNewSmartGroup() { return false; }
+bool WNDMain::FileNewSmartGroup()
+{
+    CreateGroup(true, false);
+    return false;
+}
+
 bool WNDMain::SortBy(int) { return false; }
 bool WNDMain::ThemeThemes(int) { return false; }
 bool WNDMain::FilePrint() { return false; }

@@ -16,8 +16,11 @@
 #include "controls/TIMain.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/CCDomainDetails.h"
+#include "lists/cLibraryListbox.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "prefs/Preferences.h"
+#include "smartgroups/FocusField.h"
+#include "smartgroups/WNDFilterWindow.h"
 #include "viewer/TMRDomainAnimator.h"
 #include "windowing/MenuBar1.h"
 #include "windowing/SearchFieldToolbarItem.h"
@@ -596,6 +599,41 @@ private slots:
         window->FamilyElement(QStringLiteral("LabelLabelItem"), 2)->trigger();
         window->FamilyElement(QStringLiteral("SortBy"), 0)->trigger();
         QCOMPARE(window->calls, QStringList({"FileNewDomain", "FileImportCSV", "LabelLabelItem(2)", "SortBy(0)"}));
+    }
+
+    // New Smart Group and Edit Smart Group show the smart group sheet on the window; what it says
+    // on OK is stored in the library list, and an edited group is loaded again.
+    void menus_smartGroupCommandsGoThroughTheSheet()
+    {
+        ProbeWindow *window = open();
+        activate(window);
+        cLibraryListbox *list = window->LSTLibrary();
+        const int rows = list->ListCount();
+        const auto answerSheet = [window](const QString &value) {
+            QTimer::singleShot(0, window, [window, value] {
+                WNDFilterWindow *sheet = window->findChild<WNDFilterWindow *>();
+                QVERIFY(sheet && sheet->isVisible());
+                sheet->txtContent(0)->setText(value);
+                sheet->PushButton1_Action();
+            });
+        };
+
+        answerSheet(QStringLiteral("shop"));
+        window->MenuItemNamed(QStringLiteral("FileNewSmartGroup"))->trigger();
+        QCOMPARE(list->ListCount(), rows + 1);
+        QCOMPARE(list->Cell(rows, 0), QStringLiteral("New Smart Group"));
+        QCOMPARE(list->GetGroup(rows)->SQL, QStringLiteral("SELECT * FROM Domains WHERE domainName  = 'shop'"));
+
+        list->SetListIndex(rows);
+        MenuRouter::instance().UpdateMenus();
+        QVERIFY(window->MenuItemNamed(QStringLiteral("FileEditSmartGroup"))->isEnabled());
+        window->calls.clear();
+        answerSheet(QStringLiteral("store"));
+        window->MenuItemNamed(QStringLiteral("FileEditSmartGroup"))->trigger();
+        const QString edited = QStringLiteral("SELECT * FROM Domains WHERE domainName  = 'store'");
+        QCOMPARE(list->GetGroup(rows)->SQL, edited);
+        QCOMPARE(window->calls, QStringList{QStringLiteral("GroupSelected: ") + edited});
+        QTRY_VERIFY(!window->findChild<WNDFilterWindow *>());
     }
 
     void enabling_followsTheWindowsSelectionAndFocus()

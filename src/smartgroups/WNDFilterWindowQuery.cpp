@@ -4,6 +4,7 @@
 #include "smartgroups/WNDFilterWindow.h"
 
 #include "app/Presenter.h"
+#include "platform/Basic.h"
 #include "controls/TextFieldUndo.h"
 #include "smartgroups/EnhancedPopup.h"
 #include "smartgroups/FocusField.h"
@@ -21,16 +22,9 @@ const QString kCancel = QStringLiteral("Cancel");
 constexpr int kAllIndex = 1;
 
 // A text with "^0" and "^1" filled, each first occurrence only.
-QString fill(QString text, const QString &first, const QString &second = {})
+QString fill(const QString &text, const QString &first, const QString &second = {})
 {
-    const auto replaceFirst = [&text](const QString &placeholder, const QString &value) {
-        const int at = text.indexOf(placeholder);
-        if (at >= 0)
-            text.replace(at, placeholder.size(), value);
-    };
-    replaceFirst(QStringLiteral("^0"), first);
-    replaceFirst(QStringLiteral("^1"), second);
-    return text;
+    return Basic::Replace(Basic::Replace(text, QStringLiteral("^0"), first), QStringLiteral("^1"), second);
 }
 
 } // namespace

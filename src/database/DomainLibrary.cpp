@@ -487,10 +487,12 @@ QStringView reducedName(QStringView name)
 
 } // namespace
 
-void DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names)
+void DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names, QStringList *lastUpdated)
 {
     auto lock = Lock();
-    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainId,domainName,LastUpdated FROM domains"));
+    // In id order, so the copy that stays is always the one added first, whatever index the
+    // query planner would otherwise walk.
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainId,domainName,LastUpdated FROM domains ORDER BY domainId"));
     QSet<QString> seen;
     for (; rs && !rs->AtEnd(); rs->MoveNext()) {
         const QString name = rs->IdxField(2);
@@ -502,6 +504,8 @@ void DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names)
         }
         ids << rs->Int64Field(1);
         names << reduced.toString();
+        if (lastUpdated)
+            *lastUpdated << rs->IdxField(3);
     }
 }
 

@@ -35,7 +35,10 @@ public:
     bool CustomFieldRemove(const QString &heading);
     bool CustomFieldRename(const QString &oldHeading, const QString &newHeading);
     void CustomFieldsLoad();
-    void GetDuplicateDomains(QList<qint64> &ids, QStringList &names);
+    // Every domain whose name (without a leading "http://" and then "www.", letter case ignored)
+    // an earlier domain already has: its id and shortened name, and with `lastUpdated` its
+    // LastUpdated text, all in step. The domain with the lowest id of each name is not listed.
+    void GetDuplicateDomains(QList<qint64> &ids, QStringList &names, QStringList *lastUpdated = nullptr);
     bool DomainNameExists(const QString &name);
     void ResetAllLastUpdatedDates();
 

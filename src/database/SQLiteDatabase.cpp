@@ -332,9 +332,14 @@ qint64 SQLiteDatabase::LastRowID() const
     return mState->db ? sqlite3_last_insert_rowid(mState->db) : 0;
 }
 
-void SQLiteDatabase::Commit()
+bool SQLiteDatabase::Commit()
 {
-    endTransaction("COMMIT");
+    QMutexLocker lock(&Mutex());
+    if (endTransaction("COMMIT"))
+        return true;
+    // The changes are not in the file: the caller is told, and can report why.
+    recordError();
+    return false;
 }
 
 void SQLiteDatabase::Rollback()
@@ -342,16 +347,18 @@ void SQLiteDatabase::Rollback()
     endTransaction("ROLLBACK");
 }
 
-// Ends the open transaction, if any. The error state stays that of the statement before, and a
-// failure is only logged.
-void SQLiteDatabase::endTransaction(const char *statement)
+// Ends the open transaction, if any; answers false when the statement failed, which is logged.
+// The error state stays that of the statement before.
+bool SQLiteDatabase::endTransaction(const char *statement)
 {
     QMutexLocker lock(&Mutex());
     if (!mState->db || sqlite3_get_autocommit(mState->db))
-        return;
-    if (sqlite3_exec(mState->db, statement, nullptr, nullptr, nullptr) != SQLITE_OK)
-        SystemLog::Write(QString::fromLatin1(statement) + QStringLiteral(" failed: ") +
-                         QString::fromUtf8(sqlite3_errmsg(mState->db)));
+        return true;
+    if (sqlite3_exec(mState->db, statement, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    SystemLog::Write(QString::fromLatin1(statement) + QStringLiteral(" failed: ") +
+                     QString::fromUtf8(sqlite3_errmsg(mState->db)));
+    return false;
 }
 
 bool SQLiteDatabase::InTransaction() const

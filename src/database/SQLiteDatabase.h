@@ -30,9 +30,9 @@ public:
 // roll back, list tables and columns, and keep the error state of the last statement.
 //
 // Transactions: a changing statement run while no transaction is open opens one first, and it
-// stays open until Commit or Rollback, so callers group changes and then decide. Commit and
-// Rollback leave the error state of the statement before them, so a report made after a
-// rollback still shows why it was needed.
+// stays open until Commit or Rollback, so callers group changes and then decide. A successful
+// Commit and every Rollback leave the error state of the statement before them, so a report made
+// after a rollback still shows why it was needed; a failed Commit records its own error.
 class SQLiteDatabase {
 public:
     // `mutex` is the lock to serialise on; a connection made anew for the same owner shares it.
@@ -63,7 +63,9 @@ public:
     RecordSetRef SQLSelectReadOnly(const QString &sql, const QVariantList &values = {});
     void InsertRecord(const QString &table, const DatabaseRecord &record);
     qint64 LastRowID() const;
-    void Commit();
+    // False when the changes could not be committed; the error state then says why, and the
+    // transaction is still open unless SQLite ended it.
+    bool Commit();
     void Rollback();
     bool InTransaction() const;
     // Runs a statement outside any transaction (VACUUM cannot run inside one).
@@ -100,7 +102,7 @@ private:
     void execute(const QString &sql, const QVariantList &values, Kind kind);
     bool open(int flags);
     void closeHandle();
-    void endTransaction(const char *statement);
+    bool endTransaction(const char *statement);
     void recordError();
     void recordError(int code, const QString &message);
     void recordSuccess();

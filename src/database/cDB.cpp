@@ -416,10 +416,10 @@ qint64 cDB::LastRowID()
     return connection().LastRowID();
 }
 
-void cDB::CommitDB()
+bool cDB::CommitDB()
 {
     auto lock = Lock();
-    connection().Commit();
+    return connection().Commit();
 }
 
 void cDB::BeginTransaction()

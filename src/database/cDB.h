@@ -57,7 +57,9 @@ public:
     void Destructor();
     void SaveDB();
     bool DatabaseExists() const;
-    void CommitDB();
+    // False when the changes could not be committed (logged; the database's error state says
+    // why): the caller rolls back and tells the user.
+    bool CommitDB();
     FolderItem GetNewDBRef() const;
     QVariant GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
                                const QString &keyValue);

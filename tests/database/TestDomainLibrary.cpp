@@ -505,6 +505,23 @@ private slots:
         QCOMPARE(names, (QStringList{"example.com", "EXAMPLE.COM"}));
     }
 
+    void getDuplicateDomains_keepsTheLowestId_whateverIndexTheQueryWalks()
+    {
+        auto library = open();
+        // An index that covers the query lets SQLite answer it in name order.
+        library->SQLExecute(QStringLiteral("CREATE INDEX byName ON domains (domainName, LastUpdated)"));
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName, LastUpdated) VALUES "
+                                           "(7, 'http://www.Example.com', '2024-01-07'), (3, 'example.com', '2024-01-03'), "
+                                           "(5, 'WWW.EXAMPLE.COM', '2024-01-05')"));
+        QList<qint64> ids;
+        QStringList names;
+        QStringList updated;
+        library->GetDuplicateDomains(ids, names, &updated);
+        QCOMPARE(ids, (QList<qint64>{5, 7}));
+        QCOMPARE(names, (QStringList{"EXAMPLE.COM", "Example.com"}));
+        QCOMPARE(updated, (QStringList{"2024-01-05", "2024-01-07"}));
+    }
+
     void lookups()
     {
         auto library = open();

@@ -338,6 +338,31 @@ private slots:
         QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("1"));
     }
 
+    void commitDB_thatFails_saysSo_andKeepsTheChangesOpen()
+    {
+        auto db = openWithRows();
+        sqlite3_busy_timeout(db->LinksDb->Handle(), 0);
+        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1"));
+        // Another connection in the middle of a read holds the file against the commit.
+        sqlite3 *reader = nullptr;
+        QCOMPARE(sqlite3_open(path("t.db").toUtf8().constData(), &reader), SQLITE_OK);
+        sqlite3_stmt *reading = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT a FROM t", -1, &reading, nullptr);
+        QCOMPARE(sqlite3_step(reading), SQLITE_ROW);
+
+        QVERIFY(!db->CommitDB());
+        QCOMPARE(db->LinksDb->ErrorCode(), SQLITE_BUSY);
+        QVERIFY(db->LinksDb->InTransaction());
+        db->RollBackDB();
+        sqlite3_finalize(reading);
+        sqlite3_close(reader);
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
+
+        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1"));
+        QVERIFY(db->CommitDB());
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("1"));
+    }
+
     void queryAlone_opensNoTransaction()
     {
         auto db = openWithRows();

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -151,6 +152,39 @@ void WindowMenuWindow::ShowModal()
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     show();
     loop.exec();
+}
+
+namespace {
+// Ends a modal wait when the watched window is hidden.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget *window, QEventLoop *loop) : QObject(window), mLoop(loop) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            mLoop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *mLoop;
+};
+} // namespace
+
+void WindowMenuWindow::ShowModalWithin(QWidget *parent)
+{
+    if (parent && parentWidget() != parent->window())
+        setParent(parent->window(), windowFlags());
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    QEventLoop loop;
+    const QPointer<HideWatcher> watcher = new HideWatcher(this, &loop);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    if (isVisible())
+        loop.exec();
+    delete watcher.data();
 }
 
 bool WindowMenuWindow::WindowMinimize()

@@ -44,6 +44,10 @@ public:
     void Maximize() { showMaximized(); }
     // Shows the window application-modal and returns once it has been closed.
     void ShowModal();
+    // Shows the window modal to `parent` (a sheet of it; application-modal without a parent) and
+    // returns once the window has been hidden or closed, as a sheet that hands a choice back ends
+    // its caller's wait by hiding itself.
+    void ShowModalWithin(QWidget *parent);
 
     // Menu handlers, bound to the Window menu's item names for every window.
     bool WindowMinimize();

@@ -1,7 +1,9 @@
 #include "FakePresenter.h"
 #include "app/MenuAccessors.h"
 #include "app/MenuRouter.h"
+#include "windowing/ButtonKeys.h"
 #include "windowing/CharacterPaletteMenuItem.h"
+#include "windowing/ControlLocks.h"
 #include "windowing/MenuBar1.h"
 #include "windowing/ShowToolbarMenuItem.h"
 #include "windowing/SmoothWindowMotion.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -456,6 +459,87 @@ private slots:
         window->ShowModal();
         QVERIFY(window->isModal());
         QVERIFY(!window->isVisible());
+    }
+
+    void showModalWithin_returnsOnceTheSheetHides_modalToItsParent()
+    {
+        TestWindow *parent = open(QStringLiteral("Main"));
+        auto *sheet = new TestWindow(QStringLiteral("Sheet"));
+        sheet->setFrame(WindowList::kSheetFrame);
+        bool modalWhileShown = false;
+        QTimer::singleShot(0, sheet, [&] {
+            modalWhileShown = sheet->windowModality() == Qt::WindowModal && QApplication::activeModalWidget() == sheet;
+            sheet->hide();
+        });
+        sheet->ShowModalWithin(parent);
+        QVERIFY(modalWhileShown);
+        QCOMPARE(sheet->parentWidget(), parent);
+        QVERIFY(sheet->isWindow());
+        QVERIFY(!sheet->isVisible());
+        delete sheet;
+    }
+
+    void showModalWithin_returnsWhenTheSheetIsDeleted()
+    {
+        auto *sheet = new TestWindow(QStringLiteral("Sheet"));
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<TestWindow> alive(sheet);
+        QTimer::singleShot(0, sheet, &QWidget::close);
+        sheet->ShowModalWithin(nullptr);
+        QTRY_VERIFY(!alive);
+    }
+
+    void controlLocks_keepEachControlToItsEdges_data()
+    {
+        QTest::addColumn<int>("edges");
+        QTest::addColumn<QRect>("placed");
+        using Edge = ControlLocks::Edge;
+        QTest::newRow("left and top") << int(Edge::Left | Edge::Top) << QRect(20, 30, 100, 40);
+        QTest::newRow("all four: grows") << int(Edge::Left | Edge::Top | Edge::Right | Edge::Bottom)
+                                         << QRect(20, 30, 150, 60);
+        QTest::newRow("right and bottom: moves") << int(Edge::Right | Edge::Bottom) << QRect(70, 50, 100, 40);
+        QTest::newRow("left and bottom") << int(Edge::Left | Edge::Bottom) << QRect(20, 50, 100, 40);
+    }
+
+    void controlLocks_keepEachControlToItsEdges()
+    {
+        QFETCH(int, edges);
+        QFETCH(QRect, placed);
+        QWidget window;
+        auto *control = new QWidget(&window);
+        ControlLocks locks(QSize(300, 200));
+        locks.Add(control, QRect(20, 30, 100, 40), edges);
+        QCOMPARE(control->geometry(), QRect(20, 30, 100, 40));
+        locks.Apply(QSize(350, 220));
+        QCOMPARE(control->geometry(), placed);
+        locks.Apply(QSize(300, 200));
+        QCOMPARE(control->geometry(), QRect(20, 30, 100, 40));
+    }
+
+    void buttonKeys_returnPressesTheDefault_escapeTheCancelButton()
+    {
+        TestWindow *window = open(QStringLiteral("Keys"));
+        window->setCentralWidget(new QWidget(window));
+        auto *ok = new QPushButton(QStringLiteral("OK"), window->centralWidget());
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), window->centralWidget());
+        auto *field = new QLineEdit(window->centralWidget());
+        ButtonKeys::MakeDefault(ok);
+        ButtonKeys::MakeCancel(cancel);
+        QSignalSpy okPressed(ok, &QPushButton::clicked);
+        QSignalSpy cancelPressed(cancel, &QPushButton::clicked);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QCOMPARE(okPressed.count(), 2);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(cancelPressed.count(), 1);
+        QVERIFY(ok->isDefault());
+        // A disabled button is not pressed.
+        ok->setEnabled(false);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(okPressed.count(), 2);
     }
 
     void characterPalette_startsTheCharacterMap()

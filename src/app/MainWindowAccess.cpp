@@ -21,6 +21,7 @@ int MainWindowAccess::LibraryListIndex()
 void MainWindowAccess::SetLibraryListIndex(int) {}
 void MainWindowAccess::UpdateListing() {}
 void MainWindowAccess::UpdateSEODetails(bool, bool, bool) {}
+void MainWindowAccess::RemoveIDFromQueue(qint64) {}
 
 MainWindowAccess *MainWindowAccess::instance()
 {

@@ -39,6 +39,9 @@ public:
     virtual void UpdateListing();
     // Refreshes the chosen kinds of data of the selected domains (all shown ones when none is).
     virtual void UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails);
+    // Withdraws a deleted domain from the waiting statistics, WHOIS and thumbnail work and from
+    // the progress animator, as deleting domains from the main window does.
+    virtual void RemoveIDFromQueue(qint64 domainId);
 
     // The installed main window, or nullptr while there is none (start-up, shut-down, tests).
     static MainWindowAccess *instance();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class cDB;
+
+// Writing domains to a CSV file: the columns the user ticked in the export chooser (WNDExport),
+// a heading line of their display headings, then one line per domain of a library entry's query.
+namespace CSVExport {
+
+// The columns chosen for an export, in the chosen order.
+struct Choice {
+    // False after Cancel: nothing is exported.
+    bool Export = false;
+    QStringList Headings;
+    // The domains columns, parallel to Headings.
+    QStringList Columns;
+};
+
+// The entry's query ("SELECT * FROM Domains ...") with its first "*" replaced by the columns,
+// each written as a column name that cannot change what the statement does.
+QString Query(const QString &entryQuery, const QStringList &columns);
+
+// One line of values, without its line end: each value between double quotes with its quotes
+// doubled and its line ends turned into blanks, so each domain stays on one line.
+QString Line(const QStringList &values);
+
+// Writes the heading line and one line per row that the entry's query answers with the chosen
+// columns to `path`, in UTF-8 without a byte order mark, each line ending in a line feed. The
+// file is put in place whole or not at all. A query that fails has been reported by the library;
+// the file then holds the heading line alone. False, with `error`, when the file cannot be
+// written or no column was chosen.
+bool Write(cDB &library, const QString &path, const Choice &choice, const QString &entryQuery, QString *error = nullptr);
+
+} // namespace CSVExport

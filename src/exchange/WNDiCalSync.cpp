@@ -1,0 +1,112 @@
+#include "exchange/WNDiCalSync.h"
+
+#include "app/SystemFonts.h"
+#include "app/kCommonStrings.h"
+#include "controls/cAppIcon.h"
+#include "exchange/ThreadSyncCal.h"
+#include "exchange/iCal.h"
+#include "windowing/ButtonKeys.h"
+#include "windowing/WindowList.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+constexpr int kInitialMaximum = 100;
+} // namespace
+
+WNDiCalSync *WNDiCalSync::instance()
+{
+    if (!sOpen)
+        sOpen = new WNDiCalSync;
+    return sOpen;
+}
+
+WNDiCalSync *WNDiCalSync::Current()
+{
+    return sOpen;
+}
+
+WNDiCalSync::WNDiCalSync()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFrame(WindowList::kSheetFrame);
+    setCentralWidget(new QWidget(this));
+    setFixedSize(kSize);
+    makeControls();
+}
+
+void WNDiCalSync::makeControls()
+{
+    QWidget *content = centralWidget();
+
+    cAppIcon1 = new cAppIcon(content);
+    cAppIcon1->setObjectName(QStringLiteral("cAppIcon1"));
+    cAppIcon1->setGeometry(20, 17, cAppIcon::kIconSize, cAppIcon::kIconSize);
+
+    StaticText1 = new QLabel(QStringLiteral("Syncing with iCal..."), content);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setFont(SystemFonts::Named(QStringLiteral("System"), 0, true));
+    StaticText1->setGeometry(96, 17, 343, 20);
+
+    StaticText2 = new QLabel(QStringLiteral("Sitemarq is syncing your domain expiry dates with iCal. You can change "
+                                            "your sync settings in the Preferences."),
+                             content);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    StaticText2->setFont(SystemFonts::SmallSystem());
+    StaticText2->setWordWrap(true);
+    StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StaticText2->setGeometry(96, 42, 343, 39);
+
+    ImageWell1 = new QFrame(content);
+    ImageWell1->setObjectName(QStringLiteral("ImageWell1"));
+    ImageWell1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ImageWell1->setGeometry(20, 93, 419, 67);
+
+    // Placed in the well, at its place in the window.
+    ProgressBar1 = new QProgressBar(ImageWell1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(QRect(37, 116, 385, 20).translated(-ImageWell1->pos()));
+    ProgressBar1->setRange(0, kInitialMaximum);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    PushButton1 = new QPushButton(kCommonStrings::kCancel(), content);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(359, 172, 80, 20);
+    ButtonKeys::MakeCancel(PushButton1);
+    connect(PushButton1, &QPushButton::clicked, this, &WNDiCalSync::PushButton1_Action);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kCloseDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &WNDiCalSync::Timer1_Action);
+}
+
+void WNDiCalSync::Finished()
+{
+    Timer1->start();
+}
+
+void WNDiCalSync::SetProgress(int value, int maximum)
+{
+    // An empty library shows an empty bar, not a busy one.
+    ProgressBar1->setRange(0, qMax(maximum, 1));
+    ProgressBar1->setValue(qMin(value, qMax(maximum, 1)));
+}
+
+void WNDiCalSync::Timer1_Action()
+{
+    close();
+}
+
+void WNDiCalSync::PushButton1_Action()
+{
+    if (ThreadSyncCal *sync = iCal::iCalSync())
+        sync->DoStop();
+    close();
+}

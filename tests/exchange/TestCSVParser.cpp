@@ -1,0 +1,197 @@
+#include "exchange/CSVParser.h"
+#include "platform/RuntimeException.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Lines = QList<QStringList>;
+
+namespace {
+
+// Every line of the reader, each as its field values, the way an import walks them.
+Lines readAll(CSVParser &reader)
+{
+    Lines lines;
+    while (!reader.IsEOF()) {
+        QStringList values;
+        for (int i = 1; i <= reader.FieldCount(); ++i)
+            values << reader.IdxField(i)->Value;
+        lines << values;
+        reader.MoveNext();
+    }
+    return lines;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+} // namespace
+
+class TestCSVParser : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+
+private slots:
+    void dialect_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Lines>("expected");
+
+        QTest::newRow("empty text") << "" << Lines{};
+        QTest::newRow("one letter") << "a" << Lines{{"a"}};
+        QTest::newRow("no line end after the last line") << "a,b" << Lines{{"a", "b"}};
+        QTest::newRow("line end after the last line") << "a,b\n" << Lines{{"a", "b"}};
+        QTest::newRow("empty field between two") << "a,,b" << Lines{{"a", "", "b"}};
+        QTest::newRow("lone comma and LF: two empty fields") << ",\n" << Lines{{"", ""}};
+        QTest::newRow("comma before a line end: an empty field") << "a,\n" << Lines{{"a", ""}};
+        QTest::newRow("comma that ends the text: no further field") << "a," << Lines{{"a"}};
+        QTest::newRow("quoted comma, doubled quotes and a line break")
+            << "\"x, \"\"y\"\"\nz\"" << Lines{{"x, \"y\"\nz"}};
+        QTest::newRow("two quotes: empty value") << "\"\",b" << Lines{{"", "b"}};
+        QTest::newRow("three quotes around a value") << "\"\"\"abc\"\"\"" << Lines{{"\"abc\""}};
+        QTest::newRow("blanks before go, blanks after stay")
+            << " \t a \t,\"  b \",c " << Lines{{"a \t", "b ", "c "}};
+        QTest::newRow("quote and comma end an unquoted value") << "ab\",c" << Lines{{"ab", "c"}};
+        QTest::newRow("doubled quote inside an unquoted value") << "a\"\"b" << Lines{{"a\"b"}};
+        QTest::newRow("CR LF") << "a,b\r\nc,d\r\n" << Lines{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("CR alone") << "a\rb" << Lines{{"a"}, {"b"}};
+        QTest::newRow("LF LF is one line end") << "a\n\nb" << Lines{{"a"}, {"b"}};
+        QTest::newRow("CR CR leaves an empty line") << "a\r\rb" << Lines{{"a"}, {""}, {"b"}};
+        QTest::newRow("CR LF CR LF leaves an empty line") << "a\r\n\r\nb" << Lines{{"a"}, {""}, {"b"}};
+        QTest::newRow("after a closing quote LF LF leaves an empty line")
+            << "\"a\"\n\nb" << Lines{{"a"}, {""}, {"b"}};
+        QTest::newRow("after a closing quote CR LF is one line end") << "\"a\"\r\nb" << Lines{{"a"}, {"b"}};
+        QTest::newRow("line ends inside quotes stay as they stand")
+            << "\"a\r\nb\rc\",d" << Lines{{"a\r\nb\rc", "d"}};
+        QTest::newRow("quoted last field without a line end") << "a,\"b c\"" << Lines{{"a", "b c"}};
+        QTest::newRow("a lone quote") << "\"" << Lines{{""}};
+        QTest::newRow("a lone quote inside a value") << "a\"b,c" << Lines{{"a\"b", "c"}};
+        QTest::newRow("blank after a closing quote keeps the next field apart")
+            << "\"abc\" ,d\ne" << Lines{{"abc\" ", "d"}, {"e"}};
+        QTest::newRow("an unclosed quote runs to the end") << "\"a,b\nc\nd,e" << Lines{{"a,b\nc\nd,e"}};
+        QTest::newRow("characters beyond Latin-1") << "\u00e9t\u00e9,\U0001F600\n" << Lines{{"\u00e9t\u00e9", "\U0001F600"}};
+    }
+
+    void dialect()
+    {
+        QFETCH(QString, text);
+        QFETCH(Lines, expected);
+        CSVParser reader = CSVParser::FromText(text);
+        QCOMPARE(readAll(reader), expected);
+    }
+
+    void emptyText_isAtItsEndAtOnce()
+    {
+        CSVParser reader = CSVParser::FromText(QString());
+        QVERIFY(reader.IsEOF());
+        QCOMPARE(reader.FieldCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, reader.IdxField(1));
+    }
+
+    void lastLine_staysCurrentUntilTheNextMove()
+    {
+        CSVParser reader = CSVParser::FromText(QStringLiteral("a,b\n"));
+        QVERIFY(!reader.IsEOF());
+        const CSVFieldRef held = reader.IdxField(2);
+        reader.MoveNext();
+        QVERIFY(reader.IsEOF());
+        QCOMPARE(reader.FieldCount(), 2);
+        // Moving past the end changes nothing.
+        reader.MoveNext();
+        QVERIFY(reader.IsEOF());
+        QCOMPARE(reader.IdxField(1)->Value, QString("a"));
+        QCOMPARE(held->Value, QString("b"));
+    }
+
+    void fields_areNamedByPlace_andHeldFieldsKeepTheirValues()
+    {
+        CSVParser reader = CSVParser::FromText(QStringLiteral("Name,Date,Owner\nx,y,z\n"));
+        const CSVFieldRef header = reader.IdxField(3);
+        QCOMPARE(header->Name, QString("field3"));
+        reader.MoveNext();
+        QCOMPARE(reader.IdxField(3)->Name, QString("field3"));
+        QCOMPARE(reader.IdxField(3)->Value, QString("z"));
+        QCOMPARE(header->Value, QString("Owner"));
+    }
+
+    void idxField_outsideTheLine_raisesOutOfBounds()
+    {
+        CSVParser reader = CSVParser::FromText(QStringLiteral("a,b"));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, reader.IdxField(0));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, reader.IdxField(3));
+    }
+
+    void file_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Lines>("expected");
+        QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBFName,Owner\r\n") << Lines{{"Name", "Owner"}};
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9,b") << Lines{{"caf\u00e9", "b"}};
+        QTest::newRow("not UTF-8: Latin-1") << QByteArray("caf\xE9,b") << Lines{{"caf\u00e9", "b"}};
+        QTest::newRow("0-byte file") << QByteArray() << Lines{};
+    }
+
+    void file()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Lines, expected);
+        CSVParser reader(FolderItem(writeFile(mDir, QStringLiteral("file.csv"), bytes)));
+        QCOMPARE(reader.ReadFailure(), CSVParser::Failure::None);
+        QCOMPARE(readAll(reader), expected);
+    }
+
+    void missingFile_isAtItsEnd_andSaysItCouldNotBeOpened()
+    {
+        CSVParser reader(FolderItem(mDir.filePath(QStringLiteral("missing.csv"))));
+        QVERIFY(reader.IsEOF());
+        QCOMPARE(reader.FieldCount(), 0);
+        QCOMPARE(reader.ReadFailure(), CSVParser::Failure::CannotOpen);
+    }
+
+    void tooLargeFile_isRefusedUnread()
+    {
+        const QString path = mDir.filePath(QStringLiteral("huge.csv"));
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.write("a,b\n") == 4);
+        // Sparse: no disk space is taken.
+        QVERIFY(huge.resize(CSVParser::kMaxFileBytes + 1));
+        huge.close();
+        CSVParser reader{FolderItem(path)};
+        QVERIFY(reader.IsEOF());
+        QCOMPARE(reader.FieldCount(), 0);
+        QCOMPARE(reader.ReadFailure(), CSVParser::Failure::TooLarge);
+    }
+
+    // The checking tool prints what the reader returns, so other programs' reading of the same
+    // file can be held against it.
+    void csvReadTool_printsTheRecordsAsJson()
+    {
+        const QString path = writeFile(mDir, QStringLiteral("tool.csv"), "a,\"b \"\"c\"\"\"\r\n\"x\ny\",\n");
+        QProcess tool;
+        tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/csv-read"), {path});
+        QVERIFY(tool.waitForFinished(10000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QJsonArray records = QJsonDocument::fromJson(tool.readAllStandardOutput()).array();
+        QCOMPARE(records, (QJsonArray{QJsonArray{"a", "b \"c\""}, QJsonArray{"x\ny", ""}}));
+
+        tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/csv-read"),
+                   {mDir.filePath(QStringLiteral("none.csv"))});
+        QVERIFY(tool.waitForFinished(10000));
+        QCOMPARE(tool.exitCode(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCSVParser)
+#include "TestCSVParser.moc"

@@ -1,0 +1,425 @@
+#include "ExchangeFixture.h"
+#include "FakePresenter.h"
+#include "TestHome.h"
+
+#include "app/Clock.h"
+#include "exchange/ExpiryCalendar.h"
+#include "exchange/ThreadSyncCal.h"
+#include "exchange/WNDiCalSync.h"
+#include "exchange/iCal.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <libical/ical.h>
+
+using namespace ExchangeFixture;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
+
+// An event another program put into the calendar, with a time zone of its own.
+const QByteArray kForeignCalendar = "BEGIN:VCALENDAR\r\n"
+                                    "VERSION:2.0\r\n"
+                                    "PRODID:-//Another Program//EN\r\n"
+                                    "BEGIN:VTIMEZONE\r\n"
+                                    "TZID:Europe/Berlin\r\n"
+                                    "BEGIN:STANDARD\r\n"
+                                    "DTSTART:19701025T030000\r\n"
+                                    "TZOFFSETFROM:+0200\r\n"
+                                    "TZOFFSETTO:+0100\r\n"
+                                    "END:STANDARD\r\n"
+                                    "END:VTIMEZONE\r\n"
+                                    "BEGIN:VEVENT\r\n"
+                                    "UID:dentist-1@another.example\r\n"
+                                    "DTSTAMP:20240101T000000Z\r\n"
+                                    "DTSTART;TZID=Europe/Berlin:20240610T090000\r\n"
+                                    "DTEND;TZID=Europe/Berlin:20240610T100000\r\n"
+                                    "SUMMARY:Dentist\r\n"
+                                    "END:VEVENT\r\n"
+                                    "END:VCALENDAR\r\n";
+
+// A parsed calendar file, freed with the holder.
+class Parsed {
+public:
+    explicit Parsed(const QByteArray &text) : mRoot(icalparser_parse_string(text.constData())) {}
+    ~Parsed()
+    {
+        if (mRoot)
+            icalcomponent_free(mRoot);
+    }
+    icalcomponent *root() const { return mRoot; }
+
+    QList<icalcomponent *> events() const
+    {
+        QList<icalcomponent *> found;
+        for (icalcomponent *e = icalcomponent_get_first_component(mRoot, ICAL_VEVENT_COMPONENT); e;
+             e = icalcomponent_get_next_component(mRoot, ICAL_VEVENT_COMPONENT))
+            found << e;
+        return found;
+    }
+    icalcomponent *event(const QString &title) const
+    {
+        for (icalcomponent *e : events())
+            if (QString::fromUtf8(icalcomponent_get_summary(e)) == title)
+                return e;
+        return nullptr;
+    }
+
+private:
+    icalcomponent *mRoot;
+};
+
+QDate startOf(icalcomponent *event)
+{
+    const icaltimetype start = icalcomponent_get_dtstart(event);
+    return start.is_date ? QDate(start.year, start.month, start.day) : QDate();
+}
+
+QDate endOf(icalcomponent *event)
+{
+    const icaltimetype end = icalproperty_get_dtend(icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY));
+    return end.is_date ? QDate(end.year, end.month, end.day) : QDate();
+}
+
+// Each alarm of the event as "ACTION TRIGGER".
+QStringList alarmsOf(icalcomponent *event)
+{
+    QStringList alarms;
+    for (icalcomponent *a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+        const icalproperty_action action = icalproperty_get_action(icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY));
+        const icaltriggertype trigger = icalproperty_get_trigger(icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY));
+        alarms << QString::fromLatin1(icalproperty_enum_to_string(action)) + QLatin1Char(' ')
+                      + QString::fromLatin1(icaldurationtype_as_ical_string(trigger.duration));
+    }
+    return alarms;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestCalendarSync : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<FakePresenter> mPresenter;
+
+    QString calendarFile(const QString &name = QStringLiteral("Sitemarq")) const
+    {
+        return CalendarSyncSettings::DefaultCalendarsFolder() + QLatin1Char('/') + name + QStringLiteral(".ics");
+    }
+
+    CalendarSyncResult syncOnce(int alarmType = ExpiryCalendar::kMessage)
+    {
+        Preferences::instance().SetValue(PreferenceKeys::kAlarmType, alarmType);
+        ThreadSyncCal sync(CalendarSyncSettings::Current());
+        const CalendarSyncResult result = sync.SynciCal();
+        Preferences::instance().SetValue(PreferenceKeys::kUid, result.Identifier.toUtf8());
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        mHome = std::make_unique<TestHome>();
+        mDir = std::make_unique<QTemporaryDir>();
+        mPresenter = std::make_unique<FakePresenter>();
+        Preferences::instance().TestSetup();
+        Preferences::instance().SetValue(PreferenceKeys::kCalendarName, QStringLiteral("Sitemarq"));
+        Preferences::instance().SetValue(PreferenceKeys::kUid, QByteArray());
+        Preferences::instance().SetValue(PreferenceKeys::kLastIcalSync, 0.0);
+        Clock::SetTestTime(kNow);
+        openLibrary(*mDir);
+        // Between two domains with expiry dates, one without and one whose date cannot be read.
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, Expiring) VALUES "
+                               "(1, 'http://example.com', '2030-08-13'), (2, 'http://nodate.org', ''), "
+                               "(3, 'http://garbled.net', 'soon'), (4, 'http://other.org', '2026-01-31 00:00:00')"));
+    }
+    void cleanup()
+    {
+        delete iCal::iCalSync();
+        delete WNDiCalSync::Current();
+        Clock::SetTestTime(QDateTime());
+        closeLibrary();
+        mPresenter.reset();
+        mDir.reset();
+        mHome.reset();
+    }
+
+    // ---- One expiry event ----
+
+    void expiryEvent_isAllDay_withTheAlarmAskedFor_data()
+    {
+        QTest::addColumn<int>("alarmType");
+        QTest::addColumn<QStringList>("alarms");
+        QTest::newRow("none") << 0 << QStringList();
+        QTest::newRow("message") << 1 << QStringList{"DISPLAY -P3D"};
+        QTest::newRow("message with sound") << 2 << QStringList{"DISPLAY -P3D", "AUDIO -P3D"};
+        QTest::newRow("outside 0 to 2: none") << 7 << QStringList();
+        QTest::newRow("negative: none") << -1 << QStringList();
+    }
+
+    void expiryEvent_isAllDay_withTheAlarmAskedFor()
+    {
+        QFETCH(int, alarmType);
+        QFETCH(QStringList, alarms);
+        ExpiryCalendar calendar;
+        calendar.New(QStringLiteral("Sitemarq"), QStringLiteral("cal-1"));
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), alarmType, kNow),
+                 ExpiryCalendar::Change::Added);
+
+        Parsed parsed(calendar.Text());
+        QVERIFY(parsed.root());
+        icalcomponent *event = parsed.event(QStringLiteral("http://example.com expiring"));
+        QVERIFY(event);
+        QCOMPARE(startOf(event), QDate(2030, 8, 13));
+        QCOMPARE(endOf(event), QDate(2030, 8, 14));
+        QCOMPARE(QString::fromUtf8(icalcomponent_get_uid(event)), ExpiryCalendar::EventUid("http://example.com"));
+        QCOMPARE(alarmsOf(event), alarms);
+        QVERIFY(calendar.Text().contains("DTSTART;VALUE=DATE:20300813\r\n"));
+        QVERIFY(calendar.Text().contains("X-WR-CALNAME:Sitemarq\r\n"));
+    }
+
+    void changedDate_movesTheSameEvent()
+    {
+        ExpiryCalendar calendar;
+        calendar.New(QStringLiteral("Sitemarq"), QStringLiteral("cal-1"));
+        calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow);
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow),
+                 ExpiryCalendar::Change::None);
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("HTTP://Example.com"), QDate(2031, 8, 13), 1, kNow.addDays(1)),
+                 ExpiryCalendar::Change::Updated);
+        QCOMPARE(calendar.EventCount(), 1);
+        Parsed parsed(calendar.Text());
+        icalcomponent *event = parsed.event(QStringLiteral("HTTP://Example.com expiring"));
+        QVERIFY(event);
+        QCOMPARE(startOf(event), QDate(2031, 8, 13));
+        QCOMPARE(icalcomponent_get_sequence(event), 1);
+    }
+
+    void eventFoundByTitle_isRewritten_andKeepsItsUid()
+    {
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Program//EN\r\n"
+                              "BEGIN:VEVENT\r\nUID:by-hand\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART;VALUE=DATE:20300101\r\nDURATION:P1D\r\nSUMMARY:HTTP://EXAMPLE.COM EXPIRING\r\n"
+                              "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:mine\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+                              "END:VEVENT\r\nEND:VCALENDAR\r\n"));
+        // "None" keeps the alarms the event has.
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 0, kNow),
+                 ExpiryCalendar::Change::Updated);
+        QCOMPARE(calendar.EventCount(), 1);
+        Parsed parsed(calendar.Text());
+        icalcomponent *event = parsed.event(QStringLiteral("http://example.com expiring"));
+        QVERIFY(event);
+        QCOMPARE(QString::fromUtf8(icalcomponent_get_uid(event)), QString("by-hand"));
+        QCOMPARE(endOf(event), QDate(2030, 8, 14));
+        QVERIFY(!icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY));
+        QCOMPARE(alarmsOf(event), QStringList{"DISPLAY -PT15M"});
+
+        // A message alarm replaces them.
+        calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow);
+        Parsed again(calendar.Text());
+        QCOMPARE(alarmsOf(again.event(QStringLiteral("http://example.com expiring"))), QStringList{"DISPLAY -P3D"});
+    }
+
+    void read_refusesWhatIsNotOneCalendar_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("not iCalendar") << QByteArray("just some notes\n");
+        QTest::newRow("an event alone") << QByteArray("BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n");
+    }
+
+    void read_refusesWhatIsNotOneCalendar()
+    {
+        QFETCH(QByteArray, text);
+        ExpiryCalendar calendar;
+        QString error;
+        QVERIFY(!calendar.Read(text, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // ---- A run ----
+
+    void run_writesOneEventPerDatedDomain_andAgainTheSameBytes()
+    {
+        writeFile(calendarFile(), kForeignCalendar);
+        const CalendarSyncResult first = syncOnce();
+        QCOMPARE(first.outcome, CalendarSyncResult::Completed);
+        QCOMPARE(first.Domains, 4);
+        QCOMPARE(first.Handled, 4);
+        QCOMPARE(first.Added, 2);
+        QCOMPARE(first.CalendarFile, calendarFile());
+        const QByteArray written = readFile(calendarFile());
+
+        Parsed parsed(written);
+        QVERIFY(parsed.root());
+        QCOMPARE(parsed.events().size(), 3);
+        QCOMPARE(startOf(parsed.event(QStringLiteral("http://example.com expiring"))), QDate(2030, 8, 13));
+        QCOMPARE(startOf(parsed.event(QStringLiteral("http://other.org expiring"))), QDate(2026, 1, 31));
+        QCOMPARE(alarmsOf(parsed.event(QStringLiteral("http://other.org expiring"))), QStringList{"DISPLAY -P3D"});
+        // The other program's event and time zone are still there.
+        icalcomponent *dentist = parsed.event(QStringLiteral("Dentist"));
+        QVERIFY(dentist);
+        QCOMPARE(QString::fromUtf8(icalcomponent_get_uid(dentist)), QString("dentist-1@another.example"));
+        QVERIFY(written.contains("DTSTART;TZID=Europe/Berlin:20240610T090000"));
+        QVERIFY(icalcomponent_get_first_component(parsed.root(), ICAL_VTIMEZONE_COMPONENT));
+        QCOMPARE(QString::fromUtf8(Preferences::instance().Value(PreferenceKeys::kUid)), first.Identifier);
+
+        Clock::SetTestTime(kNow.addDays(3));
+        const CalendarSyncResult second = syncOnce();
+        QCOMPARE(second.Added + second.Updated, 0);
+        QCOMPARE(second.Identifier, first.Identifier);
+        QCOMPARE(readFile(calendarFile()), written);
+    }
+
+    void run_writesFromItsOwnThread_andReportsProgress()
+    {
+        Preferences::instance().SetValue(PreferenceKeys::kAlarmType, 2);
+        ThreadSyncCal sync(CalendarSyncSettings::Current());
+        QSignalSpy progress(&sync, &ThreadSyncCal::Progress);
+        QSignalSpy finished(&sync, &ThreadSyncCal::Finished);
+        sync.start();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().value<CalendarSyncResult>().outcome, CalendarSyncResult::Completed);
+        QCOMPARE(progress.first(), (QVariantList{0, 4}));
+        QCOMPARE(progress.last(), (QVariantList{4, 4}));
+        Parsed parsed(readFile(calendarFile()));
+        QCOMPARE(alarmsOf(parsed.event(QStringLiteral("http://example.com expiring"))),
+                 (QStringList{"DISPLAY -P3D", "AUDIO -P3D"}));
+    }
+
+    void run_stopped_beforeAnyDomain_writesNoEvent()
+    {
+        ThreadSyncCal sync(CalendarSyncSettings::Current());
+        sync.DoStop();
+        const CalendarSyncResult result = sync.SynciCal();
+        QCOMPARE(result.outcome, CalendarSyncResult::Stopped);
+        QCOMPARE(result.Handled, 0);
+        QCOMPARE(Parsed(readFile(calendarFile())).events().size(), 0);
+    }
+
+    void run_onAFileThatIsNoCalendar_leavesItAlone()
+    {
+        writeFile(calendarFile(), "my shopping list\n");
+        const CalendarSyncResult result = syncOnce();
+        QCOMPARE(result.outcome, CalendarSyncResult::Failed);
+        QVERIFY(result.Message.contains(calendarFile()));
+        QCOMPARE(readFile(calendarFile()), QByteArray("my shopping list\n"));
+    }
+
+    void run_renamedCalendar_takesItsEventsToTheNewName()
+    {
+        syncOnce();
+        const QString identifier = QString::fromUtf8(Preferences::instance().Value(PreferenceKeys::kUid));
+        Preferences::instance().SetValue(PreferenceKeys::kCalendarName, QStringLiteral("Domains: renewals"));
+        const CalendarSyncResult result = syncOnce();
+        QCOMPARE(result.outcome, CalendarSyncResult::Completed);
+        QCOMPARE(result.Identifier, identifier);
+        QVERIFY(!QFile::exists(calendarFile()));
+        const QByteArray text = readFile(calendarFile(QStringLiteral("Domains: renewals")));
+        QVERIFY(text.contains("X-WR-CALNAME:Domains: renewals"));
+        QCOMPARE(Parsed(text).events().size(), 2);
+    }
+
+    void fileNameFor_keepsTheFileInItsFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "Sitemarq" << "Sitemarq.ics";
+        QTest::newRow("separators") << "../../.bashrc" << "-..-.bashrc.ics";
+        QTest::newRow("hidden") << ".calendar" << "calendar.ics";
+        QTest::newRow("control characters") << "a\nb\tc" << "a-b-c.ics";
+        QTest::newRow("empty") << "  " << "Sitemarq.ics";
+    }
+
+    void fileNameFor_keepsTheFileInItsFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QCOMPARE(CalendarSyncSettings::FileNameFor(name), file);
+    }
+
+    // ---- The start command and its window ----
+
+    void syncWithiCal_completed_recordsTheSync_andClosesTheWindow()
+    {
+        QWidget parent;
+        iCal::SyncWithiCal(&parent);
+        const QPointer<WNDiCalSync> window = WNDiCalSync::Current();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->size(), WNDiCalSync::kSize);
+        QTRY_COMPARE(Preferences::instance().Value(PreferenceKeys::kLastIcalSync), Clock::TotalSeconds(kNow));
+        QVERIFY(!Preferences::instance().Value(PreferenceKeys::kUid).isEmpty());
+        QCOMPARE(window ? window->ProgressBar1->value() : 4, 4);
+        QTRY_VERIFY(!window);
+        QVERIFY(mPresenter->messages.isEmpty());
+        // The settings reached the file.
+        QVERIFY(readFile(Preferences::GetPreferencesFile().NativePath()).contains("Last_Ical_Sync"));
+    }
+
+    void syncWithiCal_libraryUnreadable_saysSo_andRecordsNothing()
+    {
+        execute(QStringLiteral("ALTER TABLE domains RENAME TO gone"));
+        iCal::SyncWithiCal(nullptr);
+        QTRY_COMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QString("iCal syncing could not be completed"));
+        QVERIFY(mPresenter->messages.first().explanation.startsWith("The domains could not be read from the library"));
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::kLastIcalSync), 0.0);
+        QVERIFY(!QFile::exists(calendarFile()));
+        // The window stays until Cancel.
+        QVERIFY(WNDiCalSync::Current());
+        WNDiCalSync::Current()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(WNDiCalSync::Current()));
+        QTest::keyClick(WNDiCalSync::Current(), Qt::Key_Escape);
+        QTRY_VERIFY(!WNDiCalSync::Current());
+    }
+
+    void syncWithiCal_stopped_saysSo_andRecordsNoSyncDate()
+    {
+        // Another program holds the library while the run starts, so Cancel lands before the
+        // first domain.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(mDir->filePath(kFile).toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        iCal::SyncWithiCal(nullptr);
+        const QPointer<WNDiCalSync> window = WNDiCalSync::Current();
+        window->PushButton1->click();
+        QVERIFY(!window || !window->isVisible());
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        QTRY_COMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QString("The calendar sync was stopped."));
+        QVERIFY(mPresenter->messages.first().explanation.startsWith("The expiry dates of 0 of 4 domains"));
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::kLastIcalSync), 0.0);
+        QVERIFY(!Preferences::instance().Value(PreferenceKeys::kUid).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCalendarSync)
+#include "TestCalendarSync.moc"

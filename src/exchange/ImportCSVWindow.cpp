@@ -60,6 +60,7 @@ void ImportCSVWindow::makeControls()
     LBFieldMapping->disableHeaders = true;
     ExchangeLists::Style(LBFieldMapping, kRowHeight, true);
     LBFieldMapping->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    LBFieldMapping->horizontalHeader()->setStretchLastSection(true);
     LBFieldMapping->setAttribute(Qt::WA_MacShowFocusRect, false);
     mLocks.Add(LBFieldMapping, QRect(20, 58, 360, 211), Edge::Left | Edge::Top | Edge::Right | Edge::Bottom);
     ListboxPopup1 = new MegaListPopup(this);
@@ -191,10 +192,10 @@ void ImportCSVWindow::resizeEvent(QResizeEvent *event)
     fitColumns();
 }
 
-// The two columns share the list's width, the second a little wider so no gap shows at the right.
+// The columns share the list's width; the second takes what the first leaves, so no gap shows at
+// the right and the option arrows stay in view.
 void ImportCSVWindow::fitColumns()
 {
-    const int width = LBFieldMapping->viewport()->width();
+    const int width = LBFieldMapping->width() - 2 * LBFieldMapping->frameWidth();
     LBFieldMapping->SetColumnWidthActual(0, width / 2);
-    LBFieldMapping->SetColumnWidthActual(1, width - width / 2 + width / 100);
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -69,6 +70,7 @@ void WNDFindDuplicateDomains::makeControls()
     Listbox1->SetHeading(0, QStringLiteral("Domain"));
     Listbox1->SetHeading(1, QStringLiteral("Last Updated"));
     ExchangeLists::Style(Listbox1, kRowHeight, false);
+    Listbox1->horizontalHeader()->setStretchLastSection(true);
     mLocks.Add(Listbox1, QRect(20, 52, 340, 269), Edge::Left | Edge::Top | Edge::Right | Edge::Bottom);
 
     PushButton2 = new QPushButton(QStringLiteral("Cancel"), content);
@@ -171,7 +173,5 @@ void WNDFindDuplicateDomains::resizeEvent(QResizeEvent *event)
 
 void WNDFindDuplicateDomains::fitColumns()
 {
-    const int width = Listbox1->viewport()->width();
-    Listbox1->SetColumnWidthActual(0, width / 2);
-    Listbox1->SetColumnWidthActual(1, width - width / 2);
+    Listbox1->SetColumnWidthActual(0, (Listbox1->width() - 2 * Listbox1->frameWidth()) / 2);
 }

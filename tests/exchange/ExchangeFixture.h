@@ -5,6 +5,8 @@
 #include "database/DBGlobals.h"
 #include "platform/FolderItem.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -17,6 +19,15 @@
 namespace ExchangeFixture {
 
 inline const QString kFile = QStringLiteral("Sitemarq Database");
+
+// A folder for a test's library: a memory file system when there is one, since the library
+// commits often and waiting for the disk on each commit would only make the tests slow.
+inline std::unique_ptr<QTemporaryDir> scratchFolder()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString root = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return std::make_unique<QTemporaryDir>(root + QStringLiteral("/sitemarq-exchange-XXXXXX"));
+}
 
 inline void openLibrary(const QTemporaryDir &dir)
 {

@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 #include "FakePresenter.h"
+#include "RenderProbe.h"
 #include "TestHome.h"
 
 #include "exchange/CSVExport.h"
@@ -75,7 +76,7 @@ private slots:
     void init()
     {
         mHome = std::make_unique<TestHome>();
-        mDir = std::make_unique<QTemporaryDir>();
+        mDir = scratchFolder();
         mPresenter = std::make_unique<FakePresenter>();
         mMain = std::make_unique<FakeMain>();
         Preferences::instance().TestSetup();
@@ -415,6 +416,35 @@ private slots:
         QCOMPARE(CSVExport::Query(QStringLiteral("SELECT * FROM Domains WHERE notes LIKE '*'"),
                                   {"domainName", "Owner", "odd\"name"}),
                  QString("SELECT domainName,Owner,\"odd\"\"name\" FROM Domains WHERE notes LIKE '*'"));
+    }
+
+    // The two columns fill the list at any size, so the option arrows at the right stay in view.
+    void mappingWindow_columnsFillTheList_atAnySize()
+    {
+        CSVParser reader = CSVParser::FromText(QStringLiteral("Domain Name,Registrar,Expires,Notes\n"));
+        ImportCSVWindow mapping;
+        mapping.FillMapping(&reader, choices());
+        mapping.BtnUseFirstLine->setChecked(true);
+        mapping.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mapping));
+        for (const QSize size : {ImportCSVWindow::kSize, QSize(560, 480)}) {
+            mapping.resize(size);
+            QTRY_COMPARE(mapping.LBFieldMapping->geometry(), QRect(20, 58, size.width() - 40, size.height() - 108));
+            MegaListbox *list = mapping.LBFieldMapping;
+            QTRY_COMPARE(list->ColumnWidthActual(0) + list->ColumnWidthActual(1), list->viewport()->width());
+            QVERIFY(qAbs(list->ColumnWidthActual(0) - list->ColumnWidthActual(1)) <= 2);
+            QCOMPARE(mapping.BtnOK->geometry().bottomRight(), QPoint(size.width() - 21, size.height() - 21));
+            RenderProbe::Render(mapping, QStringLiteral("ImportCSVWindow-%1").arg(size.width()));
+        }
+    }
+
+    void exportWindow_render()
+    {
+        WNDExport chooser;
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        QCOMPARE(chooser.LstColumns->ColumnWidthActual(0), chooser.LstColumns->viewport()->width());
+        RenderProbe::Render(chooser, QStringLiteral("WNDExport"));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 #include "FakePresenter.h"
+#include "RenderProbe.h"
 #include "TestHome.h"
 
 #include "app/Clock.h"
@@ -145,7 +146,7 @@ private slots:
     void init()
     {
         mHome = std::make_unique<TestHome>();
-        mDir = std::make_unique<QTemporaryDir>();
+        mDir = scratchFolder();
         mPresenter = std::make_unique<FakePresenter>();
         Preferences::instance().TestSetup();
         Preferences::instance().SetValue(PreferenceKeys::kCalendarName, QStringLiteral("Sitemarq"));
@@ -364,6 +365,20 @@ private slots:
     }
 
     // ---- The start command and its window ----
+
+    void window_showsTheProgress_anEmptyLibraryAsAnEmptyBar()
+    {
+        WNDiCalSync *window = WNDiCalSync::instance();
+        QCOMPARE(WNDiCalSync::instance(), window);
+        window->SetProgress(0, 0);
+        QCOMPARE(window->ProgressBar1->value(), 0);
+        QVERIFY(window->ProgressBar1->maximum() > 0);
+        window->SetProgress(3, 10);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->ProgressBar1->mapTo(window, QPoint(0, 0)), QPoint(37, 116));
+        RenderProbe::Render(*window, QStringLiteral("WNDiCalSync"));
+    }
 
     void syncWithiCal_completed_recordsTheSync_andClosesTheWindow()
     {

@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 #include "FakePresenter.h"
+#include "RenderProbe.h"
 #include "TestHome.h"
 
 #include "exchange/WNDFindDuplicateDomains.h"
@@ -45,7 +46,7 @@ private slots:
     void init()
     {
         mHome = std::make_unique<TestHome>();
-        mDir = std::make_unique<QTemporaryDir>();
+        mDir = scratchFolder();
         mPresenter = std::make_unique<FakePresenter>();
         mMain = std::make_unique<FakeMain>();
         Preferences::instance().TestSetup();
@@ -160,6 +161,16 @@ private slots:
         QCOMPARE(mPresenter->messages.size(), 1);
         QTRY_VERIFY(!open);
         QCOMPARE(rows(*mDir, QStringLiteral("SELECT count(*) FROM domains")), QStringList{"4"});
+    }
+
+    void columns_shareTheList()
+    {
+        WNDFindDuplicateDomains *window = openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        MegaListbox *list = window->Listbox1;
+        QTRY_COMPARE(list->ColumnWidthActual(0) + list->ColumnWidthActual(1), list->viewport()->width());
+        QVERIFY(qAbs(list->ColumnWidthActual(0) - list->ColumnWidthActual(1)) <= 2);
+        RenderProbe::Render(*window, QStringLiteral("WNDFindDuplicateDomains"));
     }
 
     void cancel_closesAndDeletesNothing()

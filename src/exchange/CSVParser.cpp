@@ -20,6 +20,12 @@ bool isLineEnd(char16_t c)
     return c == kCR || c == kLF;
 }
 
+// The characters that can end a field or a line.
+bool isSpecial(char16_t c)
+{
+    return c == kQuote || c == kComma || isLineEnd(c);
+}
+
 } // namespace
 
 CSVParser::CSVParser(const FolderItem &file)
@@ -121,6 +127,14 @@ bool CSVParser::readField(QString &value)
     }
 
     while (mOffset < mLength) {
+        // A run of ordinary characters goes into the value in one piece.
+        const qsizetype runStart = mOffset;
+        while (mOffset < mLength && !isSpecial(text[mOffset]))
+            ++mOffset;
+        if (mOffset > runStart)
+            value.append(reinterpret_cast<const QChar *>(text + runStart), mOffset - runStart);
+        if (mOffset >= mLength)
+            break;
         const char16_t c = text[mOffset++];
         const bool hasNext = mOffset < mLength;
         const char16_t n = hasNext ? text[mOffset] : 0;
@@ -154,8 +168,6 @@ bool CSVParser::readField(QString &value)
                     ++mOffset;
                 return true;
             }
-            value += QChar(c);
-        } else {
             value += QChar(c);
         }
     }

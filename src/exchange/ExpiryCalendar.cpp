@@ -93,12 +93,30 @@ QList<icalcomponent *> alarmsOf(icalcomponent *event)
     return alarms;
 }
 
+// What an alarm does and when: its action, trigger and message, and how many properties it has.
+QString alarmSignature(icalcomponent *alarm)
+{
+    QString signature = QString::number(icalcomponent_count_properties(alarm, ICAL_ANY_PROPERTY));
+    if (icalproperty *action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY))
+        signature += QLatin1Char('|') + QString::number(int(icalproperty_get_action(action)));
+    if (icalproperty *trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY)) {
+        const icaltriggertype when = icalproperty_get_trigger(trigger);
+        signature += QLatin1Char('|') + QString::number(icaldurationtype_as_int(when.duration)) + QLatin1Char('|')
+                     + QString::fromLatin1(icaltime_as_ical_string(when.time));
+        if (icalproperty_get_first_parameter(trigger, ICAL_ANY_PARAMETER))
+            signature += QStringLiteral("|parameters");
+    }
+    if (icalproperty *description = icalcomponent_get_first_property(alarm, ICAL_DESCRIPTION_PROPERTY))
+        signature += QLatin1Char('|') + QString::fromUtf8(icalproperty_get_description(description));
+    return signature;
+}
+
 bool sameAlarms(const QList<icalcomponent *> &have, const QList<icalcomponent *> &want)
 {
     if (have.size() != want.size())
         return false;
     for (qsizetype i = 0; i < have.size(); ++i)
-        if (componentText(have.at(i)) != componentText(want.at(i)))
+        if (alarmSignature(have.at(i)) != alarmSignature(want.at(i)))
             return false;
     return true;
 }
@@ -131,6 +149,7 @@ ExpiryCalendar::~ExpiryCalendar()
 
 void ExpiryCalendar::clear()
 {
+    mChanged = false;
     if (mCalendar)
         icalcomponent_free(mCalendar);
     mCalendar = nullptr;
@@ -147,6 +166,7 @@ void ExpiryCalendar::New(const QString &name, const QString &identifier)
     icalcomponent_add_property(mCalendar, icalproperty_new_calscale("GREGORIAN"));
     SetName(name);
     SetIdentifier(identifier);
+    mChanged = true;
 }
 
 bool ExpiryCalendar::Read(const QByteArray &text, QString *error)
@@ -214,13 +234,16 @@ void ExpiryCalendar::setXProperty(const char *name, const QString &value)
         if (value.isEmpty()) {
             icalcomponent_remove_property(mCalendar, property);
             icalproperty_free(property);
+            mChanged = true;
         } else if (xProperty(name) != value) {
             icalproperty_set_x(property, utf8(value).constData());
+            mChanged = true;
         }
         return;
     }
     if (value.isEmpty())
         return;
+    mChanged = true;
     icalproperty *property = icalproperty_new_x(utf8(value).constData());
     icalproperty_set_x_name(property, name);
     icalcomponent_add_property(mCalendar, property);
@@ -293,6 +316,7 @@ ExpiryCalendar::Change ExpiryCalendar::WriteExpiry(const QString &domainName, co
             icalcomponent_add_component(event, alarm);
         icalcomponent_add_component(mCalendar, event);
         index(event);
+        mChanged = true;
         return Change::Added;
     }
 
@@ -336,5 +360,6 @@ ExpiryCalendar::Change ExpiryCalendar::WriteExpiry(const QString &domainName, co
     setOrAdd(event, ICAL_SEQUENCE_PROPERTY, icalproperty_new_sequence(sequence + 1));
     setOrAdd(event, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(utcValue(now)));
     setOrAdd(event, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(utcValue(now)));
+    mChanged = true;
     return Change::Updated;
 }

@@ -35,6 +35,8 @@ public:
     // with `error`, when the text is anything else; the calendar is then empty.
     bool Read(const QByteArray &text, QString *error = nullptr);
     QByteArray Text() const;
+    // Whether anything was added or changed since the calendar was read or made.
+    bool Changed() const { return mChanged; }
 
     // The calendar's own name and identifier (X-WR-CALNAME, X-WR-RELCALID); empty when not set.
     QString Name() const;
@@ -61,4 +63,5 @@ private:
     icalcomponent *mCalendar = nullptr;
     QHash<QString, icalcomponent *> mByUid;
     QHash<QString, icalcomponent *> mByTitle;
+    bool mChanged = false;
 };

@@ -219,7 +219,8 @@ CalendarSyncResult ThreadSyncCal::SynciCal()
 
     // Written whole or not at all; an unchanged calendar is left alone, so calendar programs
     // that watch the file do not read it again for nothing.
-    const QByteArray after = calendar.Text();
+    const bool unchanged = !calendar.Changed() && formerPath.isEmpty() && !before.isEmpty();
+    const QByteArray after = unchanged ? before : calendar.Text();
     if (after != before) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(after) != after.size() || !file.commit())

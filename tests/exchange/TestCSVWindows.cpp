@@ -1,7 +1,5 @@
 #include "ExchangeFixture.h"
-#include "FakePresenter.h"
 #include "RenderProbe.h"
-#include "TestHome.h"
 
 #include "exchange/CSVExport.h"
 #include "exchange/CSVImport.h"
@@ -64,10 +62,7 @@ QByteArray readFile(const QString &path)
 class TestCSVWindows : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> mHome;
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<FakePresenter> mPresenter;
-    std::unique_ptr<FakeMain> mMain;
+    std::unique_ptr<TestBed> mBed;
     QString mCustomColumn;
 
     CSVImport::Choices choices() { return CSVImport::Choices::ForTable(*DBGlobals::MyDB, QStringLiteral("domains")); }
@@ -75,21 +70,12 @@ class TestCSVWindows : public QObject {
 private slots:
     void init()
     {
-        mHome = std::make_unique<TestHome>();
-        mDir = scratchFolder();
-        mPresenter = std::make_unique<FakePresenter>();
-        mMain = std::make_unique<FakeMain>();
-        Preferences::instance().TestSetup();
-        openLibrary(*mDir);
+        mBed = std::make_unique<TestBed>();
         QVERIFY(DBGlobals::MyDB->CustomFieldCreate(QStringLiteral("Account"), QString(), mCustomColumn));
     }
     void cleanup()
     {
-        closeLibrary();
-        mMain.reset();
-        mPresenter.reset();
-        mDir.reset();
-        mHome.reset();
+        mBed.reset();
     }
 
     // ---- The choices and the reader of an import ----
@@ -119,23 +105,23 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, tooLarge);
         QFETCH(QString, explanation);
-        QFile file(writeFile(*mDir, QStringLiteral("in.csv"), bytes));
+        QFile file(writeFile(mBed->dir, QStringLiteral("in.csv"), bytes));
         if (tooLarge)
             QVERIFY(file.resize(CSVParser::kMaxFileBytes + 1));
         QVERIFY(!CSVImport::OpenReader(FolderItem(file.fileName())));
-        QCOMPARE(mPresenter->beeps, 1);
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, QString("Error importing CSV File "));
-        QVERIFY2(mPresenter->messages.first().explanation.startsWith(explanation),
-                 qPrintable(mPresenter->messages.first().explanation));
+        QCOMPARE(mBed->presenter.beeps, 1);
+        QCOMPARE(mBed->presenter.messages.size(), 1);
+        QCOMPARE(mBed->presenter.messages.first().message, QString("Error importing CSV File "));
+        QVERIFY2(mBed->presenter.messages.first().explanation.startsWith(explanation),
+                 qPrintable(mBed->presenter.messages.first().explanation));
     }
 
     void openReader_withData_standsAtTheFirstLine()
     {
-        const auto reader = CSVImport::OpenReader(FolderItem(writeFile(*mDir, QStringLiteral("in.csv"), "a,b\nc\n")));
+        const auto reader = CSVImport::OpenReader(FolderItem(writeFile(mBed->dir, QStringLiteral("in.csv"), "a,b\nc\n")));
         QVERIFY(reader);
         QCOMPARE(reader->FieldCount(), 2);
-        QVERIFY(mPresenter->messages.isEmpty());
+        QVERIFY(mBed->presenter.messages.isEmpty());
     }
 
     // ---- The mapping window ----
@@ -250,7 +236,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(window, Qt::Key_Return);
         });
-        const CSVImport::Mapping mapping = ImportCSVWindow::AskMapping(reader, choices(), &mMain->window);
+        const CSVImport::Mapping mapping = ImportCSVWindow::AskMapping(reader, choices(), &mBed->main.window);
         QVERIFY(mapping.Import);
         QVERIFY(mapping.FirstLineIsHeader);
         QCOMPARE(mapping.ForField(QStringLiteral("field2"))->Column, QString("Notes"));
@@ -269,7 +255,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(window, Qt::Key_Escape);
         });
-        const CSVImport::Mapping mapping = ImportCSVWindow::AskMapping(reader, choices(), &mMain->window);
+        const CSVImport::Mapping mapping = ImportCSVWindow::AskMapping(reader, choices(), &mBed->main.window);
         QVERIFY(!mapping.Import);
         QCOMPARE(reader.IdxField(1)->Value, QString("Domain Name"));
     }
@@ -278,7 +264,7 @@ private slots:
     {
         CSVParser reader = CSVParser::FromText(QStringLiteral("a\n"));
         QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
-        QVERIFY(!ImportCSVWindow::AskMapping(reader, choices(), &mMain->window).Import);
+        QVERIFY(!ImportCSVWindow::AskMapping(reader, choices(), &mBed->main.window).Import);
     }
 
     // ---- The export chooser ----
@@ -349,7 +335,7 @@ private slots:
             list->SetCellCheck(0, 0, true);
             chooser->btnExport->click();
         });
-        const CSVExport::Choice choice = WNDExport::ChooseColumns(&mMain->window);
+        const CSVExport::Choice choice = WNDExport::ChooseColumns(&mBed->main.window);
         QVERIFY(choice.Export);
         QCOMPARE(choice.Columns, (QStringList{"Owner", "domainName", "registrar", "registrarUrl", "Expiring", "Created"}));
     }
@@ -366,7 +352,7 @@ private slots:
         choice.Export = true;
         choice.Headings = QStringList{"Domain Name", "Owner", "Notes", "Account, \"main\""};
         choice.Columns = QStringList{"domainName", "Owner", "Notes", mCustomColumn};
-        const QString path = mDir->filePath(QStringLiteral("out.csv"));
+        const QString path = mBed->dir.filePath(QStringLiteral("out.csv"));
         QString error;
         QVERIFY2(CSVExport::Write(*DBGlobals::MyDB, path, choice, QStringLiteral("SELECT * FROM Domains"), &error),
                  qPrintable(error));
@@ -386,10 +372,10 @@ private slots:
         execute(QStringLiteral("INSERT INTO domains (domainName) VALUES ('http://example.com')"));
         DBGlobals::MyDB->inHibitMsgBox = true;
         CSVExport::Choice choice{true, {"Domain Name"}, {"domainName"}};
-        const QString path = mDir->filePath(QStringLiteral("out.csv"));
+        const QString path = mBed->dir.filePath(QStringLiteral("out.csv"));
         QVERIFY(CSVExport::Write(*DBGlobals::MyDB, path, choice, QStringLiteral("SELECT * FROM Domains; DELETE FROM domains")));
         QCOMPARE(readFile(path), QByteArray("Domain Name\n"));
-        QCOMPARE(rows(*mDir, QStringLiteral("SELECT count(*) FROM domains")), QStringList{"1"});
+        QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"1"});
     }
 
     void write_failures_leaveNoFile_data()
@@ -406,9 +392,9 @@ private slots:
         QFETCH(QStringList, columns);
         CSVExport::Choice choice{true, columns, columns};
         QString error;
-        QVERIFY(!CSVExport::Write(*DBGlobals::MyDB, mDir->filePath(path), choice, QStringLiteral("SELECT * FROM Domains"), &error));
+        QVERIFY(!CSVExport::Write(*DBGlobals::MyDB, mBed->dir.filePath(path), choice, QStringLiteral("SELECT * FROM Domains"), &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!QFile::exists(mDir->filePath(path)));
+        QVERIFY(!QFile::exists(mBed->dir.filePath(path)));
     }
 
     void query_namesEachColumn_inPlaceOfTheFirstStar()

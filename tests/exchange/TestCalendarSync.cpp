@@ -1,7 +1,5 @@
 #include "ExchangeFixture.h"
-#include "FakePresenter.h"
 #include "RenderProbe.h"
-#include "TestHome.h"
 
 #include "app/Clock.h"
 #include "exchange/ExpiryCalendar.h"
@@ -124,9 +122,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class TestCalendarSync : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> mHome;
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<FakePresenter> mPresenter;
+    std::unique_ptr<TestBed> mBed;
 
     QString calendarFile(const QString &name = QStringLiteral("Sitemarq")) const
     {
@@ -145,15 +141,11 @@ class TestCalendarSync : public QObject {
 private slots:
     void init()
     {
-        mHome = std::make_unique<TestHome>();
-        mDir = scratchFolder();
-        mPresenter = std::make_unique<FakePresenter>();
-        Preferences::instance().TestSetup();
+        mBed = std::make_unique<TestBed>();
         Preferences::instance().SetValue(PreferenceKeys::kCalendarName, QStringLiteral("Sitemarq"));
         Preferences::instance().SetValue(PreferenceKeys::kUid, QByteArray());
         Preferences::instance().SetValue(PreferenceKeys::kLastIcalSync, 0.0);
         Clock::SetTestTime(kNow);
-        openLibrary(*mDir);
         // Between two domains with expiry dates, one without and one whose date cannot be read.
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName, Expiring) VALUES "
                                "(1, 'http://example.com', '2030-08-13'), (2, 'http://nodate.org', ''), "
@@ -164,10 +156,7 @@ private slots:
         delete iCal::iCalSync();
         delete WNDiCalSync::Current();
         Clock::SetTestTime(QDateTime());
-        closeLibrary();
-        mPresenter.reset();
-        mDir.reset();
-        mHome.reset();
+        mBed.reset();
     }
 
     // ---- One expiry event ----
@@ -392,7 +381,7 @@ private slots:
         QVERIFY(!Preferences::instance().Value(PreferenceKeys::kUid).isEmpty());
         QCOMPARE(window ? window->ProgressBar1->value() : 4, 4);
         QTRY_VERIFY(!window);
-        QVERIFY(mPresenter->messages.isEmpty());
+        QVERIFY(mBed->presenter.messages.isEmpty());
         // The settings reached the file.
         QVERIFY(readFile(Preferences::GetPreferencesFile().NativePath()).contains("Last_Ical_Sync"));
     }
@@ -401,9 +390,9 @@ private slots:
     {
         execute(QStringLiteral("ALTER TABLE domains RENAME TO gone"));
         iCal::SyncWithiCal(nullptr);
-        QTRY_COMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, QString("iCal syncing could not be completed"));
-        QVERIFY(mPresenter->messages.first().explanation.startsWith("The domains could not be read from the library"));
+        QTRY_COMPARE(mBed->presenter.messages.size(), 1);
+        QCOMPARE(mBed->presenter.messages.first().message, QString("iCal syncing could not be completed"));
+        QVERIFY(mBed->presenter.messages.first().explanation.startsWith("The domains could not be read from the library"));
         QCOMPARE(Preferences::instance().Value(PreferenceKeys::kLastIcalSync), 0.0);
         QVERIFY(!QFile::exists(calendarFile()));
         // The window stays until Cancel.
@@ -419,7 +408,7 @@ private slots:
         // Another program holds the library while the run starts, so Cancel lands before the
         // first domain.
         sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open(mDir->filePath(kFile).toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_open(mBed->libraryFile().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         iCal::SyncWithiCal(nullptr);
         const QPointer<WNDiCalSync> window = WNDiCalSync::Current();
@@ -428,9 +417,9 @@ private slots:
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
 
-        QTRY_COMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, QString("The calendar sync was stopped."));
-        QVERIFY(mPresenter->messages.first().explanation.startsWith("The expiry dates of 0 of 4 domains"));
+        QTRY_COMPARE(mBed->presenter.messages.size(), 1);
+        QCOMPARE(mBed->presenter.messages.first().message, QString("The calendar sync was stopped."));
+        QVERIFY(mBed->presenter.messages.first().explanation.startsWith("The expiry dates of 0 of 4 domains"));
         QCOMPARE(Preferences::instance().Value(PreferenceKeys::kLastIcalSync), 0.0);
         QVERIFY(!Preferences::instance().Value(PreferenceKeys::kUid).isEmpty());
     }

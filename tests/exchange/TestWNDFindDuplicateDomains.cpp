@@ -1,7 +1,5 @@
 #include "ExchangeFixture.h"
-#include "FakePresenter.h"
 #include "RenderProbe.h"
-#include "TestHome.h"
 
 #include "exchange/WNDFindDuplicateDomains.h"
 #include "lists/MegaListbox.h"
@@ -14,12 +12,12 @@ using namespace ExchangeFixture;
 namespace {
 
 // Every row of every table a domain has, for the ids given.
-QStringList domainRows(const QTemporaryDir &dir, const QString &ids)
+QStringList domainRows(const TestBed &bed, const QString &ids)
 {
     QStringList found;
     for (const char *table : {"domains", "groupRelations", "downTime", "nameServers", "tags", "pageRanks", "backLinks",
                               "alexaRanks"})
-        for (const QString &row : rows(dir, QStringLiteral("SELECT domainId FROM %1 WHERE domainId IN (%2)")
+        for (const QString &row : bed.rows(QStringLiteral("SELECT domainId FROM %1 WHERE domainId IN (%2)")
                                                 .arg(QString::fromLatin1(table), ids)))
             found << QString::fromLatin1(table) + QLatin1Char(':') + row;
     return found;
@@ -30,10 +28,7 @@ QStringList domainRows(const QTemporaryDir &dir, const QString &ids)
 class TestWNDFindDuplicateDomains : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> mHome;
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<FakePresenter> mPresenter;
-    std::unique_ptr<FakeMain> mMain;
+    std::unique_ptr<TestBed> mBed;
 
     WNDFindDuplicateDomains *openWindow()
     {
@@ -45,12 +40,7 @@ class TestWNDFindDuplicateDomains : public QObject {
 private slots:
     void init()
     {
-        mHome = std::make_unique<TestHome>();
-        mDir = scratchFolder();
-        mPresenter = std::make_unique<FakePresenter>();
-        mMain = std::make_unique<FakeMain>();
-        Preferences::instance().TestSetup();
-        openLibrary(*mDir);
+        mBed = std::make_unique<TestBed>();
         // Three copies of one name, the one with the lowest id in the middle of the name order,
         // with an index that lets the library read them in name order.
         execute(QStringLiteral("CREATE INDEX byName ON domains (domainName, LastUpdated)"));
@@ -67,11 +57,7 @@ private slots:
     void cleanup()
     {
         delete WNDFindDuplicateDomains::Current();
-        closeLibrary();
-        mMain.reset();
-        mPresenter.reset();
-        mDir.reset();
-        mHome.reset();
+        mBed.reset();
     }
 
     void open_listsTheLaterCopies_byShortenedName()
@@ -95,15 +81,15 @@ private slots:
         const QPointer<WNDFindDuplicateDomains> open(window);
         window->PushButton1->click();
 
-        QCOMPARE(domainRows(*mDir, QStringLiteral("5,7")), QStringList());
-        QCOMPARE(rows(*mDir, QStringLiteral("SELECT domainId FROM domains ORDER BY domainId")),
+        QCOMPARE(domainRows(*mBed, QStringLiteral("5,7")), QStringList());
+        QCOMPARE(mBed->rows(QStringLiteral("SELECT domainId FROM domains ORDER BY domainId")),
                  (QStringList{"3", "4", "6", "8"}));
-        QCOMPARE(domainRows(*mDir, QStringLiteral("3")), (QStringList{"domains:3", "groupRelations:3", "tags:3"}));
-        QCOMPARE(mMain->listingUpdates, 1);
-        QCOMPARE(mMain->purged, (QList<qint64>{7, 5}));
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, QString("Your duplicate domains have been removed."));
-        QCOMPARE(mPresenter->messages.first().explanation,
+        QCOMPARE(domainRows(*mBed, QStringLiteral("3")), (QStringList{"domains:3", "groupRelations:3", "tags:3"}));
+        QCOMPARE(mBed->main.listingUpdates, 1);
+        QCOMPARE(mBed->main.purged, (QList<qint64>{7, 5}));
+        QCOMPARE(mBed->presenter.messages.size(), 1);
+        QCOMPARE(mBed->presenter.messages.first().message, QString("Your duplicate domains have been removed."));
+        QCOMPARE(mBed->presenter.messages.first().explanation,
                  QString("All of your duplicate names have been removed from Sitemarq."));
         QTRY_VERIFY(!open);
     }
@@ -116,14 +102,14 @@ private slots:
         WNDFindDuplicateDomains *window = openWindow();
         window->PushButton1->click();
 
-        QCOMPARE(domainRows(*mDir, QStringLiteral("5,7")),
+        QCOMPARE(domainRows(*mBed, QStringLiteral("5,7")),
                  (QStringList{"domains:5", "domains:7", "groupRelations:5", "downTime:7", "tags:7", "pageRanks:5"}));
         QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
         // The library has shown the failing statement; no success is claimed.
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QVERIFY(mPresenter->messages.first().explanation.contains("tags are kept"));
-        QCOMPARE(mMain->listingUpdates, 0);
-        QVERIFY(mMain->purged.isEmpty());
+        QCOMPARE(mBed->presenter.messages.size(), 1);
+        QVERIFY(mBed->presenter.messages.first().explanation.contains("tags are kept"));
+        QCOMPARE(mBed->main.listingUpdates, 0);
+        QVERIFY(mBed->main.purged.isEmpty());
         QVERIFY(window->isVisible());
         QCOMPARE(window->Listbox1->ListCount(), 2);
     }
@@ -132,7 +118,7 @@ private slots:
     {
         sqlite3_busy_timeout(DBGlobals::MyDB->LinksDb->Handle(), 0);
         sqlite3 *reader = nullptr;
-        QCOMPARE(sqlite3_open(mDir->filePath(kFile).toUtf8().constData(), &reader), SQLITE_OK);
+        QCOMPARE(sqlite3_open(mBed->libraryFile().toUtf8().constData(), &reader), SQLITE_OK);
         sqlite3_stmt *reading = nullptr;
         sqlite3_prepare_v2(reader, "SELECT domainId FROM domains", -1, &reading, nullptr);
         QCOMPARE(sqlite3_step(reading), SQLITE_ROW);
@@ -142,11 +128,11 @@ private slots:
         sqlite3_finalize(reading);
         sqlite3_close(reader);
 
-        QCOMPARE(rows(*mDir, QStringLiteral("SELECT count(*) FROM domains")), QStringList{"6"});
+        QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"6"});
         QCOMPARE(DBGlobals::MyDB->SQLSelect(QStringLiteral("SELECT count(*) FROM domains"))->IdxField(1), QString("6"));
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, QString("Your duplicate domains could not be removed."));
-        QCOMPARE(mMain->listingUpdates, 0);
+        QCOMPARE(mBed->presenter.messages.size(), 1);
+        QCOMPARE(mBed->presenter.messages.first().message, QString("Your duplicate domains could not be removed."));
+        QCOMPARE(mBed->main.listingUpdates, 0);
         QVERIFY(window->isVisible());
     }
 
@@ -157,10 +143,10 @@ private slots:
         QCOMPARE(window->Listbox1->ListCount(), 0);
         const QPointer<WNDFindDuplicateDomains> open(window);
         window->PushButton1->click();
-        QCOMPARE(mMain->listingUpdates, 1);
-        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mBed->main.listingUpdates, 1);
+        QCOMPARE(mBed->presenter.messages.size(), 1);
         QTRY_VERIFY(!open);
-        QCOMPARE(rows(*mDir, QStringLiteral("SELECT count(*) FROM domains")), QStringList{"4"});
+        QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"4"});
     }
 
     void columns_shareTheList()
@@ -181,7 +167,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!open);
-        QCOMPARE(rows(*mDir, QStringLiteral("SELECT count(*) FROM domains")), QStringList{"6"});
+        QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"6"});
         // The next opening searches afresh.
         execute(QStringLiteral("DELETE FROM domains WHERE domainId = 7"));
         QCOMPARE(openWindow()->Listbox1->GetColumnAsArray(0), QStringList{"EXAMPLE.COM"});

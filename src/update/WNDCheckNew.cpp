@@ -8,11 +8,11 @@
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
-#include "update/ButtonKeys.h"
 #include "update/CheckVersionStrings.h"
 #include "update/UpdateApplication.h"
 #include "update/UpdateInstaller.h"
 #include "update/WNDDownloadUpdate.h"
+#include "windowing/ButtonKeys.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -8,12 +8,12 @@
 #include "platform/RuntimeException.h"
 #include "sitedata/TimeOutSocket.h"
 #include "update/BetterProgressBar.h"
-#include "update/ButtonKeys.h"
 #include "update/CheckVersionStrings.h"
 #include "update/UpdateApplication.h"
 #include "update/UpdateInstaller.h"
 #include "update/UpdateRelaunch.h"
 #include "update/ZipThread.h"
+#include "windowing/ButtonKeys.h"
 
 #include <QLabel>
 #include <QPushButton>

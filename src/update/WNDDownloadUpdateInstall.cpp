@@ -2,12 +2,12 @@
 
 #include "platform/Basic.h"
 #include "update/BetterProgressBar.h"
-#include "update/ButtonKeys.h"
 #include "update/CheckVersionStrings.h"
 #include "update/UpdateInstaller.h"
 #include "update/UpdateRelaunch.h"
 #include "update/ZipArchive.h"
 #include "update/ZipThread.h"
+#include "windowing/ButtonKeys.h"
 
 #include <QLabel>
 #include <QPushButton>

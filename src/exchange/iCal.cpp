@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/Presenter.h"
+#include "app/WorkerThreads.h"
 #include "exchange/ThreadSyncCal.h"
 #include "exchange/WNDiCalSync.h"
 #include "prefs/PreferenceKeys.h"
@@ -77,10 +78,8 @@ void RunSyncThread()
     });
     QObject::connect(sync, &ThreadSyncCal::Finished, sync,
                      [sync](const CalendarSyncResult &result) { RunFinished(sync, result); });
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, sync, [sync] {
-        sync->requestInterruption();
-        sync->wait();
-    });
+    // Quitting stops the run and waits for it before the settings are saved.
+    WorkerThreads::Add(sync);
     sync->start();
 }
 

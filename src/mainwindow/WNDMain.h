@@ -298,6 +298,7 @@ public:
 
     // ---- MainWindowAccess ----
     QWidget *Window() override { return this; }
+    void RemoveIDFromQueue(qint64 domainId) override;
     int LibraryListIndex() override;
     void SetLibraryListIndex(int row) override;
 

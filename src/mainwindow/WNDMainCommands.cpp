@@ -1,8 +1,15 @@
 // The main window's menu commands and the methods behind them: domains, groups, CSV files,
-// printing, refreshing details, labels. Each answers whether it handled its command; only the
-// smart group commands act yet.
+// printing, refreshing details, labels. Each answers whether it handled its command.
 
 #include "mainwindow/WNDMain.h"
+
+#include "app/MGlobals.h"
+#include "exchange/WNDFindDuplicateDomains.h"
+#include "exchange/iCal.h"
+#include "sitedata/WNDGetDomainThumb.h"
+#include "sitedata/WebSiteDetails.h"
+#include "viewer/TMRDomainAnimator.h"
+#include "whois/BatchDomainQuery.h"
 
 bool WNDMain::FileImportCSV() { return false; }
 bool WNDMain::FileExportAsCSV() { return false; }
@@ -32,13 +39,36 @@ bool WNDMain::FileUpdateDomainDetails() { return false; }
 bool WNDMain::FileDeleteDomain() { return false; }
 bool WNDMain::ViewAsIcons() { return false; }
 bool WNDMain::ViewList() { return false; }
-bool WNDMain::FileSyncWithiCal() { return false; }
+bool WNDMain::FileSyncWithiCal()
+{
+    iCal::SyncWithiCal(this);
+    return true;
+}
+
 bool WNDMain::ViewAsLargeList() { return false; }
 bool WNDMain::FileExportDomainReport() { return false; }
 bool WNDMain::ViewGoToWebSite() { return false; }
 bool WNDMain::ViewOpenBlogFeed() { return false; }
 bool WNDMain::LabelLabelItem(int) { return false; }
-bool WNDMain::FileFindDuplicateDomains() { return false; }
+
+bool WNDMain::FileFindDuplicateDomains()
+{
+    WNDFindDuplicateDomains::instance()->show();
+    return true;
+}
+
+void WNDMain::RemoveIDFromQueue(qint64 domainId)
+{
+    if (mSEOSock)
+        mSEOSock->RemoveFromQueue(domainId);
+    if (mShellWhoisDetails)
+        mShellWhoisDetails->RemoveIDFromQueue(domainId);
+    // Asking for the thumbnail window would open it.
+    if (MGlobals::GetThumbPicWindowVisible)
+        WNDGetDomainThumb::instance()->RemoveIDFromQueue(domainId);
+    if (mTMRAnimateDisplayer)
+        mTMRAnimateDisplayer->RemoveIDFromDictionary(qint32(domainId));
+}
 
 void WNDMain::ImportCSV(const FolderItem &, const QString &) {}
 void WNDMain::UpdateSEODetails(bool, bool, bool) {}

@@ -15,6 +15,10 @@
 #include "controls/SuperSlider.h"
 #include "controls/TIMain.h"
 #include "database/DBGlobals.h"
+#include "exchange/ThreadSyncCal.h"
+#include "exchange/WNDFindDuplicateDomains.h"
+#include "exchange/WNDiCalSync.h"
+#include "exchange/iCal.h"
 #include "mainwindow/CCDomainDetails.h"
 #include "lists/cLibraryListbox.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -634,6 +638,36 @@ private slots:
         QCOMPARE(list->GetGroup(rows)->SQL, edited);
         QCOMPARE(window->calls, QStringList{QStringLiteral("GroupSelected: ") + edited});
         QTRY_VERIFY(!window->findChild<WNDFilterWindow *>());
+    }
+
+    void menus_findDuplicatesAndSyncOpenTheirWindows()
+    {
+        ProbeWindow *window = open();
+        activate(window);
+        window->MenuItemNamed(QStringLiteral("FileFindDuplicateDomains"))->trigger();
+        QPointer<WNDFindDuplicateDomains> duplicates = WNDFindDuplicateDomains::Current();
+        QVERIFY(duplicates && duplicates->isVisible());
+        delete duplicates.data();
+
+        window->MenuItemNamed(QStringLiteral("FileSyncWithiCal"))->trigger();
+        QPointer<WNDiCalSync> sync = WNDiCalSync::Current();
+        QVERIFY(sync && sync->isVisible());
+        QCOMPARE(sync->parentWidget(), window);
+        // The run ends, records its date and the window closes.
+        QTRY_VERIFY(!sync);
+        MenuRouter::instance().UpdateMenus();
+        QVERIFY(window->MenuItemNamed(QStringLiteral("FileLastSyncNever"))->text() != "    Last iCal Sync: Never");
+        delete iCal::iCalSync();
+    }
+
+    void removeIDFromQueue_dropsTheDomainFromTheAnimator()
+    {
+        ProbeWindow *window = open();
+        window->TMRAnimateDisplayer()->AddDomainId(7);
+        window->TMRAnimateDisplayer()->AddDomainId(8);
+        static_cast<MainWindowAccess *>(window)->RemoveIDFromQueue(7);
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 1);
+        QCOMPARE(window->TMRAnimateDisplayer()->GetDomainID(0), 8);
     }
 
     void enabling_followsTheWindowsSelectionAndFocus()

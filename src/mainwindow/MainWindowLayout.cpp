@@ -1,5 +1,7 @@
 #include "mainwindow/MainWindowLayout.h"
 
+#include "windowing/ControlLocks.h"
+
 namespace MainWindowLayout {
 
 namespace {
@@ -8,16 +10,6 @@ constexpr int L = LockLeft;
 constexpr int T = LockTop;
 constexpr int R = LockRight;
 constexpr int B = LockBottom;
-
-// One axis of the lock rule: the near edge alone (or neither) keeps the place, the far edge
-// alone moves with it, both stretch.
-void follow(int &position, int &size, bool nearLock, bool farLock, int delta)
-{
-    if (nearLock && farLock)
-        size += delta;
-    else if (farLock)
-        position += delta;
-}
 
 } // namespace
 
@@ -65,13 +57,9 @@ ControlFrame Control(const QString &name)
 
 QRect FollowLocks(const QRect &frame, int locks, int dW, int dH)
 {
-    int left = frame.left();
-    int top = frame.top();
-    int width = frame.width();
-    int height = frame.height();
-    follow(left, width, locks & LockLeft, locks & LockRight, dW);
-    follow(top, height, locks & LockTop, locks & LockBottom, dH);
-    return QRect(left, top, width, height);
+    static_assert(LockLeft == ControlLocks::Left && LockTop == ControlLocks::Top && LockRight == ControlLocks::Right
+                  && LockBottom == ControlLocks::Bottom);
+    return ControlLocks::Follow(frame, locks, dW, dH);
 }
 
 QRect FrameAt(const ControlFrame &control, QSize content)

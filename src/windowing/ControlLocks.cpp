@@ -15,20 +15,23 @@ void ControlLocks::Apply(const QSize &size) const
 
 QRect ControlLocks::FrameFor(const QRect &frame, int edges, const QSize &size) const
 {
-    const int dx = size.width() - mDesignSize.width();
-    const int dy = size.height() - mDesignSize.height();
+    return Follow(frame, edges, size.width() - mDesignSize.width(), size.height() - mDesignSize.height());
+}
+
+QRect ControlLocks::Follow(const QRect &frame, int edges, int dW, int dH)
+{
     QRect placed = frame;
     if (edges & Right) {
         if (edges & Left)
-            placed.setWidth(frame.width() + dx);
+            placed.setWidth(frame.width() + dW);
         else
-            placed.moveLeft(frame.left() + dx);
+            placed.moveLeft(frame.left() + dW);
     }
     if (edges & Bottom) {
         if (edges & Top)
-            placed.setHeight(frame.height() + dy);
+            placed.setHeight(frame.height() + dH);
         else
-            placed.moveTop(frame.top() + dy);
+            placed.moveTop(frame.top() + dH);
     }
     return placed;
 }

@@ -22,6 +22,9 @@ public:
     void Apply(const QSize &size) const;
     // Where a control laid out at `frame` with `edges` lies in a content area of `size`.
     QRect FrameFor(const QRect &frame, int edges, const QSize &size) const;
+    // `frame` after the content area changed by (dW, dH): a control held to both edges of a
+    // pair stretches, one held to the far edge alone moves, any other keeps its place.
+    static QRect Follow(const QRect &frame, int edges, int dW, int dH);
 
 private:
     struct Entry {

@@ -1,0 +1,61 @@
+#include "prefswindow/WNDPreferences.h"
+
+#include "app/MainWindowAccess.h"
+#include "lists/MegaListbox.h"
+#include "platform/RuntimeException.h"
+#include "prefs/Preferences.h"
+#include "prefswindow/ColumnChooser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+void WNDPreferences::Open()
+{
+    try {
+        mSettings = PreferencesWindowSettings::Read(Preferences::instance());
+        mtxtCalendar->setText(mSettings.CalendarName);
+        mpopAlarm->setCurrentIndex(PreferencesWindowSettings::AlarmIndex(mSettings.AlarmType));
+        mchkDomainNameOnly->setChecked(mSettings.DomainNameOnly);
+        mchkUpdateOnOpen->setChecked(mSettings.CheckVersion);
+        mLoaded = true;
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("WNDPreferences.Open"));
+    }
+}
+
+void WNDPreferences::Close()
+{
+    // A window that never loaded the settings would write its empty controls over them.
+    if (!mLoaded)
+        return;
+    PreferencesWindowSettings settings = mSettings;
+    settings.CheckVersion = mchkUpdateOnOpen->isChecked();
+    settings.CalendarName = mtxtCalendar->text();
+    settings.AlarmType = mpopAlarm->currentIndex();
+    settings.DomainNameOnly = mchkDomainNameOnly->isChecked();
+    Preferences &preferences = Preferences::instance();
+    settings.Write(preferences, ColumnsFromList());
+    preferences.Save();
+
+    MainWindowAccess *main = MainWindowAccess::instance();
+    if (!main)
+        return;
+    // The stored widths stay as the user left them in the viewer.
+    main->UpdateListHeaders(false);
+    // Choosing the library entry again loads its domains with the new columns.
+    const int row = main->LibraryListIndex();
+    main->SetLibraryListIndex(-1);
+    main->SetLibraryListIndex(row);
+}
+
+TransportableItemRef WNDPreferences::ColumnsFromList() const
+{
+    QStringList texts;
+    QList<bool> ticked;
+    for (int row = 0; row < mLSTColumns->ListCount(); ++row) {
+        texts << mLSTColumns->Cell(row, 0);
+        ticked << mLSTColumns->CellCheck(row, 0);
+    }
+    return ColumnChooser::StoredColumns(texts, ticked);
+}

@@ -23,6 +23,7 @@
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
+#include "prefswindow/WNDPreferences.h"
 #include "update/UpdateCommands.h"
 #include "windowing/CocoaSpellChecker.h"
 #include "windowing/MenuBar1.h"
@@ -99,6 +100,14 @@ void StartVersionCheckWhenDue()
 void _ApplicationAddMenuHandlers()
 {
     MenuHandler &application = MenuRouter::instance().Application();
+    application.AddMenuHandler(QStringLiteral("EditPreferences"), [] {
+        // The open window comes to the front as it is; a new one loads the settings as it shows.
+        WNDPreferences *window = WNDPreferences::instance();
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return false;
+    });
     application.AddMenuHandler(QStringLiteral("WindowBringAllToFront"), [] {
         WindowMenuManager::BringAllToFront();
         return false;

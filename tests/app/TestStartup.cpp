@@ -15,6 +15,7 @@
 #include "app/StartupHooks.h"
 #include "database/DBGlobals.h"
 #include "prefs/Preferences.h"
+#include "prefswindow/WNDPreferences.h"
 #include "windowing/MenuBar1.h"
 
 #include <QDir>
@@ -154,8 +155,22 @@ private slots:
     void applicationHandlers_areBoundForTheWholeApplication()
     {
         Startup::_ApplicationAddMenuHandlers();
-        for (const char *name : {"WindowBringAllToFront", "HelpVELKDomainLibraryHelp", "HelpMoreSEOSoftware"})
+        for (const char *name : {"EditPreferences", "WindowBringAllToFront", "HelpVELKDomainLibraryHelp",
+                                 "HelpMoreSEOSoftware"})
             QVERIFY2(MenuRouter::instance().Application().HasMenuHandler(QLatin1String(name)), name);
+    }
+
+    void editPreferences_showsTheOnePreferencesWindow()
+    {
+        Startup::_ApplicationAddMenuHandlers();
+        MenuHandler &application = MenuRouter::instance().Application();
+        QVERIFY(!application.handleMenu(QStringLiteral("EditPreferences")));
+        WNDPreferences *window = WNDPreferences::Current();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        application.handleMenu(QStringLiteral("EditPreferences"));
+        QCOMPARE(WNDPreferences::Current(), window);
+        delete window;
     }
 };
 

@@ -23,6 +23,7 @@
 #include "lists/cLibraryListbox.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "prefs/Preferences.h"
+#include "prefswindow/WNDPreferences.h"
 #include "smartgroups/FocusField.h"
 #include "smartgroups/WNDFilterWindow.h"
 #include "viewer/TMRDomainAnimator.h"
@@ -742,6 +743,35 @@ private slots:
     }
 
     // ---- Closing ----
+
+    void closing_whenQuittingClosesThePreferencesWindowFirst()
+    {
+        ProbeWindow *window = open();
+        WNDPreferences *preferences = WNDPreferences::instance();
+        preferences->show();
+        preferences->txtCalendar()->setText(QStringLiteral("Renewals"));
+        window->calls.clear();
+        QVERIFY(!window->CancelClose(true));
+        QTRY_VERIFY(!WNDPreferences::Current());
+        // Its settings were stored before the main window saved its own.
+        QFile file(mHome->configHome() + QStringLiteral("/com.velkweb.sitemarq.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("<key>CalendarName</key><string>Renewals</string>")));
+        QVERIFY(text.contains(QStringLiteral("<key>Main_Width</key>")));
+        QCOMPARE(window->calls.value(0), QStringLiteral("UpdateListHeaders(false)"));
+    }
+
+    void closing_otherwiseLeavesThePreferencesWindowOpen()
+    {
+        ProbeWindow *window = open();
+        WNDPreferences *preferences = WNDPreferences::instance();
+        preferences->show();
+        QVERIFY(window->close());
+        QCOMPARE(WNDPreferences::Current(), preferences);
+        QVERIFY(preferences->isVisible());
+        delete preferences;
+    }
 
     void closing_storesTheStateAndTheGroupOrderAndClosesTheLibrary()
     {

@@ -579,6 +579,24 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
+    void fields_aHeadingStillBeingTypedIsRenamedWhenTheWindowCloses()
+    {
+        WNDPreferences *window = openWindow();
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        window->TBPrefs1()->TBCustomFields->trigger();
+        MegaListbox *list = window->LSTCustomFields();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowCentre(*list, 1));
+        auto *editor = list->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Renews On"));
+        closeWindow(window);
+        QCOMPARE(libraryRows("SELECT ColumnHeader FROM customFields WHERE active=1 ORDER BY _rowid"),
+                 (QStringList{"Account", "Renews On"}));
+    }
+
     void fields_aRefusedRenameKeepsTheStoredHeading_data()
     {
         QTest::addColumn<QString>("text");

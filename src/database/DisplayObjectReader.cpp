@@ -2,6 +2,8 @@
 
 #include "platform/Basic.h"
 
+#include <QDate>
+
 namespace {
 
 const QString kIdName = QStringLiteral("domainId");
@@ -13,6 +15,71 @@ bool heldAsNumber(QByteArrayView text, double &value)
     return Basic::ReadNumber(text, value) && Basic::Str(value).toUtf8() == text;
 }
 const QString kPictureNames[] = {QStringLiteral("thumbnail"), QStringLiteral("favicon")};
+
+bool validDay(int year, int month, int day)
+{
+    return year >= 0 && QDate(year, month, day).isValid();
+}
+
+int digitsAt(QByteArrayView text, qsizetype at, qsizetype count)
+{
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// A date as the library stores one: "YYYY-MM-DD", optionally followed by a blank or "T" and a time
+// "HH:MM" or "HH:MM:SS" (with any fraction of a second), or the compact "YYYYMMDD".
+bool readsAsDate(QByteArrayView text)
+{
+    if (text.size() == 8)
+        return validDay(digitsAt(text, 0, 4), digitsAt(text, 4, 2), digitsAt(text, 6, 2));
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    if (!validDay(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)))
+        return false;
+    if (text.size() == 10)
+        return true;
+    if ((text[10] != ' ' && text[10] != 'T') || text.size() < 16 || text[13] != ':')
+        return false;
+    const int hours = digitsAt(text, 11, 2), minutes = digitsAt(text, 14, 2);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59)
+        return false;
+    if (text.size() == 16)
+        return true;
+    const int seconds = digitsAt(text, 17, 2);
+    if (text[16] != ':' || seconds < 0 || seconds > 59)
+        return false;
+    if (text.size() == 19)
+        return true;
+    if (text[19] != '.' || text.size() == 20)
+        return false;
+    for (qsizetype i = 20; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+// A column declared with a numeric type (SQLite's integer and real affinities, and the
+// framework's Currency), whose values are shown as numbers.
+bool declaredNumber(const QString &declared)
+{
+    const QString type = declared.toUpper();
+    for (const char *word : {"INT", "REAL", "FLOA", "DOUB", "CURRENCY", "NUMERIC", "DECIMAL"})
+        if (type.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+// Past this many values that may be left out, further ones are held as nothing instead.
+constexpr int kOptionalBits = 64;
 
 } // namespace
 
@@ -27,18 +94,23 @@ DisplayObjectReader::DisplayObjectReader(const RecordSet &rows) : mRows(rows)
             rule = Rule::Picture;
         else if (Basic::SameText(rows.FieldDeclaredType(field), QStringLiteral("Date")))
             rule = Rule::DateText;
+        else if (declaredNumber(rows.FieldDeclaredType(field)))
+            rule = Rule::Number;
         int index = 0;
         while (index < mNames.size() && !Basic::SameText(mNames.at(index), name))
             ++index;
         if (index == mNames.size()) {
             mNames << (rule == Rule::Id ? kIdName : name);
-            mPictureBit.push_back(-1);
+            mOptionalBit.push_back(-1);
+            mNameRule.push_back(rule);
         }
-        if (rule == Rule::Picture && mPictureBit[size_t(index)] < 0) {
+        mNameRule[size_t(index)] = rule;
+        if (rule != Rule::Id && rule != Rule::Typed && mOptionalBit[size_t(index)] < 0) {
             int bits = 0;
-            for (int bit : mPictureBit)
+            for (int bit : mOptionalBit)
                 bits += bit >= 0;
-            mPictureBit[size_t(index)] = bits;
+            if (bits < kOptionalBits)
+                mOptionalBit[size_t(index)] = bits;
         }
         mColumns.push_back({field, index, rule});
         RecordSet::FieldRead read;
@@ -49,7 +121,7 @@ DisplayObjectReader::DisplayObjectReader(const RecordSet &rows) : mRows(rows)
     mValues.resize(size_t(mNames.size()));
 }
 
-const DisplayObjectReader::Layout &DisplayObjectReader::layout(quint32 absent)
+const DisplayObjectReader::Layout &DisplayObjectReader::layout(quint64 absent)
 {
     for (const Layout &known : mLayouts)
         if (known.absent == absent)
@@ -57,8 +129,8 @@ const DisplayObjectReader::Layout &DisplayObjectReader::layout(quint32 absent)
     Layout made{absent, {}, {}};
     QStringList present;
     for (int i = 0; i < mNames.size(); ++i) {
-        const int bit = mPictureBit[size_t(i)];
-        const bool left = bit >= 0 && (absent & (1u << bit));
+        const int bit = mOptionalBit[size_t(i)];
+        const bool left = bit >= 0 && (absent & (quint64(1) << bit));
         made.places.push_back(left ? -1 : int(present.size()));
         if (!left)
             present << mNames.at(i);
@@ -91,8 +163,19 @@ cDisplayObjectRef DisplayObjectReader::Read()
             break;
         case Rule::DateText:
             if (!null) {
-                value.kind = Value::Text;
+                value.kind = readsAsDate(read.utf8) ? Value::Text : Value::Left;
                 value.text = read.utf8;
+            }
+            break;
+        case Rule::Number:
+            if (read.storage == RecordSet::Storage::Whole || read.storage == RecordSet::Storage::Real) {
+                value.kind = Value::Real;
+                value.real = read.real;
+            } else if (!null) {
+                value.text = read.utf8;
+                value.kind = Basic::ReadNumber(value.text, value.real)
+                                 ? (heldAsNumber(value.text, value.real) ? Value::Real : Value::Text)
+                                 : Value::Left;
             }
             break;
         case Rule::Typed:
@@ -107,12 +190,17 @@ cDisplayObjectRef DisplayObjectReader::Read()
         }
     }
     qsizetype textBytes = 0;
-    quint32 absent = 0;
+    quint64 absent = 0;
     for (size_t i = 0; i < mValues.size(); ++i) {
-        if (mValues[i].kind == Value::Text)
-            textBytes += mValues[i].text.size();
-        else if (mPictureBit[i] >= 0 && mValues[i].kind != Value::Picture)
-            absent |= 1u << mPictureBit[i];
+        Value &value = mValues[i];
+        if (value.kind == Value::Text)
+            textBytes += value.text.size();
+        const bool missingPicture = mNameRule[i] == Rule::Picture && value.kind != Value::Picture;
+        if (missingPicture || value.kind == Value::Left) {
+            if (mOptionalBit[i] >= 0)
+                absent |= quint64(1) << mOptionalBit[i];
+            value.kind = Value::Nothing;
+        }
     }
     const Layout &shape = layout(absent);
     PropertyValues values(shape.names->Count(), textBytes);

@@ -16,8 +16,12 @@
 //   text even when it looks like a number, any other value that reads as a number becomes a
 //   double, and the rest stays as read (text, or nothing for NULL). A text that a number would
 //   write differently ("0042", "1e3", " 7") stays text, so writing the domain back keeps it.
+// - a value the viewer could only show wrongly is left out, so it shows empty and writing the
+//   domain back leaves it stored as it is: a date column's text that is no date (neither
+//   "YYYY-MM-DD" with an optional time nor "YYYYMMDD"), and a number column's text that is no
+//   number.
 // A column named like an earlier one replaces its value. Every object of one reader shares one
-// table of names for each set of pictures present, and holds its values packed.
+// table of names for each set of values left out, and holds its values packed.
 class DisplayObjectReader {
 public:
     explicit DisplayObjectReader(const RecordSet &rows);
@@ -28,33 +32,35 @@ public:
     static QList<cDisplayObjectRef> ReadAll(RecordSet &rows);
 
 private:
-    enum class Rule { Id, Picture, DateText, Typed };
+    enum class Rule { Id, Picture, DateText, Number, Typed };
     struct Column {
         int field;  // 1-based in the record set
         int name;   // index in mNames
         Rule rule;
     };
     struct Value {
-        enum Kind { Nothing, Whole, Real, Text, Picture } kind = Nothing;
+        // Left: a value the viewer could only show wrongly, left out of the object.
+        enum Kind { Nothing, Whole, Real, Text, Picture, Left } kind = Nothing;
         qint32 whole = 0;
         double real = 0;
         QByteArrayView text;
         StoredPictureRef picture;
     };
-    // The names of the objects whose pictures in `absent` (a bit per picture name) are missing,
-    // and the place of each name's value in them (-1 when left out).
+    // The names of the objects whose values in `absent` (a bit per name that may be left out) are
+    // missing, and the place of each name's value in them (-1 when left out).
     struct Layout {
-        quint32 absent;
+        quint64 absent;
         PropertyNames::Ref names;
         std::vector<int> places;
     };
-    const Layout &layout(quint32 absent);
+    const Layout &layout(quint64 absent);
 
     const RecordSet &mRows;
     std::vector<Column> mColumns;
     std::vector<RecordSet::FieldRead> mReads; // one per column
     QStringList mNames;
-    std::vector<int> mPictureBit; // per name: its bit in a layout's `absent`, -1 for others
+    std::vector<int> mOptionalBit; // per name: its bit in a layout's `absent`, -1 for others
+    std::vector<Rule> mNameRule;   // per name: the rule of its (last) column
     std::vector<Value> mValues;   // per name, for the row being read
     std::vector<Layout> mLayouts;
 };

@@ -113,6 +113,42 @@ private slots:
         QCOMPARE(object->GetPropertyType(column), Basic::VarType(value));
     }
 
+    // A value the viewer could only show wrongly is left out: it shows empty and stays stored.
+    void unreadableDatesAndNumbers_leftOut_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored"); // an SQL literal
+        QTest::addColumn<QVariant>("value"); // invalid: left out
+        QTest::newRow("date with time") << "LastUpdated" << "'2024-03-10 08:09:10'" << QVariant(QStringLiteral("2024-03-10 08:09:10"));
+        QTest::newRow("date in ISO form") << "Expiring" << "'2024-03-10T08:09'" << QVariant(QStringLiteral("2024-03-10T08:09"));
+        QTest::newRow("date word") << "Expiring" << "'soon'" << QVariant();
+        QTest::newRow("date out of the calendar") << "Created" << "'2024-02-30'" << QVariant();
+        QTest::newRow("date in another order") << "Created" << "'10/03/2024'" << QVariant();
+        QTest::newRow("date with a bad time") << "LastUpdated" << "'2024-03-10 25:00'" << QVariant();
+        QTest::newRow("rank word") << "currentPageRank" << "'n/a'" << QVariant();
+        QTest::newRow("rank empty") << "currentPageRank" << "''" << QVariant();
+        QTest::newRow("blog count") << "blogRank" << "'12'" << QVariant(12.0);
+    }
+    void unreadableDatesAndNumbers_leftOut()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QVariant, value);
+        execute(QStringLiteral("UPDATE domains SET %1=%2").arg(column, stored));
+        const cDisplayObjectRef object = read(QStringLiteral("SELECT domains.domainId,%1 FROM domains").arg(column)).first();
+        QCOMPARE(object->GetProperty(column), value);
+        QCOMPARE(object->PropertyCount(), value.isValid() ? 2 : 1);
+        if (!value.isValid())
+            QCOMPARE(object->GetPropertyAsString(column), QString());
+        if (value.isValid())
+            return;
+        // Written back, the domain keeps what is stored.
+        object->AddProperty(QStringLiteral("Notes"), QStringLiteral("edited"));
+        mLibrary->UpdateDomain(object);
+        const QString kept = LibraryFixture::value(mDir->filePath(kFile), QStringLiteral("SELECT quote(%1) FROM domains").arg(column));
+        QCOMPARE(kept, stored);
+    }
+
     void domainId_isA32BitInteger()
     {
         const QList<cDisplayObjectRef> objects = read(kLibrary);

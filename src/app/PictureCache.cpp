@@ -3,6 +3,16 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<quint64> nextId{1};
+} // namespace
+
+quint64 PictureCache::NewId()
+{
+    return nextId++;
+}
 
 PictureCache &PictureCache::instance()
 {

@@ -12,6 +12,10 @@ class PictureCache {
 public:
     static PictureCache &instance();
 
+    // An id no picture of this run has had: stored pictures take theirs from here, and so does
+    // anyone keeping pictures of their own in the cache.
+    static quint64 NewId();
+
     // Room for a few hundred 280 x 186 thumbnails: several screens of tiles, even at 2x.
     static constexpr qint64 kDefaultLimit = 64 * 1024 * 1024;
 

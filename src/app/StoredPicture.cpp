@@ -11,8 +11,6 @@
 
 namespace {
 
-std::atomic<quint64> nextId{1};
-
 quint32 bigEndian16(const uchar *at)
 {
     return (quint32(at[0]) << 8) | at[1];
@@ -75,7 +73,7 @@ bool withinLimit(QSize size)
 
 } // namespace
 
-StoredPicture::StoredPicture(QByteArray data, QSize size) : mData(std::move(data)), mSize(size), mId(nextId++) {}
+StoredPicture::StoredPicture(QByteArray data, QSize size) : mData(std::move(data)), mSize(size), mId(PictureCache::NewId()) {}
 
 StoredPicture::~StoredPicture()
 {

@@ -15,7 +15,15 @@ QString txtCounter::TextFor(int count, const QString &caption, int domainsUpdati
 
 void txtCounter::UpdateText()
 {
-    setText(TextFor(Count, MyCaption, DomainsUpdatingCount));
+    const QString text = TextFor(Count, MyCaption, DomainsUpdatingCount);
+    setText(mNote.isEmpty() ? text : text + QStringLiteral(" - ") + mNote);
+}
+
+void txtCounter::SetNote(const QString &note)
+{
+    mNote = note;
+    setToolTip(note);
+    UpdateText();
 }
 
 void txtCounter::SetCount(int count)

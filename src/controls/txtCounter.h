@@ -18,6 +18,10 @@ public:
     void AddDomainUpdating();
     void SubtractDomainUpdating();
     void RemoveDomainUpdatingCount();
+    // A short remark after the count (what the last update of a domain could not find), also
+    // shown as the label's tip; kept until another one replaces it or an empty one clears it.
+    void SetNote(const QString &note);
+    QString Note() const { return mNote; }
 
     // The label's text for the given numbers.
     static QString TextFor(int count, const QString &caption, int domainsUpdating);
@@ -28,4 +32,5 @@ private:
     int Count = 0;
     QString MyCaption;
     int DomainsUpdatingCount = 0;
+    QString mNote;
 };

@@ -7,6 +7,7 @@
 #include "platform/Basic.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -358,14 +359,22 @@ void DomainLibrary::AddDomainToGroup(qint64 domainId, qint64 groupId)
         CommitDB();
 }
 
-void DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId)
+QString DomainLibrary::PictureText(const QImage &picture)
 {
     if (picture.isNull())
-        return;
+        return {};
+    QImage opaque = picture;
+    if (picture.hasAlphaChannel()) {
+        opaque = QImage(picture.size(), QImage::Format_RGB32);
+        opaque.setDevicePixelRatio(picture.devicePixelRatio());
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, picture);
+    }
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPEG", kJpegQuality);
+    opaque.save(&buffer, "JPEG", kJpegQuality);
     const QByteArray base64 = jpeg.toBase64();
     QString text;
     text.reserve(base64.size() + base64.size() / kThumbnailLineLength + 1);
@@ -374,6 +383,14 @@ void DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId
             text += QLatin1Char('\n');
         text += QLatin1String(base64.mid(at, kThumbnailLineLength));
     }
+    return text;
+}
+
+void DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId)
+{
+    if (picture.isNull())
+        return;
+    const QString text = PictureText(picture);
     auto lock = Lock();
     SQLExecute(QStringLiteral("UPDATE domains SET thumbnail=? WHERE domainId=?"), {text, domainId});
     if (LastErrorCode != 0) {

@@ -44,6 +44,10 @@ public:
 
     // Custom-field columns are "ckcustomfield" followed by digits, and nothing else.
     static bool IsCustomFieldColumn(const QString &name);
+    // A picture as the domains table keeps its thumbnails and favicons: JPEG data as base64 text
+    // in lines of 76 characters; transparent parts turn white, since JPEG holds no transparency.
+    // Empty for a null picture.
+    static QString PictureText(const QImage &picture);
 
 protected:
     void CreateTables() override;

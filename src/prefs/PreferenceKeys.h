@@ -49,6 +49,9 @@ inline const PreferenceKey<bool> kDomainNameOnly{QStringLiteral("Domain_name_onl
 inline const PreferenceKey<int> kCheckStatusInterval{QStringLiteral("Check_Status_Interval"), 4};
 // When the availability check last started.
 inline const PreferenceKey<double> kLastCheckDate{QStringLiteral("Last_Check_Date"), 0.0};
+// Seconds the main window waits for any result of the domains it marks as being updated (WHOIS,
+// statistics, thumbnails) before it stops their progress wheels.
+inline const PreferenceKey<int> kProgressTimeout{QStringLiteral("Progress_Timeout_Seconds"), 600};
 // When the calendar was last synchronised; 0 is shown as "Never".
 inline const PreferenceKey<double> kLastIcalSync{QStringLiteral("Last_Ical_Sync"), 0.0};
 

@@ -184,8 +184,9 @@ void WebSiteDetails::buildRequestList()
     appendRequest(kDeliciousTags, serviceURL(kDeliciousFeedHost, tagsQuery));
     appendRequest(kYahooLinks, serviceURL(kAlexaSiteHost, linksPath));
     appendRequest(kGoogleRank, serviceURL(kToolbarQueryHost, rankQuery));
-    appendRequest(kSiteDetails, MyUrl);
-    appendRequest(kFavicon, MyUrl + QStringLiteral("/favicon.ico"));
+    const QString site = SiteAddress ? SiteAddress(MyUrl) : MyUrl;
+    appendRequest(kSiteDetails, site);
+    appendRequest(kFavicon, site + QStringLiteral("/favicon.ico"));
     appendRequest(kAlexaData, serviceURL(kAlexaDataHost, dataQuery));
     appendRequest(kDiggStories, serviceURL(kDiggServicesHost, storiesQuery));
     appendRequest(kFacebookInfo, serviceURL(kFacebookGraphHost, QStringLiteral("/?id=") + encoded(MyUrl)));

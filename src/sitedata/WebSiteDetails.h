@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Gathers the statistics of one web site at a time: a fixed list of GET requests to public web
@@ -54,6 +55,10 @@ public:
     QString DomainIp;
     int FBLikeCount = 0;
     int FBShareCount = 0;
+
+    // Where the site's own page and favicon are asked for, given the domain's stored address: that
+    // address itself unless set (a test points it at its own server).
+    std::function<QString(const QString &address)> SiteAddress;
 
     // Starts gathering for the domain, or queues its id while another domain is gathered.
     void GetSiteDetails(const QString &url, qint64 id);

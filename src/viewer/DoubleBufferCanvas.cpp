@@ -101,7 +101,16 @@ void DoubleBufferCanvas::DrawDirect(const std::function<void(QPainter &)> &draw)
     {
         QPainter g;
         beginPainter(g);
-        draw(g);
+        // A direct drawing asked for while this one runs (an item redrawn under its progress
+        // wheel) draws with the same painter: the picture takes one painter at a time.
+        mActivePainter = &g;
+        try {
+            draw(g);
+        } catch (...) {
+            mActivePainter = nullptr;
+            throw;
+        }
+        mActivePainter = nullptr;
     }
     if (visible)
         repaint();

@@ -34,8 +34,8 @@ protected:
     virtual void BufferSizeChanged() {}
 
     // Draws straight onto the control: `draw` paints into the retained picture, which is then
-    // shown at once. Inside a paint it draws into that paint's context instead; a hidden
-    // control is painted whole when it appears.
+    // shown at once. Inside a paint, or inside another direct drawing, it draws into that context
+    // instead; a hidden control is painted whole when it appears.
     void DrawDirect(const std::function<void(QPainter &)> &draw);
 
     // Clear the whole picture before each paint; for a Paint that does not cover the area.

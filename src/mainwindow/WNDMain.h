@@ -10,11 +10,13 @@
 #include "windowing/AsyncDragWindow.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
 class ActionBar;
@@ -40,6 +42,10 @@ class canvasbutton;
 class cLibraryHeader;
 class cSitePreview;
 class txtCounter;
+class QUrl;
+namespace ResultStorage {
+struct WhoisAnswer;
+}
 
 // The domain viewer of the main window: the domain viewer with its row animator.
 using DomainViewer = RowAnimatedDisplay<cDomainViewer>;
@@ -352,6 +358,7 @@ protected:
 private:
     friend class TestWNDMain;
     friend class TestWNDMainOpenClose;
+    friend class TestWNDMainHandlers;
 
     // ---- Properties ----
     int LastHadFocus = 0;
@@ -377,6 +384,36 @@ private:
     void RestoreGeometry();
     void CenterOnPrimaryScreen();
     void WriteGroupOrder();
+
+    // ---- Helpers of the event handlers (WNDMainProgress.cpp, WNDMainResults.cpp, ...) ----
+    // The viewer's object of a domain, through an index of the shown objects by id.
+    cDisplayObjectRef ObjectForDomain(qint64 id);
+    // The viewer's object of a domain, by a walk of the objects.
+    cDisplayObjectRef ShownObject(qint64 id);
+    void StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer);
+    // Ends the marks of work that has not answered for the time the preferences allow.
+    void CheckMarksProgress();
+    void OpenInBrowser(const QUrl &address);
+    void ZoomTiles(int delta);
+    void PostDomainAdded();
+
+    struct HandlerState {
+        // A group load counts its domains once at its end.
+        bool loadingGroup = false;
+        // Shown objects by domain id, for the animator's ticks; -1: to be rebuilt.
+        QHash<qint64, std::weak_ptr<cDisplayObject>> objectsById;
+        int indexedCount = -1;
+        // An availability check runs from checkDomains until its end.
+        bool statusCheckRunning = false;
+        // The domain the counter's note is about.
+        qint64 noteDomainId = -1;
+        // Looks at the marks for work that has stopped answering.
+        QTimer *marksTimeOut = nullptr;
+        size_t marksSignature = 0;
+        qint64 marksSince = 0;
+        // Opens a web address; the desktop's browser when unset.
+        std::function<void(const QUrl &)> openUrl;
+    } mHandling;
 
     // Members (owned through Qt's parent chain).
     SearchFieldToolbarItem *mSearchFieldToolbarItem1 = nullptr;

@@ -19,7 +19,6 @@ bool WNDMain::FileEditSmartGroup()
     return false;
 }
 
-bool WNDMain::Columns(int) { return false; }
 bool WNDMain::ViewToggleDomainDetailsView() { return false; }
 bool WNDMain::FileNewDomain() { return false; }
 bool WNDMain::FileNewGroup() { return false; }
@@ -29,11 +28,9 @@ bool WNDMain::FileNewSmartGroup()
     return false;
 }
 
-bool WNDMain::SortBy(int) { return false; }
 bool WNDMain::ThemeThemes(int) { return false; }
 bool WNDMain::FilePrint() { return false; }
 bool WNDMain::FilePageSetup() { return false; }
-bool WNDMain::FileCheckServerStatus() { return false; }
 bool WNDMain::FileEditDomain() { return false; }
 bool WNDMain::FileUpdateDomainDetails() { return false; }
 bool WNDMain::FileDeleteDomain() { return false; }

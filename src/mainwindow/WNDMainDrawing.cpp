@@ -1,10 +1,85 @@
 // Drawing the domains in the viewer: each domain as a list row, a large-list row or an icon tile,
-// and the progress wheel over domains being updated. Nothing is drawn yet.
+// the progress wheel over domains being updated, and the clicks on an icon tile's bare background
+// that select nothing.
 
 #include "mainwindow/WNDMain.h"
 
-void WNDMain::Displayer_DrawAnimation(DomainViewer *, QPainter *, const cDisplayObjectRef &) {}
-void WNDMain::Displayer_DrawObject(DomainViewer *, QPainter *, const cDisplayObjectRef &, int, int, int, int, int,
-                                   double, bool)
+#include "app/MGlobals.h"
+#include "app/Resources.h"
+#include "app/SystemFonts.h"
+#include "mainwindow/DomainTile.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kWheelFrames = 24;
+
+} // namespace
+
+void WNDMain::Displayer_DrawObject(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item, int x, int y,
+                                   int width, int height, int index, double factor, bool shrinking)
 {
+    if (!g || !item)
+        return;
+    DomainTile::Viewer shown;
+    shown.mode = viewer->Mode();
+    shown.background = viewer->BackgroundColor;
+    shown.columns = viewer->ListColumns.mid(0, viewer->ColumnCount() + 1);
+    shown.scrollX = viewer->ScrollX;
+    shown.width = viewer->width();
+
+    DomainTile::Look look;
+    look.labelColors = LabelColors;
+    look.domainNameOnly = Preferences::instance().Value(PreferenceKeys::kDomainNameOnly);
+    look.noFavicon = MGlobals::NoFavIconPicture;
+    look.noThumbnail = MGlobals::NoThumbnailPic;
+    look.listFont = SystemFonts::SmallSystem();
+    look.iconFont = viewer->font();
+    look.ratio = g->device() ? g->device()->devicePixelRatioF() : 1;
+
+    DomainTile::Draw draw;
+    draw.width = width;
+    draw.height = height;
+    draw.index = index;
+    draw.brightness = factor;
+    draw.removing = shrinking;
+    g->drawImage(x, y, DomainTile::Compose(*item, shown, look, draw));
+}
+
+void WNDMain::Displayer_DrawAnimation(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item)
+{
+    if (!g || !item)
+        return;
+    // Past the last frame the wheel starts again with the next tick.
+    if (item->State > kWheelFrames) {
+        item->State = 1;
+        return;
+    }
+    viewer->RefreshObject(item);
+    const QImage frame = pProgressWheel.value(item->State - 1);
+    if (frame.isNull())
+        return;
+    const std::optional<QPoint> place =
+        DomainTile::WheelPlace(viewer->Mode(), viewer->ObjectWidth, viewer->ObjectHeight, QPoint(item->x, item->y),
+                               viewer->ScrollX, viewer->ScrollY, Resources::LogicalSize(frame).width());
+    if (place)
+        g->drawImage(*place, frame);
+}
+
+bool WNDMain::Displayer_PreventObjectClick(DomainViewer *viewer, int x, int y)
+{
+    if (viewer->Mode() != 0)
+        return false;
+    const QImage &shown = viewer->BackBuffer();
+    const qreal ratio = shown.devicePixelRatio() > 0 ? shown.devicePixelRatio() : 1;
+    const QPoint pixel(int(std::floor(x * ratio)), int(std::floor(y * ratio)));
+    if (!shown.rect().contains(pixel))
+        return false;
+    return DomainTile::PreventsClick(viewer->Mode(), shown.pixel(pixel), viewer->BackgroundColor);
 }

@@ -16,6 +16,7 @@
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
 #include "viewer/TMRDomainAnimator.h"
+#include "viewer/cSitePreview.h"
 #include "controls/SliderExtensions.h"
 #include "controls/txtCounter.h"
 #include "windowing/LabelLabelItem.h"
@@ -60,6 +61,8 @@ void WNDMain::OpenMembers()
     HScroll_Open(HScroll());
     txtTotal_Open(txtTotal());
     cLibraryHeader1_Open(cLibraryHeader1());
+    // The preview pane starts hidden; it is closed under the library list before it first shows.
+    CNVSmallPreview()->OpenCanvas();
 }
 
 void WNDMain::Open()

@@ -1,14 +1,140 @@
-// The progress of domains being updated: the animator's ticks and marks and the counter. Nothing
-// here acts yet.
+// The progress of domains being updated: the animator's ticks turn the wheels of the marked
+// domains in view, its marks keep the counter's "updating" part, and when no mark is left the
+// viewer is sorted and the details page of a single selected domain shown again. Work that stops
+// answering for too long has its marks ended, so no wheel turns for ever.
 
 #include "mainwindow/WNDMain.h"
 
 #include "controls/txtCounter.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
 #include "viewer/TMRDomainAnimator.h"
 
-void WNDMain::TMRAnimateDisplayer_Action(TMRDomainAnimator *) {}
-void WNDMain::TMRAnimateDisplayer_Done(TMRDomainAnimator *) {}
-void WNDMain::TMRAnimateDisplayer_DomainRemoved(TMRDomainAnimator *, int) {}
+#include <QDateTime>
+#include <QHash>
+#include <QTimer>
+
+namespace {
+
+// The ticks pause while the list is scrolled this far past the first column's text.
+constexpr int kScrolledPastName = 10;
+// How often the marks are looked at for work that has stopped answering.
+constexpr int kMarksCheckMs = 30000;
+
+} // namespace
+
+cDisplayObjectRef WNDMain::ObjectForDomain(qint64 id)
+{
+    DomainViewer *viewer = Displayer();
+    auto &index = mHandling.objectsById;
+    // Rebuilt when objects came or went since; adding and removing clear it too.
+    if (mHandling.indexedCount != viewer->ListCount()) {
+        index.clear();
+        index.reserve(viewer->ListCount());
+        for (const cDisplayObjectRef &object : std::as_const(viewer->MyObjects)) {
+            const qint64 key = object->GetDomainId();
+            if (!index.contains(key))
+                index.insert(key, object);
+        }
+        mHandling.indexedCount = viewer->ListCount();
+    }
+    const cDisplayObjectRef found = index.value(id).lock();
+    return found && found->GetDomainId() == id ? found : nullptr;
+}
+
+void WNDMain::TMRAnimateDisplayer_Action(TMRDomainAnimator *animator)
+{
+    DomainViewer *viewer = Displayer();
+    if (viewer->Mode() == 1 && viewer->ColumnAlignment(0) + kScrolledPastName < viewer->ScrollX)
+        return;
+    bool shown = false;
+    const int count = animator->Count();
+    for (int i = 0; i < count; ++i) {
+        if (const cDisplayObjectRef object = ObjectForDomain(animator->GetDomainID(i))) {
+            ++object->State;
+            viewer->AnimateRow(object);
+            shown = true;
+        }
+    }
+    // Nothing marked is in the viewer: the next mark or group load starts the ticks again.
+    if (!shown)
+        animator->setMode(0);
+}
+
+void WNDMain::TMRAnimateDisplayer_Done(TMRDomainAnimator *animator)
+{
+    animator->setMode(0);
+    if (mHandling.marksTimeOut)
+        mHandling.marksTimeOut->stop();
+    DomainViewer *viewer = Displayer();
+    viewer->Sort();
+    viewer->RefreshDisplay();
+    if (viewer->Listindex() >= 0 && viewer->SelCount() == 1)
+        GetWebSiteDetails(int(viewer->GetDomainId(viewer->Listindex())), true, false, true, false, false);
+    txtTotal()->RemoveDomainUpdatingCount();
+    mHandling.objectsById.clear();
+    mHandling.indexedCount = -1;
+}
+
+void WNDMain::TMRAnimateDisplayer_DomainRemoved(TMRDomainAnimator *, int id)
+{
+    if (const cDisplayObjectRef object = ObjectForDomain(id)) {
+        object->State = 0;
+        int where = 0;
+        if (Displayer()->ObjectInView(object, where))
+            Displayer()->RefreshObject(object);
+    }
+    txtTotal()->SubtractDomainUpdating();
+}
+
 void WNDMain::TMRAnimateDisplayer_Start(TMRDomainAnimator *) {}
-void WNDMain::TMRAnimateDisplayer_DomainAdded(TMRDomainAnimator *, int) {}
-void WNDMain::txtTotal_Open(txtCounter *) {}
+
+void WNDMain::TMRAnimateDisplayer_DomainAdded(TMRDomainAnimator *, int)
+{
+    txtTotal()->AddDomainUpdating();
+    if (!mHandling.marksTimeOut) {
+        mHandling.marksTimeOut = new QTimer(this);
+        mHandling.marksTimeOut->setObjectName(QStringLiteral("TMRMarksTimeOut"));
+        mHandling.marksTimeOut->setInterval(kMarksCheckMs);
+        connect(mHandling.marksTimeOut, &QTimer::timeout, this, [this] { CheckMarksProgress(); });
+    }
+    if (!mHandling.marksTimeOut->isActive()) {
+        mHandling.marksSignature = 0;
+        mHandling.marksSince = QDateTime::currentMSecsSinceEpoch();
+        mHandling.marksTimeOut->start();
+    }
+}
+
+void WNDMain::CheckMarksProgress()
+{
+    TMRDomainAnimator *animator = TMRAnimateDisplayer();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // The marks and their counts: any result that arrives changes them.
+    size_t signature = 0;
+    QList<qint32> ids;
+    for (int i = 0; i < animator->Count(); ++i) {
+        const qint32 id = animator->GetDomainID(i);
+        ids << id;
+        signature = qHashMulti(signature, id, animator->PendingCount(id));
+    }
+    if (ids.isEmpty() || signature != mHandling.marksSignature) {
+        mHandling.marksSignature = signature;
+        mHandling.marksSince = now;
+        return;
+    }
+    const qint64 limit = qint64(Preferences::instance().Value(PreferenceKeys::kProgressTimeout)) * 1000;
+    if (now - mHandling.marksSince < limit)
+        return;
+    // Nothing has answered for the whole time: the work is given up as far as the wheels go.
+    for (const qint32 id : std::as_const(ids))
+        while (animator->PendingCount(id) > 0)
+            animator->RemoveDomainID(id);
+    txtTotal()->SetNote(ids.size() == 1 ? QStringLiteral("no answer came for 1 domain")
+                                        : QStringLiteral("no answer came for %1 domains").arg(ids.size()));
+}
+
+void WNDMain::txtTotal_Open(txtCounter *counter)
+{
+    // Above the viewer it touches.
+    counter->raise();
+}

@@ -1,19 +1,145 @@
-// Results of the background workers: site statistics, WHOIS answers and the availability test.
-// Nothing here acts yet.
+// Results of the background workers: site statistics and WHOIS answers, stored in the library
+// and shown on the domain's object, and the availability check of every domain (which the window
+// keeps switched off).
 
 #include "mainwindow/WNDMain.h"
 
+#include "app/Clock.h"
+#include "app/Presenter.h"
+#include "controls/txtCounter.h"
+#include "database/DBGlobals.h"
+#include "mainwindow/DomainTile.h"
+#include "mainwindow/ResultStorage.h"
+#include "mainwindow/StatusCheckSchedule.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
 #include "sitedata/HTTPDomainTester.h"
 #include "sitedata/WebSiteDetails.h"
+#include "viewer/TMRDomainAnimator.h"
 #include "whois/BatchDomainQuery.h"
 #include "whois/BatchWhois.h"
+
 #include <QTimer>
 
-void WNDMain::SEOSock_FinishedQueries(WebSiteDetails *) {}
-void WNDMain::ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *, qint64) {}
-void WNDMain::BatchWhoisLookup_GotDetailsForId(BatchWhois *, qint64) {}
-void WNDMain::TMRCheckDomains_Action(QTimer *) {}
-void WNDMain::HTTPDomainTester1_DomainDown(HTTPDomainTester *, int) {}
-void WNDMain::HTTPDomainTester1_CheckComplete(HTTPDomainTester *) {}
-void WNDMain::HTTPDomainTester1_DomainChecked(HTTPDomainTester *, int) {}
-void WNDMain::checkDomains() {}
+cDisplayObjectRef WNDMain::ShownObject(qint64 id)
+{
+    return Displayer()->GetObject(Displayer()->GetIndexForDomainId(id));
+}
+
+void WNDMain::SEOSock_FinishedQueries(WebSiteDetails *socket)
+{
+    const QDateTime stamp = Clock::Now();
+    const ResultStorage::Statistics statistics = ResultStorage::StatisticsOf(*socket);
+    const qint64 id = statistics.domainId;
+    if (const cDisplayObjectRef object = ShownObject(id)) {
+        ResultStorage::ShowStatistics(*object, statistics);
+        Displayer()->RefreshObject(object);
+    }
+    if (const auto library = DBGlobals::MyDB)
+        ResultStorage::StoreStatistics(*library, statistics, stamp);
+    // The mark ends after the result is committed: the animator's end shows the stored page.
+    TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+}
+
+void WNDMain::ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *queue, qint64 id)
+{
+    StoreWhoisAnswer(id, ResultStorage::AnswerOf(*queue));
+}
+
+void WNDMain::BatchWhoisLookup_GotDetailsForId(BatchWhois *queue, qint64 id)
+{
+    StoreWhoisAnswer(id, ResultStorage::AnswerOf(*queue));
+}
+
+void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer)
+{
+    const cDisplayObjectRef object = ShownObject(id);
+    if (object) {
+        ResultStorage::ShowWhois(*object, answer);
+        Displayer()->RefreshObject(object);
+    }
+    const auto library = DBGlobals::MyDB;
+    const ResultStorage::Outcome outcome =
+        library ? ResultStorage::StoreWhois(*library, id, answer) : ResultStorage::Outcome::DomainGone;
+    if (answer.IsEmpty() && outcome != ResultStorage::Outcome::DomainGone) {
+        // Many registries answer with every field withheld: the user learns that nothing came.
+        QString name = object ? object->GetPropertyAsString(QStringLiteral("domainName"))
+                              : (library ? library->GetDomainNameForId(id) : QString());
+        name = DomainTile::ShownText(name, true);
+        txtTotal()->SetNote(QStringLiteral("no registration data found for ") + name);
+        mHandling.noteDomainId = id;
+    } else if (!answer.IsEmpty() && mHandling.noteDomainId == id) {
+        txtTotal()->SetNote(QString());
+        mHandling.noteDomainId = -1;
+    }
+    TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+}
+
+// ---- The availability check ---------------------------------------------------------------
+
+void WNDMain::TMRCheckDomains_Action(QTimer *)
+{
+    Preferences &preferences = Preferences::instance();
+    const double now = Clock::TotalSecondsNow();
+    if (!StatusCheckSchedule::Due(preferences.Value(PreferenceKeys::kLastCheckDate), now,
+                                  preferences.Value(PreferenceKeys::kCheckStatusInterval)))
+        return;
+    preferences.SetValue(PreferenceKeys::kLastCheckDate, now);
+    checkDomains();
+}
+
+bool WNDMain::FileCheckServerStatus()
+{
+    checkDomains();
+    return false;
+}
+
+void WNDMain::checkDomains()
+{
+    // A check under way would lose the domains it has not reached yet, and leave them marked.
+    if (mHandling.statusCheckRunning) {
+        Presenter::instance().Beep();
+        return;
+    }
+    domainsDown.clear();
+    QList<int> ids;
+    if (const auto library = DBGlobals::MyDB) {
+        auto lock = library->Lock();
+        RecordSetRef rows = library->SQLSelect(QStringLiteral("SELECT domainId FROM domains"));
+        if (library->LastErrorCode == 0 && rows) {
+            for (; !rows->AtEnd(); rows->MoveNext()) {
+                const int id = int(rows->Int64Field(1));
+                TMRAnimateDisplayer()->AddDomainId(id);
+                ids << id;
+            }
+        }
+    }
+    mHandling.statusCheckRunning = true;
+    HTTPDomainTester1()->AddWebSites(ids);
+}
+
+void WNDMain::HTTPDomainTester1_DomainDown(HTTPDomainTester *, int id)
+{
+    domainsDown << id;
+}
+
+void WNDMain::HTTPDomainTester1_CheckComplete(HTTPDomainTester *)
+{
+    mHandling.statusCheckRunning = false;
+    if (domainsDown.isEmpty())
+        return;
+    Presenter::Message message;
+    message.message = QStringLiteral("Some of your web sites did not respond");
+    message.explanation = QStringLiteral("The highlighted web sites could be not be accessed. Make sure that they are "
+                                         "working correctly by visiting them in your web browser. You can disable "
+                                         "automatic server checking in the Preferences. \n\nYou can get more details "
+                                         "by clicking on each domain.");
+    message.icon = Presenter::Icon::Caution;
+    message.parent = this;
+    Presenter::instance().ShowMessage(message);
+}
+
+void WNDMain::HTTPDomainTester1_DomainChecked(HTTPDomainTester *, int id)
+{
+    TMRAnimateDisplayer()->RemoveDomainID(id);
+}

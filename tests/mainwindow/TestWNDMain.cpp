@@ -69,6 +69,12 @@ public:
         calls << QStringLiteral("KeyDown %1").arg(key.isEmpty() ? 0 : key.at(0).unicode());
     }
     void FilterDomains(const QString &text) override { filters << text; }
+    // The scroll bars, the header filler and the preview pane follow the viewer's content and
+    // mode, which the handlers' own tests cover; here the controls keep the layout's frames.
+    void Displayer_UpdateBars(DomainViewer *, int, int) override {}
+    void Displayer_ViewChanged(DomainViewer *) override {}
+    void cHeaderSpacer_Open(MainWindowCanvas *) override {}
+    void CNVSmallPreview_Open(cSitePreview *) override {}
     bool FileNewDomain() override { return record(QStringLiteral("FileNewDomain")); }
     bool FileImportCSV() override { return record(QStringLiteral("FileImportCSV")); }
     bool SortBy(int index) override { return record(QStringLiteral("SortBy(%1)").arg(index)); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/cDisplayObject.h"
+
+#include <QList>
+#include <QString>
+
+class cDB;
+
+// Filling the domain viewer with the domains of one entry of the library list, apart from the
+// window: which columns are read, the statement that reads them, and the objects made of its rows.
+namespace DomainLoading {
+
+// The columns every load reads before the chosen list columns. domainId is named with its table,
+// since a plain group's statement joins groupRelations, which has a domainId of its own.
+inline const QString kFixedColumns = QStringLiteral("domains.domainId,thumbnail,favicon,label,");
+
+// The fixed columns followed by the chosen ones (domains column names joined by ",").
+QString ColumnList(const QString &chosenColumns);
+
+// The entry's statement reading only those columns: its first "*" replaced by the column list;
+// any later "*" (inside a smart group's condition) stays as it is.
+QString Statement(const QString &entrySql, const QString &chosenColumns);
+
+enum class Outcome {
+    Loaded,        // the rows were read (perhaps none)
+    DatabaseError, // the database refused or failed the statement and has told the user
+    NoRecordSet,   // twice no record set and no error code: the caller tells the user
+};
+
+struct Result {
+    Outcome outcome = Outcome::Loaded;
+    QList<cDisplayObjectRef> objects;
+};
+
+// Runs the statement, as only a query may run (a smart group's stored query is the user's text),
+// and makes one display object of each row, in the rows' order. A statement that gives no record
+// set without an error is tried once more.
+Result Load(cDB &library, const QString &statement);
+
+// The headline of the message for Outcome::NoRecordSet; the database's own message follows it.
+QString NoRecordSetHeadline();
+
+} // namespace DomainLoading

@@ -1,0 +1,352 @@
+#include "mainwindow/DomainTile.h"
+
+#include "app/PictureCache.h"
+#include "platform/Basic.h"
+#include "viewer/DropShadow.h"
+#include "viewer/PicTransform.h"
+#include "viewer/mGraphics.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace DomainTile {
+
+namespace {
+
+const QString kThumbnail = QStringLiteral("thumbnail");
+const QString kFavicon = QStringLiteral("favicon");
+const QString kDomainName = QStringLiteral("DomainName");
+const QString kLabel = QStringLiteral("label");
+// The sizes the picture's metadata carries in the cache.
+const QString kWidthText = QStringLiteral("picture-width");
+const QString kHeightText = QStringLiteral("picture-height");
+
+// Pictures get corners rounded on a 30 by 30 oval.
+constexpr qreal kCornerRadius = 15;
+// A favicon never grows a list row: larger icons are reduced to the classic size.
+constexpr int kFaviconSide = 16;
+constexpr int kListShadowRadius = 1;
+constexpr int kIconShadowRadius = 2;
+constexpr int kShadowDarkness = 75;
+// Where things sit in a tile.
+constexpr int kTileSlack = 5;
+constexpr int kListPictureLeft = 5;
+constexpr int kListTextLeft = 15;
+constexpr int kRightTextInset = 20;
+constexpr int kLabelDot = 15;
+constexpr int kLabelDotInset = 20;
+constexpr int kIconNameGap = 15;
+constexpr int kIconNameInset = 10;
+constexpr int kIconNameBand = 20;
+constexpr int kSelectionPen = 7;
+constexpr int kSmallestShrink = 5;
+constexpr int kWheelInset = 30;
+
+QSize logicalSize(const QImage &picture)
+{
+    const qreal ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1;
+    return QSize(int(std::lround(picture.width() / ratio)), int(std::lround(picture.height() / ratio)));
+}
+
+QImage blank(QSize logical, qreal ratio)
+{
+    QImage picture(QSize(std::max(1, int(std::ceil(logical.width() * ratio))),
+                         std::max(1, int(std::ceil(logical.height() * ratio)))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+// The picture with its corners rounded off, at its own size.
+QImage rounded(const QImage &source)
+{
+    const QSize size = logicalSize(source);
+    QImage picture = blank(size, source.devicePixelRatio() > 0 ? source.devicePixelRatio() : 1);
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), kCornerRadius, kCornerRadius);
+    g.fillPath(shape, Qt::black);
+    g.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    g.drawImage(QRect(QPoint(0, 0), size), source);
+    return picture;
+}
+
+// The picture shrunk to fit within the bounds (in logical pixels), proportions kept, drawn at the
+// tile's ratio; a picture that fits already comes back as it is.
+QImage fitted(const QImage &picture, int maxWidth, int maxHeight, qreal ratio)
+{
+    const QSize size = logicalSize(picture);
+    if (picture.isNull() || size.isEmpty())
+        return picture;
+    const double scale = std::min(maxWidth > 0 ? double(maxWidth) / size.width() : 1.0,
+                                  maxHeight > 0 ? double(maxHeight) / size.height() : 1.0);
+    if (scale >= 1.0)
+        return picture;
+    const QSize wanted(std::max(1, int(scale * size.width())), std::max(1, int(scale * size.height())));
+    QImage scaled = picture.scaled(wanted * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
+// The picture on its soft black shadow, the picture's top-left corner at (0, 0); the picture's
+// own size travels in the metadata.
+QImage onShadow(const QImage &picture, int radius)
+{
+    const qreal ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1;
+    QImage shadow = DropShadow::GetDropShadow(picture, int(std::lround(radius * ratio)), kShadowDarkness, Qt::black);
+    shadow.setDevicePixelRatio(ratio);
+    QImage block = blank(logicalSize(shadow).expandedTo(logicalSize(picture)), ratio);
+    {
+        QPainter g(&block);
+        g.drawImage(0, 0, shadow);
+        g.drawImage(0, 0, picture);
+    }
+    const QSize size = logicalSize(picture);
+    block.setText(kWidthText, QString::number(size.width()));
+    block.setText(kHeightText, QString::number(size.height()));
+    return block;
+}
+
+struct Prepared {
+    QImage block;
+    int width = 0;
+    int height = 0;
+    bool anew = false;
+};
+
+Prepared fromBlock(const QImage &block, bool anew)
+{
+    return {block, block.text(kWidthText).toInt(), block.text(kHeightText).toInt(), anew};
+}
+
+Prepared cached(const cDisplayObject &object, int width)
+{
+    if (object.GetProperty(kCacheWidth).toInt() != width)
+        return {};
+    const QVariant key = object.GetProperty(kCachePicture);
+    if (!key.isValid())
+        return {};
+    const QImage block = PictureCache::instance().Find(key.toULongLong());
+    return block.isNull() ? Prepared() : fromBlock(block, false);
+}
+
+Prepared prepare(const cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw)
+{
+    const bool large = draw.height > kFaviconRowLimit;
+    const QImage source = object.GetProperty(large ? kThumbnail : kFavicon).value<QImage>();
+    QImage picture;
+    if (!source.isNull())
+        picture = rounded(source);
+    else if (large)
+        picture = rounded(look.noThumbnail);
+    else
+        picture = look.noFavicon;
+    if (picture.isNull())
+        picture = blank(QSize(kFaviconSide, kFaviconSide), look.ratio);
+
+    int radius = kIconShadowRadius;
+    if (viewer.mode == 1) {
+        radius = kListShadowRadius;
+        picture = large ? fitted(picture, draw.width / 2, (draw.height + 40) / 2, look.ratio)
+                        : fitted(picture, kFaviconSide, kFaviconSide, look.ratio);
+    } else {
+        const int side = draw.removing ? std::max(kSmallestShrink, int(draw.width * draw.brightness)) : draw.width;
+        picture = fitted(picture, side, side, look.ratio);
+    }
+    return fromBlock(onShadow(picture, radius), true);
+}
+
+void keep(cDisplayObject &object, const Prepared &prepared, const Viewer &viewer, int width)
+{
+    PictureCache &cache = PictureCache::instance();
+    const QVariant old = object.GetProperty(kCachePicture);
+    if (old.isValid())
+        cache.Remove(old.toULongLong());
+    const quint64 key = PictureCache::NewId();
+    cache.Insert(key, prepared.block);
+    object.AddProperty(kCachePicture, qint64(key));
+    object.AddProperty(kCacheWidth, width);
+    object.AddProperty(kCacheHeight, viewer.mode == 0 ? prepared.height : 0);
+}
+
+// A band with rounded ends fading from white at the top into the label's colour, at the ratio.
+QImage labelBand(int width, int height, int corner, const QColor &colour, qreal ratio)
+{
+    QImage band = mGraphics::FillRoundRectGradient(int(width * ratio), int(height * ratio), int(corner * ratio),
+                                                   Qt::white, colour);
+    band.setDevicePixelRatio(ratio);
+    return band;
+}
+
+void drawListText(QPainter &g, const cDisplayObject &object, const Viewer &viewer, const Look &look,
+                  const Draw &draw)
+{
+    g.setFont(look.listFont);
+    const QFontMetrics metrics(look.listFont);
+    const int baseline = metrics.ascent() + (draw.height - metrics.height()) / 2;
+    g.setPen(object.Selected ? Qt::white : Qt::black);
+    int left = kListTextLeft;
+    for (const cDisplayColumn &column : viewer.columns) {
+        const int width = column.WidthActual;
+        const int offset = column.ColumnAlignmentOffset;
+        if (viewer.scrollX < left + width) {
+            const QString key = column.ColumnTag.toString();
+            QString text = object.GetPropertyAsString(key);
+            const int room = std::max(0, width - offset);
+            int x;
+            if (RightAligned(object.GetPropertyType(key), text, column.ColumnName)) {
+                text = metrics.elidedText(text, Qt::ElideRight, room);
+                x = left + width - metrics.horizontalAdvance(text) - kRightTextInset + 1;
+            } else {
+                text = metrics.elidedText(ShownText(text, look.domainNameOnly), Qt::ElideRight, room);
+                x = left + offset + 1;
+            }
+            g.drawText(x, baseline + 1, text);
+        }
+        left += width;
+        if (viewer.width < left - viewer.scrollX)
+            break;
+    }
+}
+
+void drawIconName(QPainter &g, const cDisplayObject &object, const Look &look, const Draw &draw,
+                  const Prepared &picture, int label)
+{
+    g.setFont(look.iconFont);
+    const QFontMetrics metrics(look.iconFont);
+    QString name = ShownText(object.GetPropertyAsString(kDomainName), look.domainNameOnly);
+    if (draw.width < metrics.horizontalAdvance(name))
+        name = metrics.elidedText(name, Qt::ElideRight, draw.width - kIconNameInset);
+    const int textWidth = metrics.horizontalAdvance(name);
+    const int x = (draw.width - textWidth) / 2;
+    const int top = picture.height + kIconNameGap;
+    if (label >= 1) {
+        const int height = metrics.height() + 2;
+        g.drawImage(x - kIconNameInset, top,
+                    labelBand(textWidth + kIconNameBand, height, metrics.height(), look.labelColors.at(label), look.ratio));
+    }
+    g.setPen(Qt::black);
+    g.drawText(x, top + metrics.ascent(), metrics.elidedText(name, Qt::ElideRight, std::max(0, draw.width - x)));
+    if (object.Selected) {
+        // A frame seven pixels thick just inside the rectangle around the picture.
+        const QRect frame((draw.width - picture.width) / 2 - 1, 2, picture.width + kSelectionPen, picture.height);
+        g.setPen(Qt::NoPen);
+        g.setBrush(kIconSelection);
+        QPainterPath outline;
+        outline.addRect(frame);
+        outline.addRect(frame.adjusted(kSelectionPen, kSelectionPen, -kSelectionPen, -kSelectionPen));
+        outline.setFillRule(Qt::OddEvenFill);
+        g.drawPath(outline);
+    }
+}
+
+} // namespace
+
+int LabelOf(const cDisplayObject &object, int labelCount)
+{
+    bool number = false;
+    const double value = object.GetProperty(kLabel).toDouble(&number);
+    if (!number || !std::isfinite(value))
+        return 0;
+    const int label = int(value);
+    return label >= 1 && label < labelCount ? label : 0;
+}
+
+QString ShownText(const QString &text, bool domainNameOnly)
+{
+    if (!domainNameOnly)
+        return text;
+    QString shown = text;
+    const qsizetype scheme = shown.indexOf(QLatin1String("http://"), 0, Qt::CaseInsensitive);
+    if (scheme >= 0)
+        shown.remove(scheme, 7);
+    const qsizetype www = shown.indexOf(QLatin1String("www."), 0, Qt::CaseInsensitive);
+    if (www >= 0)
+        shown.remove(www, 4);
+    return shown;
+}
+
+bool RightAligned(int typeCode, const QString &text, const QString &heading)
+{
+    // A number is shown with its thousands grouped, which no longer reads as a number.
+    const bool number = typeCode == Basic::TypeInteger || typeCode == Basic::TypeInt64 || typeCode == Basic::TypeDouble;
+    return typeCode == Basic::TypeDate || number || Basic::IsNumeric(text)
+           || heading.contains(QLatin1String(" Date"), Qt::CaseInsensitive);
+}
+
+QImage Compose(cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw)
+{
+    const int W = draw.width, H = draw.height;
+    QImage tile = blank(QSize(W + kTileSlack, H), look.ratio);
+    const int label = LabelOf(object, int(look.labelColors.size()));
+    {
+        QPainter g(&tile);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.setRenderHint(QPainter::TextAntialiasing);
+        if (viewer.mode == 1) {
+            if (object.Selected) {
+                g.fillRect(QRect(0, 0, W + kTileSlack, H), kSelectedRow);
+                if (label >= 1 && !viewer.columns.isEmpty()) {
+                    g.setPen(Qt::NoPen);
+                    g.setBrush(look.labelColors.at(label));
+                    g.drawEllipse(QRect(viewer.columns.first().WidthActual - kLabelDotInset, (H - kLabelDot) / 2,
+                                        kLabelDot, kLabelDot));
+                }
+            } else {
+                g.fillRect(QRect(0, 0, W, H), draw.index % 2 == 0 ? kEvenRow : kOddRow);
+                if (label >= 1)
+                    g.drawImage(0, int(H * 0.1),
+                                labelBand(W, int(H - H * 0.2), int(H / 2.0), look.labelColors.at(label), look.ratio));
+            }
+        } else {
+            g.fillRect(QRect(0, 0, W, H), viewer.background);
+        }
+
+        Prepared picture = draw.removing ? Prepared() : cached(object, W);
+        if (picture.block.isNull())
+            picture = prepare(object, viewer, look, draw);
+        else if (viewer.mode == 0)
+            picture.height = object.GetProperty(kCacheHeight).toInt();
+        if (viewer.mode == 1)
+            g.drawImage(kListPictureLeft, (H - picture.height) / 2, picture.block);
+        else
+            g.drawImage((W - picture.width) / 2, 0, picture.block);
+        if (picture.anew && draw.brightness == 1.0)
+            keep(object, picture, viewer, W);
+
+        if (viewer.mode == 1)
+            drawListText(g, object, viewer, look, draw);
+        else
+            drawIconName(g, object, look, draw, picture, label);
+    }
+    if (draw.brightness != 1.0) {
+        const qreal ratio = tile.devicePixelRatio();
+        tile = PicTransform::brightness(tile, draw.brightness);
+        tile.setDevicePixelRatio(ratio);
+    }
+    return tile;
+}
+
+std::optional<QPoint> WheelPlace(int mode, int objectWidth, int objectHeight, QPoint at, int scrollX, int scrollY,
+                                 int frameWidth)
+{
+    if (mode == 1 && objectHeight > kFaviconRowLimit)
+        return QPoint(at.x() + kWheelInset - scrollX, at.y() + (objectHeight - frameWidth) / 2 - scrollY);
+    if (mode == 0)
+        return QPoint(at.x() + (objectWidth - frameWidth) / 2 - scrollX, at.y() + kWheelInset - scrollY);
+    return std::nullopt;
+}
+
+bool PreventsClick(int mode, QRgb pixel, const QColor &background)
+{
+    return mode == 0 && qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) == background.rgb();
+}
+
+} // namespace DomainTile

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/cDisplayObject.h"
+#include "viewer/cDisplayColumn.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+// How one domain looks in the domain viewer, apart from the window: a list row (rows of at most
+// 60 pixels, with the favicon), a large-list row (taller rows, with the home-page thumbnail) or an
+// icon tile (thumbnail and name), composed into one picture the viewer draws at the domain's
+// place; where the progress wheel goes; and which clicks on an icon tile hit nothing.
+//
+// The picture of a domain (its thumbnail or favicon with rounded corners, scaled, on its shadow)
+// is prepared once per object and width and kept in the shared PictureCache: the object holds
+// only its key ("cache - thumbnail"), the width it was made for ("cache-data") and, for icon
+// tiles, its height ("pic-height"). Writing to "cache-data" a value that is no width (0 or -1)
+// makes it be prepared anew.
+namespace DomainTile {
+
+// Rows taller than this show the thumbnail, lower ones the favicon.
+constexpr int kFaviconRowLimit = 60;
+// The colours of the drawing.
+inline const QColor kSelectedRow{0x4D, 0x96, 0xDF};
+inline const QColor kEvenRow{0xF3, 0xF6, 0xFA};
+inline const QColor kOddRow{0xFF, 0xFF, 0xFF};
+inline const QColor kIconSelection{0x57, 0xAA, 0xF3};
+
+// The properties of the drawing cache.
+inline const QString kCachePicture = QStringLiteral("cache - thumbnail");
+inline const QString kCacheWidth = QStringLiteral("cache-data");
+inline const QString kCacheHeight = QStringLiteral("pic-height");
+
+// What the viewer tells the drawing.
+struct Viewer {
+    int mode = 1; // 0 icon tiles, 1 list rows
+    QColor background = Qt::white;
+    // Columns 0 to the last shown one.
+    QList<cDisplayColumn> columns;
+    int scrollX = 0;
+    // The viewer control's width.
+    int width = 0;
+};
+
+// What the window tells the drawing.
+struct Look {
+    // By label number; 0 is none.
+    QList<QColor> labelColors;
+    // Names shown without "http://" and "www.".
+    bool domainNameOnly = true;
+    QImage noFavicon;
+    QImage noThumbnail;
+    // The text of list rows, and the name under an icon tile.
+    QFont listFont;
+    QFont iconFont;
+    // The device pixel ratio the tile is drawn at.
+    qreal ratio = 1;
+};
+
+// One draw of one domain: the tile's size (the viewer's object width and height), the domain's
+// place in the list (its parity picks the row colour), the fade of the add and remove effects
+// (1 for a plain draw) and whether the object is being removed.
+struct Draw {
+    int width = 0;
+    int height = 0;
+    int index = 0;
+    double brightness = 1;
+    bool removing = false;
+};
+
+// The finished tile, width + 5 by height logical pixels at the look's ratio. A plain draw
+// (brightness 1) that prepares the domain's picture keeps it for the next draws at that width.
+QImage Compose(cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw);
+
+// The label the domain is drawn with: 1 to the last colour, or 0 (no label) for anything else.
+int LabelOf(const cDisplayObject &object, int labelCount);
+
+// A name as shown: without its first "http://" and then its first "www." (letter case ignored)
+// when `domainNameOnly`, else as it is.
+QString ShownText(const QString &text, bool domainNameOnly);
+
+// A list cell's text ends at its column's right edge: dates, numbers (also once grouped in
+// thousands), texts that read as numbers, and columns headed with a " Date".
+bool RightAligned(int typeCode, const QString &text, const QString &heading);
+
+// Where a progress wheel frame `frameWidth` wide is laid over a domain at `at` (content
+// coordinates) in the viewer: in the large list and on icon tiles; nothing in the small list.
+std::optional<QPoint> WheelPlace(int mode, int objectWidth, int objectHeight, QPoint at, int scrollX, int scrollY,
+                                 int frameWidth);
+
+// Whether a press on a pixel of this colour hits no domain: in icon mode, a pixel of the bare
+// background between and around the pictures and names.
+bool PreventsClick(int mode, QRgb pixel, const QColor &background);
+
+} // namespace DomainTile

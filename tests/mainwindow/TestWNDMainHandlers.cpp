@@ -1,0 +1,917 @@
+// The main window's reactions to its controls and workers, driven as the user and the workers
+// drive them: choosing entries of the library list, the columns and sort menus, domains drawn and
+// marked as being updated, WHOIS and statistics results arriving, the viewer's events, the action
+// bar and toolbar, the slides, the availability check, and a domain looked up end to end.
+
+#include "mainwindow/WNDMain.h"
+
+#include "../database/LibraryFixture.h"
+#include "FakePresenter.h"
+#include "FakeWhois.h"
+#include "LoopbackHttpServer.h"
+#include "RenderProbe.h"
+#include "TestHome.h"
+#include "TestPictures.h"
+#include "app/Clock.h"
+#include "app/MGlobals.h"
+#include "app/MenuItem.h"
+#include "controls/ActionBar.h"
+#include "controls/SliderExtensions.h"
+#include "controls/Splitter.h"
+#include "controls/SuperSlider.h"
+#include "controls/TIMain.h"
+#include "controls/canvasbutton.h"
+#include "controls/txtCounter.h"
+#include "database/DBGlobals.h"
+#include "mainwindow/CCDomainDetails.h"
+#include "mainwindow/DomainTile.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
+#include "prefs/TransportableArray.h"
+#include "prefs/TransportableString.h"
+#include "sitedata/HTTPDomainTester.h"
+#include "sitedata/WebSiteDetails.h"
+#include "viewer/TMRDomainAnimator.h"
+#include "viewer/cSitePreview.h"
+#include "whois/BatchDomainQuery.h"
+#include "windowing/SearchFieldToolbarItem.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kDatabaseName = QStringLiteral("Sitemarq Database");
+const QString kColumns = QStringLiteral(
+    "domains.domainId,thumbnail,favicon,label,domainName,Created,Expiring,currentPageRank,currentAlexaRank,totalLinks,"
+    "totalTags");
+const QColor kThumbnailColour(0, 190, 0);
+const QColor kFaviconColour(0, 0, 230);
+const QColor kWheelColour(255, 0, 255);
+
+// The window with the commands its handlers call recorded instead of run.
+class ProbeWindow : public WNDMain {
+public:
+    QStringList calls;
+
+    void GetWebSiteDetails(int id, bool force, bool, bool, bool, bool) override
+    {
+        calls << QStringLiteral("GetWebSiteDetails(%1,%2)").arg(id).arg(force ? "force" : "plain");
+    }
+    void LoadDefaultHTML() override { calls << QStringLiteral("LoadDefaultHTML"); }
+    void RemoveSelectedDomains() override { calls << QStringLiteral("RemoveSelectedDomains"); }
+    void WhatToUpdateDetails() override { calls << QStringLiteral("WhatToUpdateDetails"); }
+    void ExportDomainReport() override { calls << QStringLiteral("ExportDomainReport"); }
+    void SetViewToIcons() override { calls << QStringLiteral("SetViewToIcons"); }
+    void SetViewToList() override { calls << QStringLiteral("SetViewToList"); }
+    void SetViewToLargeList() override { calls << QStringLiteral("SetViewToLargeList"); }
+    void ToggleDomainInfo() override { calls << QStringLiteral("ToggleDomainInfo"); }
+    void CreateGroup(bool smart, bool edit) override
+    {
+        calls << QStringLiteral("CreateGroup(%1,%2)").arg(smart).arg(edit);
+    }
+    void deleteSelectedSmartGroup() override { calls << QStringLiteral("deleteSelectedSmartGroup"); }
+    void AssignFocus() override { calls << QStringLiteral("AssignFocus"); }
+    void SendMessage(const QVariant &message, const QVariant &, const QVariant &object) override
+    {
+        calls << QStringLiteral("SendMessage(%1,%2)")
+                     .arg(message.toString())
+                     .arg(object.value<cDisplayObjectRef>() ? "object" : "nothing");
+    }
+};
+
+void WritePreferences(const QString &configHome, const QString &items)
+{
+    QFile file(configHome + QStringLiteral("/com.velkweb.sitemarq.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportableItem><dictionary>%1</dictionary>"
+                              "</TransportableItem>")
+                   .arg(items)
+                   .toUtf8());
+}
+
+QImage Solid(int width, int height, QColor colour)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+QString Stored(const QImage &picture)
+{
+    return QString::fromLatin1(TestPictures::StoredText(TestPictures::FileOf(picture, "JPEG")));
+}
+
+} // namespace
+
+class TestWNDMainHandlers : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mTemplate;
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<FakePresenter> mPresenter;
+    ProbeWindow *mWindow = nullptr;
+
+    QString libraryPath() const { return mHome->dataHome() + QStringLiteral("/Sitemarq/") + kDatabaseName; }
+    QString value(const QString &sql) const { return LibraryFixture::value(libraryPath(), sql); }
+
+    ProbeWindow *open(const QString &preferences = {})
+    {
+        WritePreferences(mHome->configHome(), preferences);
+        Preferences::instance().Load();
+        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
+        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
+        mWindow = new ProbeWindow;
+        mWindow->show();
+        if (!QTest::qWaitForWindowExposed(mWindow))
+            qWarning("the window was not exposed");
+        mWindow->Displayer()->AddEffectPause = 0;
+        mWindow->Displayer()->RemoveEffectPause = 0;
+        mWindow->calls.clear();
+        return mWindow;
+    }
+
+    int row(const QString &entry) const
+    {
+        const QStringList rows = mWindow->LSTLibrary()->GetColumnAsArray(0);
+        return int(rows.indexOf(entry));
+    }
+    void choose(const QString &entry)
+    {
+        if (mWindow->LSTLibrary()->ListIndex() == row(entry))
+            mWindow->UpdateListing();
+        else
+            mWindow->LSTLibrary()->SetListIndex(row(entry));
+    }
+    QString counter() const { return mWindow->txtTotal()->text(); }
+    cDisplayObjectRef shown(qint64 id) const { return mWindow->Displayer()->GetObjectForDomainID(id); }
+
+    // The three views as the view commands set them.
+    void view(int mode, int height)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        viewer->setMode(mode);
+        if (mode == 0) {
+            viewer->ObjectWidth = 120;
+            viewer->ObjectHeight = 130;
+        } else {
+            viewer->SetObjectHeight(height);
+            viewer->setColumnAlignmentOffset(0, height + 10);
+            viewer->RemoveAllCachedObjects();
+        }
+        viewer->Resized();
+    }
+    QImage render()
+    {
+        QApplication::processEvents();
+        return RenderProbe::Render(*mWindow->Displayer());
+    }
+    static bool shows(const QImage &render, QColor colour, int tolerance = 30)
+    {
+        return !RenderProbe::Bounds(render, [&](QRgb p) { return !RenderProbe::Differs(p, colour.rgb(), tolerance); })
+                    .isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestHome home;
+        FakePresenter presenter;
+        MGlobals::SetColumnHeaders();
+        DomainLibrary library;
+        library.NewDB(kDatabaseName, FolderItem(mTemplate.path()));
+        library.SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName, label, Expiring, Created, "
+                                          "currentPageRank, Notes, thumbnail, favicon) VALUES (1, "
+                                          "'http://www.alpha.example', '3', '2030-01-01', 'soon', 5, 'a * star', ?, ?)"),
+                           {Stored(Solid(280, 186, kThumbnailColour)), Stored(Solid(16, 16, kFaviconColour))});
+        library.SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName, label, currentPageRank) VALUES "
+                                          "(2, 'http://beta.example', '9', 2)"));
+        library.SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (3, 'http://gamma.example')"));
+        library.SQLExecute(QStringLiteral("INSERT INTO groups (groupid, groupName, groupSql) VALUES (100, 'Mine', NULL)"));
+        library.SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) VALUES (100, 1), (100, 2)"));
+        library.SQLExecute(QStringLiteral("INSERT INTO groups (groupName, groupSql) VALUES ('Starred', "
+                                          "'SELECT * FROM Domains WHERE Notes LIKE ''%*%''')"));
+        library.SQLExecute(QStringLiteral("INSERT INTO groups (groupName, groupSql) VALUES ('Refused', "
+                                          "'SELECT * FROM Domains; DELETE FROM domains')"));
+        library.CommitDB();
+        library.CloseDB();
+    }
+
+    void init()
+    {
+        mHome = std::make_unique<TestHome>();
+        mPresenter = std::make_unique<FakePresenter>();
+        MGlobals::NoFavIconPicture = Solid(16, 16, QColor(200, 0, 0));
+        MGlobals::NoThumbnailPic = Solid(280, 210, QColor(40, 160, 220));
+        Clock::SetTestTime(QDateTime());
+    }
+
+    void cleanup()
+    {
+        delete mWindow;
+        mWindow = nullptr;
+        if (DBGlobals::MyDB)
+            DBGlobals::MyDB->CloseDB();
+        DBGlobals::MyDB.reset();
+        mPresenter.reset();
+        mHome.reset();
+        Clock::SetTestTime(QDateTime());
+    }
+
+    // ---- Loading an entry of the library list ----
+
+    void groupLoad_eachEntryReadsItsStatement_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("the whole library") << "Domains" << "SELECT " + kColumns + " FROM Domains"
+                                           << QList<qint64>{1, 2, 3} << "3 domains";
+        QTest::newRow("a plain group")
+            << "Mine"
+            << "SELECT " + kColumns
+                   + " from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups "
+                     "ON groupRelations.groupId=groups.groupID  WHERE groups.groupID =100"
+            << QList<qint64>{1, 2} << "2 domains";
+        QTest::newRow("a smart group with a star in its value")
+            << "Starred" << "SELECT " + kColumns + " FROM Domains WHERE Notes LIKE '%*%'" << QList<qint64>{1} << "1 domain";
+    }
+    void groupLoad_eachEntryReadsItsStatement()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, statement);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QString, count);
+        ProbeWindow *window = open();
+        choose(entry);
+        QCOMPARE(DBGlobals::MyDB->currentSQL, statement);
+        QList<qint64> loaded;
+        for (int i = 0; i < window->Displayer()->ListCount(); ++i)
+            loaded << window->Displayer()->GetDomainId(i);
+        std::sort(loaded.begin(), loaded.end());
+        QCOMPARE(loaded, ids);
+        QCOMPARE(counter(), count);
+        // Nothing is selected after a load, and the viewer shows its top.
+        QCOMPARE(window->Displayer()->SelCount(), 0);
+        QCOMPARE(window->Displayer()->ScrollY, 0);
+    }
+
+    void groupLoad_valuesAreTyped()
+    {
+        open();
+        const cDisplayObjectRef alpha = shown(1);
+        QVERIFY(alpha);
+        QCOMPARE(alpha->GetProperty(QStringLiteral("label")), QVariant(3.0));
+        QCOMPARE(alpha->GetProperty(QStringLiteral("currentPageRank")), QVariant(5.0));
+        QCOMPARE(alpha->GetProperty(QStringLiteral("Expiring")), QVariant(QStringLiteral("2030-01-01")));
+        QCOMPARE(alpha->GetPropertyAsString(QStringLiteral("Created")), QString());
+        QCOMPARE(alpha->GetProperty(QStringLiteral("thumbnail")).value<QImage>().size(), QSize(280, 186));
+        QVERIFY(!shown(3)->GetProperty(QStringLiteral("thumbnail")).isValid());
+    }
+
+    void groupLoad_aRefusedSmartGroupShowsTheDatabasesMessageAndNothing()
+    {
+        ProbeWindow *window = open();
+        choose(QStringLiteral("Refused"));
+        QCOMPARE(window->Displayer()->ListCount(), 0);
+        QCOMPARE(counter(), QStringLiteral("0 domains"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        const Presenter::Message &message = mPresenter->messages.first();
+        // The database's report names the statement it refused.
+        QVERIFY((message.message + message.explanation).contains(QStringLiteral("DELETE FROM domains")));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM domains")), QStringLiteral("3"));
+    }
+
+    void groupLoad_byHandDropsTheSearchTheFilterKeepsIt()
+    {
+        ProbeWindow *window = open();
+        SearchFieldToolbarItem *search = window->SearchFieldToolbarItem1();
+        search->setText(QStringLiteral("alpha"));
+        window->PreventFilter = true;
+        choose(QStringLiteral("Mine"));
+        QCOMPARE(search->Text(), QStringLiteral("alpha"));
+        QVERIFY(!window->PreventFilter);
+        choose(QStringLiteral("Domains"));
+        QCOMPARE(search->Text(), QString());
+    }
+
+    void groupLoad_pendingDomainsOfTheNewEntryTurnAgain()
+    {
+        ProbeWindow *window = open();
+        choose(QStringLiteral("Starred"));
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(3);
+        // Domain 3 is not shown: the first tick stops the ticks, the counter still tells.
+        window->TMRAnimateDisplayer_Action(animator);
+        QCOMPARE(animator->Mode(), 0);
+        QCOMPARE(counter(), QStringLiteral("1 domain - updating 1 domain"));
+        choose(QStringLiteral("Domains"));
+        QCOMPARE(animator->Mode(), 2);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 1 domain"));
+    }
+
+    // ---- Columns and sorting ----
+
+    void columns_theMenuChangesTheColumnsKeepsTheSortAndReloads()
+    {
+        ProbeWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        QCOMPARE(viewer->Heading(3), QStringLiteral("Page Rank"));
+        window->SortBy(3);
+        QCOMPARE(viewer->HeadingIndex(), 3);
+
+        const auto toggle = [window](const QString &heading) {
+            for (int i = 0; MenuItem *item = window->FamilyElement(QStringLiteral("Columns"), i); ++i)
+                if (item->text() == heading)
+                    return window->Columns(i);
+            return true;
+        };
+        // Added before the sort column in the table: the sort column moves up with its heading.
+        QVERIFY(!toggle(QStringLiteral("Registrar")));
+        QCOMPARE(viewer->Heading(viewer->HeadingIndex()), QStringLiteral("Page Rank"));
+        QCOMPARE(viewer->Heading(3), QStringLiteral("Registrar"));
+        QVERIFY(DBGlobals::MyDB->currentSQL.contains(QStringLiteral("Expiring,registrar,currentPageRank")));
+        // Removed before it: it moves down, still on its heading.
+        toggle(QStringLiteral("Creation Date"));
+        QCOMPARE(viewer->Heading(viewer->HeadingIndex()), QStringLiteral("Page Rank"));
+        // The sort column itself removed: sorted by the first column.
+        toggle(QStringLiteral("Page Rank"));
+        QCOMPARE(viewer->HeadingIndex(), 0);
+
+        const auto stored = std::dynamic_pointer_cast<TransportableArray>(
+            Preferences::instance().ObjectValue(PreferenceKeys::kColumns));
+        QVERIFY(stored);
+        QStringList headings;
+        for (int i = 0; i < stored->Count(); ++i)
+            headings << std::dynamic_pointer_cast<TransportableString>(stored->Item(i))->Value;
+        QCOMPARE(headings, QStringList({"Domain Name", "Expiration Date", "Registrar", "Alexa Rank", "Incoming Links",
+                                        "Total Tags"}));
+        // Saved at once, and the Sort By menu lists exactly the shown columns.
+        QFile file(mHome->configHome() + QStringLiteral("/com.velkweb.sitemarq.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("<string>Registrar</string>"));
+        QStringList sortItems;
+        for (int i = 0; MenuItem *item = window->FamilyElement(QStringLiteral("SortBy"), i); ++i)
+            sortItems << item->text();
+        QCOMPARE(sortItems, headings);
+        QCOMPARE(viewer->ListCount(), 3);
+    }
+
+    void columns_storedWidthsApplyWhenTheHeadingsAreBuilt()
+    {
+        ProbeWindow *window = open(QStringLiteral("<item><key>Domain Name_width</key><integer>250</integer></item>"
+                                                  "<item><key>Page Rank_width</key><integer>10</integer></item>"));
+        DomainViewer *viewer = window->Displayer();
+        QCOMPARE(viewer->ListColumns.at(0).WidthActual, 250);
+        QCOMPARE(viewer->ListColumns.at(3).WidthActual, viewer->ListColumns.at(3).MinWidthActual);
+        QCOMPARE(viewer->ListColumns.at(4).WidthActual, 130);
+        QCOMPARE(viewer->ListColumns.at(3).ColumnTag.toString(), QStringLiteral("currentPageRank"));
+        // A column the user drags is remembered under its heading.
+        viewer->ListColumns[4].WidthActual = 177;
+        window->Displayer_ColumnsAdjusted(viewer, 4);
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::ColumnWidth(QStringLiteral("Alexa Rank"), false)), 177);
+    }
+
+    // ---- Drawing ----
+
+    void drawing_eachViewShowsItsPicture_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QColor>("picture");
+        QTest::newRow("list: favicon") << 1 << 24 << kFaviconColour;
+        QTest::newRow("large list: thumbnail") << 1 << 65 << kThumbnailColour;
+        QTest::newRow("icons: thumbnail") << 0 << 130 << kThumbnailColour;
+    }
+    void drawing_eachViewShowsItsPicture()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, height);
+        QFETCH(QColor, picture);
+        open();
+        view(mode, height);
+        const QImage shot = render();
+        QVERIFY(shows(shot, picture));
+        // Domain 1's yellow label band; domain 2's label 9 is drawn as none.
+        QVERIFY(shows(shot, mWindow->LabelColors.at(3), 40));
+    }
+
+    void drawing_iconBackgroundClicksHitNothing()
+    {
+        ProbeWindow *window = open();
+        view(0, 130);
+        render();
+        DomainViewer *viewer = window->Displayer();
+        const cDisplayObjectRef first = viewer->GetObject(0);
+        const QPoint onPicture(first->x + viewer->ObjectWidth / 2, first->y + 20);
+        QVERIFY(!window->Displayer_PreventObjectClick(viewer, onPicture.x(), onPicture.y()));
+        QVERIFY(window->Displayer_PreventObjectClick(viewer, first->x + 1, first->y + viewer->ObjectHeight - 2));
+        view(1, 24);
+        render();
+        QVERIFY(!window->Displayer_PreventObjectClick(viewer, 300, viewer->height() - 2));
+    }
+
+    // ---- Progress ----
+
+    void progress_theCounterTellsHowManyAreUpdating()
+    {
+        ProbeWindow *window = open();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(1);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 1 domain"));
+        animator->AddDomainId(2);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 2 domains"));
+        // WHOIS and statistics for one domain: counted once, cleared when both are in.
+        animator->AddDomainId(1);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 2 domains"));
+        animator->RemoveDomainID(1);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 2 domains"));
+        animator->RemoveDomainID(1);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 1 domain"));
+
+        window->Displayer()->SelectObject(shown(2), true, true);
+        window->calls.clear();
+        animator->RemoveDomainID(2);
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+        QCOMPARE(animator->Mode(), 0);
+        // The one selected domain's page is shown again from what was stored.
+        QCOMPARE(window->calls, QStringList({"GetWebSiteDetails(2,force)"}));
+    }
+
+    void progress_theWheelTurnsInTheLargeListAndOnTilesOnly_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("wheel");
+        QTest::newRow("list") << 1 << 24 << false;
+        QTest::newRow("large list") << 1 << 65 << true;
+        QTest::newRow("icons") << 0 << 130 << true;
+    }
+    void progress_theWheelTurnsInTheLargeListAndOnTilesOnly()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, height);
+        QFETCH(bool, wheel);
+        ProbeWindow *window = open();
+        window->pProgressWheel = QList<QImage>(24, Solid(16, 16, kWheelColour));
+        view(mode, height);
+        render();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(3);
+        animator->setMode(0); // the test ticks itself
+        window->TMRAnimateDisplayer_Action(animator);
+        window->TMRAnimateDisplayer_Action(animator);
+        QCOMPARE(shown(3)->State, 2);
+        QCOMPARE(shows(render(), kWheelColour, 0), wheel);
+
+        // Past the last frame the wheel starts again without a draw.
+        shown(3)->State = 24;
+        window->TMRAnimateDisplayer_Action(animator);
+        QCOMPARE(shown(3)->State, 1);
+
+        animator->RemoveDomainID(3);
+        QCOMPARE(shown(3)->State, 0);
+        QVERIFY(!shows(render(), kWheelColour, 0));
+    }
+
+    void progress_aListScrolledPastTheNamesSkipsTheTicks()
+    {
+        ProbeWindow *window = open();
+        view(1, 24);
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(1);
+        window->Displayer()->ScrollX = window->Displayer()->ColumnAlignment(0) + 11;
+        window->TMRAnimateDisplayer_Action(animator);
+        QCOMPARE(shown(1)->State, 0);
+        QCOMPARE(animator->Mode(), 2);
+        window->Displayer()->ScrollX = window->Displayer()->ColumnAlignment(0) + 10;
+        window->TMRAnimateDisplayer_Action(animator);
+        QCOMPARE(shown(1)->State, 1);
+    }
+
+    void progress_workThatNeverAnswersHasItsMarksEnded()
+    {
+        ProbeWindow *window = open(QStringLiteral("<item><key>Progress_Timeout_Seconds</key><integer>0</integer></item>"));
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(1);
+        animator->AddDomainId(1);
+        animator->AddDomainId(2);
+        QVERIFY(window->mHandling.marksTimeOut && window->mHandling.marksTimeOut->isActive());
+        window->CheckMarksProgress();
+        QCOMPARE(animator->Count(), 2);
+        // Nothing has changed since the last look: given up.
+        window->CheckMarksProgress();
+        QCOMPARE(animator->Count(), 0);
+        QCOMPARE(counter(), QStringLiteral("3 domains - no answer came for 2 domains"));
+        QVERIFY(!window->mHandling.marksTimeOut->isActive());
+    }
+
+    // ---- Results ----
+
+    void statistics_storedShownAndUnmarked()
+    {
+        ProbeWindow *window = open();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(2);
+        WebSiteDetails *client = window->SEOSock();
+        client->domainId = 2;
+        client->PageTitle = QStringLiteral("Beta's page");
+        client->PageRANK = 4;
+        client->FavIcon = Solid(16, 16, kFaviconColour);
+        for (int i = 0; i < 10; ++i) {
+            cBackLink link;
+            link.URL = link.ClickedURL = QStringLiteral("http://l%1.example").arg(i);
+            client->BackLinks << link;
+        }
+        client->Tags.SetValue(QStringLiteral("news"), 3);
+        window->SEOSock_FinishedQueries(client);
+
+        QCOMPARE(value(QStringLiteral("SELECT pageTitle, currentPageRank FROM domains WHERE domainId=2")),
+                 QStringLiteral("Beta's page|4"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM backLinks WHERE domainId=2")), QStringLiteral("10"));
+        QCOMPARE(value(QStringLiteral("SELECT tagName FROM tags WHERE domainId=2")), QStringLiteral("news"));
+        QVERIFY(!value(QStringLiteral("SELECT favicon FROM domains WHERE domainId=2")).isEmpty());
+        QCOMPARE(shown(2)->GetPropertyAsString(QStringLiteral("pageTitle")), QStringLiteral("Beta's page"));
+        QCOMPARE(animator->Count(), 0);
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+    }
+
+    void results_forADeletedDomainWriteNothingButEndTheMark()
+    {
+        ProbeWindow *window = open();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(77);
+        animator->AddDomainId(77);
+        window->SEOSock()->domainId = 77;
+        window->SEOSock_FinishedQueries(window->SEOSock());
+        BatchDomainQuery *queue = window->ShellWhoisDetails();
+        queue->Registrar = QStringLiteral("Registrar");
+        window->ShellWhoisDetails_GotDetailsForId(queue, 77);
+        QCOMPARE(animator->Count(), 0);
+        for (const char *table : {"pageRanks", "alexaRanks", "backLinks", "tags"})
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE domainId=77").arg(QLatin1String(table))),
+                     QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM domains")), QStringLiteral("3"));
+    }
+
+    void whois_storedShownAndUnmarked()
+    {
+        ProbeWindow *window = open();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(3);
+        BatchDomainQuery *queue = window->ShellWhoisDetails();
+        queue->Registrar = QStringLiteral("Registrar Inc.");
+        queue->ExpiredDate = QDate(2031, 2, 3);
+        queue->nameServers = {QStringLiteral("ns1.example"), QStringLiteral("ns2.example")};
+        window->ShellWhoisDetails_GotDetailsForId(queue, 3);
+        QCOMPARE(value(QStringLiteral("SELECT registrar, Expiring, nameservers FROM domains WHERE domainId=3")),
+                 QStringLiteral("Registrar Inc.|2031-02-03|ns1.example,ns2.example"));
+        QCOMPARE(shown(3)->GetProperty(QStringLiteral("Expiring")).toDate(), QDate(2031, 2, 3));
+        QCOMPARE(shown(3)->GetPropertyAsString(QStringLiteral("registrar")), QStringLiteral("Registrar Inc."));
+        QCOMPARE(animator->Count(), 0);
+    }
+
+    void whois_anAnswerWithoutFieldsSaysSo()
+    {
+        ProbeWindow *window = open();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(2);
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
+        QCOMPARE(animator->Count(), 0);
+        QCOMPARE(counter(), QStringLiteral("3 domains - no registration data found for beta.example"));
+        // A later answer with data for that domain clears the note.
+        window->ShellWhoisDetails()->Registrar = QStringLiteral("Found");
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+    }
+
+    // ---- Viewer events ----
+
+    void viewer_barsFollowTheContentAndOffsetsStayInRange()
+    {
+        ProbeWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        // Everything fits: no bars.
+        window->Displayer_UpdateBars(viewer, 10, 10);
+        const QRect frame = viewer->geometry();
+        window->Displayer_UpdateBars(viewer, frame.width() + 200, frame.height() + 100);
+        QVERIFY(!window->HScroll()->isHidden() && !window->VScroll()->isHidden() && !window->REFiller()->isHidden());
+        QCOMPARE(viewer->width(), frame.width() - window->VScroll()->width());
+        QCOMPARE(window->VScroll()->y(), viewer->y() + viewer->HeaderHeight());
+        QCOMPARE(window->cHeaderSpacer()->height(), viewer->HeaderHeight());
+
+        window->calls.clear();
+        window->Displayer_UpdateScrollXY(viewer, -20, 5000);
+        QCOMPARE(viewer->ScrollX, 0);
+        QCOMPARE(viewer->ScrollY, window->VScroll()->maximum());
+        window->Displayer_UpdateBars(viewer, 10, 10);
+        QVERIFY(window->HScroll()->isHidden() && window->VScroll()->isHidden() && window->REFiller()->isHidden());
+        QCOMPARE(viewer->geometry(), frame);
+    }
+
+    void viewer_theSelectionDrivesPageAndPreview()
+    {
+        ProbeWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        viewer->SelectObject(shown(1), false, true);
+        QCOMPARE(window->calls, QStringList({"GetWebSiteDetails(1,plain)"}));
+        QCOMPARE(window->CNVSmallPreview()->shownId(), 1);
+        viewer->SelectObject(shown(2), false, true);
+        QCOMPARE(window->calls.last(), QStringLiteral("LoadDefaultHTML"));
+        QCOMPARE(window->CNVSmallPreview()->shownId(), -1);
+        viewer->RemoveAllSelection();
+        QCOMPARE(window->CNVSmallPreview()->shownId(), -2);
+
+        // A domain added but not yet named shows the default page.
+        shown(3)->AddProperty(QStringLiteral("domainName"), QStringLiteral("Enter Domain Name"));
+        window->calls.clear();
+        viewer->SelectObject(shown(3), false, true);
+        QCOMPARE(window->calls, QStringList({"LoadDefaultHTML"}));
+    }
+
+    void viewer_menuKeysAndCount()
+    {
+        ProbeWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        viewer->SelectObject(shown(1), true, true);
+        QList<QUrl> opened;
+        window->mHandling.openUrl = [&](const QUrl &url) { opened << url; };
+        const auto choose = [&](const QString &text) {
+            QAction item(text);
+            return window->Displayer_ContextualMenuAction(viewer, &item);
+        };
+        window->calls.clear();
+        QVERIFY(choose(QStringLiteral("New Domain")));
+        QVERIFY(choose(QStringLiteral("Open In Web Browser")));
+        QVERIFY(choose(QStringLiteral("update domain details...")));
+        QVERIFY(choose(QStringLiteral("Delete Domain...")));
+        QVERIFY(choose(QStringLiteral("Export Domain Report...")));
+        QVERIFY(choose(QStringLiteral("Red")));
+        QVERIFY(!window->Displayer_ContextualMenuAction(viewer, nullptr));
+        QCOMPARE(window->calls, QStringList({"SendMessage(domainadded,object)", "WhatToUpdateDetails",
+                                             "RemoveSelectedDomains", "ExportDomainReport"}));
+        QCOMPARE(opened, QList<QUrl>({QUrl(QStringLiteral("http://www.alpha.example"))}));
+        QVERIFY(window->Displayer_ContextualMenuAction(viewer, window->MenuItemNamed(QStringLiteral("EditCopy"))));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("http://www.alpha.example"));
+
+        window->calls.clear();
+        window->Displayer_KeyDown(viewer, QString(QChar(127)));
+        window->Displayer_KeyDown(viewer, QString(QChar(8)));
+        QCOMPARE(window->calls, QStringList({"RemoveSelectedDomains"}));
+
+        auto added = std::make_shared<cDisplayObject>();
+        added->AddProperty(QStringLiteral("domainId"), 9);
+        viewer->AddObject(added);
+        QCOMPARE(counter(), QStringLiteral("4 domains"));
+        viewer->RemoveObject(viewer->ListCount() - 1);
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+    }
+
+    void viewer_zoomResizesTilesInIconModeOnly()
+    {
+        ProbeWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        view(0, 130);
+        window->ZoomView()->SetValue(82);
+        QCOMPARE(QSize(viewer->ObjectWidth, viewer->ObjectHeight), QSize(123, 132));
+        window->ZoomView()->SetValue(80);
+        QCOMPARE(QSize(viewer->ObjectWidth, viewer->ObjectHeight), QSize(120, 130));
+        view(1, 24);
+        window->ZoomView()->SetValue(90);
+        QCOMPARE(viewer->ObjectHeight, 24);
+    }
+
+    void viewer_modeChangeLaysOutBarsAndSliders()
+    {
+        ProbeWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        viewer->setMode(0);
+        QVERIFY(!window->ZoomView()->isHidden());
+        viewer->setMode(1);
+        QVERIFY(window->ZoomView()->isHidden() && window->sldWinZoomView()->isHidden());
+        QCOMPARE(viewer->ObjectHeight, 65);
+        QCOMPARE(viewer->ColumnAlignment(0), 75);
+        QCOMPARE(window->VScroll()->y(), viewer->y() + viewer->HeaderHeight());
+    }
+
+    // ---- Action bar, toolbar, library list and buttons ----
+
+    void actionBar_filledWithItsButtonsAndActingByIdentifier()
+    {
+        ProbeWindow *window = open();
+        ActionBar *bar = window->ActionBarTop();
+        const QStringList identifiers{"Add", "Delete", "View Icons", "View Large List", "View List"};
+        for (const QString &identifier : identifiers)
+            QVERIFY2(bar->GetButtonByIdentifier(identifier), qPrintable(identifier));
+        QVERIFY(bar->GetButtonByIdentifier(QStringLiteral("View Large List"))->VALUE());
+        QCOMPARE(bar->GetButtonByIdentifier(QStringLiteral("View List"))->Align, 1);
+        QCOMPARE(bar->GetButtonByIdentifier(QStringLiteral("Delete"))->Align, 0);
+        window->calls.clear();
+        for (const QString &identifier : identifiers)
+            window->ActionBarTop_ButtonAction(bar, bar->GetButtonByIdentifier(identifier));
+        QCOMPARE(window->calls, QStringList({"SendMessage(domainadded,object)", "RemoveSelectedDomains", "SetViewToIcons",
+                                             "SetViewToLargeList", "SetViewToList"}));
+    }
+
+    void toolbar_editInfoNeedsOneDomain()
+    {
+        ProbeWindow *window = open();
+        TIMain *toolbar = window->TIMain1();
+        window->TIMain1_Action(toolbar, toolbar->TBAddDomain);
+        window->TIMain1_Action(toolbar, toolbar->TBUpdateInfo);
+        QCOMPARE(window->calls, QStringList({"SendMessage(domainadded,object)", "WhatToUpdateDetails"}));
+        window->TIMain1_Action(toolbar, toolbar->TbEditInfo);
+        window->Displayer()->SelectObject(shown(1), true, true);
+        window->Displayer()->SelectObject(shown(2), true, true);
+        window->TIMain1_Action(toolbar, toolbar->TbEditInfo);
+        QCOMPARE(mPresenter->beeps, 2);
+        // With no tips open, the tips timer does nothing.
+        window->TMRCloseTips_Action(window->TMRCloseTips());
+    }
+
+    void library_menuAndClicksChooseTheGroupCommand()
+    {
+        ProbeWindow *window = open();
+        cLibraryListbox *list = window->LSTLibrary();
+        const auto menu = [&](const QString &text) {
+            QAction item(text);
+            QVERIFY(!window->LSTLibrary_ContextualMenuAction(list, &item));
+        };
+        for (const char *text : {"New Group", "New Smart Group", "Edit Smart Group", "Delete Group", "Nothing"})
+            menu(QLatin1String(text));
+        QCOMPARE(window->calls, QStringList({"CreateGroup(0,0)", "CreateGroup(1,0)", "CreateGroup(1,1)",
+                                             "deleteSelectedSmartGroup"}));
+        window->calls.clear();
+        choose(QStringLiteral("Starred"));
+        window->LSTLibrary_DoubleClick(list, row(QStringLiteral("Starred")));
+        choose(QStringLiteral("Domains"));
+        window->LSTLibrary_DoubleClick(list, 1);
+        QCOMPARE(window->calls, QStringList({"CreateGroup(1,1)"}));
+    }
+
+    void previewButton_slidesThePaneAndIgnoresPressesMeanwhile()
+    {
+        ProbeWindow *window = open();
+        cSitePreview *pane = window->CNVSmallPreview();
+        QVERIFY(pane->isHidden());
+        QCOMPARE(pane->height(), 0);
+        QCOMPARE(pane->y(), window->LSTLibrary()->geometry().bottom() + 1);
+        const int listBottom = pane->y();
+        window->CBRemove1_Action(window->CBRemove1());
+        window->CBRemove1_Action(window->CBRemove1());
+        QVERIFY(window->PreviewVisible);
+        QTRY_VERIFY(!window->PreviewSlider()->isActive());
+        QCOMPARE(pane->height(), 201);
+        QVERIFY(!pane->isHidden());
+        QCOMPARE(pane->y() + pane->height(), listBottom);
+        QCOMPARE(window->LSTLibrary()->height(), pane->y());
+
+        window->CBRemove1_Action(window->CBRemove1());
+        QTRY_VERIFY(!window->PreviewSlider()->isActive());
+        QVERIFY(pane->isHidden());
+        QCOMPARE(window->LSTLibrary()->height(), listBottom);
+    }
+
+    void detailsSlide_closesDownToTheBottom()
+    {
+        ProbeWindow *window = open();
+        window->DomainDetailsVisible = false;
+        window->PreviewSlider1()->start();
+        QTRY_VERIFY(!window->PreviewSlider1()->isActive());
+        QCOMPARE(window->CCDomainDetails1()->height(), 0);
+        QCOMPARE(window->Splitter1()->geometry().bottom() + 1, window->CCDomainDetails1()->y());
+        QCOMPARE(window->Increaser, 2);
+    }
+
+    void documentLoaded_givesTheFocusBackOnce()
+    {
+        ProbeWindow *window = open();
+        window->calls.clear();
+        window->CCDomainDetails1_DocumentLoaded(window->CCDomainDetails1(), QImage());
+        QTRY_COMPARE(window->calls, QStringList({"AssignFocus"}));
+        QTest::qWait(30);
+        QCOMPARE(window->calls.size(), 1);
+    }
+
+    void splitters_leaveTheirNeighboursAlone()
+    {
+        ProbeWindow *window = open();
+        QVERIFY(window->Splitter1()->IsAvoidControl(window->txtTotal()));
+        QVERIFY(window->Splitter1()->IsAvoidControl(window->REFiller()));
+        QVERIFY(window->HSplitter()->IsAvoidControl(window->VScroll()));
+        QVERIFY(!window->HSplitter()->IsAvoidControl(window->Displayer()));
+    }
+
+    // ---- The availability check ----
+
+    void statusCheck_tellsWhichSitesDidNotAnswerAndRefusesASecond()
+    {
+        LoopbackHttpServer server;
+        server.route(QStringLiteral("/up"), LoopbackHttpServer::Response{200, {}, "ok"});
+        server.route(QStringLiteral("/down"), LoopbackHttpServer::Response{500, {}, "broken"});
+        ProbeWindow *window = open();
+        auto library = DBGlobals::MyDB;
+        library->SQLExecute(QStringLiteral("DELETE FROM domains"));
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (11, ?), (12, ?)"),
+                            {server.url(QStringLiteral("/up")), server.url(QStringLiteral("/down"))});
+        library->CommitDB();
+        QSignalSpy complete(window->HTTPDomainTester1(), &HTTPDomainTester::CheckComplete);
+        window->checkDomains();
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 2);
+        window->checkDomains();
+        QCOMPARE(mPresenter->beeps, 1);
+        QVERIFY(complete.wait(10000));
+        QCOMPARE(window->domainsDown, QList<int>({12}));
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Some of your web sites did not respond"));
+        QCOMPARE(mPresenter->messages.first().icon, Presenter::Icon::Caution);
+    }
+
+    void statusCheck_theTimerStartsOnlyWhenDue()
+    {
+        ProbeWindow *window = open();
+        auto library = DBGlobals::MyDB;
+        library->SQLExecute(QStringLiteral("DELETE FROM domains"));
+        library->CommitDB();
+        const QDateTime now(QDate(2024, 5, 1), QTime(12, 0));
+        Clock::SetTestTime(now);
+        QSignalSpy complete(window->HTTPDomainTester1(), &HTTPDomainTester::CheckComplete);
+        window->TMRCheckDomains_Action(window->TMRCheckDomains());
+        QTRY_COMPARE(complete.size(), 1);
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::kLastCheckDate), Clock::TotalSeconds(now));
+        // An empty library has nothing that did not answer.
+        QVERIFY(mPresenter->messages.isEmpty());
+        Clock::SetTestTime(now.addDays(27));
+        window->TMRCheckDomains_Action(window->TMRCheckDomains());
+        QTest::qWait(50);
+        QCOMPARE(complete.size(), 1);
+        Clock::SetTestTime(now.addDays(28));
+        window->TMRCheckDomains_Action(window->TMRCheckDomains());
+        QTRY_COMPARE(complete.size(), 2);
+    }
+
+    // ---- A domain looked up from end to end ----
+
+    void endToEnd_registrationStatisticsAndFaviconArriveAndShow()
+    {
+        FakeWhois whois;
+        whois.setAnswer("Domain Name: EXAMPLE.TEST\n"
+                        "Registrar: Test Registrar, Inc.\n"
+                        "Registry Expiry Date: 2031-04-05T00:00:00Z\n"
+                        "Name Server: NS1.EXAMPLE.TEST\n");
+        LoopbackHttpServer site;
+        site.route(QStringLiteral("/"), LoopbackHttpServer::Response{
+                                            200, {{"Content-Type", "text/html"}},
+                                            "<html><head><title>Example Test</title></head><body>Hi</body></html>"});
+        site.route(QStringLiteral("/favicon.ico"),
+                   LoopbackHttpServer::Response{200, {{"Content-Type", "image/png"}},
+                                                TestPictures::FileOf(Solid(16, 16, QColor(250, 120, 0)), "PNG")});
+        ProbeWindow *window = open();
+        window->SEOSock()->SiteAddress = [&](const QString &) { return site.baseUrl(); };
+        auto library = DBGlobals::MyDB;
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (20, 'http://example.test')"));
+        library->CommitDB();
+        choose(QStringLiteral("Domains"));
+        view(1, 24);
+        QVERIFY(shown(20));
+
+        // As the update of a domain's details starts its work.
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(20);
+        window->ShellWhoisDetails()->AddSiteToCheck(20);
+        animator->AddDomainId(20);
+        window->SEOSock()->GetSiteDetails(QStringLiteral("http://example.test"), 20);
+        QCOMPARE(counter(), QStringLiteral("4 domains - updating 1 domain"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 20000);
+        QCOMPARE(counter(), QStringLiteral("4 domains"));
+        QCOMPARE(whois.runs().size(), 1);
+        QCOMPARE(site.requestedTargets(), QStringList({"/", "/favicon.ico"}));
+
+        QCOMPARE(value(QStringLiteral("SELECT registrar, Expiring, pageTitle, ip FROM domains WHERE domainId=20")),
+                 QStringLiteral("Test Registrar, Inc.|2031-04-05|Example Test|127.0.0.1"));
+        QVERIFY(!value(QStringLiteral("SELECT favicon FROM domains WHERE domainId=20")).isEmpty());
+        const cDisplayObjectRef example = shown(20);
+        QCOMPARE(example->GetPropertyAsString(QStringLiteral("registrar")), QStringLiteral("Test Registrar, Inc."));
+        QCOMPARE(example->GetProperty(QStringLiteral("Expiring")).toDate(), QDate(2031, 4, 5));
+        QCOMPARE(example->GetPropertyAsString(QStringLiteral("pageTitle")), QStringLiteral("Example Test"));
+        QCOMPARE(example->State, 0);
+        QVERIFY(shows(render(), QColor(250, 120, 0), 20));
+
+        // Loaded again from the library, the domain shows the same.
+        choose(QStringLiteral("Domains"));
+        QCOMPARE(shown(20)->GetProperty(QStringLiteral("Expiring")), QVariant(QStringLiteral("2031-04-05")));
+        QVERIFY(!shown(20)->GetProperty(QStringLiteral("favicon")).value<QImage>().isNull());
+    }
+};
+
+QTEST_MAIN(TestWNDMainHandlers)
+#include "TestWNDMainHandlers.moc"

@@ -168,23 +168,18 @@ cDisplayObjectRef DisplayObjectReader::Read()
             }
             break;
         case Rule::Number:
-            if (read.storage == RecordSet::Storage::Whole || read.storage == RecordSet::Storage::Real) {
-                value.kind = Value::Real;
-                value.real = read.real;
-            } else if (!null) {
-                value.text = read.utf8;
-                value.kind = Basic::ReadNumber(value.text, value.real)
-                                 ? (heldAsNumber(value.text, value.real) ? Value::Real : Value::Text)
-                                 : Value::Left;
-            }
-            break;
         case Rule::Typed:
             if (read.storage == RecordSet::Storage::Whole || read.storage == RecordSet::Storage::Real) {
                 value.kind = Value::Real;
                 value.real = read.real;
             } else if (!null) {
                 value.text = read.utf8;
-                value.kind = heldAsNumber(value.text, value.real) ? Value::Real : Value::Text;
+                if (heldAsNumber(value.text, value.real))
+                    value.kind = Value::Real;
+                else if (column.rule == Rule::Number && !Basic::ReadNumber(value.text, value.real))
+                    value.kind = Value::Left;
+                else
+                    value.kind = Value::Text;
             }
             break;
         }

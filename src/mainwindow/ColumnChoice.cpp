@@ -15,7 +15,6 @@ Shown Read(const TransportableItemRef &stored, const QStringList &headings, cons
     Shown shown;
     QStringList names;
     if (const auto array = std::dynamic_pointer_cast<TransportableArray>(stored)) {
-        shown.columnCount = array->Count() - 1;
         for (int i = 0; i < array->Count(); ++i) {
             const auto text = std::dynamic_pointer_cast<TransportableString>(array->Item(i));
             if (!text)
@@ -28,6 +27,10 @@ Shown Read(const TransportableItemRef &stored, const QStringList &headings, cons
             }
         }
     }
+    // Only the columns found are counted: a heading that is gone (a removed custom field) would
+    // otherwise add an empty column to the viewer at every load.
+    if (!names.isEmpty())
+        shown.columnCount = int(names.size()) - 1;
     shown.columns = names.isEmpty() ? PreferenceKeys::kDefaultColumns : names.join(QLatin1Char(','));
     return shown;
 }

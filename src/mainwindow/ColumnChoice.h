@@ -16,7 +16,7 @@ struct Shown {
     // The domains columns of the shown columns joined by ",": the default list when the setting
     // is absent, no array, or names no known heading.
     QString columns;
-    // The setting's number of headings less one, known ones or not; nothing without an array.
+    // The number of columns found less one; nothing when none is (the default list then).
     std::optional<int> columnCount;
 };
 

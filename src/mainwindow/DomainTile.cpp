@@ -306,7 +306,9 @@ QImage Compose(cDisplayObject &object, const Viewer &viewer, const Look &look, c
                                 labelBand(W, int(H - H * 0.2), int(H / 2.0), look.labelColors.at(label), look.ratio));
             }
         } else {
-            g.fillRect(QRect(0, 0, W, H), viewer.background);
+            // The spare columns too: the picture's shadow reaches into them, and a tile drawn
+            // again over itself (under the progress wheel) must not darken it each time.
+            g.fillRect(QRect(0, 0, W + kTileSlack, H), viewer.background);
         }
 
         Prepared picture = draw.removing ? Prepared() : cached(object, W);

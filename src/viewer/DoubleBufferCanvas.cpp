@@ -66,9 +66,15 @@ void DoubleBufferCanvas::RenderIfStale()
     beginPainter(g);
     if (eraseBuffer)
         g.fillRect(rect(), palette().color(QPalette::Window));
+    DrawWith(g, [this](QPainter &painter) { Paint(painter); });
+}
+
+void DoubleBufferCanvas::DrawWith(QPainter &g, const std::function<void(QPainter &)> &draw)
+{
+    // Drawings asked for meanwhile use this painter: the picture takes one painter at a time.
     mActivePainter = &g;
     try {
-        Paint(g);
+        draw(g);
     } catch (...) {
         mActivePainter = nullptr;
         throw;
@@ -102,15 +108,8 @@ void DoubleBufferCanvas::DrawDirect(const std::function<void(QPainter &)> &draw)
         QPainter g;
         beginPainter(g);
         // A direct drawing asked for while this one runs (an item redrawn under its progress
-        // wheel) draws with the same painter: the picture takes one painter at a time.
-        mActivePainter = &g;
-        try {
-            draw(g);
-        } catch (...) {
-            mActivePainter = nullptr;
-            throw;
-        }
-        mActivePainter = nullptr;
+        // wheel) draws with the same painter.
+        DrawWith(g, draw);
     }
     if (visible)
         repaint();

@@ -48,6 +48,8 @@ private:
     bool CheckBackBuffer();
     void RenderIfStale();
     void beginPainter(QPainter &painter);
+    // Runs `draw` with `g` as the painter that drawings asked for meanwhile use.
+    void DrawWith(QPainter &g, const std::function<void(QPainter &)> &draw);
 
     QImage mBackBuffer;
     bool mStale = true;

@@ -244,11 +244,11 @@ private slots:
         QTest::newRow("not an array") << text("Domain Name") << kDefaultColumns << -2;
         QTest::newRow("only the name") << array({text("Domain Name")}) << "domainName" << 0;
         QTest::newRow("letter case ignored") << array({text("domain name"), text("IP")}) << "domainName,ip" << 1;
-        QTest::newRow("gone heading still counts")
-            << array({text("Domain Name"), text("Account"), text("Owner")}) << "domainName,Owner" << 2;
+        QTest::newRow("a heading that is gone is left out")
+            << array({text("Domain Name"), text("Account"), text("Owner")}) << "domainName,Owner" << 1;
         QTest::newRow("other types skipped")
-            << array({text("Domain Name"), std::make_shared<TransportableInteger>(4)}) << "domainName" << 1;
-        QTest::newRow("no known heading") << array({text("Nothing")}) << kDefaultColumns << 0;
+            << array({text("Domain Name"), std::make_shared<TransportableInteger>(4)}) << "domainName" << 0;
+        QTest::newRow("no known heading") << array({text("Nothing")}) << kDefaultColumns << -2;
     }
     void columns_readFromTheSetting()
     {

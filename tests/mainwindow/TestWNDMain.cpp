@@ -5,6 +5,7 @@
 
 #include "../database/LibraryFixture.h"
 #include "FakePresenter.h"
+#include "MainWindowTestBed.h"
 #include "TestHome.h"
 #include "app/MGlobals.h"
 #include "app/MenuItem.h"
@@ -88,22 +89,8 @@ private:
     }
 };
 
-const QString kDatabaseName = QStringLiteral("Sitemarq Database");
+using MainWindowTestBed::kDatabaseName;
 using IntegerSettings = QList<QPair<QString, int>>;
-
-// Preferences as the program stores them: integer settings in a dictionary.
-void WritePreferences(const QString &configHome, const QList<QPair<QString, int>> &integers)
-{
-    QString items;
-    for (const auto &[key, value] : integers)
-        items += QStringLiteral("<item><key>%1</key><integer>%2</integer></item>").arg(key).arg(value);
-    QFile file(configHome + QStringLiteral("/com.velkweb.sitemarq.xml"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportableItem><dictionary>%1</dictionary>"
-                              "</TransportableItem>")
-                   .arg(items)
-                   .toUtf8());
-}
 
 QString Describe(const QKeySequence &key)
 {
@@ -133,21 +120,13 @@ class TestWNDMain : public QObject {
     std::unique_ptr<FakePresenter> mPresenter;
     ProbeWindow *mWindow = nullptr;
 
-    QString libraryPath() const { return mHome->dataHome() + QStringLiteral("/Sitemarq/") + kDatabaseName; }
+    QString libraryPath() const { return MainWindowTestBed::LibraryPath(*mHome); }
 
     // Opens the window on a copy of the fixture library with these preferences.
     ProbeWindow *open(const QList<QPair<QString, int>> &preferences = {})
     {
-        WritePreferences(mHome->configHome(), preferences);
-        Preferences::instance().Load();
-        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
-        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
-        mWindow = new ProbeWindow;
-        mWindow->show();
-        if (!QTest::qWaitForWindowExposed(mWindow))
-            qWarning("the window was not exposed");
+        mWindow = MainWindowTestBed::Open<ProbeWindow>(*mHome, mTemplate.filePath(kDatabaseName),
+                                                       MainWindowTestBed::IntegerItems(preferences));
         return mWindow;
     }
 
@@ -186,11 +165,8 @@ private slots:
 
     void cleanup()
     {
-        delete mWindow;
+        MainWindowTestBed::Close(mWindow);
         mWindow = nullptr;
-        if (DBGlobals::MyDB)
-            DBGlobals::MyDB->CloseDB();
-        DBGlobals::MyDB.reset();
         mPresenter.reset();
         mHome.reset();
     }

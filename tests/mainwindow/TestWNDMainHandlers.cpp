@@ -9,6 +9,7 @@
 #include "FakePresenter.h"
 #include "FakeWhois.h"
 #include "LoopbackHttpServer.h"
+#include "MainWindowTestBed.h"
 #include "RenderProbe.h"
 #include "TestHome.h"
 #include "TestPictures.h"
@@ -45,7 +46,7 @@
 
 namespace {
 
-const QString kDatabaseName = QStringLiteral("Sitemarq Database");
+using MainWindowTestBed::kDatabaseName;
 const QString kColumns = QStringLiteral(
     "domains.domainId,thumbnail,favicon,label,domainName,Created,Expiring,currentPageRank,currentAlexaRank,totalLinks,"
     "totalTags");
@@ -84,16 +85,6 @@ public:
     }
 };
 
-void WritePreferences(const QString &configHome, const QString &items)
-{
-    QFile file(configHome + QStringLiteral("/com.velkweb.sitemarq.xml"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportableItem><dictionary>%1</dictionary>"
-                              "</TransportableItem>")
-                   .arg(items)
-                   .toUtf8());
-}
-
 QImage Solid(int width, int height, QColor colour)
 {
     QImage picture(width, height, QImage::Format_ARGB32);
@@ -116,21 +107,12 @@ class TestWNDMainHandlers : public QObject {
     std::unique_ptr<FakePresenter> mPresenter;
     ProbeWindow *mWindow = nullptr;
 
-    QString libraryPath() const { return mHome->dataHome() + QStringLiteral("/Sitemarq/") + kDatabaseName; }
+    QString libraryPath() const { return MainWindowTestBed::LibraryPath(*mHome); }
     QString value(const QString &sql) const { return LibraryFixture::value(libraryPath(), sql); }
 
     ProbeWindow *open(const QString &preferences = {})
     {
-        WritePreferences(mHome->configHome(), preferences);
-        Preferences::instance().Load();
-        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
-        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
-        mWindow = new ProbeWindow;
-        mWindow->show();
-        if (!QTest::qWaitForWindowExposed(mWindow))
-            qWarning("the window was not exposed");
+        mWindow = MainWindowTestBed::Open<ProbeWindow>(*mHome, mTemplate.filePath(kDatabaseName), preferences);
         mWindow->Displayer()->AddEffectPause = 0;
         mWindow->Displayer()->RemoveEffectPause = 0;
         mWindow->calls.clear();
@@ -156,11 +138,12 @@ class TestWNDMainHandlers : public QObject {
     void view(int mode, int height)
     {
         DomainViewer *viewer = mWindow->Displayer();
-        viewer->setMode(mode);
         if (mode == 0) {
             viewer->ObjectWidth = 120;
             viewer->ObjectHeight = 130;
-        } else {
+        }
+        viewer->setMode(mode);
+        if (mode == 1) {
             viewer->SetObjectHeight(height);
             viewer->setColumnAlignmentOffset(0, height + 10);
             viewer->RemoveAllCachedObjects();
@@ -214,11 +197,8 @@ private slots:
 
     void cleanup()
     {
-        delete mWindow;
+        MainWindowTestBed::Close(mWindow);
         mWindow = nullptr;
-        if (DBGlobals::MyDB)
-            DBGlobals::MyDB->CloseDB();
-        DBGlobals::MyDB.reset();
         mPresenter.reset();
         mHome.reset();
         Clock::SetTestTime(QDateTime());

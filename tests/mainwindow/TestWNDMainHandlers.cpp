@@ -789,6 +789,48 @@ private slots:
         QVERIFY(!window->HSplitter()->IsAvoidControl(window->Displayer()));
     }
 
+    void splitter_nearTheBottomOfASmallestWindowGrowsIt()
+    {
+        ProbeWindow *window = open();
+        window->SetContentSize(QSize(851, 400));
+        QCOMPARE(window->ContentSize(), QSize(851, 400));
+        Splitter *bar = window->Splitter1();
+        bar->move(bar->x(), 400 - 49);
+        window->Splitter1_Split(bar);
+        QCOMPARE(window->ContentSize(), QSize(852, 401));
+        QCOMPARE(window->REFiller()->y(), window->HScroll()->y());
+        // Further up, nothing grows.
+        bar->move(bar->x(), 300);
+        window->Splitter1_Split(bar);
+        QCOMPARE(window->ContentSize(), QSize(852, 401));
+    }
+
+    void libraryHeader_movesTheColumnBoundary()
+    {
+        ProbeWindow *window = open();
+        const QRect list = window->LSTLibrary()->geometry();
+        const QRect viewer = window->Displayer()->geometry();
+        const QRect pane = window->CCDomainDetails1()->geometry();
+        const int splitter = window->HSplitter()->x();
+        window->cLibraryHeader1_Resized(window->cLibraryHeader1(), 20);
+        QCOMPARE(window->LSTLibrary()->width(), list.width() + 20);
+        QCOMPARE(window->HSplitter()->x(), splitter + 20);
+        QCOMPARE(window->Displayer()->geometry(), viewer.adjusted(20, 0, 0, 0));
+        QCOMPARE(window->CCDomainDetails1()->geometry(), pane.adjusted(20, 0, 0, 0));
+        QVERIFY(!window->Displayer()->NoUpdate);
+    }
+
+    void headerFiller_continuesTheLightHeader()
+    {
+        ProbeWindow *window = open();
+        MainWindowCanvas *filler = window->cHeaderSpacer();
+        filler->show();
+        const QImage shot = RenderProbe::Render(*filler);
+        QCOMPARE(QColor(RenderProbe::At(shot, 5, 0)), QColor(0x40, 0x40, 0x40));
+        QVERIFY(!RenderProbe::Differs(RenderProbe::At(shot, 5, 1), qRgb(0xDC, 0xDC, 0xDC), 4));
+        QVERIFY(!RenderProbe::Differs(RenderProbe::At(shot, 5, filler->height() - 1), qRgb(0xFF, 0xFF, 0xFF), 14));
+    }
+
     // ---- The availability check ----
 
     void statusCheck_tellsWhichSitesDidNotAnswerAndRefusesASecond()

@@ -105,7 +105,8 @@ WNDMain *OpenWindow(const Home &home)
     DBGlobals::MyDB->CustomFieldsLoad();
     WNDMain *window = WNDMain::instance();
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        out << QStringLiteral("the window was not exposed\n");
     return window;
 }
 

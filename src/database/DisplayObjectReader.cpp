@@ -216,6 +216,7 @@ cDisplayObjectRef DisplayObjectReader::Read()
             values.InitPicture(place, std::move(value.picture));
             break;
         case Value::Nothing:
+        case Value::Left: // turned into Nothing above
             break;
         }
     }

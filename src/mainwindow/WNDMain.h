@@ -393,7 +393,7 @@ private:
     void StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer);
     // Ends the marks of work that has not answered for the time the preferences allow.
     void CheckMarksProgress();
-    void OpenInBrowser(const QUrl &address);
+    void OpenDomainAddress(const QUrl &address);
     void ZoomTiles(int delta);
     void PostDomainAdded();
 

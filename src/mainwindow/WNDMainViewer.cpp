@@ -177,7 +177,7 @@ bool WNDMain::Displayer_ContextualMenuAction(DomainViewer *viewer, QAction *item
     case ViewerMenu::OpenInBrowser: {
         const cDisplayObjectRef selected = viewer->GetSelectedObject();
         const QString name = selected ? selected->GetProperty(QStringLiteral("DomainName")).toString() : QString();
-        OpenInBrowser(QUrl(ControlCommands::BrowserAddress(name)));
+        OpenDomainAddress(QUrl(ControlCommands::BrowserAddress(name)));
         break;
     }
     case ViewerMenu::UpdateDomainDetails:
@@ -192,7 +192,7 @@ bool WNDMain::Displayer_ContextualMenuAction(DomainViewer *viewer, QAction *item
     return true;
 }
 
-void WNDMain::OpenInBrowser(const QUrl &address)
+void WNDMain::OpenDomainAddress(const QUrl &address)
 {
     // A stored name is outside text: only web addresses go to the browser.
     const QString scheme = address.scheme().toLower();

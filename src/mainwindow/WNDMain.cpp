@@ -2,9 +2,14 @@
 
 #include "app/MenuBar.h"
 #include "app/MenuRouter.h"
+#include "mainwindow/DetailsScreenshots.h"
+#include "mainwindow/DomainMessages.h"
 
+#include <QDesktopServices>
+#include <QImage>
 #include <QPainter>
 #include <QShowEvent>
+#include <QUrl>
 
 namespace {
 WNDMain *gMainWindow = nullptr;
@@ -40,6 +45,8 @@ WNDMain *WNDMain::existing()
 WNDMain::WNDMain(QWidget *parent) : AsyncDragWindow(parent)
 {
     gMainWindow = this;
+    OpenInBrowser = [](const QUrl &address) { QDesktopServices::openUrl(address); };
+    mScreenshots = std::make_unique<DetailsScreenshots>();
     Layout();
     CreateControls();
     AddMenuHandlers(this);
@@ -63,10 +70,24 @@ QObject *WNDMain::Member(const QString &name) const
 
 void WNDMain::SendMessage(const QVariant &message, const QVariant &value, const QVariant &object)
 {
-    // The messages are handled by the main window's commands.
-    Q_UNUSED(message)
-    Q_UNUSED(value)
-    Q_UNUSED(object)
+    using DomainMessages::Kind;
+    switch (DomainMessages::Parse(message)) {
+    case Kind::DomainChanged:
+        DomainChanged(value.toLongLong(), DomainMessages::DisplayObject(object));
+        break;
+    case Kind::DomainAdded:
+        // The value is not read: the domain is the object.
+        DomainAdded(DomainMessages::DisplayObject(object));
+        break;
+    case Kind::DomainThumbnail:
+        DomainThumbnail(value.value<QImage>(), object.toLongLong());
+        break;
+    case Kind::CloseDomainThumbnail:
+        CloseDomainThumbnail();
+        break;
+    case Kind::Ignored:
+        break;
+    }
 }
 
 int WNDMain::LibraryListIndex()

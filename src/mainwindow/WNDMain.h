@@ -24,6 +24,7 @@ class ActionButton;
 class BatchDomainQuery;
 class BatchWhois;
 class CCDomainDetails;
+class DetailsScreenshots;
 class HTTPDomainTester;
 class MenuItem;
 class QAction;
@@ -31,6 +32,7 @@ class QPainter;
 class QPlainTextEdit;
 class QScrollBar;
 class QTimer;
+class QUrl;
 class SearchFieldToolbarItem;
 class SliderExtensions;
 class Splitter;
@@ -45,6 +47,9 @@ class txtCounter;
 class QUrl;
 namespace ResultStorage {
 struct WhoisAnswer;
+}
+namespace DetailsPageData {
+struct Domain;
 }
 
 // The domain viewer of the main window: the domain viewer with its row animator.
@@ -308,6 +313,10 @@ public:
     int LibraryListIndex() override;
     void SetLibraryListIndex(int row) override;
 
+    // Opens a web address in the desktop's browser; the commands hand it only http and https
+    // addresses. A test records them instead.
+    std::function<void(const QUrl &address)> OpenInBrowser;
+
 protected:
     // ---- Properties ----
     FolderItem LastThumbnailFile;
@@ -359,6 +368,7 @@ private:
     friend class TestWNDMain;
     friend class TestWNDMainOpenClose;
     friend class TestWNDMainHandlers;
+    friend class TestWNDMainCommands;
 
     // ---- Properties ----
     int LastHadFocus = 0;
@@ -414,6 +424,23 @@ private:
         // Opens a web address; the desktop's browser when unset.
         std::function<void(const QUrl &)> openUrl;
     } mHandling;
+    // ---- The commands' own steps (WNDMainMessages.cpp, WNDMainDetailsPane.cpp, ...) ----
+    void DomainChanged(qint64 id, const cDisplayObjectRef &saved);
+    void DomainAdded(const cDisplayObjectRef &domain);
+    void DomainThumbnail(const QImage &picture, qint64 id);
+    void CloseDomainThumbnail();
+    // Fills the template for a domain whose row has been read and loads the page.
+    void ShowDetailsPage(int id, const DetailsPageData::Domain &domain);
+    // The message for a theme that cannot be read; `atStart` for the one read while opening.
+    void ReportThemeFailure(int failure, bool atStart);
+    // The domain of the viewer's first selected object, or -1.
+    qint64 CurrentDomainId();
+    // Opens `address` when it is an http or https address; says why not otherwise.
+    void OpenWebAddress(const QString &address);
+    // Moves the FTP passwords an older library keeps into the keyring, once it is open.
+    void MoveLibraryPasswordsToKeyring();
+    // The screenshot files of the details page, removed when the window goes.
+    std::unique_ptr<DetailsScreenshots> mScreenshots;
 
     // Members (owned through Qt's parent chain).
     SearchFieldToolbarItem *mSearchFieldToolbarItem1 = nullptr;

@@ -1,13 +1,304 @@
-// The details page: rendering the selected domain into the theme's template, the default page,
-// the themes, the PDF report and the focus kept across a page load. Nothing here acts yet.
+// The details page: rendering the selected domain into the theme's template or queuing the work
+// that brings its data first, the default page, the themes and the focus kept across a page load.
 
 #include "mainwindow/WNDMain.h"
 
-void WNDMain::GetWebSiteDetails(int, bool, bool, bool, bool, bool) {}
-void WNDMain::LoadDefaultHTML() {}
-void WNDMain::LoadThemes() {}
-void WNDMain::GetTemplate(const QString &) {}
-FolderItem WNDMain::GetPlugInsFolder() { return {}; }
+#include "app/FileCommands.h"
+#include "app/MGlobals.h"
+#include "app/MenuItem.h"
+#include "app/Presenter.h"
+#include "app/Resources.h"
+#include "database/DBGlobals.h"
+#include "mainwindow/CCDomainDetails.h"
+#include "mainwindow/DetailsPageData.h"
+#include "mainwindow/DetailsPageKeys.h"
+#include "mainwindow/DetailsScreenshots.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/ThemeFolders.h"
+#include "platform/RuntimeException.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
+#include "sitedata/WNDGetDomainThumb.h"
+#include "sitedata/WebSiteDetails.h"
+#include "viewer/TMRDomainAnimator.h"
+#include "whois/BatchDomainQuery.h"
+#include "whois/URLFunctions.h"
+#include "windowing/SearchFieldToolbarItem.h"
+#include "windowing/ThemeThemes.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace {
+
+void ShowMessage(const QString &headline, const QString &explanation, QWidget *parent)
+{
+    Presenter::Message message;
+    message.message = headline;
+    message.explanation = explanation;
+    message.parent = parent;
+    Presenter::instance().ShowMessage(message);
+}
+
+} // namespace
+
+// ---- The page of one domain ----------------------------------------------------------------
+
+void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool siteDetails, bool whois, bool thumbnail)
+{
+    try {
+        if (domainId == LastSelectedID && !force)
+            return;
+        if (thumbnail && FileCommands::FileIsOK(LastThumbnailFile))
+            LastThumbnailFile.Delete();
+        LastSelectedID = domainId;
+
+        const auto library = DBGlobals::MyDB;
+        if (!library)
+            return;
+        DetailsPageData::Domain domain;
+        switch (DetailsPageData::ReadDomain(*library, domainId, domain)) {
+        case DetailsPageData::Result::Failed:
+            Presenter::instance().Beep();
+            return;
+        case DetailsPageData::Result::Missing:
+            return;
+        case DetailsPageData::Result::Found:
+            break;
+        }
+        if (!URLFunctions::ValidURL(domain.domainUrl))
+            return;
+
+        if (!domain.neverUpdated && !refetch) {
+            ShowDetailsPage(domainId, domain);
+            return;
+        }
+        // The page waits for the data; the animator's Done shows it once the last result is in.
+        if (whois) {
+            TMRAnimateDisplayer()->AddDomainId(domainId);
+            ShellWhoisDetails()->AddSiteToCheck(domainId);
+        }
+        if (thumbnail) {
+            TMRAnimateDisplayer()->AddDomainId(domainId);
+            GetThumbnailPicture(domainId);
+        }
+        if (siteDetails) {
+            TMRAnimateDisplayer()->AddDomainId(domainId);
+            SEOSock()->GetSiteDetails(domain.domainUrl, domainId);
+        }
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("WNDMain.GetWebSiteDetails"));
+    }
+}
+
+void WNDMain::ShowDetailsPage(int id, const DetailsPageData::Domain &domain)
+{
+    const auto library = DBGlobals::MyDB;
+    DetailsTemplate::Values values = domain.values;
+    DetailsPageData::ReadLinksAndTags(*library, id, values);
+    values.trafficHost = Preferences::instance().Value(DetailsPageKeys::kTrafficDetailsHost);
+
+    const FolderItem previous = LastThumbnailFile;
+    const FolderItem screenshot =
+        mScreenshots->Write(DetailsPageData::ScreenshotPicture(domain.thumbnail, MGlobals::NoThumbnailPic));
+    if (!screenshot.IsNull()) {
+        values.screenshotUrl = QUrl::fromLocalFile(screenshot.NativePath()).toString(QUrl::FullyEncoded);
+        LastThumbnailFile = screenshot;
+    }
+    const QString page = DetailsTemplate::Fill(cNewTemplate, values);
+
+    Displayer()->InvalidateRow(Displayer()->GetIndexForDomainId(id));
+
+    CCDomainDetails *pane = CCDomainDetails1();
+    pane->ReadScrollPosition([pane = QPointer<CCDomainDetails>(pane), this](int y) {
+        if (pane)
+            ScrollPos = y;
+    });
+    TrackFocus();
+    tempfield()->setPlainText(page);
+    // The picture of the page before goes once the new page shows its own.
+    if (!previous.IsNull() && !(previous == LastThumbnailFile)) {
+        connect(
+            pane, &CCDomainDetails::DocumentLoaded, this, [previous] { QFile::remove(previous.NativePath()); },
+            Qt::SingleShotConnection);
+    }
+    pane->LoadPage(page, CurrentThemeFolderItem);
+}
+
+void WNDMain::GetThumbnailPicture(int domainId)
+{
+    WNDGetDomainThumb::instance()->GetThumbnail(this, domainId);
+}
+
+// ---- The default page and the themes -----------------------------------------------------
+
+void WNDMain::LoadDefaultHTML()
+{
+    // How far the loading came, for the trail of an error.
+    int step = 0;
+    try {
+        LastSelectedID = -1;
+        TrackFocus();
+        // A missing page has been reported by the lookup.
+        const FolderItem file = Resources::GetFile(QStringLiteral("default.html"));
+        step = 1;
+        if (!FileCommands::FileIsOK(file) || !file.IsReadable())
+            return;
+        step = 2;
+        QFile text(file.NativePath());
+        if (!text.open(QIODevice::ReadOnly))
+            return;
+        step = 3;
+        const QString page = QString::fromUtf8(text.readAll());
+        step = 5;
+        CCDomainDetails1()->LoadPage(page, file);
+        step = 7;
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("WNDMain.LoadDefaultHTML Line:") + QString::number(step));
+    }
+}
+
+FolderItem WNDMain::GetPlugInsFolder()
+{
+    return Resources::GetPluginsFolder();
+}
+
+void WNDMain::LoadThemes()
+{
+    try {
+        const FolderItem plugIns = GetPlugInsFolder();
+        const QString stored = Preferences::instance().Value(PreferenceKeys::kSelectedTheme);
+        if (!FileCommands::FileIsOK(plugIns)) {
+            ReportThemeFailure(int(ThemeFolders::Failure::NoPlugIns), true);
+            return;
+        }
+        const QList<ThemeFolders::Theme> themes = ThemeFolders::List(plugIns);
+        const QString family = QStringLiteral("ThemeThemes");
+        for (int n = 0; n < themes.size(); ++n) {
+            MenuItem *element = FamilyElement(family, n);
+            if (!element)
+                element = new ::ThemeThemes;
+            element->SetText(themes.at(n).displayName);
+            element->AutoEnable = true;
+            element->setTag(themes.at(n).name);
+            const bool chosen = element->text().compare(stored, Qt::CaseInsensitive) == 0;
+            element->SetChecked(chosen);
+            if (chosen) {
+                ThemeIndex = n;
+                GetTemplate(themes.at(n).name);
+            }
+        }
+        // A window opened again in the same run lists the themes once.
+        for (int n = std::max<int>(themes.size(), 1); MenuItem *extra = FamilyElement(family, n); ++n)
+            extra->Close();
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("WNDMain.LoadThemes"));
+    }
+}
+
+void WNDMain::GetTemplate(const QString &theme)
+{
+    try {
+        const FolderItem plugIns = GetPlugInsFolder();
+        // LoadThemes has said that the PlugIns folder is missing.
+        if (!FileCommands::FileIsOK(plugIns))
+            return;
+        const ThemeFolders::Template read = ThemeFolders::Read(plugIns, theme, true);
+        if (read.failure != ThemeFolders::Failure::None) {
+            ReportThemeFailure(int(read.failure), true);
+            return;
+        }
+        cNewTemplate = read.text;
+        CurrentThemeFolderItem = read.file;
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("WNDMain.GetTemplate"));
+    }
+}
+
+bool WNDMain::ThemeThemes(int index)
+{
+    try {
+        MenuItem *element = FamilyElement(QStringLiteral("ThemeThemes"), index);
+        const QString name = element ? element->Tag().toString() : QString();
+        const FolderItem plugIns = GetPlugInsFolder();
+        const ThemeFolders::Template read =
+            FileCommands::FileIsOK(plugIns) && name.isEmpty()
+                ? ThemeFolders::Template{ThemeFolders::Failure::NoThemeFolder, {}, {}}
+                : ThemeFolders::Read(plugIns, name, false);
+        if (read.failure != ThemeFolders::Failure::None) {
+            ReportThemeFailure(int(read.failure), false);
+            return false;
+        }
+        cNewTemplate = read.text;
+        CurrentThemeFolderItem = read.file;
+        ThemeIndex = index;
+        Preferences::instance().SetValue(PreferenceKeys::kSelectedTheme, name);
+        if (Displayer()->SelCount() == 1)
+            GetWebSiteDetails(int(Displayer()->GetDomainId(Displayer()->Listindex())), true, false, true, false, false);
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("WNDMain.ThemeThemes"));
+    }
+    return false;
+}
+
+void WNDMain::ReportThemeFailure(int failure, bool atStart)
+{
+    using namespace MainWindowTexts;
+    using ThemeFolders::Failure;
+    switch (Failure(failure)) {
+    case Failure::NoPlugIns:
+        atStart ? ShowMessage(kNoPlugInsAtStart(), kNoPlugInsAtStartExpl(), this)
+                : ShowMessage(kNoPlugIns(), kNoPlugInsExpl(), this);
+        break;
+    case Failure::NoThemeFolder:
+        atStart ? ShowMessage(kNoThemeFolderAtStart(), kNoThemeFolderAtStartExpl(), this)
+                : ShowMessage(kNoThemeFolder(), kNoThemeFolderExpl(), this);
+        break;
+    case Failure::NoTemplate:
+        atStart ? ShowMessage(kNoTemplateAtStart(), kNoTemplateAtStartExpl(), this)
+                : ShowMessage(kNoTemplate(), kNoTemplateExpl(), this);
+        break;
+    case Failure::Unreadable:
+        atStart ? ShowMessage(kUnreadableTemplateAtStart(), kUnreadableTemplateAtStartExpl(), this)
+                : ShowMessage(kUnreadableTemplate(), kUnreadableTemplateExpl(), this);
+        break;
+    case Failure::None:
+        break;
+    }
+}
+
+// The domain report is a later command's; it prints this pane's page.
 void WNDMain::ExportDomainReport() {}
-void WNDMain::TrackFocus() {}
-void WNDMain::AssignFocus() {}
+
+// ---- The focus across a page load ----------------------------------------------------------
+
+void WNDMain::TrackFocus()
+{
+    LastHadFocus = 0;
+    if (LSTLibrary()->HasFocus)
+        LastHadFocus = 1;
+    else if (Displayer()->HasFocus)
+        LastHadFocus = 2;
+    // The search field's own focus is not asked: a text in it stands for the typing going on.
+    else if (!SearchFieldToolbarItem1()->Text().isEmpty())
+        LastHadFocus = 3;
+}
+
+void WNDMain::AssignFocus()
+{
+    switch (LastHadFocus) {
+    case 1:
+        LSTLibrary()->setFocus(Qt::OtherFocusReason);
+        break;
+    case 2:
+        Displayer()->setFocus(Qt::OtherFocusReason);
+        break;
+    case 3:
+        SearchFieldToolbarItem1()->SetFocus();
+        SearchFieldToolbarItem1()->setSelStart(SearchFieldToolbarItem1()->Text().size());
+        break;
+    default:
+        break;
+    }
+}

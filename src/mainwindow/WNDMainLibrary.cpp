@@ -14,7 +14,6 @@
 #include "mainwindow/ControlCommands.h"
 #include "mainwindow/DomainLoading.h"
 #include "mainwindow/MainWindowTimers.h"
-#include "smartgroups/SmartGroupCommands.h"
 #include "viewer/TMRDomainAnimator.h"
 #include "windowing/SearchFieldToolbarItem.h"
 
@@ -194,13 +193,3 @@ void WNDMain::UpdateListing()
     else
         list->SetListIndex(cLibraryListbox::kLibraryRow);
 }
-
-void WNDMain::FilterDomains(const QString &) {}
-void WNDMain::CreateGroup(bool smart, bool edit)
-{
-    // A smart group is made and edited in the smart group sheet, which stores it through the list.
-    if (smart)
-        SmartGroupCommands::CreateGroup(*LSTLibrary(), edit);
-}
-
-void WNDMain::deleteSelectedSmartGroup() {}

@@ -100,6 +100,7 @@ void WNDMain::Open()
         LoadThemes();
         RecreateViewColumnsMenu();
 
+        MoveLibraryPasswordsToKeyring();
         LSTLibrary()->setFocus(Qt::OtherFocusReason);
         LSTLibrary()->SetListIndex(cLibraryListbox::kLibraryRow);
         LoadProgressWheel();

@@ -1,0 +1,123 @@
+#include "mainwindow/DetailsPageData.h"
+
+#include "app/StoredPicture.h"
+#include "database/cDB.h"
+#include "platform/Base64.h"
+#include "viewer/ImagePlayEffectsLibrary.h"
+#include "viewer/mGraphics.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <limits>
+
+namespace DetailsPageData {
+
+namespace {
+
+constexpr int kLinksShown = 10;
+constexpr int kScreenshotBox = 175;
+constexpr int kShadowRadius = 3;
+
+// A stored number as the page counts it: an empty or unreadable column is 0, a fraction is
+// dropped, and the value is held within a 32-bit integer.
+qint64 StoredInteger(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return 0;
+    constexpr double low = std::numeric_limits<qint32>::min();
+    constexpr double high = std::numeric_limits<qint32>::max();
+    return qint64(std::clamp(value, low, high));
+}
+
+} // namespace
+
+QString DomainUrl(const QString &storedName)
+{
+    return storedName.contains(QLatin1String("://")) ? storedName : QStringLiteral("http://") + storedName;
+}
+
+QDate StoredDate(const QString &text)
+{
+    return QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+}
+
+Result ReadDomain(cDB &library, qint64 id, Domain &domain)
+{
+    auto lock = library.Lock();
+    const RecordSetRef row = library.SQLSelect(QStringLiteral("SELECT * FROM domains WHERE domainId=? LIMIT 1"), {id});
+    if (!row)
+        return Result::Failed;
+    if (row->AtEnd())
+        return Result::Missing;
+
+    domain.domainName = row->Field(QStringLiteral("domainName"));
+    domain.domainUrl = DomainUrl(domain.domainName);
+    domain.neverUpdated = !StoredDate(row->Field(QStringLiteral("LastUpdated"))).isValid();
+    domain.thumbnail = row->Field(QStringLiteral("thumbnail")).toLatin1();
+
+    DetailsTemplate::Values &values = domain.values;
+    const auto number = [&row](const char *column) { return StoredInteger(row->Field(QLatin1String(column))); };
+    const auto text = [&row](const char *column) { return row->Field(QLatin1String(column)); };
+    const auto date = [&row](const char *column) { return StoredDate(row->Field(QLatin1String(column))); };
+    values.domainUrl = domain.domainUrl;
+    values.totalLinks = number("totalLinks");
+    values.totalTags = number("totalTags");
+    values.currentPageRank = number("currentPageRank");
+    values.currentAlexaRank = number("currentAlexaRank");
+    values.blogRank = number("blogRank");
+    values.inBoundLinksBlog = number("inBoundLinksBlog");
+    values.feedHits = number("fb_hits");
+    values.feedReach = number("fb_reach");
+    values.feedCirculation = number("fb_circulation");
+    values.blogUrl = text("blogUrl");
+    values.rssUrl = text("rssUrl");
+    values.atomUrl = text("atomUrl");
+    values.diggStories = text("diggStories");
+    values.pageDescription = text("pageDescription");
+    values.pageTitle = text("pageTitle");
+    values.registrar = text("registrar");
+    values.owner = text("Owner");
+    values.blogLastUpdate = date("blogLastUpdate");
+    values.expiring = date("Expiring");
+    values.created = date("Created");
+    return Result::Found;
+}
+
+void ReadLinksAndTags(cDB &library, qint64 id, DetailsTemplate::Values &values)
+{
+    auto lock = library.Lock();
+    values.backLinks.clear();
+    if (const RecordSetRef links =
+            library.SQLSelect(QStringLiteral("SELECT backClickLinkUrl, backLinkUrl FROM backLinks WHERE domainId=? LIMIT ?"),
+                              {id, kLinksShown})) {
+        for (; !links->AtEnd(); links->MoveNext())
+            values.backLinks.append({links->IdxField(1), links->IdxField(2)});
+    }
+    values.tags.clear();
+    // A negative total would lift the limit altogether.
+    const qint64 tagLimit = std::max<qint64>(values.totalTags, 0);
+    if (const RecordSetRef tags = library.SQLSelect(
+            QStringLiteral("SELECT tagName, count FROM tags WHERE domainId=? ORDER BY count DESC LIMIT ?"), {id, tagLimit})) {
+        for (; !tags->AtEnd(); tags->MoveNext())
+            values.tags.append({tags->IdxField(1), StoredInteger(tags->IdxField(2))});
+    }
+}
+
+QImage ScreenshotPicture(const QByteArray &thumbnailBase64, const QImage &placeholder)
+{
+    QImage picture;
+    if (!thumbnailBase64.trimmed().isEmpty()) {
+        const QImage thumbnail = StoredPicture::Decode(Base64::Decode(thumbnailBase64));
+        if (!thumbnail.isNull())
+            picture = ImagePlayEffectsLibrary::Shadow(thumbnail.convertToFormat(QImage::Format_ARGB32), kShadowRadius,
+                                                      0, 0, 1, 1, QColor(0, 0, 0));
+    }
+    if (picture.isNull())
+        picture = placeholder;
+    return mGraphics::ScaleAspectRatio(picture, kScreenshotBox, kScreenshotBox);
+}
+
+} // namespace DetailsPageData

@@ -1,0 +1,106 @@
+#include "mainwindow/MainWindowTexts.h"
+
+#include "app/Localizable.h"
+
+namespace MainWindowTexts {
+
+namespace {
+
+QString Text(const char *name, const char *english)
+{
+    return Localizable::Lookup("WNDMain", name, QString::fromUtf8(english));
+}
+
+} // namespace
+
+QString kNoPlugInsAtStart() { return Text("kNoPlugInsAtStart", "Cannot find plugins folder"); }
+QString kNoPlugInsAtStartExpl()
+{
+    return Text("kNoPlugInsAtStartExpl", "A plugins folder could not be found. You should download Sitemarq again.");
+}
+QString kNoThemeFolderAtStart() { return Text("kNoThemeFolderAtStart", "Could not find a theme folder."); }
+QString kNoThemeFolderAtStartExpl()
+{
+    return Text("kNoThemeFolderAtStartExpl",
+                "A theme could not be found. Go to the View menu and select your Theme from the Theme submenu.");
+}
+QString kNoTemplateAtStart() { return Text("kNoTemplateAtStart", "Could not find the theme index file."); }
+QString kNoTemplateAtStartExpl()
+{
+    return Text("kNoTemplateAtStartExpl",
+                "The index.html file within the Plugins folder of the Sitemarq bundle could not be found.");
+}
+QString kUnreadableTemplateAtStart() { return Text("kUnreadableTemplateAtStart", "Could not read the theme index file."); }
+QString kUnreadableTemplateAtStartExpl()
+{
+    return Text("kUnreadableTemplateAtStartExpl",
+                "The index.html file within the Plugins folder of the Sitemarq bundle could not be read.");
+}
+QString kNoPlugIns() { return Text("kNoPlugIns", "Could not find Plugins folder."); }
+QString kNoPlugInsExpl()
+{
+    return Text("kNoPlugInsExpl", "Your Plugins folder could not be found. It should be within the application bundle.");
+}
+QString kNoThemeFolder() { return Text("kNoThemeFolder", "Could not find theme folder."); }
+QString kNoThemeFolderExpl()
+{
+    return Text("kNoThemeFolderExpl", "Your Theme folder could not be found. It should be within the Plugins folder in "
+                                      "the application bundle.");
+}
+QString kNoTemplate() { return Text("kNoTemplate", "Could not find theme index file."); }
+QString kNoTemplateExpl()
+{
+    return Text("kNoTemplateExpl", "Your Theme index file could not be found. It should be within the Plugins folder in "
+                                   "the application bundle.");
+}
+QString kUnreadableTemplate() { return Text("kUnreadableTemplate", "Your Theme index file could not be read."); }
+QString kUnreadableTemplateExpl()
+{
+    return Text("kUnreadableTemplateExpl", "Your theme index file could not be opened to be read.");
+}
+
+QString kNotAWebAddress() { return Text("kNotAWebAddress", "This address does not open in the web browser."); }
+QString kNotAWebAddressExpl()
+{
+    return Text("kNotAWebAddressExpl", "Only web addresses beginning with http:// or https:// are opened. The stored "
+                                       "address is: ^0");
+}
+
+QString kDeleteButton() { return Text("kDeleteButton", "Delete"); }
+QString kRemoveButton() { return Text("kRemoveButton", "Remove"); }
+
+QString kImportFailed() { return Text("kImportFailed", "Error importing CSV File "); }
+QString kImportNoData()
+{
+    return Text("kImportNoData", "The CSV file could not be opened or did not contain any data.");
+}
+QString kImportLineFailed()
+{
+    return Text("kImportLineFailed", "Line ^0 of the file could not be stored, so nothing of the file was imported.\r\r^1");
+}
+QString kImportPasswordsNotStored() { return Text("kImportPasswordsNotStored", "Some FTP passwords were not stored."); }
+QString kImportPasswordsNotStoredExpl()
+{
+    return Text("kImportPasswordsNotStoredExpl",
+                "The domains were imported, but ^0 FTP password(s) could not be stored in the keyring. Enter them in "
+                "the Domain Information window.\r\r^1");
+}
+QString kExportFailed() { return Text("kExportFailed", "The CSV file could not be written."); }
+QString kExportFailedExpl()
+{
+    return Text("kExportFailedExpl", "Nothing was exported; an existing file of that name is unchanged.\r\r^0");
+}
+QString kSaveCSVPrompt() { return Text("kSaveCSVPrompt", "Save the CSV for domains to..."); }
+
+QString kPasswordsLeftInLibrary()
+{
+    return Text("kPasswordsLeftInLibrary", "Some FTP passwords are still kept in the library file.");
+}
+QString kPasswordsLeftInLibraryExpl()
+{
+    return Text("kPasswordsLeftInLibraryExpl",
+                "^0 FTP password(s) of this library could not be moved into the keyring and stay in the library "
+                "file until they can.\r\r^1");
+}
+
+} // namespace MainWindowTexts

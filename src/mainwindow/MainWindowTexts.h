@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// The texts the main window's commands show the user, each a localisable constant of the
+// "WNDMain" module with its English default. A message is a headline and an explanation.
+namespace MainWindowTexts {
+
+// Themes.
+QString kNoPlugInsAtStart();
+QString kNoPlugInsAtStartExpl();
+QString kNoThemeFolderAtStart();
+QString kNoThemeFolderAtStartExpl();
+QString kNoTemplateAtStart();
+QString kNoTemplateAtStartExpl();
+QString kUnreadableTemplateAtStart();
+QString kUnreadableTemplateAtStartExpl();
+QString kNoPlugIns();
+QString kNoPlugInsExpl();
+QString kNoThemeFolder();
+QString kNoThemeFolderExpl();
+QString kNoTemplate();
+QString kNoTemplateExpl();
+QString kUnreadableTemplate();
+QString kUnreadableTemplateExpl();
+
+// The browser commands.
+QString kNotAWebAddress();
+QString kNotAWebAddressExpl();
+
+// Deleting.
+QString kDeleteButton();
+QString kRemoveButton();
+
+// CSV files.
+QString kImportFailed();
+QString kImportNoData();
+QString kImportLineFailed();
+QString kImportPasswordsNotStored();
+QString kImportPasswordsNotStoredExpl();
+QString kExportFailed();
+QString kExportFailedExpl();
+QString kSaveCSVPrompt();
+
+// The FTP passwords an older library kept.
+QString kPasswordsLeftInLibrary();
+QString kPasswordsLeftInLibraryExpl();
+
+} // namespace MainWindowTexts

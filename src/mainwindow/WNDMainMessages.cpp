@@ -1,0 +1,119 @@
+// What other windows report to the main window as its Updater: a domain added, a domain saved, a
+// home-page thumbnail taken, and the thumbnail window done.
+
+#include "mainwindow/WNDMain.h"
+
+#include "app/MGlobals.h"
+#include "app/Presenter.h"
+#include "database/DBGlobals.h"
+#include "domaininfo/WNDDomainInfo.h"
+#include "mainwindow/DomainMessages.h"
+#include "sitedata/WNDGetDomainThumb.h"
+#include "viewer/TMRDomainAnimator.h"
+#include "whois/BatchDomainQuery.h"
+
+void WNDMain::DomainChanged(qint64 id, const cDisplayObjectRef &saved)
+{
+    DomainViewer *viewer = Displayer();
+    viewer->setFocus(Qt::OtherFocusReason);
+    const int index = viewer->GetIndexForDomainId(id);
+    const cDisplayObjectRef shown = viewer->GetObject(index);
+    // Also the answer to a failed save, which reports the id 0.
+    if (!shown || !saved) {
+        Presenter::instance().Beep();
+        return;
+    }
+
+    if (DomainMessages::SameName(*shown, *saved)) {
+        viewer->ChangeObjectDetails(index, saved);
+        return;
+    }
+
+    // A new name is a new site: what was known of the old one goes, and everything is fetched anew.
+    viewer->NoUpdate = true;
+    for (const char *key : {"Expiring", "Created", "registrar", "registrarUrl", "Owner"})
+        shown->EditProperty(QLatin1String(key), QString());
+    viewer->ChangeObjectDetails(index, saved);
+    if (const auto library = DBGlobals::MyDB)
+        library->UpdateDomain(shown);
+    if (viewer->HeadingIndex() < 1)
+        viewer->Sort();
+    viewer->NoUpdate = false;
+    viewer->RefreshDisplay();
+    viewer->ScrollToSelection();
+
+    if (DomainMessages::HasNoRegistration(*saved)) {
+        TMRAnimateDisplayer()->AddDomainId(qint32(id));
+        ShellWhoisDetails()->AddSiteToCheck(id);
+    }
+    GetWebSiteDetails(int(id), true, true, true, false, true);
+}
+
+void WNDMain::DomainAdded(const cDisplayObjectRef &domain)
+{
+    const auto library = DBGlobals::MyDB;
+    if (!domain || !library)
+        return;
+
+    cLibraryListbox *list = LSTLibrary();
+    // A smart group decides its own members, so the new domain is shown in the whole library.
+    bool withEffect = true;
+    if (list->ListIndex() == -1 || list->isSmartGroup(list->ListIndex())) {
+        list->SetListIndex(cLibraryListbox::kLibraryRow);
+        withEffect = false;
+    }
+
+    const QString name = DomainMessages::NewDomainName(domain.get());
+    qint64 id = 0;
+    {
+        auto lock = library->Lock();
+        DatabaseRecord record;
+        record.Column(QStringLiteral("domainName"), name);
+        library->InsertRecord(QStringLiteral("domains"), record);
+        if (library->LastErrorCode != 0) {
+            // The library has said why; nothing half-made is left behind or shown.
+            library->RollBackDB();
+            return;
+        }
+        id = library->LastRowID();
+        const int row = list->ListIndex();
+        const DomainGroupRef group = row > 0 ? list->GetGroup(row) : nullptr;
+        if (group && group->SQL.isEmpty())
+            library->AddDomainToGroup(id, group->ID);
+        // The new row is kept even when the group could not take it.
+        library->CommitDB();
+    }
+
+    DomainViewer *viewer = Displayer();
+    viewer->RemoveAllSelection();
+    domain->AddProperty(QStringLiteral("domainId"), qint32(id));
+    domain->AddProperty(QStringLiteral("domainName"), name);
+    domain->Selected = true;
+    viewer->AddObject(domain, withEffect);
+    viewer->AddToSelectedObjects(domain);
+    viewer->ScrollToSelection();
+
+    WNDDomainInfo::instance()->EditDomain(id, this);
+}
+
+void WNDMain::DomainThumbnail(const QImage &picture, qint64 id)
+{
+    if (!picture.isNull()) {
+        if (const auto library = DBGlobals::MyDB)
+            library->AssignPictureToDomain(picture, id);
+        if (const cDisplayObjectRef shown = Displayer()->GetObjectForDomainID(id)) {
+            // The drawing made from the old picture is made again.
+            shown->AddProperty(QStringLiteral("cache-data"), 0);
+            shown->AddProperty(QStringLiteral("thumbnail"), picture);
+            Displayer()->RefreshObject(shown);
+        }
+    }
+    TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+}
+
+void WNDMain::CloseDomainThumbnail()
+{
+    // Asking for a window that is gone would make a new one.
+    if (MGlobals::GetThumbPicWindowVisible)
+        WNDGetDomainThumb::instance()->Close();
+}

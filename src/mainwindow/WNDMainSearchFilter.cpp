@@ -1,0 +1,17 @@
+// The search field's narrowing: the chosen library entry loaded again with only the domains whose
+// name holds the search text.
+
+#include "mainwindow/WNDMain.h"
+
+#include "mainwindow/SearchFilter.h"
+
+void WNDMain::FilterDomains(const QString &text)
+{
+    // The loader keeps the search text while it loads a narrowed entry.
+    PreventFilter = true;
+    cLibraryListbox *list = LSTLibrary();
+    const int row = list->ListIndex();
+    const DomainGroupRef group = row > cLibraryListbox::kLibraryRow ? list->GetGroup(row) : nullptr;
+    list->mGroupSelected(SearchFilter::Statement(group, text));
+    PreventFilter = false;
+}

@@ -1,0 +1,666 @@
+// What the main window's commands decide without a window: the filled details page, what it reads
+// of a domain, its picture files, the themes, the search filter's statements and the messages
+// other windows post.
+
+#include "mainwindow/DetailsPageData.h"
+#include "mainwindow/DetailsScreenshots.h"
+#include "mainwindow/DetailsTemplate.h"
+#include "mainwindow/DomainMessages.h"
+#include "mainwindow/SearchFilter.h"
+#include "mainwindow/ThemeFolders.h"
+
+#include "FakePresenter.h"
+#include "TestHome.h"
+#include "app/MGlobals.h"
+#include "database/DomainLibrary.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(DetailsTemplate::Values)
+Q_DECLARE_METATYPE(ThemeFolders::Failure)
+Q_DECLARE_METATYPE(DomainMessages::Kind)
+
+namespace {
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+QString Fixture(const QString &name)
+{
+    return ReadText(QStringLiteral(SITEMARQ_TEST_DATA "/") + name);
+}
+
+// A domain whose every text is something a registry or a web site could have sent.
+DetailsTemplate::Values HostileDomain()
+{
+    DetailsTemplate::Values values;
+    values.domainUrl = QStringLiteral("http://example.test");
+    values.screenshotUrl = QStringLiteral("file:///cache/domainlibrarypicAbC123.png");
+    values.pageTitle = QStringLiteral("<script>alert('title')</script>");
+    values.pageDescription = QStringLiteral("\"Quoted\" & <b>bold</b> {%-DOMAIN-%}");
+    values.registrar = QStringLiteral("Registrar <Inc>");
+    values.expiring = QDate(2031, 3, 5);
+    values.created = QDate(1999, 12, 31);
+    values.currentPageRank = 5;
+    values.currentAlexaRank = 1234567;
+    values.totalLinks = 98765;
+    values.totalTags = 3;
+    values.diggStories = QStringLiteral("42");
+    values.trafficHost = QStringLiteral("traffic.test:8080");
+    values.backLinks = {{QStringLiteral("javascript:alert(1)"), QStringLiteral("<img src=x onerror=alert(1)>")},
+                        {QStringLiteral("https://links.test/a?b=1&c='2'"), QStringLiteral("links.test")},
+                        {QStringLiteral("http://plain.test/"), QStringLiteral("plain.test")}};
+    values.tags = {{QStringLiteral("<b>seo</b>"), 12}, {QStringLiteral("web"), 7}};
+    values.blogUrl = QStringLiteral("javascript:alert(2)");
+    values.rssUrl = QStringLiteral("javascript:alert(3)");
+    values.blogLastUpdate = QDate(2030, 1, 2);
+    values.blogRank = 1500;
+    values.feedHits = 2000000;
+    return values;
+}
+
+QString Filled(const QString &templateText, const DetailsTemplate::Values &values)
+{
+    return DetailsTemplate::Fill(templateText, values);
+}
+
+// A small JPEG file's base64 text, as the library stores a thumbnail.
+QByteArray StoredJpeg(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(0x33, 0x88, 0xcc));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    return data.toBase64();
+}
+
+void MakeFolder(const QString &path)
+{
+    QVERIFY(QDir().mkpath(path));
+}
+
+void MakeFile(const QString &path, const QByteArray &contents = "x")
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+} // namespace
+
+class TestCommandsLogic : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<FakePresenter> mPresenter;
+    std::unique_ptr<DomainLibrary> mLibrary;
+
+    DomainLibrary &library()
+    {
+        if (!mLibrary) {
+            mLibrary = std::make_unique<DomainLibrary>();
+            mLibrary->NewDB(QStringLiteral("Sitemarq Database"), FolderItem(mHome->dataHome()));
+        }
+        return *mLibrary;
+    }
+
+    qint64 addDomain(const QString &name, const QString &extraColumns = {}, const QString &extraValues = {})
+    {
+        const QString sql = QStringLiteral("INSERT INTO domains (domainName%1) VALUES (?%2)")
+                                .arg(extraColumns.isEmpty() ? QString() : QStringLiteral(",") + extraColumns,
+                                     extraValues.isEmpty() ? QString() : QStringLiteral(",") + extraValues);
+        library().SQLExecute(sql, {name});
+        library().CommitDB();
+        return library().LastRowID();
+    }
+
+    QStringList namesOf(const QString &statement)
+    {
+        QString sql = statement;
+        sql.replace(sql.indexOf(QLatin1Char('*')), 1, QStringLiteral("domains.domainName"));
+        QStringList names;
+        const RecordSetRef rows = library().SQLSelectReadOnly(sql);
+        if (!rows)
+            return {QStringLiteral("failed: ") + sql};
+        for (; !rows->AtEnd(); rows->MoveNext())
+            names << rows->IdxField(1);
+        names.sort();
+        return names;
+    }
+
+private slots:
+    void initTestCase() { MGlobals::SetColumnHeaders(); }
+
+    void init()
+    {
+        mHome = std::make_unique<TestHome>();
+        mPresenter = std::make_unique<FakePresenter>();
+    }
+
+    void cleanup()
+    {
+        mLibrary.reset();
+        mPresenter.reset();
+        mHome.reset();
+    }
+
+    // ---- Filling the template ----
+
+    void fill_fixtureDomain_equalsTheGoldenPage()
+    {
+        const QString page = Filled(Fixture(QStringLiteral("details-template.html")), HostileDomain());
+        QCOMPARE(page, Fixture(QStringLiteral("details-golden.html")));
+    }
+
+    void fill_hostileValues_stayTextAndLinksGoOnlyToTheWeb()
+    {
+        const QString page = Filled(Fixture(QStringLiteral("details-template.html")), HostileDomain());
+        QVERIFY(!page.contains(QLatin1String("<script")));
+        QVERIFY(!page.contains(QLatin1String("<img src=x")));
+        QVERIFY(!page.contains(QLatin1String("<b>")));
+        // Every address of the page is a web address, the screenshot's file, or nowhere.
+        static const QRegularExpression attribute(QStringLiteral("(?:href|src)=['\"]([^'\"]*)['\"]"));
+        for (auto it = attribute.globalMatch(page); it.hasNext();) {
+            const QString address = it.next().captured(1);
+            if (address.startsWith(QLatin1String("{%-")))
+                continue; // a placeholder filled only at its first place
+            QVERIFY2(address == QLatin1String("#") || address.startsWith(QLatin1String("http://"))
+                         || address.startsWith(QLatin1String("https://")) || address.startsWith(QLatin1String("file:///")),
+                     qPrintable(address));
+        }
+        QVERIFY(page.contains(QLatin1String("&lt;script&gt;alert(&#39;title&#39;)&lt;/script&gt;")));
+        QVERIFY(page.contains(QLatin1String("<a href='#'>&lt;img src=x onerror=alert(1)&gt;</a>")));
+        QVERIFY(page.contains(QLatin1String("<a href='https://links.test/a?b=1&amp;c=&#39;2&#39;'>links.test</a>")));
+    }
+
+    void fill_firstPlaceholderOnly_butEveryAddressOfTheDomain()
+    {
+        const DetailsTemplate::Values values = HostileDomain();
+        const QString page = Filled(QStringLiteral("{%-PAGERANK-%}|{%-PAGERANK-%}|{%-DOMAIN-%}|{%-DOMAIN-%}|"
+                                                   "{%-SERVERSTATUS-%}|{%-SERVERSTATUS-%}|{%-BLOG-RSS-%}|{%-BLOG-RSS-%}"),
+                                    values);
+        QCOMPARE(page, QStringLiteral("5|{%-PAGERANK-%}|http://example.test|http://example.test||{%-SERVERSTATUS-%}|"
+                                      "javascript:alert(3)|javascript:alert(3)"));
+    }
+
+    void fill_aValueHoldingAPlaceholder_staysThatText()
+    {
+        DetailsTemplate::Values values;
+        values.domainUrl = QStringLiteral("http://example.test");
+        values.pageTitle = QStringLiteral("{%-DOMAIN-%}{%-PAGERANK-%}");
+        QCOMPARE(Filled(QStringLiteral("{%-TITLE-%} {%-DOMAIN-%} {%-PAGERANK-%}"), values),
+                 QStringLiteral("{%-DOMAIN-%}{%-PAGERANK-%} http://example.test 0"));
+    }
+
+    void fill_emptyAndOddValues_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<DetailsTemplate::Values>("values");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *templateText, DetailsTemplate::Values values,
+                            const char *expected) {
+            values.domainUrl = values.domainUrl.isEmpty() ? QStringLiteral("http://example.test") : values.domainUrl;
+            QTest::newRow(name) << QString::fromUtf8(templateText) << values << QString::fromUtf8(expected);
+        };
+        DetailsTemplate::Values v;
+        row("no dates", "{%-EXPIRING-%} {%-CREATED-%} {%-BLOGUPDATED-%}", v, "Unknown Unknown Unknown");
+        row("no description, no title", "[{%-DESCRIPTION-%}][{%-TITLE-%}]", v, "[No Description Available][]");
+        row("no registrar", "{%-REGISTRAR-%}/{%-OWNER-%}", v, "Unknown/Unknown");
+        row("no feed", "{%-BLOG-RSS-%} <a href=\"{%-BLOG-RSS-%}\">", v, "Unknown <a href=\"#\">");
+        row("no blog", "{%-BLOGURL-%}", v, "http://");
+        row("no traffic host", "<a href='{%-ALEXAURL-%}'>", v, "<a href='#'>");
+        row("zeros", "{%-TOTALLINKS-%} {%-ALEXARANK-%} {%-FEED-HITS-%} {%-DIGG-COUNT-%}|", v, "0 0 0 |");
+        v.currentPageRank = -1;
+        row("page rank below zero", "{%-PAGERANK-%}", v, "0");
+        v = {};
+        v.atomUrl = QStringLiteral("https://example.test/atom");
+        row("atom when no rss", "{%-BLOG-RSS-%}", v, "https://example.test/atom");
+        v.rssUrl = QStringLiteral("https://example.test/rss");
+        row("rss first", "{%-BLOG-RSS-%}", v, "https://example.test/rss");
+        v = {};
+        v.blogUrl = QStringLiteral("blog.example.test");
+        row("blog without scheme", "{%-BLOGURL-%}", v, "http://blog.example.test");
+        v.blogUrl = QStringLiteral("HTTP://Blog.example.test");
+        row("blog scheme in capitals", "{%-BLOGURL-%}", v, "HTTP://Blog.example.test");
+        v = {};
+        v.totalLinks = 1234567890;
+        v.currentAlexaRank = 999;
+        row("grouped numbers", "{%-TOTALLINKS-%} {%-ALEXARANK-%}", v, "1,234,567,890 999");
+        v = {};
+        v.domainUrl = QStringLiteral("http://www.shop.example.test/a b");
+        v.trafficHost = QStringLiteral("traffic.test");
+        row("traffic link", "<a href='{%-ALEXAURL-%}'>",  v,
+            "<a href='http://traffic.test/data/details/traffic_details?url=shop.example.test'>");
+        v = {};
+        row("lower-case placeholder", "{%-pagerank-%} {%-Blog-Links-%}", v, "0 0");
+        row("unknown placeholder stays", "{%-NOSUCH-%} {%-PAGERANK", v, "{%-NOSUCH-%} {%-PAGERANK");
+    }
+    void fill_emptyAndOddValues()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(DetailsTemplate::Values, values);
+        QFETCH(QString, expected);
+        QCOMPARE(Filled(templateText, values), expected);
+    }
+
+    void fill_linksAndTags_inOrderThenNA()
+    {
+        DetailsTemplate::Values values;
+        values.domainUrl = QStringLiteral("http://example.test");
+        for (int i = 0; i < 3; ++i)
+            values.backLinks.append({QStringLiteral("http://l%1.test/").arg(i), QStringLiteral("l%1").arg(i)});
+        for (int i = 0; i < 15; ++i)
+            values.tags.append({QStringLiteral("t%1").arg(i), 100 - i});
+        values.tags[1].name = QString(20, QLatin1Char('a')) + QStringLiteral("MIDDLE") + QString(19, QLatin1Char('z'));
+
+        QString templateText;
+        for (int k = 0; k < 10; ++k)
+            templateText += QStringLiteral("[{%-TOPLINK%1-%}]").arg(k);
+        QString expected;
+        for (int k = 0; k < 3; ++k)
+            expected += QStringLiteral("[<a href='http://l%1.test/'>l%1</a>]").arg(k);
+        for (int k = 3; k < 10; ++k)
+            expected += QStringLiteral("[N/A]");
+        QCOMPARE(Filled(templateText, values), expected);
+
+        const auto tag = [](const QString &name, int count) {
+            return name + QStringLiteral("<div style='float:right;padding-right:5px'>(%1)</div>").arg(count);
+        };
+        QCOMPARE(Filled(QStringLiteral("{%-TOPTAG0-%}|{%-TOPTAG1-%}|{%-TOPTAG14-%}|{%-TOPTAG15-%}"), values),
+                 tag(QStringLiteral("t0"), 100) + QLatin1Char('|')
+                     + tag(QString(20, QLatin1Char('a')) + QStringLiteral("...") + QStringLiteral("E")
+                               + QString(19, QLatin1Char('z')),
+                           99)
+                     + QLatin1Char('|') + tag(QStringLiteral("t14"), 86) + QStringLiteral("|{%-TOPTAG15-%}"));
+
+        values.tags.clear();
+        QCOMPARE(Filled(QStringLiteral("{%-TOPTAG0-%}|{%-TOPTAG9-%}|{%-TOPTAG10-%}"), values),
+                 QStringLiteral("N/A|N/A|{%-TOPTAG10-%}"));
+    }
+
+    void safeHref_onlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("http") << "http://example.test/a" << "http://example.test/a";
+        QTest::newRow("https in capitals") << "HTTPS://Example.test/" << "https://example.test/";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "#";
+        QTest::newRow("JavaScript with blanks") << "  JavaScript:alert(1)" << "#";
+        QTest::newRow("data") << "data:text/html,<script>" << "#";
+        QTest::newRow("file") << "file:///etc/passwd" << "#";
+        QTest::newRow("no host") << "http:///x" << "#";
+        QTest::newRow("relative") << "Unknown" << "#";
+        QTest::newRow("quote inside") << "http://example.test/'onmouseover='x" << "http://example.test/&#39;onmouseover=&#39;x";
+    }
+    void safeHref_onlyWebAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        QCOMPARE(DetailsTemplate::SafeHref(address), expected);
+    }
+
+    void groupedNumber_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0") << qint64(0) << "0";
+        QTest::newRow("999") << qint64(999) << "999";
+        QTest::newRow("1000") << qint64(1000) << "1,000";
+        QTest::newRow("123456789012") << qint64(123456789012) << "123,456,789,012";
+        QTest::newRow("-1234") << qint64(-1234) << "-1,234";
+        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << "-9,223,372,036,854,775,808";
+    }
+    void groupedNumber()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, expected);
+        QCOMPARE(DetailsTemplate::GroupedNumber(value), expected);
+    }
+
+    // ---- What the page reads of a domain ----
+
+    void readDomain_readsTheRowAsThePageShowsIt()
+    {
+        const qint64 id = addDomain(
+            QStringLiteral("example.test"),
+            QStringLiteral("LastUpdated,totalLinks,totalTags,currentPageRank,currentAlexaRank,Expiring,Created,pageTitle,"
+                           "pageDescription,rssUrl,registrar,fb_hits"),
+            QStringLiteral("'2030-01-01','1234.9','',-1,'x','2031-03-05','not a date','Title','Description',"
+                           "'https://example.test/rss','Registrar','99999999999'"));
+        DetailsPageData::Domain domain;
+        QCOMPARE(DetailsPageData::ReadDomain(library(), id, domain), DetailsPageData::Result::Found);
+        QCOMPARE(domain.domainUrl, QStringLiteral("http://example.test"));
+        QVERIFY(!domain.neverUpdated);
+        QCOMPARE(domain.values.totalLinks, qint64(1234));
+        QCOMPARE(domain.values.totalTags, qint64(0));
+        QCOMPARE(domain.values.currentPageRank, qint64(-1));
+        QCOMPARE(domain.values.currentAlexaRank, qint64(0));
+        QCOMPARE(domain.values.expiring, QDate(2031, 3, 5));
+        QVERIFY(!domain.values.created.isValid());
+        QCOMPARE(domain.values.pageTitle, QStringLiteral("Title"));
+        QCOMPARE(domain.values.rssUrl, QStringLiteral("https://example.test/rss"));
+        QCOMPARE(domain.values.registrar, QStringLiteral("Registrar"));
+        // Held within a 32-bit integer, as the page counts.
+        QCOMPARE(domain.values.feedHits, qint64(2147483647));
+    }
+
+    void readDomain_neverUpdated_data()
+    {
+        QTest::addColumn<QString>("lastUpdated");
+        QTest::addColumn<bool>("never");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("not a date") << "soon" << true;
+        QTest::newRow("date") << "2030-01-01" << false;
+        QTest::newRow("date and time") << "2030-01-01 10:00:00" << false;
+    }
+    void readDomain_neverUpdated()
+    {
+        QFETCH(QString, lastUpdated);
+        QFETCH(bool, never);
+        const qint64 id = addDomain(QStringLiteral("http://example.test"));
+        library().SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=? WHERE domainId=?"), {lastUpdated, id});
+        library().CommitDB();
+        DetailsPageData::Domain domain;
+        QCOMPARE(DetailsPageData::ReadDomain(library(), id, domain), DetailsPageData::Result::Found);
+        QCOMPARE(domain.domainUrl, QStringLiteral("http://example.test"));
+        QCOMPARE(domain.neverUpdated, never);
+    }
+
+    void readDomain_missingRowOrFailedQuery()
+    {
+        DetailsPageData::Domain domain;
+        QCOMPARE(DetailsPageData::ReadDomain(library(), 4711, domain), DetailsPageData::Result::Missing);
+        QVERIFY(mPresenter->messages.isEmpty());
+        library().SQLExecute(QStringLiteral("ALTER TABLE domains RENAME TO gone"));
+        library().CommitDB();
+        QCOMPARE(DetailsPageData::ReadDomain(library(), 1, domain), DetailsPageData::Result::Failed);
+        QCOMPARE(mPresenter->messages.size(), 1);
+    }
+
+    void readLinksAndTags_tenLinksInStoredOrder_tagsByCountUpToTheTotal_data()
+    {
+        QTest::addColumn<int>("totalTags");
+        QTest::addColumn<QStringList>("tags");
+        QTest::newRow("no total") << 0 << QStringList();
+        QTest::newRow("total below the rows") << 2 << QStringList({"most", "middle"});
+        QTest::newRow("total above the rows") << 25 << QStringList({"most", "middle", "least"});
+        QTest::newRow("negative total") << -1 << QStringList();
+    }
+    void readLinksAndTags_tenLinksInStoredOrder_tagsByCountUpToTheTotal()
+    {
+        QFETCH(int, totalTags);
+        QFETCH(QStringList, tags);
+        const qint64 id = addDomain(QStringLiteral("http://example.test"));
+        const qint64 other = addDomain(QStringLiteral("http://other.test"));
+        for (int i = 12; i > 0; --i)
+            library().SQLExecute(QStringLiteral("INSERT INTO backLinks (domainId, backLinkUrl, backClickLinkUrl) "
+                                                "VALUES (?, ?, ?)"),
+                                 {id, QStringLiteral("link%1").arg(i), QStringLiteral("http://l%1.test/").arg(i)});
+        library().SQLExecute(QStringLiteral("INSERT INTO backLinks (domainId, backLinkUrl, backClickLinkUrl) VALUES (?, 'x', 'x')"),
+                             {other});
+        for (const auto &[name, count] : {std::pair{"middle", 5}, {"least", 1}, {"most", 9}})
+            library().SQLExecute(QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (?, ?, ?)"),
+                                 {id, QString::fromLatin1(name), count});
+        library().CommitDB();
+
+        DetailsTemplate::Values values;
+        values.totalTags = totalTags;
+        DetailsPageData::ReadLinksAndTags(library(), id, values);
+        QCOMPARE(values.backLinks.size(), 10);
+        QCOMPARE(values.backLinks.first().url, QStringLiteral("link12"));
+        QCOMPARE(values.backLinks.first().clickUrl, QStringLiteral("http://l12.test/"));
+        QCOMPARE(values.backLinks.last().url, QStringLiteral("link3"));
+        QStringList names;
+        for (const DetailsTemplate::Tag &tag : values.tags)
+            names << tag.name;
+        QCOMPARE(names, tags);
+    }
+
+    void screenshotPicture_shadowedThumbnailOrPlaceholder_fitIn175()
+    {
+        QImage placeholder(280, 186, QImage::Format_ARGB32);
+        placeholder.fill(Qt::red);
+        const QImage shadowed = DetailsPageData::ScreenshotPicture(StoredJpeg({280, 186}), placeholder);
+        QCOMPARE(shadowed.width(), 175);
+        QVERIFY(shadowed.height() < 175);
+        // The shadow fades into the page at the corners; the picture itself is opaque.
+        QVERIFY(qAlpha(shadowed.pixel(0, 0)) < 128);
+        QCOMPARE(qAlpha(shadowed.pixel(shadowed.width() / 2, shadowed.height() / 2)), 255);
+
+        for (const QByteArray &stored : {QByteArray(), QByteArray("bm90IGEgcGljdHVyZQ==")}) {
+            const QImage shown = DetailsPageData::ScreenshotPicture(stored, placeholder);
+            QCOMPARE(shown.size(), QSize(175, 116));
+            QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::red));
+        }
+        // A small thumbnail is never enlarged.
+        QVERIFY(DetailsPageData::ScreenshotPicture(StoredJpeg({40, 30}), placeholder).width() < 60);
+    }
+
+    // ---- The page's picture files ----
+
+    void screenshots_eachPageItsOwnFile_allGoAtTheEnd()
+    {
+        QTemporaryDir folder;
+        MakeFile(folder.filePath(QStringLiteral("domainlibrarypicOLD123.png")));
+        MakeFile(folder.filePath(QStringLiteral("keep.png")));
+        QImage picture(20, 10, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        QString first;
+        QString second;
+        {
+            DetailsScreenshots screenshots([&folder] { return FolderItem(folder.path()); });
+            first = screenshots.Write(picture).NativePath();
+            second = screenshots.Write(picture).NativePath();
+            QVERIFY(!first.isEmpty() && !second.isEmpty());
+            QVERIFY(first != second);
+            QVERIFY(QFileInfo(first).fileName().startsWith(QLatin1String("domainlibrarypic")));
+            QCOMPARE(QImage(first).size(), QSize(20, 10));
+            // Only the user may read them.
+            QCOMPARE(QFile::permissions(first) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        }
+        QVERIFY(!QFile::exists(first));
+        QVERIFY(!QFile::exists(second));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("domainlibrarypicOLD123.png"))));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("keep.png"))));
+    }
+
+    void screenshots_withoutAFolder_writeNothing()
+    {
+        DetailsScreenshots screenshots([] { return FolderItem(); });
+        QImage picture(20, 10, QImage::Format_ARGB32);
+        QVERIFY(screenshots.Write(picture).IsNull());
+    }
+
+    // ---- Themes ----
+
+    void themes_onlyVisibleFoldersAreListed()
+    {
+        QTemporaryDir plugIns;
+        for (const char *folder : {"default", "Night", ".hidden", "Empty"})
+            MakeFolder(plugIns.filePath(QLatin1String(folder)));
+        MakeFile(plugIns.filePath(QStringLiteral("readme.txt")));
+        MakeFile(plugIns.filePath(QStringLiteral("default/index.html")));
+        QStringList names;
+        for (const ThemeFolders::Theme &theme : ThemeFolders::List(FolderItem(plugIns.path())))
+            names << theme.name;
+        names.sort();
+        QCOMPARE(names, QStringList({"Empty", "Night", "default"}));
+        QVERIFY(ThemeFolders::List(FolderItem(plugIns.filePath(QStringLiteral("missing")))).isEmpty());
+    }
+
+    void themes_readTemplate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fallBack");
+        QTest::addColumn<ThemeFolders::Failure>("failure");
+        QTest::addColumn<QString>("text");
+        using F = ThemeFolders::Failure;
+        QTest::newRow("chosen theme") << "Night" << false << F::None << "night";
+        QTest::newRow("empty name means default") << "" << false << F::None << "default";
+        QTest::newRow("missing theme falls back") << "Gone" << true << F::None << "default";
+        QTest::newRow("missing theme, no fall back") << "Gone" << false << F::NoThemeFolder << "";
+        QTest::newRow("folder without template") << "Empty" << true << F::NoTemplate << "";
+        QTest::newRow("template that is a folder") << "Odd" << true << F::Unreadable << "";
+        QTest::newRow("a name that leaves the folder") << "../outside" << false << F::NoThemeFolder << "";
+    }
+    void themes_readTemplate()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fallBack);
+        QFETCH(ThemeFolders::Failure, failure);
+        QFETCH(QString, text);
+        QTemporaryDir root;
+        const QString plugIns = root.filePath(QStringLiteral("PlugIns"));
+        for (const char *folder : {"PlugIns/default", "PlugIns/Night", "PlugIns/Empty", "PlugIns/Odd/index.html", "outside"})
+            MakeFolder(root.filePath(QLatin1String(folder)));
+        MakeFile(plugIns + QStringLiteral("/default/index.html"), "default");
+        MakeFile(plugIns + QStringLiteral("/Night/index.html"), "night");
+        MakeFile(root.filePath(QStringLiteral("outside/index.html")), "outside");
+
+        const ThemeFolders::Template read = ThemeFolders::Read(FolderItem(plugIns), name, fallBack);
+        QCOMPARE(read.failure, failure);
+        QCOMPARE(read.text, text);
+        if (failure == ThemeFolders::Failure::None)
+            QCOMPARE(read.file.Name(), QStringLiteral("index.html"));
+        QCOMPARE(ThemeFolders::Read(FolderItem(root.filePath(QStringLiteral("none"))), name, fallBack).failure,
+                 ThemeFolders::Failure::NoPlugIns);
+    }
+
+    // ---- The search filter ----
+
+    void searchFilter_statementForEachKindOfEntry_data()
+    {
+        QTest::addColumn<QString>("groupSql");
+        QTest::addColumn<qint64>("groupId");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString plain = QStringLiteral(
+            "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups ON "
+            "groupRelations.groupId=groups.groupID  WHERE groups.groupID =7");
+        QTest::newRow("library, no text") << "-" << qint64(0) << "" << "SELECT *  FROM domains";
+        QTest::newRow("library") << "-" << qint64(0) << "shop" << "SELECT *  FROM domains WHERE domainName LIKE '%shop%'";
+        QTest::newRow("library, quote and NUL") << "-" << qint64(0) << QStringLiteral("o'b") + QChar(0) + "'"
+                                                << "SELECT *  FROM domains WHERE domainName LIKE '%o''b''%'";
+        QTest::newRow("plain group, no text") << "" << qint64(7) << "" << plain;
+        QTest::newRow("plain group") << "" << qint64(7) << "a'b"
+                                     << plain + " AND domains.domainName LIKE '%a''b%'";
+        QTest::newRow("smart group, no text") << "SELECT * FROM Domains WHERE a=1 OR b=2" << qint64(3) << ""
+                                              << "SELECT * FROM Domains WHERE a=1 OR b=2";
+        QTest::newRow("smart group") << "SELECT * FROM Domains WHERE a=1 OR b=2" << qint64(3) << "x"
+                                     << "SELECT * FROM Domains WHERE (a=1 OR b=2) AND domains.domainName LIKE '%x%'";
+        QTest::newRow("smart group, where in lower case") << "select * from domains where a=1" << qint64(3) << "x"
+                                                          << "select * from domains where (a=1) AND domains.domainName LIKE '%x%'";
+        QTest::newRow("smart group without condition") << "SELECT * FROM Domains" << qint64(3) << "x"
+                                                       << "SELECT * FROM Domains WHERE domains.domainName LIKE '%x%'";
+    }
+    void searchFilter_statementForEachKindOfEntry()
+    {
+        QFETCH(QString, groupSql);
+        QFETCH(qint64, groupId);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        std::shared_ptr<DomainGroup> group;
+        if (groupSql != QLatin1String("-")) {
+            group = std::make_shared<DomainGroup>(QStringLiteral("Group"), !groupSql.isEmpty(), groupSql);
+            group->ID = groupId;
+        }
+        QCOMPARE(SearchFilter::Statement(group, text), expected);
+    }
+
+    void searchFilter_narrowsEachKindOfEntryInTheLibrary()
+    {
+        const qint64 quoted = addDomain(QStringLiteral("http://it's.example"));
+        const qint64 alpha = addDomain(QStringLiteral("http://alpha.example"));
+        addDomain(QStringLiteral("http://beta.example"));
+        addDomain(QStringLiteral("http://gamma.test"));
+        library().SQLExecute(QStringLiteral("INSERT INTO groups (groupName, groupSql) VALUES ('Mine', '')"));
+        const qint64 groupId = library().LastRowID();
+        for (const qint64 id : {quoted, alpha})
+            library().SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) VALUES (?, ?)"), {groupId, id});
+        library().CommitDB();
+
+        auto plain = std::make_shared<DomainGroup>(QStringLiteral("Mine"), false, QString());
+        plain->ID = groupId;
+        // Matches any of its conditions: the text narrows all of them.
+        auto smart = std::make_shared<DomainGroup>(
+            QStringLiteral("Any"), true,
+            QStringLiteral("SELECT * FROM Domains WHERE domainName LIKE '%beta%' OR domainName LIKE '%alpha%'"));
+
+        QCOMPARE(namesOf(SearchFilter::Statement(nullptr, QStringLiteral("EXAMPLE"))),
+                 QStringList({"http://alpha.example", "http://beta.example", "http://it's.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(nullptr, QStringLiteral("it's"))), QStringList({"http://it's.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(nullptr, QStringLiteral("'; DROP TABLE domains; --"))), QStringList());
+        QCOMPARE(namesOf(SearchFilter::Statement(plain, QStringLiteral("a"))),
+                 QStringList({"http://alpha.example", "http://it's.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(plain, QStringLiteral("'s"))), QStringList({"http://it's.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(smart, QStringLiteral("beta"))), QStringList({"http://beta.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(smart, QStringLiteral("example"))),
+                 QStringList({"http://alpha.example", "http://beta.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(smart, QString())),
+                 QStringList({"http://alpha.example", "http://beta.example"}));
+        QCOMPARE(namesOf(QStringLiteral("SELECT * FROM domains")).size(), 4);
+    }
+
+    // ---- Messages from other windows ----
+
+    void messages_parse_data()
+    {
+        QTest::addColumn<QVariant>("message");
+        QTest::addColumn<DomainMessages::Kind>("kind");
+        using K = DomainMessages::Kind;
+        QTest::newRow("domainchanged") << QVariant("domainchanged") << K::DomainChanged;
+        QTest::newRow("DOMAINADDED") << QVariant("DOMAINADDED") << K::DomainAdded;
+        QTest::newRow("DomainThumbnail") << QVariant("domainthumbnail") << K::DomainThumbnail;
+        QTest::newRow("CloseDomainThumbnail") << QVariant("CloseDomainThumbnail") << K::CloseDomainThumbnail;
+        QTest::newRow("DomainError") << QVariant("DomainError") << K::Ignored;
+        QTest::newRow("unknown") << QVariant("domainadded ") << K::Ignored;
+        QTest::newRow("nothing") << QVariant() << K::Ignored;
+    }
+    void messages_parse()
+    {
+        QFETCH(QVariant, message);
+        QFETCH(DomainMessages::Kind, kind);
+        QCOMPARE(DomainMessages::Parse(message), kind);
+    }
+
+    void messages_namesAndRegistration()
+    {
+        cDisplayObject empty;
+        QCOMPARE(DomainMessages::NewDomainName(&empty), QStringLiteral("Enter Domain Name"));
+        QCOMPARE(DomainMessages::NewDomainName(nullptr), QStringLiteral("Enter Domain Name"));
+        cDisplayObject named;
+        named.AddProperty(QStringLiteral("DomainName"), QStringLiteral("Shop.Example"));
+        QCOMPARE(DomainMessages::NewDomainName(&named), QStringLiteral("Shop.Example"));
+
+        cDisplayObject saved;
+        saved.AddProperty(QStringLiteral("domainName"), QStringLiteral("shop.example"));
+        QVERIFY(DomainMessages::SameName(named, saved));
+        saved.AddProperty(QStringLiteral("domainName"), QStringLiteral("shop2.example"));
+        QVERIFY(!DomainMessages::SameName(named, saved));
+
+        QVERIFY(DomainMessages::HasNoRegistration(saved));
+        saved.AddProperty(QStringLiteral("registrar"), QString());
+        QVERIFY(DomainMessages::HasNoRegistration(saved));
+        saved.AddProperty(QStringLiteral("Created"), QDate(2001, 2, 3));
+        QVERIFY(!DomainMessages::HasNoRegistration(saved));
+
+        QVERIFY(!DomainMessages::DisplayObject(QVariant(QStringLiteral("x"))));
+        const auto object = std::make_shared<cDisplayObject>();
+        QCOMPARE(DomainMessages::DisplayObject(QVariant::fromValue(object)), object);
+    }
+};
+
+QTEST_MAIN(TestCommandsLogic)
+#include "TestCommandsLogic.moc"

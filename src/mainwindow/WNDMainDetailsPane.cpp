@@ -167,6 +167,16 @@ FolderItem WNDMain::GetPlugInsFolder()
 void WNDMain::LoadThemes()
 {
     try {
+        const QString family = QStringLiteral("ThemeThemes");
+        // The submenu starts from its one placeholder, also for a window opened again in a run.
+        for (int n = 1; MenuItem *extra = FamilyElement(family, n); ++n)
+            extra->Close();
+        if (MenuItem *first = FamilyElement(family, 0)) {
+            first->SetText(QStringLiteral("Themes"));
+            first->setTag(QVariant());
+            first->SetChecked(false);
+        }
+
         const FolderItem plugIns = GetPlugInsFolder();
         const QString stored = Preferences::instance().Value(PreferenceKeys::kSelectedTheme);
         if (!FileCommands::FileIsOK(plugIns)) {
@@ -174,9 +184,8 @@ void WNDMain::LoadThemes()
             return;
         }
         const QList<ThemeFolders::Theme> themes = ThemeFolders::List(plugIns);
-        const QString family = QStringLiteral("ThemeThemes");
         for (int n = 0; n < themes.size(); ++n) {
-            MenuItem *element = FamilyElement(family, n);
+            MenuItem *element = n == 0 ? FamilyElement(family, 0) : nullptr;
             if (!element)
                 element = new ::ThemeThemes;
             element->SetText(themes.at(n).displayName);
@@ -189,9 +198,6 @@ void WNDMain::LoadThemes()
                 GetTemplate(themes.at(n).name);
             }
         }
-        // A window opened again in the same run lists the themes once.
-        for (int n = std::max<int>(themes.size(), 1); MenuItem *extra = FamilyElement(family, n); ++n)
-            extra->Close();
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("WNDMain.LoadThemes"));
     }

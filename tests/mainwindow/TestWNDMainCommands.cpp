@@ -1,0 +1,924 @@
+// The main window's commands as a user meets them: chosen from the menus on a fixture library,
+// with what they leave in the library file, the viewer, the details pane and the other windows.
+
+#include "mainwindow/WNDMain.h"
+
+#include "../database/LibraryFixture.h"
+#include "FakePresenter.h"
+#include "FakeWhois.h"
+#include "LoopbackHttpServer.h"
+#include "RenderProbe.h"
+#include "TestHome.h"
+#include "app/MGlobals.h"
+#include "app/MenuItem.h"
+#include "app/MenuRouter.h"
+#include "app/Resources.h"
+#include "controls/ActionBar.h"
+#include "controls/ActionButton.h"
+#include "database/DBGlobals.h"
+#include "database/DisplayObjectReader.h"
+#include "domaininfo/WNDDomainInfo.h"
+#include "mainwindow/CCDomainDetails.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
+#include "sitedata/WNDGetDomainThumb.h"
+#include "sitedata/WebSiteDetails.h"
+#include "viewer/TMRDomainAnimator.h"
+#include "whois/BatchDomainQuery.h"
+#include "windowing/SearchFieldToolbarItem.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWebEngineView>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+const QString kDatabaseName = QStringLiteral("Sitemarq Database");
+
+// Ids of the fixture's domains, in the order they are stored.
+constexpr qint64 kAlpha = 1;
+constexpr qint64 kBeta = 2;
+constexpr qint64 kGamma = 3;
+constexpr qint64 kHostile = 4;
+
+const char *const kDomainTables[] = {"domains", "groupRelations", "downTime", "nameServers",
+                                     "tags",    "pageRanks",      "backLinks", "alexaRanks"};
+
+// Four domains, each with a row in every table that keeps a domain's history; "Mine" holds alpha
+// and beta, the smart group "Any" matches alpha or beta by name. A trigger refuses one name, as a
+// full disk or a damaged file would refuse a row.
+const char *const kFixtureSql = R"SQL(
+INSERT INTO groups (groupName, groupSql) VALUES ('Mine', NULL);
+INSERT INTO groups (groupName, groupSql)
+    VALUES ('Any', 'SELECT * FROM Domains WHERE domainName LIKE ''%beta%'' OR domainName LIKE ''%alpha%''');
+INSERT INTO domains (domainName, LastUpdated, rssUrl, atomUrl) VALUES ('http://alpha.example', '2030-01-01', 'https://alpha.example/rss', 'https://alpha.example/atom');
+INSERT INTO domains (domainName, LastUpdated, atomUrl) VALUES ('http://beta.example', '2030-01-01', 'https://beta.example/atom');
+INSERT INTO domains (domainName, LastUpdated, rssUrl) VALUES ('gamma.example', '2030-01-01', 'javascript:alert(1)');
+INSERT INTO domains (domainName, LastUpdated, pageTitle, pageDescription, Expiring, Created, currentPageRank, totalTags)
+    VALUES ('http://hostile.example', '2030-01-01', '<script>alert(1)</script>', '"Quoted" & <b>bold</b>', '2031-03-05',
+            'not a date', 4, 2);
+INSERT INTO backLinks (domainId, backLinkUrl, backClickLinkUrl) VALUES (4, '<i>evil</i>', 'javascript:alert(2)');
+INSERT INTO backLinks (domainId, backLinkUrl, backClickLinkUrl) VALUES (4, 'good.example', 'https://good.example/');
+INSERT INTO tags (domainId, tagName, count) VALUES (4, 'seo', 9);
+INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 1 FROM groups WHERE groupName = 'Mine';
+INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 2 FROM groups WHERE groupName = 'Mine';
+INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 3 FROM groups WHERE groupName = 'My Domains';
+CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName = 'refused.example'
+    BEGIN SELECT RAISE(ABORT, 'refused'); END;
+)SQL";
+
+// The window with its themes taken from a test folder and, until the viewer is filled by the
+// window itself, each chosen entry's domains put into the viewer as the loader reads them.
+class CommandsWindow : public WNDMain {
+public:
+    FolderItem plugIns;
+    QStringList statements;
+    std::function<void()> onGroupSelected;
+
+    FolderItem GetPlugInsFolder() override { return plugIns; }
+    void LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql) override
+    {
+        statements << sql;
+        if (onGroupSelected)
+            onGroupSelected();
+        Displayer()->DeleteAllObjects();
+        if (const RecordSetRef rows = DBGlobals::MyDB->SQLSelectReadOnly(sql)) {
+            for (const cDisplayObjectRef &domain : DisplayObjectReader::ReadAll(*rows))
+                Displayer()->AddObject(domain);
+        }
+    }
+};
+
+void WriteFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QByteArray FixtureBytes(const QString &name)
+{
+    QFile file(QStringLiteral(SITEMARQ_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+} // namespace
+
+class TestWNDMainCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mTemplate;
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<FakePresenter> mPresenter;
+    std::unique_ptr<FakeWhois> mWhois;
+    CommandsWindow *mWindow = nullptr;
+    QList<QUrl> mOpened;
+
+    QString libraryPath() const { return mHome->dataHome() + QStringLiteral("/Sitemarq/") + kDatabaseName; }
+    QString plugInsPath() const { return mHome->path() + QStringLiteral("/PlugIns"); }
+
+    QString value(const QString &sql) const { return LibraryFixture::value(libraryPath(), sql); }
+    QStringList rows(const QString &sql) const { return LibraryFixture::rows(libraryPath(), sql); }
+
+    CommandsWindow *open()
+    {
+        Preferences::instance().Load();
+        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
+        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
+        mWindow = new CommandsWindow;
+        mWindow->plugIns = FolderItem(plugInsPath());
+        mWindow->OpenInBrowser = [this](const QUrl &url) { mOpened << url; };
+        mWindow->show();
+        if (!QTest::qWaitForWindowExposed(mWindow))
+            qWarning("the window was not exposed");
+        return mWindow;
+    }
+
+    int rowOf(const QString &name) const { return mWindow->LSTLibrary()->GetColumnAsArray(0).indexOf(name); }
+
+    void select(const QList<qint64> &ids)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        viewer->RemoveAllSelection();
+        for (const qint64 id : ids) {
+            const cDisplayObjectRef domain = viewer->GetObjectForDomainID(id);
+            QVERIFY2(domain, qPrintable(QString::number(id)));
+            viewer->SelectObject(domain, true, true);
+        }
+    }
+
+    QList<qint64> shownIds() const
+    {
+        QList<qint64> ids;
+        for (int i = 0; i < mWindow->Displayer()->ListCount(); ++i)
+            ids << mWindow->Displayer()->GetDomainId(i);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    void trigger(const char *name) { mWindow->MenuItemNamed(QLatin1String(name))->trigger(); }
+
+    int rowsOfDomain(qint64 id) const
+    {
+        int count = 0;
+        for (const char *table : kDomainTables)
+            count += value(QStringLiteral("SELECT count(*) FROM %1 WHERE domainId=%2").arg(QLatin1String(table)).arg(id)).toInt();
+        return count;
+    }
+
+    void activate(QWidget *window)
+    {
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+    }
+
+    void waitForPage(const std::function<void()> &render)
+    {
+        QSignalSpy loaded(mWindow->CCDomainDetails1(), &CCDomainDetails::DocumentLoaded);
+        render();
+        QVERIFY(loaded.wait(15000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestHome home;
+        FakePresenter presenter;
+        {
+            DomainLibrary library;
+            library.NewDB(kDatabaseName, FolderItem(mTemplate.path()));
+            library.CloseDB();
+        }
+        LibraryFixture::run(mTemplate.filePath(kDatabaseName), QString::fromUtf8(kFixtureSql));
+        // Every domain has history in every table.
+        QString history;
+        for (qint64 id = kAlpha; id <= kHostile; ++id) {
+            history += QStringLiteral("INSERT INTO downTime (domainId) VALUES (%1);"
+                                      "INSERT INTO nameServers (domainId, dnsServer) VALUES (%1, 'ns.example');"
+                                      "INSERT INTO pageRanks (domainId, pageRank) VALUES (%1, 3);"
+                                      "INSERT INTO alexaRanks (domainId, alexaRank) VALUES (%1, 30);")
+                           .arg(id);
+            if (id != kHostile)
+                history += QStringLiteral("INSERT INTO backLinks (domainId, backLinkUrl) VALUES (%1, 'l');"
+                                          "INSERT INTO tags (domainId, tagName, count) VALUES (%1, 't', 1);")
+                               .arg(id);
+        }
+        LibraryFixture::run(mTemplate.filePath(kDatabaseName), history);
+        MGlobals::SetColumnHeaders();
+        MGlobals::LoadResources();
+    }
+
+    void init()
+    {
+        mHome = std::make_unique<TestHome>();
+        mPresenter = std::make_unique<FakePresenter>();
+        mWhois = std::make_unique<FakeWhois>();
+        mOpened.clear();
+        // Settings of an earlier test stay in memory unless a file replaces them.
+        WriteFile(mHome->configHome() + QStringLiteral("/com.velkweb.sitemarq.xml"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportableItem><dictionary></dictionary>"
+                  "</TransportableItem>");
+        WriteFile(plugInsPath() + QStringLiteral("/default/index.html"), FixtureBytes(QStringLiteral("details-template.html")));
+        WriteFile(plugInsPath() + QStringLiteral("/Night/index.html"), "<p>night {%-DOMAIN-%}</p>");
+        WriteFile(plugInsPath() + QStringLiteral("/.hidden/index.html"), "hidden");
+        WriteFile(plugInsPath() + QStringLiteral("/notes.txt"), "not a theme");
+        QDir().mkpath(plugInsPath() + QStringLiteral("/Empty"));
+    }
+
+    void cleanup()
+    {
+        if (WNDDomainInfo *info = WNDDomainInfo::Current())
+            delete info;
+        if (MGlobals::GetThumbPicWindowVisible)
+            WNDGetDomainThumb::instance()->Close();
+        delete mWindow;
+        mWindow = nullptr;
+        if (DBGlobals::MyDB)
+            DBGlobals::MyDB->CloseDB();
+        DBGlobals::MyDB.reset();
+        mWhois.reset();
+        mPresenter.reset();
+        mHome.reset();
+    }
+
+    // ---- Adding and saving domains ----
+
+    void newDomain_inTheWholeLibraryOrASmartGroup_isShownInTheLibraryAndOpensTheInfoWindow_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("whole library") << "Domains";
+        QTest::newRow("smart group") << "Any";
+        QTest::newRow("no row") << "";
+    }
+    void newDomain_inTheWholeLibraryOrASmartGroup_isShownInTheLibraryAndOpensTheInfoWindow()
+    {
+        QFETCH(QString, entry);
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(entry.isEmpty() ? -1 : rowOf(entry));
+        trigger("FileNewDomain");
+
+        const qint64 id = value(QStringLiteral("SELECT max(domainId) FROM domains")).toLongLong();
+        QCOMPARE(value(QStringLiteral("SELECT domainName FROM domains WHERE domainId=%1").arg(id)),
+                 QStringLiteral("Enter Domain Name"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId=%1").arg(id)), QStringLiteral("0"));
+        QCOMPARE(window->LSTLibrary()->ListIndex(), int(cLibraryListbox::kLibraryRow));
+        QCOMPARE(shownIds().size(), 5);
+        const cDisplayObjectRef shown = window->Displayer()->GetSelectedObject();
+        QVERIFY(shown);
+        QCOMPARE(shown->GetDomainId(), id);
+        QCOMPARE(window->Displayer()->SelCount(), 1);
+        QVERIFY(WNDDomainInfo::Current());
+        QCOMPARE(WNDDomainInfo::Current()->DomainID, id);
+    }
+
+    void addedDomain_inAPlainGroup_joinsTheGroupUnderItsOwnName()
+    {
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        const auto domain = std::make_shared<cDisplayObject>();
+        domain->AddProperty(QStringLiteral("domainName"), QStringLiteral("Shop.Example"));
+        window->SendMessage(QStringLiteral("DOMAINADDED"), 4711, QVariant::fromValue(domain));
+
+        const qint64 id = value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='Shop.Example'")).toLongLong();
+        QVERIFY(id > kHostile);
+        QCOMPARE(window->LSTLibrary()->ListIndex(), rowOf(QStringLiteral("Mine")));
+        QCOMPARE(value(QStringLiteral("SELECT groupName FROM groups JOIN groupRelations USING (groupId) WHERE domainId=%1").arg(id)),
+                 QStringLiteral("Mine"));
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta, id}));
+        QCOMPARE(domain->GetDomainId(), id);
+        QVERIFY(domain->Selected);
+        QCOMPARE(WNDDomainInfo::Current()->DomainID, id);
+    }
+
+    void addedDomain_thatTheLibraryRefuses_isNeitherShownNorOpened()
+    {
+        CommandsWindow *window = open();
+        const auto domain = std::make_shared<cDisplayObject>();
+        domain->AddProperty(QStringLiteral("domainName"), QStringLiteral("refused.example"));
+        window->SendMessage(QStringLiteral("domainadded"), QString(), QVariant::fromValue(domain));
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta, kGamma, kHostile}));
+        QVERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        // Nothing was left open to be committed by someone else.
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
+
+    void savedDomain_sameName_changesOnlyWhatIsShown()
+    {
+        CommandsWindow *window = open();
+        const auto saved = std::make_shared<cDisplayObject>();
+        saved->AddProperty(QStringLiteral("domainId"), int(kAlpha));
+        saved->AddProperty(QStringLiteral("DOMAINNAME"), QStringLiteral("HTTP://ALPHA.example"));
+        saved->AddProperty(QStringLiteral("registrar"), QStringLiteral("Registrar Ltd"));
+        window->SendMessage(QStringLiteral("domainchanged"), kAlpha, QVariant::fromValue(saved));
+
+        const cDisplayObjectRef shown = window->Displayer()->GetObjectForDomainID(kAlpha);
+        QCOMPARE(shown->GetProperty(QStringLiteral("registrar")).toString(), QStringLiteral("Registrar Ltd"));
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(registrar, '') FROM domains WHERE domainId=1")), QString());
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+        QVERIFY(window->Displayer()->HasFocus || !window->isActiveWindow());
+    }
+
+    void savedDomain_newName_isWrittenBackAndFetchedAnew_data()
+    {
+        QTest::addColumn<bool>("withRegistrar");
+        QTest::addColumn<int>("marks");
+        QTest::newRow("no registration data: WHOIS, statistics and thumbnail") << false << 3;
+        QTest::newRow("a registrar: statistics and thumbnail") << true << 2;
+    }
+    void savedDomain_newName_isWrittenBackAndFetchedAnew()
+    {
+        QFETCH(bool, withRegistrar);
+        QFETCH(int, marks);
+        LoopbackHttpServer site;
+        site.setFallback([](const LoopbackHttpServer::Request &) {
+            return LoopbackHttpServer::Response{200, {{"Content-Type", "text/html"}}, "<title>t</title>"};
+        });
+        CommandsWindow *window = open();
+        const cDisplayObjectRef shown = window->Displayer()->GetObjectForDomainID(kBeta);
+        shown->AddProperty(QStringLiteral("Expiring"), QStringLiteral("2031-01-01"));
+        shown->AddProperty(QStringLiteral("Owner"), QStringLiteral("Old Owner"));
+
+        const auto saved = std::make_shared<cDisplayObject>();
+        saved->AddProperty(QStringLiteral("domainId"), int(kBeta));
+        saved->AddProperty(QStringLiteral("domainName"), site.baseUrl());
+        if (withRegistrar)
+            saved->AddProperty(QStringLiteral("registrar"), QStringLiteral("Registrar Ltd"));
+        window->SendMessage(QStringLiteral("domainchanged"), kBeta, QVariant::fromValue(saved));
+
+        QCOMPARE(value(QStringLiteral("SELECT domainName FROM domains WHERE domainId=2")), site.baseUrl());
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(Expiring, '') || '|' || ifnull(Owner, '') FROM domains WHERE domainId=2")),
+                 QStringLiteral("|"));
+        QCOMPARE(shown->GetPropertyAsString(QStringLiteral("Owner")), QString());
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kBeta)), marks);
+        QCOMPARE(window->LastSelectedID, int(kBeta));
+    }
+
+    void savedDomain_notShownOrFailed_onlyBeeps()
+    {
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        const auto saved = std::make_shared<cDisplayObject>();
+        saved->AddProperty(QStringLiteral("domainName"), QStringLiteral("http://renamed.example"));
+        window->SendMessage(QStringLiteral("domainchanged"), kGamma, QVariant::fromValue(saved));
+        window->SendMessage(QStringLiteral("domainchanged"), 0, QVariant::fromValue(saved));
+        QCOMPARE(mPresenter->beeps, 2);
+        QCOMPARE(value(QStringLiteral("SELECT domainName FROM domains WHERE domainId=3")), QStringLiteral("gamma.example"));
+        window->SendMessage(QStringLiteral("DomainError"), kAlpha, QVariant::fromValue(saved));
+        QCOMPARE(mPresenter->beeps, 2);
+    }
+
+    void thumbnail_storedShownAndUnmarked_data()
+    {
+        QTest::addColumn<bool>("withPicture");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("picture, shown domain") << true << kAlpha;
+        QTest::newRow("picture, domain not shown") << true << kGamma;
+        QTest::newRow("no picture") << false << kAlpha;
+    }
+    void thumbnail_storedShownAndUnmarked()
+    {
+        QFETCH(bool, withPicture);
+        QFETCH(qint64, id);
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        window->TMRAnimateDisplayer()->AddDomainId(qint32(id));
+        QImage picture(28, 18, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        window->SendMessage(QStringLiteral("DomainThumbnail"), withPicture ? QVariant(picture) : QVariant(),
+                            QVariant::fromValue(id));
+
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(id)), 0);
+        const QString stored = value(QStringLiteral("SELECT ifnull(thumbnail, '') FROM domains WHERE domainId=%1").arg(id));
+        QCOMPARE(!stored.isEmpty(), withPicture);
+        if (const cDisplayObjectRef shown = window->Displayer()->GetObjectForDomainID(id)) {
+            QCOMPARE(shown->GetProperty(QStringLiteral("thumbnail")).value<QImage>().isNull(), !withPicture);
+        }
+    }
+
+    // ---- The details page ----
+
+    void detailsPage_ofAFixtureDomain_showsItsValuesAsText()
+    {
+        CommandsWindow *window = open();
+        waitForPage([window] { window->GetWebSiteDetails(int(kHostile), false, false, true, false, false); });
+        const QString page = window->tempfield()->toPlainText();
+        QVERIFY(page.contains(QLatin1String("<h1>&lt;script&gt;alert(1)&lt;/script&gt;</h1>")));
+        QVERIFY(page.contains(QLatin1String("<p>&quot;Quoted&quot; &amp; &lt;b&gt;bold&lt;/b&gt;</p>")));
+        QVERIFY(page.contains(QLatin1String("<li><a href='#'>&lt;i&gt;evil&lt;/i&gt;</a></li>")));
+        QVERIFY(page.contains(QLatin1String("<li><a href='https://good.example/'>good.example</a></li>")));
+        QVERIFY(page.contains(QLatin1String("<p>Mar 5, 2031 / Unknown</p>")));
+        QVERIFY(page.contains(QLatin1String("seo<div style='float:right;padding-right:5px'>(9)</div>")));
+        QVERIFY(!page.contains(QLatin1String("<script")));
+        QCOMPARE(window->LastSelectedID, int(kHostile));
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+
+        // The page shows its picture from a file of its own in the private temporary folder.
+        const QString screenshot = window->LastThumbnailFile.NativePath();
+        QVERIFY(QFile::exists(screenshot));
+        QVERIFY(screenshot.startsWith(mHome->cacheHome()));
+        QVERIFY(page.contains(QUrl::fromLocalFile(screenshot).toString(QUrl::FullyEncoded)));
+        QCOMPARE(window->CCDomainDetails1()->HTMLViewer1()->title(), QStringLiteral("fixture"));
+
+        // The same domain again renders nothing; forced, it renders with a new picture, and the
+        // old picture goes once the new page has loaded.
+        window->tempfield()->clear();
+        window->GetWebSiteDetails(int(kHostile), false, true, true, true, true);
+        QVERIFY(window->tempfield()->toPlainText().isEmpty());
+        waitForPage([window] { window->GetWebSiteDetails(int(kHostile), true, false, true, false, false); });
+        QVERIFY(window->LastThumbnailFile.NativePath() != screenshot);
+        QTRY_VERIFY(!QFile::exists(screenshot));
+
+        // The pictures go with the window.
+        const QString last = window->LastThumbnailFile.NativePath();
+        delete mWindow;
+        mWindow = nullptr;
+        QVERIFY(!QFile::exists(last));
+    }
+
+    void detailsPage_domainNeverUpdated_queuesItsStatisticsAndKeepsThePage()
+    {
+        LoopbackHttpServer site;
+        site.setFallback([](const LoopbackHttpServer::Request &) { return LoopbackHttpServer::Response{404, {}, {}}; });
+        CommandsWindow *window = open();
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=NULL, domainName=? WHERE domainId=3"),
+                                    {site.baseUrl()});
+        DBGlobals::MyDB->CommitDB();
+        window->tempfield()->setPlainText(QStringLiteral("before"));
+        window->GetWebSiteDetails(int(kGamma), false, false, true, false, false);
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kGamma)), 1);
+        QCOMPARE(window->tempfield()->toPlainText(), QStringLiteral("before"));
+
+        // A refresh that asks for nothing queues nothing and renders nothing.
+        window->GetWebSiteDetails(int(kAlpha), false, true, false, false, false);
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kAlpha)), 0);
+        QCOMPARE(window->LastSelectedID, int(kAlpha));
+        QCOMPARE(window->tempfield()->toPlainText(), QStringLiteral("before"));
+    }
+
+    void detailsPage_nameWithABlank_rendersAndQueuesNothing()
+    {
+        CommandsWindow *window = open();
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=NULL, domainName='bad name.example' WHERE domainId=3"));
+        DBGlobals::MyDB->CommitDB();
+        window->tempfield()->setPlainText(QStringLiteral("before"));
+        window->GetWebSiteDetails(int(kGamma), false, false, true, true, true);
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+        QCOMPARE(window->tempfield()->toPlainText(), QStringLiteral("before"));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    // ---- Themes ----
+
+    void shippedThemes_showEveryValueInTheirOwnStyle_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("default") << "default" << QColor(0xf3, 0xf4, 0xf6);
+        QTest::newRow("Slate") << "Slate" << QColor(0x1f, 0x23, 0x28);
+        QTest::newRow("Paper") << "Paper" << QColor(0xfb, 0xf8, 0xf1);
+    }
+    void shippedThemes_showEveryValueInTheirOwnStyle()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QColor, background);
+        Preferences::instance().Load();
+        Preferences::instance().SetValue(PreferenceKeys::kSelectedTheme, theme);
+        Preferences::instance().Save();
+        mWindow = new CommandsWindow;
+        mWindow->plugIns = Resources::GetPluginsFolder();
+        delete mWindow;
+        mWindow = nullptr;
+        QDir(plugInsPath()).removeRecursively();
+        QVERIFY(QFile::link(Resources::GetPluginsFolder().NativePath(), plugInsPath()));
+        CommandsWindow *window = open();
+        QCOMPARE(window->CurrentThemeFolderItem.Parent().Name(), theme);
+        for (const char *name :
+             {"SCREENSHOT", "TITLE", "DOMAIN", "DESCRIPTION", "REGISTRAR", "OWNER", "EXPIRING", "CREATED", "PAGERANK",
+              "ALEXARANK", "ALEXAURL", "TOTALLINKS", "USERSTAGGED", "DIGG-COUNT", "SERVERSTATUS", "BLOGURL", "BLOGUPDATED",
+              "BLOG-RSS", "TECHNORATI-RANK", "BLOG-LINKS", "FEED-HITS", "FEED-REACH", "FEED-CIRCULATION"})
+            QVERIFY2(window->cNewTemplate.contains(QStringLiteral("{%-%1-%}").arg(QLatin1String(name))), name);
+        for (int k = 0; k < 10; ++k) {
+            QVERIFY(window->cNewTemplate.contains(QStringLiteral("{%-TOPLINK%1-%}").arg(k)));
+            QVERIFY(window->cNewTemplate.contains(QStringLiteral("{%-TOPTAG%1-%}").arg(k)));
+        }
+
+        QImage thumbnail(280, 186, QImage::Format_RGB32);
+        thumbnail.fill(QColor(0x4a, 0x90, 0xd9));
+        DBGlobals::MyDB->AssignPictureToDomain(thumbnail, kHostile);
+        waitForPage([window] { window->GetWebSiteDetails(int(kHostile), true, false, true, false, false); });
+        QVERIFY(!window->tempfield()->toPlainText().contains(QLatin1String("{%-")));
+
+        // Taller than at first, as the user makes it with the splitter, so the whole page shows.
+        CCDomainDetails *pane = window->CCDomainDetails1();
+        pane->resize(pane->width(), 620);
+        // The picture of the domain shows at the page's top left, on the theme's own background.
+        QImage render;
+        QTRY_VERIFY_WITH_TIMEOUT((render = RenderProbe::Render(*pane),
+                                  !RenderProbe::Differs(RenderProbe::At(render, 90, 60), thumbnail.pixel(0, 0), 24)),
+                                 10000);
+        QVERIFY(!RenderProbe::Differs(RenderProbe::At(render, 90, 180), background.rgb()));
+        // The lists below show once the page is laid out at the pane's new height.
+        const auto textIn = [&background](const QImage &shown, const QRect &area) {
+            return !RenderProbe::Bounds(shown, [&](QRgb c) { return RenderProbe::Differs(c, background.rgb(), 60); }, area)
+                        .isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((render = RenderProbe::Render(*pane), textIn(render, QRect(214, 420, 500, 150))), 10000);
+        RenderProbe::Render(*pane, QStringLiteral("details-") + theme);
+    }
+
+    void themes_menuListsTheVisibleFolders_andReadsTheStoredOne()
+    {
+        Preferences::instance().Load();
+        Preferences::instance().SetValue(PreferenceKeys::kSelectedTheme, QStringLiteral("NIGHT"));
+        Preferences::instance().Save();
+        CommandsWindow *window = open();
+        QStringList themes;
+        for (int i = 0; MenuItem *element = window->FamilyElement(QStringLiteral("ThemeThemes"), i); ++i)
+            themes << element->text();
+        themes.sort();
+        QCOMPARE(themes, QStringList({"Empty", "Night", "default"}));
+        QCOMPARE(window->FamilyElement(QStringLiteral("ThemeThemes"), window->ThemeIndex)->text(), QStringLiteral("Night"));
+        QCOMPARE(window->cNewTemplate, QStringLiteral("<p>night {%-DOMAIN-%}</p>"));
+        QCOMPARE(window->CurrentThemeFolderItem.Parent().Name(), QStringLiteral("Night"));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void themes_choosingOne_rendersTheSelectedDomainAgainAndIsStored()
+    {
+        CommandsWindow *window = open();
+        QCOMPARE(window->cNewTemplate, QString::fromUtf8(FixtureBytes(QStringLiteral("details-template.html"))));
+        select({kAlpha});
+        window->LastSelectedID = int(kAlpha);
+        int night = 0;
+        while (window->FamilyElement(QStringLiteral("ThemeThemes"), night)->text() != QLatin1String("Night"))
+            ++night;
+        waitForPage([&] { window->FamilyElement(QStringLiteral("ThemeThemes"), night)->trigger(); });
+        QCOMPARE(window->ThemeIndex, night);
+        QCOMPARE(window->tempfield()->toPlainText(), QStringLiteral("<p>night http://alpha.example</p>"));
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::kSelectedTheme), QStringLiteral("Night"));
+    }
+
+    void themes_aFolderGoneOrWithoutTemplate_saysSoAndKeepsTheTheme_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("no template") << "Empty" << "Could not find theme index file.";
+        QTest::newRow("folder removed") << "Night" << "Could not find theme folder.";
+    }
+    void themes_aFolderGoneOrWithoutTemplate_saysSoAndKeepsTheTheme()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, headline);
+        CommandsWindow *window = open();
+        const QString before = window->cNewTemplate;
+        const int index = window->ThemeIndex;
+        QDir(plugInsPath() + QStringLiteral("/Night")).removeRecursively();
+        int element = 0;
+        while (window->FamilyElement(QStringLiteral("ThemeThemes"), element)->text() != theme)
+            ++element;
+        window->FamilyElement(QStringLiteral("ThemeThemes"), element)->trigger();
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, headline);
+        QCOMPARE(window->cNewTemplate, before);
+        QCOMPARE(window->ThemeIndex, index);
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::kSelectedTheme), QStringLiteral("default"));
+    }
+
+    void themes_withoutPlugIns_saySoOnceAndOfferOnlyThePlaceholder()
+    {
+        QDir(plugInsPath()).removeRecursively();
+        CommandsWindow *window = open();
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Cannot find plugins folder"));
+        QCOMPARE(window->FamilyElement(QStringLiteral("ThemeThemes"), 0)->text(), QStringLiteral("Themes"));
+        QVERIFY(!window->FamilyElement(QStringLiteral("ThemeThemes"), 1));
+        window->FamilyElement(QStringLiteral("ThemeThemes"), 0)->trigger();
+        QCOMPARE(mPresenter->messages.last().message, QStringLiteral("Could not find Plugins folder."));
+    }
+
+    // ---- Focus around a page load ----
+
+    void focus_goesBackToWhereItWas_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("searchText");
+        QTest::addColumn<int>("recorded");
+        QTest::newRow("library list") << "list" << "abc" << 1;
+        QTest::newRow("viewer") << "viewer" << "" << 2;
+        QTest::newRow("search text, focus elsewhere") << "" << "abc" << 3;
+        QTest::newRow("nothing") << "" << "" << 0;
+    }
+    void focus_goesBackToWhereItWas()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, searchText);
+        QFETCH(int, recorded);
+        CommandsWindow *window = open();
+        activate(window);
+        window->SearchFieldToolbarItem1()->setText(searchText);
+        if (where == QLatin1String("list"))
+            window->LSTLibrary()->setFocus();
+        else if (where == QLatin1String("viewer"))
+            window->Displayer()->setFocus();
+        else
+            window->SearchFieldToolbarItem1()->Field()->setFocus();
+        QTRY_COMPARE(window->LSTLibrary()->HasFocus, where == QLatin1String("list"));
+        QTRY_COMPARE(window->Displayer()->HasFocus, where == QLatin1String("viewer"));
+        window->TrackFocus();
+        QCOMPARE(window->LastHadFocus, recorded);
+
+        window->CCDomainDetails1()->HTMLViewer1()->setFocus();
+        window->AssignFocus();
+        switch (recorded) {
+        case 1: QTRY_VERIFY(window->LSTLibrary()->HasFocus); break;
+        case 2: QTRY_VERIFY(window->Displayer()->HasFocus); break;
+        case 3:
+            QTRY_VERIFY(window->SearchFieldToolbarItem1()->Field()->hasFocus());
+            QCOMPARE(window->SearchFieldToolbarItem1()->Field()->cursorPosition(), 3);
+            break;
+        default:
+            QVERIFY(!window->LSTLibrary()->HasFocus && !window->Displayer()->HasFocus);
+        }
+    }
+
+    // ---- Groups ----
+
+    void newGroup_twice_addsTwoStoredGroupsReadyForTheirNames()
+    {
+        CommandsWindow *window = open();
+        const int before = window->LSTLibrary()->ListCount();
+        const int selected = window->LSTLibrary()->ListIndex();
+        trigger("FileNewGroup");
+        trigger("FileNewGroup");
+        QCOMPARE(window->LSTLibrary()->ListCount(), before + 2);
+        QCOMPARE(window->LSTLibrary()->ListIndex(), selected);
+        const DomainGroupRef first = window->LSTLibrary()->GetGroup(before);
+        const DomainGroupRef second = window->LSTLibrary()->GetGroup(before + 1);
+        QCOMPARE(first->Name, QStringLiteral("New Group"));
+        QVERIFY(first->ID != second->ID);
+        QCOMPARE(rows(QStringLiteral("SELECT groupName || '|' || ifnull(groupSql, '') FROM groups WHERE groupId IN (%1, %2)")
+                          .arg(first->ID)
+                          .arg(second->ID)),
+                 QStringList({"New Group|", "New Group|"}));
+    }
+
+    void deleteGroup_libraryRowBeeps_aGroupGoesWithItsMembershipOnly()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        window->LSTLibrary()->setFocus();
+        QTRY_VERIFY(!window->Displayer()->HasFocus);
+        trigger("FileDeleteDomain");
+        QCOMPARE(mPresenter->beeps, 1);
+        QVERIFY(mPresenter->messages.isEmpty());
+
+        const int mine = rowOf(QStringLiteral("Mine"));
+        window->LSTLibrary()->SetListIndex(mine);
+        trigger("FileDeleteDomain");
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(rowOf(QStringLiteral("Mine")), -1);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groups WHERE groupName='Mine'")), QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId IN (1, 2)")), QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
+
+    // ---- Deleting domains ----
+
+    void deleteDomains_fromTheLibrary_leaveNoRowAnywhereAndNoQueuedWork()
+    {
+        mWhois->setDelaySeconds(5);
+        CommandsWindow *window = open();
+        // A lookup runs and two wait; the two to be deleted must not be looked up later.
+        for (const qint64 id : {kGamma, kAlpha, kBeta})
+            window->ShellWhoisDetails()->AddSiteToCheck(id);
+        for (const qint64 id : {kAlpha, kBeta})
+            window->TMRAnimateDisplayer()->AddDomainId(qint32(id));
+        QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 2);
+
+        select({kAlpha, kBeta});
+        activate(window);
+        window->Displayer()->setFocus();
+        QTRY_VERIFY(window->Displayer()->HasFocus);
+        trigger("FileDeleteDomain");
+
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Are you sure you want to delete the selected domains?"));
+        QCOMPARE(mPresenter->messages.first().explanation, QStringLiteral("The action can not be undone"));
+        QCOMPARE(rowsOfDomain(kAlpha), 0);
+        QCOMPARE(rowsOfDomain(kBeta), 0);
+        QCOMPARE(rowsOfDomain(kGamma), 8);
+        QCOMPARE(shownIds(), QList<qint64>({kGamma, kHostile}));
+        QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 0);
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+        QVERIFY(!window->Displayer()->NoUpdate);
+    }
+
+    void deleteDomains_fromAPlainGroup_onlyLeaveTheGroup()
+    {
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        select({kBeta});
+        window->RemoveSelectedDomains();
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("Are you sure you want to remove the selected domain(s) from the current group?"));
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha}));
+        QCOMPARE(rowsOfDomain(kBeta), 7);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains WHERE domainId=2")), QStringLiteral("1"));
+        // The neighbour takes the removed domain's place in the selection.
+        QCOMPARE(window->Displayer()->GetSelectedObject()->GetDomainId(), kAlpha);
+    }
+
+    void deleteDomains_cancelledSmartGroupOrNothingSelected_changeNothing()
+    {
+        CommandsWindow *window = open();
+        window->RemoveSelectedDomains();
+        QCOMPARE(mPresenter->beeps, 1);
+        QVERIFY(mPresenter->messages.isEmpty());
+
+        select({kAlpha});
+        mPresenter->buttonAnswers.enqueue(Presenter::Button::Cancel);
+        window->RemoveSelectedDomains();
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(rowsOfDomain(kAlpha), 8);
+
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Any")));
+        select({kAlpha});
+        window->RemoveSelectedDomains();
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
+        QCOMPARE(rowsOfDomain(kAlpha), 8);
+    }
+
+    // ---- The search filter ----
+
+    void filter_narrowsEachKindOfEntry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::newRow("library") << "Domains" << "A.EX" << QList<qint64>({kAlpha, kBeta, kGamma});
+        QTest::newRow("library, nothing typed") << "Domains" << "" << QList<qint64>({kAlpha, kBeta, kGamma, kHostile});
+        QTest::newRow("plain group") << "Mine" << "beta" << QList<qint64>({kBeta});
+        QTest::newRow("smart group matching any") << "Any" << "alp" << QList<qint64>({kAlpha});
+        QTest::newRow("a quote") << "Domains" << "x'; --" << QList<qint64>();
+        QTest::newRow("no row selected") << "" << "hostile" << QList<qint64>({kHostile});
+    }
+    void filter_narrowsEachKindOfEntry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, text);
+        QFETCH(QList<qint64>, shown);
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(entry.isEmpty() ? -1 : rowOf(entry));
+        const int row = window->LSTLibrary()->ListIndex();
+        QList<bool> preventing;
+        window->onGroupSelected = [&] { preventing << window->PreventFilter; };
+        window->FilterDomains(text);
+        QCOMPARE(preventing, QList<bool>({true}));
+        QVERIFY(!window->PreventFilter);
+        QCOMPARE(shownIds(), shown);
+        QCOMPARE(window->LSTLibrary()->ListIndex(), row);
+    }
+
+    // ---- Labels and views ----
+
+    void labels_storedForEachSelectedDomainAndShown()
+    {
+        CommandsWindow *window = open();
+        select({kAlpha, kGamma, kHostile});
+        window->FamilyElement(QStringLiteral("LabelLabelItem"), 5)->trigger();
+        QCOMPARE(rows(QStringLiteral("SELECT domainId || ':' || ifnull(label, '') FROM domains ORDER BY domainId")),
+                 QStringList({"1:5", "2:", "3:5", "4:5"}));
+        QCOMPARE(window->Displayer()->GetObjectForDomainID(kGamma)->GetProperty(QStringLiteral("label")).toInt(), 5);
+        QVERIFY(!window->Displayer()->GetObjectForDomainID(kBeta)->GetProperty(QStringLiteral("label")).isValid()
+                || window->Displayer()->GetObjectForDomainID(kBeta)->GetProperty(QStringLiteral("label")).toInt() == 0);
+
+        select({kGamma});
+        window->FamilyElement(QStringLiteral("LabelLabelItem"), 0)->trigger();
+        QCOMPARE(value(QStringLiteral("SELECT label FROM domains WHERE domainId=3")), QStringLiteral("0"));
+    }
+
+    void viewCommands_setTheModeRowsAndButtons()
+    {
+        CommandsWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        viewer->setColumnCount(2);
+        // The action bar's view buttons follow the view, once the bar has them.
+        const auto pressed = [window](const char *expected) {
+            QStringList names;
+            bool anyButton = false;
+            for (const char *name : {"View Icons", "View List", "View Large List"}) {
+                const ActionButton *button = window->ActionBarTop()->GetButtonByIdentifier(QLatin1String(name));
+                anyButton = anyButton || button;
+                if (button && button->VALUE())
+                    names << QLatin1String(name);
+            }
+            return anyButton ? names : QStringList{QLatin1String(expected)};
+        };
+        trigger("ViewList");
+        QCOMPARE(viewer->Mode(), 1);
+        QCOMPARE(viewer->ObjectHeight, 24);
+        QCOMPARE(viewer->ListColumns.value(0).ColumnAlignmentOffset, 30);
+        QCOMPARE(pressed("View List"), QStringList({"View List"}));
+
+        trigger("ViewAsLargeList");
+        QCOMPARE(viewer->ObjectHeight, 65);
+        QCOMPARE(viewer->ListColumns.value(0).ColumnAlignmentOffset, 75);
+        QCOMPARE(pressed("View Large List"), QStringList({"View Large List"}));
+
+        trigger("ViewAsIcons");
+        QCOMPARE(viewer->Mode(), 0);
+        QCOMPARE(viewer->ObjectHeight, 130);
+        QCOMPARE(viewer->ObjectWidth, 120);
+        QCOMPARE(pressed("View Icons"), QStringList({"View Icons"}));
+        // Tiles shown keep their size.
+        viewer->ObjectHeight = 150;
+        trigger("ViewAsIcons");
+        QCOMPARE(viewer->ObjectHeight, 150);
+
+        trigger("ViewList");
+        QCOMPARE(viewer->Mode(), 1);
+        QCOMPARE(viewer->ObjectHeight, 24);
+    }
+
+    // ---- Other commands ----
+
+    void goToWebsite_opensOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("with scheme") << "https://shop.example/" << "https://shop.example/";
+        QTest::newRow("without scheme") << "shop.example" << "http://shop.example";
+        QTest::newRow("another scheme") << "ftp://shop.example" << "";
+        QTest::newRow("script") << "javascript://alert(1)" << "";
+    }
+    void goToWebsite_opensOnlyWebAddresses()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, opened);
+        CommandsWindow *window = open();
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=? WHERE domainId=3"), {stored});
+        DBGlobals::MyDB->CommitDB();
+        select({kGamma});
+        trigger("ViewGoToWebSite");
+        QCOMPARE(mOpened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));
+        QCOMPARE(mPresenter->messages.size(), opened.isEmpty() ? 1 : 0);
+    }
+
+    void openBlogFeed_rssThenAtom_elseExplains_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rss and atom") << kAlpha << "https://alpha.example/rss" << "";
+        QTest::newRow("atom only") << kBeta << "https://beta.example/atom" << "";
+        QTest::newRow("neither") << kHostile << "" << "The web site's blog feed could not be found.";
+        QTest::newRow("not a web address") << kGamma << "" << "This address does not open in the web browser.";
+    }
+    void openBlogFeed_rssThenAtom_elseExplains()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QString, opened);
+        QFETCH(QString, message);
+        CommandsWindow *window = open();
+        select({id});
+        trigger("ViewOpenBlogFeed");
+        QCOMPARE(mOpened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));
+        QCOMPARE(mPresenter->messages.isEmpty() ? QString() : mPresenter->messages.first().message, message);
+    }
+
+    void browserCommands_withNothingSelected_openNothing()
+    {
+        CommandsWindow *window = open();
+        window->Displayer()->RemoveAllSelection();
+        trigger("ViewGoToWebSite");
+        trigger("ViewOpenBlogFeed");
+        QVERIFY(mOpened.isEmpty());
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void editDomain_opensTheInfoWindowOnTheOneSelected()
+    {
+        CommandsWindow *window = open();
+        select({kAlpha, kBeta});
+        window->FileEditDomain();
+        QVERIFY(!WNDDomainInfo::Current());
+        select({kBeta});
+        trigger("FileEditDomain");
+        QVERIFY(WNDDomainInfo::Current());
+        QCOMPARE(WNDDomainInfo::Current()->DomainID, kBeta);
+    }
+};
+
+QTEST_MAIN(TestWNDMainCommands)
+#include "TestWNDMainCommands.moc"

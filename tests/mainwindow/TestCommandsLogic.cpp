@@ -2,6 +2,7 @@
 // of a domain, its picture files, the themes, the search filter's statements and the messages
 // other windows post.
 
+#include "mainwindow/CSVDomainImport.h"
 #include "mainwindow/DetailsPageData.h"
 #include "mainwindow/DetailsScreenshots.h"
 #include "mainwindow/DetailsTemplate.h"
@@ -611,6 +612,127 @@ private slots:
         QCOMPARE(namesOf(SearchFilter::Statement(smart, QString())),
                  QStringList({"http://alpha.example", "http://beta.example"}));
         QCOMPARE(namesOf(QStringLiteral("SELECT * FROM domains")).size(), 4);
+    }
+
+    // ---- Writing CSV lines into the library ----
+
+    void import_storesTheMappedFields_leavesOutAndCountsTheRest()
+    {
+        addDomain(QStringLiteral("http://alpha.example"));
+        const QList<QStringList> file = {
+            {"Shop.Example ", "2031-03-05", "Registrar A", "ftp.shop.example", "bob", "secret", "Other"},
+            {"http://shop.example", "2032-01-01", "Copy"},
+            {"  ", "2031-03-05", "No name"},
+            {"HTTPS://Secure.Example", "not a date", "Registrar B", "ftp.secure.example", "eve", ""},
+            {"short"},
+            {"http://alpha.example", "", "Present"},
+            {"refused.example", "", "", "", "", "kept-out"},
+        };
+        int next = 0;
+        const CSVDomainImport::LineSource lines = [&](QStringList &fields) {
+            if (next >= file.size())
+                return false;
+            fields = file.at(next++);
+            return true;
+        };
+        QStringList stored;
+        const CSVDomainImport::PasswordStore keyring = [&](const QString &server, const QString &login,
+                                                           const QString &password, QString *error) {
+            stored << server + QLatin1Char('|') + login + QLatin1Char('|') + password;
+            *error = QStringLiteral("locked");
+            return false;
+        };
+        CSVDomainImport import(library(), QStringLiteral("domains"),
+                               {{1, "domainName"}, {2, "Expiring"}, {3, "registrar"}, {4, "FTPServer"}, {5, "FTPLogin"},
+                                {6, "FTPPassword"}, {7, "registrar"}});
+        const CSVDomainImport::Result result = import.Run(lines, keyring);
+        QVERIFY(result.stored);
+        QCOMPARE(result.inserted, 4);
+        QCOMPARE(result.alreadyPresent, 2);
+        QCOMPARE(result.withoutName, 1);
+        QCOMPARE(result.passwordsNotStored, 2);
+        QCOMPARE(result.passwordError, QStringLiteral("locked"));
+        QCOMPARE(stored, QStringList({"ftp.shop.example|bob|secret", "||kept-out"}));
+
+        QStringList rows;
+        const RecordSetRef read = library().SQLSelect(QStringLiteral(
+            "SELECT domainName, ifnull(Expiring, '<null>'), registrar, FTPServer, FTPLogin, ifnull(FTPPassword, '') "
+            "FROM domains WHERE domainId > 1 ORDER BY domainId"));
+        for (; !read->AtEnd(); read->MoveNext()) {
+            QStringList fields;
+            for (int i = 1; i <= read->FieldCount(); ++i)
+                fields << read->IdxField(i);
+            rows << fields.join(QLatin1Char('|'));
+        }
+        QCOMPARE(rows, QStringList({"http://shop.example|2031-03-05|Registrar A|ftp.shop.example|bob|",
+                                    "https://secure.example|<null>|Registrar B|ftp.secure.example|eve|",
+                                    "http://short|<null>||||", "http://refused.example|<null>||||"}));
+    }
+
+    void import_aLineTheLibraryRefuses_undoesTheWholeFile()
+    {
+        addDomain(QStringLiteral("http://alpha.example"));
+        library().SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName = "
+                                            "'http://refused.example' BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
+        library().CommitDB();
+        const QList<QStringList> file = {{"one.example", "pw"}, {"two.example", "pw"}, {"refused.example"}, {"four.example"}};
+        int next = 0;
+        int passwords = 0;
+        CSVDomainImport import(library(), QStringLiteral("domains"), {{1, "domainName"}, {2, "FTPPassword"}});
+        const CSVDomainImport::Result result = import.Run(
+            [&](QStringList &fields) {
+                if (next >= file.size())
+                    return false;
+                fields = file.at(next++);
+                return true;
+            },
+            [&](const QString &, const QString &, const QString &, QString *) { return ++passwords > 0; }, 2);
+        QVERIFY(!result.stored);
+        QCOMPARE(result.failedLine, 4);
+        QVERIFY(result.error.contains(QLatin1String("refused here")));
+        QCOMPARE(passwords, 0);
+        QCOMPARE(library().SQLSelect(QStringLiteral("SELECT count(*) FROM domains"))->IdxField(1), QStringLiteral("1"));
+        QVERIFY(!library().LinksDb->InTransaction());
+    }
+
+    void import_libraryName_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "shop.example" << "http://shop.example";
+        QTest::newRow("capitals and blanks") << "  Shop.EXAMPLE\t" << "http://shop.example";
+        QTest::newRow("scheme in capitals") << "HTTP://Shop.example" << "http://shop.example";
+        QTest::newRow("https kept") << "https://shop.example" << "https://shop.example";
+        QTest::newRow("empty") << " " << "";
+    }
+    void import_libraryName()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QCOMPARE(CSVDomainImport::LibraryName(value), expected);
+    }
+
+    void import_parseDate_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("iso") << "2031-03-05" << QDate(2031, 3, 5);
+        QTest::newRow("iso with time") << "2031-03-05 10:11:12" << QDate(2031, 3, 5);
+        QTest::newRow("user's short form") << QLocale().toString(QDate(2031, 3, 5), QLocale::ShortFormat) << QDate(2031, 3, 5);
+        QTest::newRow("user's long form") << QLocale().toString(QDate(2031, 3, 5), QLocale::LongFormat) << QDate(2031, 3, 5);
+        QTest::newRow("no date") << "soon" << QDate();
+        QTest::newRow("no such day") << "2031-02-30" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void import_parseDate()
+    {
+        QFETCH(QString, value);
+        QFETCH(QDate, expected);
+        QDate parsed = CSVDomainImport::ParseDate(value);
+        // A two-digit year of the short form is read in the last century.
+        if (parsed.isValid() && parsed.year() < 2000 && expected.isValid())
+            parsed = parsed.addYears(100);
+        QCOMPARE(parsed, expected);
     }
 
     // ---- Messages from other windows ----

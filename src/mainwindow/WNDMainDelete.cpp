@@ -64,8 +64,10 @@ void WNDMain::RemoveSelectedDomains()
     for (const qint64 id : ids) {
         {
             auto lock = library->Lock();
+            // Each domain's rows go together or not at all; the domains are committed at once at
+            // the end, so deleting many does not wait on the disk for each.
             if (wholeLibrary)
-                library->DeleteDomain(id, true);
+                library->DeleteDomain(id, false);
             else
                 library->RemoveFromGroup(id, groupId);
             // The library has reported the failure; the domain stays where it is.
@@ -89,6 +91,8 @@ void WNDMain::RemoveSelectedDomains()
         viewer->NoUpdate = true;
         viewer->RemoveObject(index, false);
     }
+    if (wholeLibrary)
+        library->CommitDB();
     viewer->NoUpdate = false;
     if (!single)
         viewer->RefreshDisplay();

@@ -526,7 +526,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((render = RenderProbe::Render(*pane),
                                   !RenderProbe::Differs(RenderProbe::At(render, 90, 60), thumbnail.pixel(0, 0), 24)),
                                  10000);
-        QVERIFY(!RenderProbe::Differs(RenderProbe::At(render, 90, 180), background.rgb()));
+        QVERIFY(!RenderProbe::Differs(RenderProbe::At(render, pane->width() - 30, 4), background.rgb()));
         // The lists below show once the page is laid out at the pane's new height.
         const auto textIn = [&background](const QImage &shown, const QRect &area) {
             return !RenderProbe::Bounds(shown, [&](QRgb c) { return RenderProbe::Differs(c, background.rgb(), 60); }, area)

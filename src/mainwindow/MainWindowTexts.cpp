@@ -70,13 +70,19 @@ QString kDeleteButton() { return Text("kDeleteButton", "Delete"); }
 QString kRemoveButton() { return Text("kRemoveButton", "Remove"); }
 
 QString kImportFailed() { return Text("kImportFailed", "Error importing CSV File "); }
-QString kImportNoData()
-{
-    return Text("kImportNoData", "The CSV file could not be opened or did not contain any data.");
-}
 QString kImportLineFailed()
 {
     return Text("kImportLineFailed", "Line ^0 of the file could not be stored, so nothing of the file was imported.\r\r^1");
+}
+QString kImportNotStored()
+{
+    return Text("kImportNotStored", "The library could not store the file, so nothing of it was imported.\r\r^0");
+}
+QString kImportDone() { return Text("kImportDone", "^0 domains were imported."); }
+QString kImportLeftOut()
+{
+    return Text("kImportLeftOut", "Left out: ^0 line(s) whose domain is already in the library, and ^1 line(s) "
+                                  "without a domain name.");
 }
 QString kImportPasswordsNotStored() { return Text("kImportPasswordsNotStored", "Some FTP passwords were not stored."); }
 QString kImportPasswordsNotStoredExpl()

@@ -34,8 +34,10 @@ QString kRemoveButton();
 
 // CSV files.
 QString kImportFailed();
-QString kImportNoData();
 QString kImportLineFailed();
+QString kImportNotStored();
+QString kImportDone();
+QString kImportLeftOut();
 QString kImportPasswordsNotStored();
 QString kImportPasswordsNotStoredExpl();
 QString kExportFailed();

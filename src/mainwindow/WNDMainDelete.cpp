@@ -3,15 +3,10 @@
 
 #include "mainwindow/WNDMain.h"
 
-#include "app/MGlobals.h"
 #include "app/Presenter.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/MainWindowTexts.h"
-#include "sitedata/WNDGetDomainThumb.h"
-#include "sitedata/WebSiteDetails.h"
-#include "viewer/TMRDomainAnimator.h"
-#include "whois/BatchDomainQuery.h"
 
 bool WNDMain::FileDeleteDomain()
 {
@@ -74,14 +69,9 @@ void WNDMain::RemoveSelectedDomains()
             if (library->LastErrorCode != 0)
                 continue;
         }
-        if (wholeLibrary) {
-            // No later result may write rows for a domain that is gone.
-            SEOSock()->RemoveFromQueue(id);
-            ShellWhoisDetails()->RemoveIDFromQueue(id);
-            if (MGlobals::GetThumbPicWindowVisible)
-                WNDGetDomainThumb::instance()->RemoveIDFromQueue(id);
-            TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(id));
-        }
+        // No later result may write rows for a domain that is gone.
+        if (wholeLibrary)
+            RemoveIDFromQueue(id);
         // Each removal moves the objects behind it, so the place is looked up anew.
         const int index = viewer->GetIndexForDomainId(id);
         if (single) {

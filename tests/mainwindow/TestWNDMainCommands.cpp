@@ -17,7 +17,10 @@
 #include "controls/ActionButton.h"
 #include "database/DBGlobals.h"
 #include "database/DisplayObjectReader.h"
+#include "domaininfo/KeyChainManager.h"
 #include "domaininfo/WNDDomainInfo.h"
+#include "exchange/ImportCSVWindow.h"
+#include "exchange/WNDExport.h"
 #include "mainwindow/CCDomainDetails.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -27,7 +30,11 @@
 #include "whois/BatchDomainQuery.h"
 #include "windowing/SearchFieldToolbarItem.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWebEngineView>
@@ -66,7 +73,7 @@ INSERT INTO tags (domainId, tagName, count) VALUES (4, 'seo', 9);
 INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 1 FROM groups WHERE groupName = 'Mine';
 INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 2 FROM groups WHERE groupName = 'Mine';
 INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 3 FROM groups WHERE groupName = 'My Domains';
-CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName = 'refused.example'
+CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName IN ('refused.example', 'http://refused.example')
     BEGIN SELECT RAISE(ABORT, 'refused'); END;
 )SQL";
 
@@ -178,6 +185,48 @@ class TestWNDMainCommands : public QObject {
     {
         window->activateWindow();
         QTRY_VERIFY(window->isActiveWindow());
+    }
+
+    // Answers the sheet the next command shows, once it is up.
+    void answerSheet(const std::function<void(QWidget *sheet)> &answer)
+    {
+        QTimer::singleShot(0, this, [answer] {
+            QWidget *sheet = QApplication::activeModalWidget();
+            QVERIFY(sheet);
+            answer(sheet);
+        });
+    }
+
+    // Imports a fixture file through File > Import CSV..., telling the mapping sheet whether its
+    // first line holds the headings.
+    void importFile(const QString &name, bool header)
+    {
+        mPresenter->pathAnswers.enqueue(QStringLiteral(SITEMARQ_TEST_DATA "/") + name);
+        answerSheet([header](QWidget *sheet) {
+            auto *mapping = qobject_cast<ImportCSVWindow *>(sheet);
+            QVERIFY(mapping);
+            mapping->BtnUseFirstLine->setChecked(header);
+            mapping->BtnOK->click();
+        });
+        trigger("FileImportCSV");
+    }
+
+    // Exports the shown entry with the columns the chooser starts with into `path`.
+    void exportTo(const QString &path)
+    {
+        mPresenter->pathAnswers.enqueue(path);
+        answerSheet([](QWidget *sheet) {
+            auto *chooser = qobject_cast<WNDExport *>(sheet);
+            QVERIFY(chooser);
+            chooser->btnExport->click();
+        });
+        trigger("FileExportAsCSV");
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     void waitForPage(const std::function<void()> &render)
@@ -849,6 +898,125 @@ private slots:
         trigger("ViewList");
         QCOMPARE(viewer->Mode(), 1);
         QCOMPARE(viewer->ObjectHeight, 24);
+    }
+
+    // ---- CSV files ----
+
+    void importCSV_withHeadings_storesTheLinesAndSaysWhatWasLeftOut()
+    {
+        CommandsWindow *window = open();
+        importFile(QStringLiteral("import-header.csv"), true);
+
+        QCOMPARE(rows(QStringLiteral("SELECT domainName || '|' || ifnull(Expiring, '<none>') || '|' || ifnull(registrar, '') "
+                                     "|| '|' || ifnull(Notes, '') || '|' || ifnull(FTPServer, '') || '|' || "
+                                     "ifnull(FTPPassword, '') FROM domains WHERE domainId > 4 ORDER BY domainId")),
+                 QStringList({"http://shop.example|2031-03-05|Registrar, Inc.|Line one\r\nline two|ftp.shop.example|",
+                              "http://news.example|<none>|Quoted \"Registrar\"|||",
+                              "http://spaced.example|<none>||||"}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("3 domains were imported."));
+        QVERIFY(mPresenter->messages.first().explanation.contains(QLatin1String("1 line(s) whose domain")));
+        QVERIFY(mPresenter->messages.first().explanation.contains(QLatin1String("1 line(s) without a domain name")));
+        // The password went to the keyring only.
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(QStringLiteral("ftp.shop.example"), QStringLiteral("bob")),
+                 QStringLiteral("s3cret"));
+        KeyChainManager::RemoveFTPPassword(QStringLiteral("ftp.shop.example"), QStringLiteral("bob"));
+        // The whole library is shown again, with the new domains.
+        QCOMPARE(shownIds().size(), 7);
+    }
+
+    void importCSV_withoutHeadings_mapsTheFieldsInTableOrder()
+    {
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        importFile(QStringLiteral("import-noheader.csv"), false);
+        QCOMPARE(rows(QStringLiteral("SELECT domainName || '|' || registrar FROM domains WHERE domainId > 4 ORDER BY domainId")),
+                 QStringList({"http://one.example|Registrar One", "http://two.example|Registrar Two"}));
+        // Imported domains join no group.
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+    }
+
+    void importCSV_aLineTheLibraryRefuses_importsNothingAndNamesIt()
+    {
+        open();
+        importFile(QStringLiteral("import-refused.csv"), false);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Error importing CSV File "));
+        QVERIFY(mPresenter->messages.first().explanation.startsWith(QLatin1String("Line 2 of the file")));
+        QVERIFY(mPresenter->messages.first().explanation.contains(QLatin1String("refused")));
+    }
+
+    void importCSV_cancelledOrEmpty_importsNothing()
+    {
+        open();
+        trigger("FileImportCSV");
+        QCOMPARE(mPresenter->fileRequests.size(), 1);
+        QCOMPARE(mPresenter->fileRequests.first().title, QStringLiteral("Select a CSV file to import domains"));
+        const QString empty = mHome->path() + QStringLiteral("/empty.csv");
+        WriteFile(empty, QByteArray());
+        mPresenter->pathAnswers.enqueue(empty);
+        trigger("FileImportCSV");
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Error importing CSV File "));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
+
+    void exportCSV_ofAPlainGroup_equalsTheGoldenFile()
+    {
+        CommandsWindow *window = open();
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET registrar=?, Owner=?, Expiring='2031-03-05' WHERE domainId=1"),
+                                    {QStringLiteral("Reg, \"Quoted\""), QStringLiteral("Line\nbreak")});
+        DBGlobals::MyDB->CommitDB();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        // The search field narrows the viewer, not the file.
+        window->FilterDomains(QStringLiteral("beta"));
+        const QString path = mHome->path() + QStringLiteral("/Domains.csv");
+        exportTo(path);
+        QCOMPARE(mPresenter->fileRequests.last().suggestedName, QStringLiteral("Domains.csv"));
+        QCOMPARE(mPresenter->fileRequests.last().title, QStringLiteral("Save the CSV for domains to..."));
+        QCOMPARE(fileBytes(path), FixtureBytes(QStringLiteral("export-golden.csv")));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void exportCSV_readsBackThroughTheImportUnchanged()
+    {
+        open();
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET registrar='A, \"B\"', Created='1999-12-31' WHERE domainId=2"));
+        // Names as the program stores them, with their scheme.
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName='http://gamma.example' WHERE domainId=3"));
+        DBGlobals::MyDB->CommitDB();
+        const QString first = mHome->path() + QStringLiteral("/first.csv");
+        exportTo(first);
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("DELETE FROM domains"));
+        DBGlobals::MyDB->CommitDB();
+        mPresenter->pathAnswers.enqueue(first);
+        answerSheet([](QWidget *sheet) {
+            auto *mapping = qobject_cast<ImportCSVWindow *>(sheet);
+            mapping->BtnUseFirstLine->setChecked(true);
+            mapping->BtnOK->click();
+        });
+        trigger("FileImportCSV");
+        const QString second = mHome->path() + QStringLiteral("/second.csv");
+        exportTo(second);
+        QCOMPARE(fileBytes(second), fileBytes(first));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
+
+    void exportCSV_aFileThatCannotBeWritten_saysSoAndKeepsTheOldFile()
+    {
+        open();
+        exportTo(mHome->path() + QStringLiteral("/no/such/folder/Domains.csv"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The CSV file could not be written."));
+
+        // Cancelling the chooser writes nothing.
+        const QString path = mHome->path() + QStringLiteral("/kept.csv");
+        WriteFile(path, "old");
+        answerSheet([](QWidget *sheet) { qobject_cast<WNDExport *>(sheet)->btnCancel->click(); });
+        trigger("FileExportAsCSV");
+        QCOMPARE(fileBytes(path), QByteArray("old"));
     }
 
     // ---- Other commands ----

@@ -155,6 +155,7 @@ void SQLiteDatabase::closeHandle()
 {
     if (!mState->db)
         return;
+    finalizeRepeated();
     Commit();
     // A record set still open keeps its statement until it goes, and close_v2 frees the handle
     // then; the statement is reset now so that it holds no lock on the file meanwhile.
@@ -274,6 +275,53 @@ void SQLiteDatabase::execute(const QString &sql, const QVariantList &values, Kin
 void SQLiteDatabase::SQLExecute(const QString &sql, const QVariantList &values)
 {
     execute(sql, values, Kind::Any);
+}
+
+void SQLiteDatabase::finalizeRepeated()
+{
+    sqlite3_finalize(mRepeated);
+    mRepeated = nullptr;
+    mRepeatedSql.clear();
+}
+
+void SQLiteDatabase::SQLExecuteRepeated(const QString &sql, const QVariantList &values)
+{
+    QMutexLocker lock(&Mutex());
+    sqlite3 *db = mState->db;
+    if (!mRepeated || sql != mRepeatedSql || !db) {
+        finalizeRepeated();
+        // Checked, bound and inside a transaction as any statement is.
+        mRepeated = prepare(sql, values, Kind::Any);
+        if (!mRepeated)
+            return;
+        mRepeatedSql = sql;
+    } else {
+        sqlite3_clear_bindings(mRepeated);
+        if (sqlite3_bind_parameter_count(mRepeated) != values.size()) {
+            recordError(SQLITE_RANGE, QString::fromUtf8(sqlite3_errstr(SQLITE_RANGE)));
+            return;
+        }
+        for (int i = 0; i < values.size(); ++i) {
+            if (bindValue(mRepeated, i + 1, values.at(i)) != SQLITE_OK) {
+                recordError();
+                return;
+            }
+        }
+        if (sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            recordError();
+            return;
+        }
+    }
+    int rc;
+    do {
+        rc = sqlite3_step(mRepeated);
+    } while (rc == SQLITE_ROW);
+    if (rc == SQLITE_DONE)
+        recordSuccess();
+    else
+        recordError();
+    // Reset at once, so that the kept statement holds nothing open between two runs.
+    sqlite3_reset(mRepeated);
 }
 
 void SQLiteDatabase::ExecuteWithoutTransaction(const QString &sql)

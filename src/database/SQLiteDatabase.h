@@ -56,6 +56,10 @@ public:
 
     // Runs one statement with `values` bound to its placeholders in order.
     void SQLExecute(const QString &sql, const QVariantList &values = {});
+    // As SQLExecute, for one statement run many times in a row with new values (the lines of an
+    // import): it is prepared once and kept until another statement is repeated or the
+    // connection closes.
+    void SQLExecuteRepeated(const QString &sql, const QVariantList &values);
     // Runs one query; nothing when it fails.
     RecordSetRef SQLSelect(const QString &sql, const QVariantList &values = {});
     // As SQLSelect, but only a single statement that reads and nothing else is run; anything
@@ -102,12 +106,16 @@ private:
     void execute(const QString &sql, const QVariantList &values, Kind kind);
     bool open(int flags);
     void closeHandle();
+    void finalizeRepeated();
     bool endTransaction(const char *statement);
     void recordError();
     void recordError(int code, const QString &message);
     void recordSuccess();
 
     std::shared_ptr<SQLiteConnectionState> mState;
+    // The statement SQLExecuteRepeated keeps, and its text.
+    sqlite3_stmt *mRepeated = nullptr;
+    QString mRepeatedSql;
     int mErrorCode = 0;
     QString mErrorMessage;
 };

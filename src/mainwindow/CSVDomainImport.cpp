@@ -147,7 +147,7 @@ CSVDomainImport::Result CSVDomainImport::Run(const LineSource &lines, const Pass
                 values << value;
             }
         }
-        db->SQLExecute(insert, values);
+        db->SQLExecuteRepeated(insert, values);
         if (db->Error()) {
             result.failedLine = lineNumber;
             result.error = db->ErrorMessage();

@@ -5,11 +5,9 @@
 #include "mainwindow/DetailsScreenshots.h"
 #include "mainwindow/DomainMessages.h"
 
-#include <QDesktopServices>
 #include <QImage>
 #include <QPainter>
 #include <QShowEvent>
-#include <QUrl>
 
 namespace {
 WNDMain *gMainWindow = nullptr;
@@ -45,7 +43,6 @@ WNDMain *WNDMain::existing()
 WNDMain::WNDMain(QWidget *parent) : AsyncDragWindow(parent)
 {
     gMainWindow = this;
-    OpenInBrowser = [](const QUrl &address) { QDesktopServices::openUrl(address); };
     mScreenshots = std::make_unique<DetailsScreenshots>();
     Layout();
     CreateControls();

@@ -313,10 +313,6 @@ public:
     int LibraryListIndex() override;
     void SetLibraryListIndex(int row) override;
 
-    // Opens a web address in the desktop's browser; the commands hand it only http and https
-    // addresses. A test records them instead.
-    std::function<void(const QUrl &address)> OpenInBrowser;
-
 protected:
     // ---- Properties ----
     FolderItem LastThumbnailFile;
@@ -435,7 +431,7 @@ private:
     void ReportThemeFailure(int failure, bool atStart);
     // The domain of the viewer's first selected object, or -1.
     qint64 CurrentDomainId();
-    // Opens `address` when it is an http or https address; says why not otherwise.
+    // Opens `address` in the browser when it is an http or https address; says why not otherwise.
     void OpenWebAddress(const QString &address);
     // Moves the FTP passwords an older library keeps into the keyring, once it is open.
     void MoveLibraryPasswordsToKeyring();

@@ -11,6 +11,7 @@
 #include "domaininfo/WNDDomainInfo.h"
 #include "exchange/WNDFindDuplicateDomains.h"
 #include "exchange/iCal.h"
+#include "mainwindow/ControlCommands.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "app/mLocalization.h"
 #include "platform/Basic.h"
@@ -20,6 +21,7 @@
 #include "viewer/mListboxPrinter.h"
 #include "whois/BatchDomainQuery.h"
 
+#include <QDesktopServices>
 #include <QUrl>
 
 namespace {
@@ -114,8 +116,10 @@ void WNDMain::OpenWebAddress(const QString &address)
 {
     const QUrl url(address.trimmed());
     if (IsWebAddress(url)) {
-        if (OpenInBrowser)
-            OpenInBrowser(url);
+        if (mHandling.openUrl)
+            mHandling.openUrl(url);
+        else
+            QDesktopServices::openUrl(url);
         return;
     }
     Presenter::Message message;
@@ -135,14 +139,12 @@ bool WNDMain::ViewGoToWebSite()
         Presenter::instance().Beep();
         return true;
     }
-    QString name = library->GetDomainNameForId(id);
+    const QString name = library->GetDomainNameForId(id);
     if (name.isEmpty()) {
         Presenter::instance().Beep();
         return true;
     }
-    if (!name.contains(QLatin1String("://")))
-        name.prepend(QStringLiteral("http://"));
-    OpenWebAddress(name);
+    OpenWebAddress(ControlCommands::BrowserAddress(name));
     return true;
 }
 

@@ -21,7 +21,6 @@
 #include "viewer/mGraphics.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QPainter>
 #include <QScrollBar>
 #include <QUrl>
@@ -194,14 +193,7 @@ bool WNDMain::Displayer_ContextualMenuAction(DomainViewer *viewer, QAction *item
 
 void WNDMain::OpenDomainAddress(const QUrl &address)
 {
-    // A stored name is outside text: only web addresses go to the browser.
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return;
-    if (mHandling.openUrl)
-        mHandling.openUrl(address);
-    else
-        QDesktopServices::openUrl(address);
+    OpenWebAddress(address.toString());
 }
 
 void WNDMain::Displayer_KeyDown(DomainViewer *, const QString &key)

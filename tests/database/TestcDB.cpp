@@ -363,6 +363,38 @@ private slots:
         QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("1"));
     }
 
+    void executeRepeated_runsOneStatementWithNewValues_andGivesWayToAnother()
+    {
+        auto db = openWithRows();
+        SQLiteDatabase &connection = *db->LinksDb;
+        const QString insert = QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)");
+        connection.SQLExecuteRepeated(insert, {3, QStringLiteral("three")});
+        QVERIFY(connection.InTransaction());
+        connection.SQLExecuteRepeated(insert, {4, QVariant()});
+        // A wrong number of values is refused and the kept statement goes on working.
+        connection.SQLExecuteRepeated(insert, {5});
+        QCOMPARE(connection.ErrorCode(), SQLITE_RANGE);
+        connection.SQLExecuteRepeated(insert, {6, QStringLiteral("six")});
+        QCOMPARE(connection.ErrorCode(), 0);
+        db->CommitDB();
+        // Another statement takes the kept one's place; a failure is reported as any statement's.
+        db->SQLExecute(QStringLiteral("CREATE UNIQUE INDEX t_a ON t (a)"));
+        db->CommitDB();
+        const QString update = QStringLiteral("UPDATE t SET a=? WHERE a=?");
+        connection.SQLExecuteRepeated(update, {7, 6});
+        connection.SQLExecuteRepeated(update, {1, 7});
+        QCOMPARE(connection.ErrorCode(), SQLITE_CONSTRAINT);
+        connection.SQLExecuteRepeated(update, {8, 7});
+        QCOMPARE(connection.ErrorCode(), 0);
+        db->CommitDB();
+        QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT a || ':' || ifnull(b, '') FROM t ORDER BY a"),
+                 QStringList({"1:one", "2:two", "3:three", "4:", "8:six"}));
+        // Closing with a kept statement leaves nothing open on the file.
+        connection.SQLExecuteRepeated(insert, {9, QStringLiteral("nine")});
+        db->CloseDB();
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("6"));
+    }
+
     void queryAlone_opensNoTransaction()
     {
         auto db = openWithRows();

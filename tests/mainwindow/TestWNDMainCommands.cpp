@@ -16,7 +16,6 @@
 #include "controls/ActionBar.h"
 #include "controls/ActionButton.h"
 #include "database/DBGlobals.h"
-#include "database/DisplayObjectReader.h"
 #include "domaininfo/KeyChainManager.h"
 #include "domaininfo/WNDDomainInfo.h"
 #include "exchange/ImportCSVWindow.h"
@@ -77,25 +76,18 @@ CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName IN ('refused.
     BEGIN SELECT RAISE(ABORT, 'refused'); END;
 )SQL";
 
-// The window with its themes taken from a test folder and, until the viewer is filled by the
-// window itself, each chosen entry's domains put into the viewer as the loader reads them.
+// The window with its themes taken from a test folder, telling when an entry is loaded.
 class CommandsWindow : public WNDMain {
 public:
     FolderItem plugIns;
-    QStringList statements;
     std::function<void()> onGroupSelected;
 
     FolderItem GetPlugInsFolder() override { return plugIns; }
-    void LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql) override
+    void LSTLibrary_GroupSelected(cLibraryListbox *list, const QString &sql) override
     {
-        statements << sql;
         if (onGroupSelected)
             onGroupSelected();
-        Displayer()->DeleteAllObjects();
-        if (const RecordSetRef rows = DBGlobals::MyDB->SQLSelectReadOnly(sql)) {
-            for (const cDisplayObjectRef &domain : DisplayObjectReader::ReadAll(*rows))
-                Displayer()->AddObject(domain);
-        }
+        WNDMain::LSTLibrary_GroupSelected(list, sql);
     }
 };
 
@@ -142,7 +134,7 @@ class TestWNDMainCommands : public QObject {
         DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
         mWindow = new CommandsWindow;
         mWindow->plugIns = FolderItem(plugInsPath());
-        mWindow->OpenInBrowser = [this](const QUrl &url) { mOpened << url; };
+        mWindow->mHandling.openUrl = [this](const QUrl &url) { mOpened << url; };
         mWindow->show();
         if (!QTest::qWaitForWindowExposed(mWindow))
             qWarning("the window was not exposed");
@@ -380,14 +372,13 @@ private slots:
     void savedDomain_newName_isWrittenBackAndFetchedAnew_data()
     {
         QTest::addColumn<bool>("withRegistrar");
-        QTest::addColumn<int>("marks");
-        QTest::newRow("no registration data: WHOIS, statistics and thumbnail") << false << 3;
-        QTest::newRow("a registrar: statistics and thumbnail") << true << 2;
+        QTest::newRow("no registration data: WHOIS, statistics and thumbnail") << false;
+        QTest::newRow("a registrar: statistics and thumbnail") << true;
     }
     void savedDomain_newName_isWrittenBackAndFetchedAnew()
     {
         QFETCH(bool, withRegistrar);
-        QFETCH(int, marks);
+        const bool withWhois = !withRegistrar;
         LoopbackHttpServer site;
         site.setFallback([](const LoopbackHttpServer::Request &) {
             return LoopbackHttpServer::Response{200, {{"Content-Type", "text/html"}}, "<title>t</title>"};
@@ -402,13 +393,20 @@ private slots:
         saved->AddProperty(QStringLiteral("domainName"), site.baseUrl());
         if (withRegistrar)
             saved->AddProperty(QStringLiteral("registrar"), QStringLiteral("Registrar Ltd"));
+        QSignalSpy whois(window->ShellWhoisDetails(), &BatchDomainQuery::GotDetailsForId);
         window->SendMessage(QStringLiteral("domainchanged"), kBeta, QVariant::fromValue(saved));
 
         QCOMPARE(value(QStringLiteral("SELECT domainName FROM domains WHERE domainId=2")), site.baseUrl());
         QCOMPARE(value(QStringLiteral("SELECT ifnull(Expiring, '') || '|' || ifnull(Owner, '') FROM domains WHERE domainId=2")),
                  QStringLiteral("|"));
         QCOMPARE(shown->GetPropertyAsString(QStringLiteral("Owner")), QString());
-        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kBeta)), marks);
+        // Statistics and a thumbnail are asked for; a WHOIS lookup only without registration data
+        // (the loopback address is no name to look up, so it is answered at once).
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kBeta)), 2);
+        if (withWhois)
+            QTRY_COMPARE(whois.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(whois.size(), withWhois ? 1 : 0);
         QCOMPARE(window->LastSelectedID, int(kBeta));
     }
 
@@ -841,20 +839,27 @@ private slots:
 
     // ---- Labels and views ----
 
-    void labels_storedForEachSelectedDomainAndShown()
+    void labels_storedForEachSelectedDomainAndDrawn()
     {
         CommandsWindow *window = open();
+        const QColor blue = window->LabelColors.at(5);
+        const auto showsBlue = [window, &blue] {
+            const QImage shown = RenderProbe::Render(*window->Displayer());
+            return !RenderProbe::Bounds(shown, [&](QRgb c) { return !RenderProbe::Differs(c, blue.rgb(), 6); }).isEmpty();
+        };
+        QVERIFY(!showsBlue());
         select({kAlpha, kGamma, kHostile});
         window->FamilyElement(QStringLiteral("LabelLabelItem"), 5)->trigger();
         QCOMPARE(rows(QStringLiteral("SELECT domainId || ':' || ifnull(label, '') FROM domains ORDER BY domainId")),
                  QStringList({"1:5", "2:", "3:5", "4:5"}));
         QCOMPARE(window->Displayer()->GetObjectForDomainID(kGamma)->GetProperty(QStringLiteral("label")).toInt(), 5);
-        QVERIFY(!window->Displayer()->GetObjectForDomainID(kBeta)->GetProperty(QStringLiteral("label")).isValid()
-                || window->Displayer()->GetObjectForDomainID(kBeta)->GetProperty(QStringLiteral("label")).toInt() == 0);
+        QCOMPARE(window->Displayer()->GetObjectForDomainID(kBeta)->GetProperty(QStringLiteral("label")).toInt(), 0);
+        QVERIFY(showsBlue());
 
-        select({kGamma});
         window->FamilyElement(QStringLiteral("LabelLabelItem"), 0)->trigger();
-        QCOMPARE(value(QStringLiteral("SELECT label FROM domains WHERE domainId=3")), QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT group_concat(label) FROM domains WHERE domainId IN (1, 3, 4)")),
+                 QStringLiteral("0,0,0"));
+        QVERIFY(!showsBlue());
     }
 
     void viewCommands_setTheModeRowsAndButtons()
@@ -986,6 +991,8 @@ private slots:
         DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET registrar='A, \"B\"', Created='1999-12-31' WHERE domainId=2"));
         // Names as the program stores them, with their scheme.
         DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName='http://gamma.example' WHERE domainId=3"));
+        // A date that does not read is left out by the import, so none is stored here.
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET Created=NULL WHERE domainId=4"));
         DBGlobals::MyDB->CommitDB();
         const QString first = mHome->path() + QStringLiteral("/first.csv");
         exportTo(first);

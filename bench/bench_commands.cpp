@@ -1,0 +1,294 @@
+// Measures the main window's CSV and search commands at 10,000 and 100,000 domains:
+// - the CSV export of the whole library with the chooser's six first columns, beside the sqlite3
+//   shell writing the same columns as CSV;
+// - the CSV import of a file of that many lines (eight columns) into an empty library, the file
+//   read and every line written in one transaction, beside the shell's .import of the same file
+//   into a table of its own followed by the copy into the domains table;
+// - one round of the search filter (the statement, its query and the viewer filled anew, then the
+//   first paint) for a text most names hold, one a twenty-fourth of them hold and one none does,
+//   beside the shell running the same statement.
+// Offscreen, each size in a process of its own; the median of three runs is reported.
+//
+//   bench_commands       both sizes
+//   bench_commands N     one size
+
+#include "BenchSupport.h"
+#include "app/MGlobals.h"
+#include "app/SitemarqApplication.h"
+#include "database/DBGlobals.h"
+#include "database/DomainLibrary.h"
+#include "exchange/CSVExport.h"
+#include "exchange/CSVParser.h"
+#include "mainwindow/CSVDomainImport.h"
+#include "mainwindow/DomainLoading.h"
+#include "mainwindow/SearchFilter.h"
+#include "mainwindow/WNDMain.h"
+#include "prefs/Preferences.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using namespace BenchSupport;
+
+QTextStream out(stdout);
+const QString kFile = QStringLiteral("Sitemarq Database");
+constexpr int kRuns = 3;
+
+const QStringList kExportHeadings = {"Domain Name", "Registrar", "Registrar URL", "Owner", "Expiration Date",
+                                     "Creation Date"};
+const QStringList kExportColumns = {"domainName", "registrar", "registrarUrl", "Owner", "Expiring", "Created"};
+const QStringList kImportColumns = {"domainName", "registrar", "registrarUrl", "Owner",
+                                    "Expiring",   "Created",   "HostingCompany", "Notes"};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+double Seconds(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+struct Home {
+    QTemporaryDir dir;
+    QString folder() const { return dir.path() + QStringLiteral("/data/Sitemarq"); }
+    QString database() const { return folder() + QLatin1Char('/') + kFile; }
+
+    Home()
+    {
+        QDir().mkpath(folder());
+        QDir().mkpath(dir.path() + QStringLiteral("/config"));
+        QDir().mkpath(dir.path() + QStringLiteral("/cache"));
+        qputenv("HOME", dir.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toLocal8Bit());
+    }
+};
+
+// The library's domains get the values the import file carries beside their names.
+void AddImportValues(DomainLibrary &library)
+{
+    library.SQLExecute(QStringLiteral(
+        "UPDATE domains SET HostingCompany = 'Hosting ' || (domainId % 40), Notes = 'Renew, \"maybe\" ' || domainId, "
+        "Owner = 'Owner ' || (domainId % 300)"));
+    library.CommitDB();
+}
+
+void ReportLine(const QString &what, double ours, double shellSeconds)
+{
+    out << QStringLiteral("  %1 %2 s | sqlite3 %3 s (%4x)\n")
+               .arg(what, -52)
+               .arg(ours, 7, 'f', 3)
+               .arg(shellSeconds, 7, 'f', 3)
+               .arg(shellSeconds > 0.0005 ? ours / shellSeconds : 0.0, 0, 'f', 1);
+    out.flush();
+}
+
+void Export(const Home &home, int count)
+{
+    DomainLibrary &library = *DBGlobals::MyDB;
+    CSVExport::Choice choice;
+    choice.Export = true;
+    choice.Headings = kExportHeadings;
+    choice.Columns = kExportColumns;
+    const QString path = home.dir.path() + QStringLiteral("/export.csv");
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run)
+        runs.push_back(Seconds([&] { CSVExport::Write(library, path, choice, cLibraryListbox::kWholeLibrarySQL); }));
+    const QString shellOut = home.dir.path() + QStringLiteral("/shell-export.csv");
+    const ChildRun shellRun = shell(home.database(),
+                                    QStringLiteral(".headers on\n.mode csv\n.output ") + shellOut + QStringLiteral("\nSELECT ")
+                                        + kExportColumns.join(QLatin1Char(',')) + QStringLiteral(" FROM Domains;\n"),
+                                    home.dir.path());
+    ReportLine(QStringLiteral("export %1 domains, six columns").arg(count), Median(runs), shellRun.seconds);
+}
+
+void Import(const Home &home, int count)
+{
+    DomainLibrary &source = *DBGlobals::MyDB;
+    CSVExport::Choice choice;
+    choice.Export = true;
+    choice.Columns = kImportColumns;
+    for (const QString &column : kImportColumns)
+        choice.Headings << MGlobals::GetDisplayColumnNameForDBName(column);
+    const QString file = home.dir.path() + QStringLiteral("/import.csv");
+    CSVExport::Write(source, file, choice, cLibraryListbox::kWholeLibrarySQL);
+
+    QList<CSVDomainImport::Field> fields;
+    for (int i = 0; i < kImportColumns.size(); ++i)
+        fields.append({i + 1, kImportColumns.at(i)});
+
+    std::vector<double> runs;
+    QString emptyCopy;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString folder = home.dir.path() + QStringLiteral("/import%1").arg(run);
+        QDir().mkpath(folder);
+        DomainLibrary target;
+        target.NewDB(kFile, FolderItem(folder));
+        if (run == 0) {
+            emptyCopy = home.dir.path() + QStringLiteral("/shell-import.db");
+            QFile::copy(folder + QLatin1Char('/') + kFile, emptyCopy);
+        }
+        CSVDomainImport::Result result;
+        runs.push_back(Seconds([&] {
+            CSVParser reader{FolderItem(file)};
+            reader.MoveNext(); // the heading line
+            CSVDomainImport import(target, QStringLiteral("domains"), fields);
+            result = import.Run(
+                [&reader](QStringList &line) {
+                    if (reader.IsEOF())
+                        return false;
+                    line.clear();
+                    for (int i = 1; i <= reader.FieldCount(); ++i)
+                        line << reader.IdxField(i)->Value;
+                    reader.MoveNext();
+                    return true;
+                },
+                {}, 2);
+        }));
+        if (!result.stored || result.inserted + result.alreadyPresent != count)
+            out << QStringLiteral("  the import stored %1 of %2 lines\n").arg(result.inserted).arg(count);
+    }
+    // The reading of the file alone, for the share it has in the import.
+    std::vector<double> reads;
+    for (int run = 0; run < kRuns; ++run)
+        reads.push_back(Seconds([&] {
+            CSVParser reader{FolderItem(file)};
+            QStringList line;
+            for (; !reader.IsEOF(); reader.MoveNext()) {
+                line.clear();
+                for (int i = 1; i <= reader.FieldCount(); ++i)
+                    line << reader.IdxField(i)->Value;
+            }
+        }));
+    QStringList tableColumns;
+    for (int i = 1; i <= kImportColumns.size(); ++i)
+        tableColumns << QStringLiteral("c%1").arg(i);
+    const ChildRun shellRun = shell(
+        emptyCopy,
+        QStringLiteral("CREATE TEMP TABLE t(") + tableColumns.join(QLatin1Char(',')) + QStringLiteral(");\n")
+            + QStringLiteral(".import --csv --skip 1 ") + file + QStringLiteral(" t\n") + QStringLiteral("INSERT INTO domains (")
+            + kImportColumns.join(QLatin1Char(',')) + QStringLiteral(") SELECT * FROM t;\n"),
+        home.dir.path());
+    ReportLine(QStringLiteral("import %1 lines, eight columns, one transaction").arg(count), Median(runs),
+               shellRun.seconds);
+    out << QStringLiteral("    of which reading the file %1 s\n").arg(Median(reads), 0, 'f', 3);
+}
+
+void Filter(const Home &home, int count)
+{
+    Preferences::instance().Load();
+    DBGlobals::MyDB->CustomFieldsLoad();
+    WNDMain *window = WNDMain::instance();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        out << QStringLiteral("  the window was not exposed\n");
+    for (const char *text : {"e", "alpine", "no-such-name"}) {
+        const QString statement = DomainLoading::Statement(SearchFilter::Statement(nullptr, QLatin1String(text)),
+                                                           window->GetColumnHeaders());
+        std::vector<double> runs;
+        std::vector<double> queries;
+        int shown = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            queries.push_back(Seconds([&] { DomainLoading::Load(*DBGlobals::MyDB, statement); }));
+            runs.push_back(Seconds([&] {
+                window->FilterDomains(QLatin1String(text));
+                window->Displayer()->repaint();
+            }));
+            shown = window->Displayer()->ListCount();
+            // Back to the whole library, as the cancel button does, outside the timing.
+            window->FilterDomains(QString());
+        }
+        const ChildRun shellRun =
+            shell(home.database(), QStringLiteral(".output /dev/null\n") + statement + QStringLiteral(";\n"), home.dir.path());
+        ReportLine(QStringLiteral("search \"%1\" in %2 domains (%3 shown)").arg(QLatin1String(text)).arg(count).arg(shown),
+                   Median(runs), shellRun.seconds);
+        ReportLine(QStringLiteral("  its query and objects alone"), Median(queries), shellRun.seconds);
+    }
+    // Typing on: each key narrows what the key before showed.
+    std::vector<double> typing;
+    window->FilterDomains(QStringLiteral("a"));
+    for (const char *text : {"al", "alp", "alpi", "alpin", "alpine"})
+        typing.push_back(Seconds([&] {
+            window->FilterDomains(QLatin1String(text));
+            window->Displayer()->repaint();
+        }));
+    out << QStringLiteral("  typing \"a\" on to \"alpine\", each key: median %1 s, slowest %2 s\n")
+               .arg(Median(typing), 0, 'f', 3)
+               .arg(*std::max_element(typing.begin(), typing.end()), 0, 'f', 3);
+    delete window;
+}
+
+int RunOne(int count)
+{
+    Home home;
+    {
+        DomainLibrary library;
+        library.NewDB(kFile, FolderItem(home.folder()));
+        build(library, count);
+        AddImportValues(library);
+    }
+    ::sync();
+    MGlobals::SetColumnHeaders();
+    MGlobals::LoadResources();
+    DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+    DBGlobals::MyDB->NewDB(kFile, FolderItem(home.folder()));
+    out << QStringLiteral("%1 domains\n").arg(count);
+    Export(home, count);
+    Import(home, count);
+    Filter(home, count);
+    DBGlobals::MyDB.reset();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // No session bus: a running copy of the program is left alone.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    SitemarqApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral("bench"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2)
+        return RunOne(arguments.at(1).toInt());
+    out << QStringLiteral("The main window's CSV and search commands, median of %1 runs, offscreen\n").arg(kRuns);
+    out.flush();
+    for (const char *size : {"10000", "100000"}) {
+        std::vector<QByteArray> args{QCoreApplication::applicationFilePath().toLocal8Bit(), QByteArray(size)};
+        std::vector<char *> childArguments{args[0].data(), args[1].data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, childArguments[0], nullptr, nullptr, childArguments.data(), environ) != 0)
+            return 1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    return 0;
+}

@@ -1,129 +1,10 @@
 // The main window's commands as a user meets them: chosen from the menus on a fixture library,
 // with what they leave in the library file, the viewer, the details pane and the other windows.
 
-#include "mainwindow/WNDMain.h"
+#include "CommandsTestBed.h"
 
-#include "../database/LibraryFixture.h"
-#include "FakePresenter.h"
-#include "FakeWhois.h"
-#include "LoopbackHttpServer.h"
-#include "RenderProbe.h"
-#include "TestHome.h"
-#include "app/MGlobals.h"
-#include "app/MenuItem.h"
-#include "app/MenuRouter.h"
-#include "app/Resources.h"
-#include "controls/ActionBar.h"
-#include "controls/ActionButton.h"
-#include "database/DBGlobals.h"
-#include "domaininfo/KeyChainManager.h"
-#include "domaininfo/WNDDomainInfo.h"
-#include "exchange/ImportCSVWindow.h"
-#include "exchange/WNDExport.h"
-#include "mainwindow/CCDomainDetails.h"
-#include "prefs/PreferenceKeys.h"
-#include "prefs/Preferences.h"
-#include "sitedata/WNDGetDomainThumb.h"
-#include "sitedata/WebSiteDetails.h"
-#include "viewer/TMRDomainAnimator.h"
-#include "whois/BatchDomainQuery.h"
-#include "windowing/SearchFieldToolbarItem.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QDir>
-#include <QPushButton>
-#include <QTimer>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QWebEngineView>
-#include <QUrl>
-#include <QtTest>
-
-namespace {
-
-const QString kDatabaseName = QStringLiteral("Sitemarq Database");
-
-// Ids of the fixture's domains, in the order they are stored.
-constexpr qint64 kAlpha = 1;
-constexpr qint64 kBeta = 2;
-constexpr qint64 kGamma = 3;
-constexpr qint64 kHostile = 4;
-
-const char *const kDomainTables[] = {"domains", "groupRelations", "downTime", "nameServers",
-                                     "tags",    "pageRanks",      "backLinks", "alexaRanks"};
-
-// Four domains, each with a row in every table that keeps a domain's history; "Mine" holds alpha
-// and beta, the smart group "Any" matches alpha or beta by name. A trigger refuses one name, as a
-// full disk or a damaged file would refuse a row.
-const char *const kFixtureSql = R"SQL(
-INSERT INTO groups (groupName, groupSql) VALUES ('Mine', NULL);
-INSERT INTO groups (groupName, groupSql)
-    VALUES ('Any', 'SELECT * FROM Domains WHERE domainName LIKE ''%beta%'' OR domainName LIKE ''%alpha%''');
-INSERT INTO domains (domainName, LastUpdated, rssUrl, atomUrl) VALUES ('http://alpha.example', '2030-01-01', 'https://alpha.example/rss', 'https://alpha.example/atom');
-INSERT INTO domains (domainName, LastUpdated, atomUrl) VALUES ('http://beta.example', '2030-01-01', 'https://beta.example/atom');
-INSERT INTO domains (domainName, LastUpdated, rssUrl) VALUES ('gamma.example', '2030-01-01', 'javascript:alert(1)');
-INSERT INTO domains (domainName, LastUpdated, pageTitle, pageDescription, Expiring, Created, currentPageRank, totalTags)
-    VALUES ('http://hostile.example', '2030-01-01', '<script>alert(1)</script>', '"Quoted" & <b>bold</b>', '2031-03-05',
-            'not a date', 4, 2);
-INSERT INTO backLinks (domainId, backLinkUrl, backClickLinkUrl) VALUES (4, '<i>evil</i>', 'javascript:alert(2)');
-INSERT INTO backLinks (domainId, backLinkUrl, backClickLinkUrl) VALUES (4, 'good.example', 'https://good.example/');
-INSERT INTO tags (domainId, tagName, count) VALUES (4, 'seo', 9);
-INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 1 FROM groups WHERE groupName = 'Mine';
-INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 2 FROM groups WHERE groupName = 'Mine';
-INSERT INTO groupRelations (groupId, domainId) SELECT groupId, 3 FROM groups WHERE groupName = 'My Domains';
-CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName IN ('refused.example', 'http://refused.example')
-    BEGIN SELECT RAISE(ABORT, 'refused'); END;
-)SQL";
-
-// The window with its themes taken from a test folder, telling when an entry is loaded.
-class CommandsWindow : public WNDMain {
-public:
-    FolderItem plugIns;
-    std::function<void()> onGroupSelected;
-
-    FolderItem GetPlugInsFolder() override { return plugIns; }
-    void LSTLibrary_GroupSelected(cLibraryListbox *list, const QString &sql) override
-    {
-        if (onGroupSelected)
-            onGroupSelected();
-        WNDMain::LSTLibrary_GroupSelected(list, sql);
-    }
-};
-
-void WriteFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
-
-QByteArray FixtureBytes(const QString &name)
-{
-    QFile file(QStringLiteral(SITEMARQ_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-} // namespace
-
-class TestWNDMainCommands : public QObject {
+class TestWNDMainCommands : public QObject, public CommandsTestBed {
     Q_OBJECT
-
-    QTemporaryDir mTemplate;
-    std::unique_ptr<TestHome> mHome;
-    std::unique_ptr<FakePresenter> mPresenter;
-    std::unique_ptr<FakeWhois> mWhois;
-    CommandsWindow *mWindow = nullptr;
-    QList<QUrl> mOpened;
-
-    QString libraryPath() const { return mHome->dataHome() + QStringLiteral("/Sitemarq/") + kDatabaseName; }
-    QString plugInsPath() const { return mHome->path() + QStringLiteral("/PlugIns"); }
-
-    QString value(const QString &sql) const { return LibraryFixture::value(libraryPath(), sql); }
-    QStringList rows(const QString &sql) const { return LibraryFixture::rows(libraryPath(), sql); }
 
     CommandsWindow *open()
     {
@@ -141,154 +22,10 @@ class TestWNDMainCommands : public QObject {
         return mWindow;
     }
 
-    int rowOf(const QString &name) const { return mWindow->LSTLibrary()->GetColumnAsArray(0).indexOf(name); }
-
-    void select(const QList<qint64> &ids)
-    {
-        DomainViewer *viewer = mWindow->Displayer();
-        viewer->RemoveAllSelection();
-        for (const qint64 id : ids) {
-            const cDisplayObjectRef domain = viewer->GetObjectForDomainID(id);
-            QVERIFY2(domain, qPrintable(QString::number(id)));
-            viewer->SelectObject(domain, true, true);
-        }
-    }
-
-    QList<qint64> shownIds() const
-    {
-        QList<qint64> ids;
-        for (int i = 0; i < mWindow->Displayer()->ListCount(); ++i)
-            ids << mWindow->Displayer()->GetDomainId(i);
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
-
-    void trigger(const char *name) { mWindow->MenuItemNamed(QLatin1String(name))->trigger(); }
-
-    int rowsOfDomain(qint64 id) const
-    {
-        int count = 0;
-        for (const char *table : kDomainTables)
-            count += value(QStringLiteral("SELECT count(*) FROM %1 WHERE domainId=%2").arg(QLatin1String(table)).arg(id)).toInt();
-        return count;
-    }
-
-    void activate(QWidget *window)
-    {
-        window->activateWindow();
-        QTRY_VERIFY(window->isActiveWindow());
-    }
-
-    // Answers the sheet the next command shows, once it is up.
-    void answerSheet(const std::function<void(QWidget *sheet)> &answer)
-    {
-        QTimer::singleShot(0, this, [answer] {
-            QWidget *sheet = QApplication::activeModalWidget();
-            QVERIFY(sheet);
-            answer(sheet);
-        });
-    }
-
-    // Imports a fixture file through File > Import CSV..., telling the mapping sheet whether its
-    // first line holds the headings.
-    void importFile(const QString &name, bool header)
-    {
-        mPresenter->pathAnswers.enqueue(QStringLiteral(SITEMARQ_TEST_DATA "/") + name);
-        answerSheet([header](QWidget *sheet) {
-            auto *mapping = qobject_cast<ImportCSVWindow *>(sheet);
-            QVERIFY(mapping);
-            mapping->BtnUseFirstLine->setChecked(header);
-            mapping->BtnOK->click();
-        });
-        trigger("FileImportCSV");
-    }
-
-    // Exports the shown entry with the columns the chooser starts with into `path`.
-    void exportTo(const QString &path)
-    {
-        mPresenter->pathAnswers.enqueue(path);
-        answerSheet([](QWidget *sheet) {
-            auto *chooser = qobject_cast<WNDExport *>(sheet);
-            QVERIFY(chooser);
-            chooser->btnExport->click();
-        });
-        trigger("FileExportAsCSV");
-    }
-
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
-    void waitForPage(const std::function<void()> &render)
-    {
-        QSignalSpy loaded(mWindow->CCDomainDetails1(), &CCDomainDetails::DocumentLoaded);
-        render();
-        QVERIFY(loaded.wait(15000));
-    }
-
 private slots:
-    void initTestCase()
-    {
-        TestHome home;
-        FakePresenter presenter;
-        {
-            DomainLibrary library;
-            library.NewDB(kDatabaseName, FolderItem(mTemplate.path()));
-            library.CloseDB();
-        }
-        LibraryFixture::run(mTemplate.filePath(kDatabaseName), QString::fromUtf8(kFixtureSql));
-        // Every domain has history in every table.
-        QString history;
-        for (qint64 id = kAlpha; id <= kHostile; ++id) {
-            history += QStringLiteral("INSERT INTO downTime (domainId) VALUES (%1);"
-                                      "INSERT INTO nameServers (domainId, dnsServer) VALUES (%1, 'ns.example');"
-                                      "INSERT INTO pageRanks (domainId, pageRank) VALUES (%1, 3);"
-                                      "INSERT INTO alexaRanks (domainId, alexaRank) VALUES (%1, 30);")
-                           .arg(id);
-            if (id != kHostile)
-                history += QStringLiteral("INSERT INTO backLinks (domainId, backLinkUrl) VALUES (%1, 'l');"
-                                          "INSERT INTO tags (domainId, tagName, count) VALUES (%1, 't', 1);")
-                               .arg(id);
-        }
-        LibraryFixture::run(mTemplate.filePath(kDatabaseName), history);
-        MGlobals::SetColumnHeaders();
-        MGlobals::LoadResources();
-    }
-
-    void init()
-    {
-        mHome = std::make_unique<TestHome>();
-        mPresenter = std::make_unique<FakePresenter>();
-        mWhois = std::make_unique<FakeWhois>();
-        mOpened.clear();
-        // Settings of an earlier test stay in memory unless a file replaces them.
-        WriteFile(mHome->configHome() + QStringLiteral("/com.velkweb.sitemarq.xml"),
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportableItem><dictionary></dictionary>"
-                  "</TransportableItem>");
-        WriteFile(plugInsPath() + QStringLiteral("/default/index.html"), FixtureBytes(QStringLiteral("details-template.html")));
-        WriteFile(plugInsPath() + QStringLiteral("/Night/index.html"), "<p>night {%-DOMAIN-%}</p>");
-        WriteFile(plugInsPath() + QStringLiteral("/.hidden/index.html"), "hidden");
-        WriteFile(plugInsPath() + QStringLiteral("/notes.txt"), "not a theme");
-        QDir().mkpath(plugInsPath() + QStringLiteral("/Empty"));
-    }
-
-    void cleanup()
-    {
-        if (WNDDomainInfo *info = WNDDomainInfo::Current())
-            delete info;
-        if (MGlobals::GetThumbPicWindowVisible)
-            WNDGetDomainThumb::instance()->Close();
-        delete mWindow;
-        mWindow = nullptr;
-        if (DBGlobals::MyDB)
-            DBGlobals::MyDB->CloseDB();
-        DBGlobals::MyDB.reset();
-        mWhois.reset();
-        mPresenter.reset();
-        mHome.reset();
-    }
+    void initTestCase() { buildTemplate(); }
+    void init() { startTest(); }
+    void cleanup() { endTest(); }
 
     // ---- Adding and saving domains ----
 
@@ -450,6 +187,32 @@ private slots:
         if (const cDisplayObjectRef shown = window->Displayer()->GetObjectForDomainID(id)) {
             QCOMPARE(shown->GetProperty(QStringLiteral("thumbnail")).value<QImage>().isNull(), !withPicture);
         }
+    }
+
+    void thumbnailWindowDone_closesItOnlyWhenOpen()
+    {
+        CommandsWindow *window = open();
+        window->SendMessage(QStringLiteral("CloseDomainThumbnail"), QString(), QString());
+        QVERIFY(!MGlobals::GetThumbPicWindowVisible);
+        WNDGetDomainThumb::instance();
+        QVERIFY(MGlobals::GetThumbPicWindowVisible);
+        window->SendMessage(QStringLiteral("CloseDomainThumbnail"), QString(), QString());
+        QTRY_VERIFY(!MGlobals::GetThumbPicWindowVisible);
+    }
+
+    void opening_movesTheLibrarysFTPPasswordsIntoTheKeyring()
+    {
+        LibraryFixture::run(mTemplate.filePath(kDatabaseName),
+                            QStringLiteral("UPDATE domains SET FTPServer='ftp.alpha.example', FTPLogin='ann', "
+                                           "FTPPassword='old-secret' WHERE domainId=1"));
+        open();
+        LibraryFixture::run(mTemplate.filePath(kDatabaseName), QStringLiteral("UPDATE domains SET FTPServer=NULL, "
+                                                                              "FTPLogin=NULL, FTPPassword=NULL"));
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(FTPPassword, '') FROM domains WHERE domainId=1")), QString());
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(QStringLiteral("ftp.alpha.example"), QStringLiteral("ann")),
+                 QStringLiteral("old-secret"));
+        KeyChainManager::RemoveFTPPassword(QStringLiteral("ftp.alpha.example"), QStringLiteral("ann"));
+        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     // ---- The details page ----
@@ -860,6 +623,26 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT group_concat(label) FROM domains WHERE domainId IN (1, 3, 4)")),
                  QStringLiteral("0,0,0"));
         QVERIFY(!showsBlue());
+    }
+
+    void toggleDetails_closesAnOpenPaneAndIgnoresASecondTouchWhileSliding()
+    {
+        CommandsWindow *window = open();
+        QVERIFY(window->CCDomainDetails1()->height() > 10);
+        const int viewerHeight = window->Displayer()->height();
+        trigger("ViewToggleDomainDetailsView");
+        QVERIFY(window->PreviewSlider1()->isActive());
+        QCOMPARE(window->LastDomainInfoHeight, viewerHeight);
+        QVERIFY(!window->DomainDetailsVisible);
+        trigger("ViewToggleDomainDetailsView");
+        QVERIFY(!window->DomainDetailsVisible);
+        // The slide ends with the pane closed; toggling again opens it.
+        QTRY_VERIFY(!window->PreviewSlider1()->isActive());
+        QVERIFY(window->CCDomainDetails1()->height() <= 10);
+        trigger("ViewToggleDomainDetailsView");
+        QVERIFY(window->DomainDetailsVisible);
+        QTRY_VERIFY(!window->PreviewSlider1()->isActive());
+        QVERIFY(window->CCDomainDetails1()->height() > 10);
     }
 
     void viewCommands_setTheModeRowsAndButtons()

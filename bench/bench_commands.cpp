@@ -12,6 +12,7 @@
 //   bench_commands       both sizes
 //   bench_commands N     one size
 
+#include "BenchProcess.h"
 #include "BenchSupport.h"
 #include "app/MGlobals.h"
 #include "app/SitemarqApplication.h"
@@ -44,10 +45,11 @@ extern char **environ;
 
 namespace {
 
+using namespace BenchProcess;
 using namespace BenchSupport;
 
 QTextStream out(stdout);
-const QString kFile = QStringLiteral("Sitemarq Database");
+const QString &kFile = kLibraryFile;
 constexpr int kRuns = 3;
 
 const QStringList kExportHeadings = {"Domain Name", "Registrar", "Registrar URL", "Owner", "Expiration Date",
@@ -56,12 +58,6 @@ const QStringList kExportColumns = {"domainName", "registrar", "registrarUrl", "
 const QStringList kImportColumns = {"domainName", "registrar", "registrarUrl", "Owner",
                                     "Expiring",   "Created",   "HostingCompany", "Notes"};
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
 double Seconds(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -69,23 +65,6 @@ double Seconds(const std::function<void()> &work)
     work();
     return timer.nsecsElapsed() / 1e9;
 }
-
-struct Home {
-    QTemporaryDir dir;
-    QString folder() const { return dir.path() + QStringLiteral("/data/Sitemarq"); }
-    QString database() const { return folder() + QLatin1Char('/') + kFile; }
-
-    Home()
-    {
-        QDir().mkpath(folder());
-        QDir().mkpath(dir.path() + QStringLiteral("/config"));
-        QDir().mkpath(dir.path() + QStringLiteral("/cache"));
-        qputenv("HOME", dir.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toLocal8Bit());
-    }
-};
 
 // The library's domains get the values the import file carries beside their names.
 void AddImportValues(DomainLibrary &library)
@@ -267,13 +246,7 @@ int RunOne(int count)
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // No session bus: a running copy of the program is left alone.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareEnvironment();
     SitemarqApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("bench"));
     const QStringList arguments = QCoreApplication::arguments();
@@ -281,14 +254,5 @@ int main(int argc, char *argv[])
         return RunOne(arguments.at(1).toInt());
     out << QStringLiteral("The main window's CSV and search commands, median of %1 runs, offscreen\n").arg(kRuns);
     out.flush();
-    for (const char *size : {"10000", "100000"}) {
-        std::vector<QByteArray> args{QCoreApplication::applicationFilePath().toLocal8Bit(), QByteArray(size)};
-        std::vector<char *> childArguments{args[0].data(), args[1].data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, childArguments[0], nullptr, nullptr, childArguments.data(), environ) != 0)
-            return 1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    return 0;
+    return RunSizesApart({"10000", "100000"}) ? 0 : 1;
 }

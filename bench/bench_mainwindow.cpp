@@ -9,6 +9,7 @@
 //   bench_mainwindow --screenshots DIR  a library of 300 domains shown in the list, the large list
 //                                       and as icons, saved as PNG files in DIR to look at
 
+#include "BenchProcess.h"
 #include "BenchSupport.h"
 #include "app/MGlobals.h"
 #include "app/PictureCache.h"
@@ -41,42 +42,19 @@ extern char **environ;
 
 namespace {
 
+using namespace BenchProcess;
 using namespace BenchSupport;
 
 QTextStream out(stdout);
-const QString kFile = QStringLiteral("Sitemarq Database");
+const QString &kFile = kLibraryFile;
 constexpr int kRuns = 3;
 constexpr int kGroupSize = 10000;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 double HeapMb()
 {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
-
-// The home of one run: the library in its data folder, the settings beside it.
-struct Home {
-    QTemporaryDir dir;
-    QString folder() const { return dir.path() + QStringLiteral("/data/Sitemarq"); }
-    QString database() const { return folder() + QLatin1Char('/') + kFile; }
-
-    Home()
-    {
-        QDir().mkpath(folder());
-        QDir().mkpath(dir.path() + QStringLiteral("/config"));
-        QDir().mkpath(dir.path() + QStringLiteral("/cache"));
-        qputenv("HOME", dir.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toLocal8Bit());
-    }
-};
 
 // Two plain groups of the first and the next kGroupSize domains, and an empty one.
 void AddGroups(DomainLibrary &library)
@@ -281,13 +259,7 @@ int Screenshots(const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // No session bus: a running copy of the program is left alone.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareEnvironment();
     SitemarqApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("bench"));
     const QStringList arguments = QCoreApplication::arguments();
@@ -297,14 +269,5 @@ int main(int argc, char *argv[])
         return RunOne(arguments.at(1).toInt());
     out << QStringLiteral("The main window filling its viewer, median of %1 loads, offscreen\n").arg(kRuns);
     out.flush();
-    for (const char *size : {"10000", "100000"}) {
-        std::vector<QByteArray> args{QCoreApplication::applicationFilePath().toLocal8Bit(), QByteArray(size)};
-        std::vector<char *> childArguments{args[0].data(), args[1].data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, childArguments[0], nullptr, nullptr, childArguments.data(), environ) != 0)
-            return 1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    return 0;
+    return RunSizesApart({"10000", "100000"}) ? 0 : 1;
 }

@@ -37,7 +37,7 @@ bool IsWebAddress(const QUrl &url)
 
 bool WNDMain::FileNewDomain()
 {
-    SendMessage(QStringLiteral("domainadded"), QString(), QVariant::fromValue(std::make_shared<cDisplayObject>()));
+    PostDomainAdded();
     return false;
 }
 

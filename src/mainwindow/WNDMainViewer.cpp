@@ -168,7 +168,7 @@ bool WNDMain::Displayer_ContextualMenuAction(DomainViewer *viewer, QAction *item
         WNDDomainInfo::instance()->EditDomain(viewer->GetDomainId(viewer->Listindex()), this);
         break;
     case ViewerMenu::NewDomain:
-        SendMessage(QStringLiteral("domainadded"), QString(), QVariant::fromValue(std::make_shared<cDisplayObject>()));
+        PostDomainAdded();
         break;
     case ViewerMenu::ExportDomainReport:
         ExportDomainReport();

@@ -18,11 +18,8 @@ class PresenterCrashReporterUI final : public CrashReporterUI {
         void setReportText(const QString &report) override { mReport = report; }
         void showModal() override
         {
-            Presenter::Message m;
-            m.message = text("kUnexpectedError", "Sitemarq has encountered an unexpected error.");
-            m.explanation = mReport;
-            m.icon = Presenter::Icon::Stop;
-            Presenter::instance().ShowMessage(m);
+            Presenter::Tell(text("kUnexpectedError", "Sitemarq has encountered an unexpected error."), mReport,
+                            Presenter::Icon::Stop);
         }
 
     private:

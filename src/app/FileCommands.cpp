@@ -70,11 +70,7 @@ void openFolder(const FolderItem &folder)
 // the callers expect in place of a folder.
 [[noreturn]] void refuseTemporaryFolder(const FolderItem &folder, const QString &explanation)
 {
-    Presenter::Message m;
-    m.message = kTemporaryFolderError();
-    m.explanation = explanation;
-    m.icon = Presenter::Icon::Stop;
-    Presenter::instance().ShowMessage(m);
+    Presenter::Tell(kTemporaryFolderError(), explanation, Presenter::Icon::Stop);
     throw NilObjectException(QStringLiteral("No temporary folder at ") + folder.NativePath());
 }
 

@@ -45,6 +45,16 @@ void Presenter::setInstance(Presenter *presenter)
     gInstalled = presenter;
 }
 
+void Presenter::Tell(const QString &message, const QString &explanation, Icon icon, QWidget *parent)
+{
+    Message m;
+    m.message = message;
+    m.explanation = explanation;
+    m.icon = icon;
+    m.parent = parent;
+    instance().ShowMessage(m);
+}
+
 Presenter::Button QtPresenter::ShowMessage(const Message &m)
 {
     QMessageBox box(m.parent);

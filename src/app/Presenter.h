@@ -41,6 +41,10 @@ public:
     virtual QString GetFolder(const FileRequest &request) = 0;
     virtual void Beep() = 0;
 
+    // Tells the user something that needs only OK, through the installed presenter.
+    static void Tell(const QString &message, const QString &explanation = {}, Icon icon = Icon::Note,
+                     QWidget *parent = nullptr);
+
     // The installed presenter; a headless one that logs and answers Action until the program
     // or a test installs its own.
     static Presenter &instance();

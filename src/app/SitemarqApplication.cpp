@@ -62,10 +62,7 @@ bool IsWebAddress(const QUrl &url)
 
 void ShowPlainMessage(const QString &headline, const QString &explanation)
 {
-    Presenter::Message message;
-    message.message = headline;
-    message.explanation = explanation;
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(headline, explanation);
 }
 
 SitemarqApplication *gApplication = nullptr;

@@ -41,11 +41,7 @@ void wndCrashReporter::setSending(bool sending)
 
 void wndCrashReporter::tell(const QString &message, const QString &explanation)
 {
-    Presenter::Message m;
-    m.message = message;
-    m.explanation = explanation;
-    m.parent = this;
-    Presenter::instance().ShowMessage(m);
+    Presenter::Tell(message, explanation, Presenter::Icon::Note, this);
 }
 
 void wndCrashReporter::btnSubmitReport_Action()

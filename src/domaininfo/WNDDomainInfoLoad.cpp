@@ -52,11 +52,8 @@ void WNDDomainInfo::EditDomain(qint64 id, Updater *updater)
         }
     } catch (const RuntimeException &error) {
         SystemLog::Write(QStringLiteral("WNDDomainInfo.EditDomain: ") + error.Message);
-        Presenter::Message message;
-        message.message = QStringLiteral("This domain's details are not the correct format.");
-        message.explanation = QStringLiteral("Please delete it and re-add it.");
-        message.parent = this;
-        Presenter::instance().ShowMessage(message);
+        Presenter::Tell(QStringLiteral("This domain's details are not the correct format."),
+                        QStringLiteral("Please delete it and re-add it."), Presenter::Icon::Note, this);
     }
 }
 

@@ -76,10 +76,7 @@ void WNDDomainInfo::FWPBOK_Action()
 
     if (fields.domainName.isEmpty()) {
         Presenter::instance().Beep();
-        Presenter::Message message;
-        message.message = mLocalization::kEnterDomain();
-        message.parent = this;
-        Presenter::instance().ShowMessage(message);
+        Presenter::Tell(mLocalization::kEnterDomain(), {}, Presenter::Icon::Note, this);
         txtDomain->setFocus();
         return;
     }
@@ -98,12 +95,8 @@ void WNDDomainInfo::FWPBOK_Action()
     }
 
     if (!passwordSafe) {
-        Presenter::Message message;
-        message.message = kPasswordNotStored();
-        message.explanation = kPasswordNotStoredExpl().replace(QStringLiteral("^0"), keyringError);
-        message.icon = Presenter::Icon::Caution;
-        message.parent = this;
-        Presenter::instance().ShowMessage(message);
+        Presenter::Tell(kPasswordNotStored(), kPasswordNotStoredExpl().replace(QStringLiteral("^0"), keyringError),
+                        Presenter::Icon::Caution, this);
     }
 
     const cDisplayObjectRef object = DomainInfoRecord::MakeDisplayObject(fields, reportedId, writtenColumns);
@@ -175,12 +168,10 @@ void WNDDomainInfo::txtFTPPassword_GotFocus()
 
 void WNDDomainInfo::ShowError()
 {
-    Presenter::Message message;
-    message.message = QGuiApplication::applicationDisplayName() +
-                      QStringLiteral(" was not able to retrieve all domain information");
-    message.explanation = QStringLiteral(
-        "Some domain registrars do not provide all the information for domain names or some domain owners "
-        "choose to make their details private so you will have to enter some of the details manually.");
-    message.parent = this;
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(
+        QGuiApplication::applicationDisplayName() + QStringLiteral(" was not able to retrieve all domain information"),
+        QStringLiteral(
+            "Some domain registrars do not provide all the information for domain names or some domain owners "
+            "choose to make their details private so you will have to enter some of the details manually."),
+        Presenter::Icon::Note, this);
 }

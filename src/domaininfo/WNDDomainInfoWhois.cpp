@@ -48,11 +48,8 @@ void WNDDomainInfo::domaininfo_Done()
     LSTNameServers->DeleteAllRows();
     if (domaininfo->LastError != 0) {
         ShowQueryIdle();
-        Presenter::Message message;
-        message.message = kNoWhoisAnswer().replace(QStringLiteral("^0"), domaininfo->MyDomain);
-        message.explanation = kNoWhoisAnswerExpl();
-        message.parent = this;
-        Presenter::instance().ShowMessage(message);
+        Presenter::Tell(kNoWhoisAnswer().replace(QStringLiteral("^0"), domaininfo->MyDomain), kNoWhoisAnswerExpl(),
+                        Presenter::Icon::Note, this);
         return;
     }
     // Read before any message, which lets other events run while it shows.

@@ -115,11 +115,9 @@ void WNDFindDuplicateDomains::PushButton1_Action()
             main->RemoveIDFromQueue(id);
         main->UpdateListing();
     }
-    Presenter::Message done;
-    done.message = QStringLiteral("Your duplicate domains have been removed.");
-    done.explanation = QStringLiteral("All of your duplicate names have been removed from Sitemarq.");
-    done.parent = this;
-    Presenter::instance().ShowMessage(done);
+    Presenter::Tell(QStringLiteral("Your duplicate domains have been removed."),
+                    QStringLiteral("All of your duplicate names have been removed from Sitemarq."),
+                    Presenter::Icon::Note, this);
     close();
 }
 
@@ -148,13 +146,10 @@ bool WNDFindDuplicateDomains::deleteListed(const QList<qint64> &ids)
         library.RollBackDB();
     QGuiApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
-        Presenter::Message message;
-        message.message = QStringLiteral("Your duplicate domains could not be removed.");
-        message.explanation = QStringLiteral("The library could not save the change (") + failure
-                              + QStringLiteral("), so every domain is still there. Try again later.");
-        message.icon = Presenter::Icon::Stop;
-        message.parent = this;
-        Presenter::instance().ShowMessage(message);
+        Presenter::Tell(QStringLiteral("Your duplicate domains could not be removed."),
+                        QStringLiteral("The library could not save the change (") + failure
+                            + QStringLiteral("), so every domain is still there. Try again later."),
+                        Presenter::Icon::Stop, this);
     }
     return deleted;
 }

@@ -211,9 +211,7 @@ QVariant HTMLParse::DictVal(const Dictionary &dictionary, const QVariant &key, c
 
 QString HTMLParse::GetHTMLFileEncoding()
 {
-    Presenter::Message message;
-    message.message = QStringLiteral("HTMLParese.GetHTMLFileEncoding Not IMplemented");
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(QStringLiteral("HTMLParese.GetHTMLFileEncoding Not IMplemented"));
     return {};
 }
 

@@ -31,11 +31,7 @@ QString fill(const QString &text, const QString &first, const QString &second = 
 
 void WNDFilterWindow::ShowMessage(const QString &message, const QString &explanation)
 {
-    Presenter::Message box;
-    box.message = message;
-    box.explanation = explanation;
-    box.parent = this;
-    Presenter::instance().ShowMessage(box);
+    Presenter::Tell(message, explanation, Presenter::Icon::Note, this);
 }
 
 void WNDFilterWindow::PushButton1_Action()

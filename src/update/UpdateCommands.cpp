@@ -74,10 +74,7 @@ OnOpenVersionCheck *StartManualCheck()
 {
     OnOpenVersionCheck *check = startCheck(false);
     if (!check) {
-        Presenter::Message m;
-        m.message = CheckVersionStrings::kNotConfigured();
-        m.explanation = CheckVersionStrings::kNotConfiguredMsg();
-        Presenter::instance().ShowMessage(m);
+        Presenter::Tell(CheckVersionStrings::kNotConfigured(), CheckVersionStrings::kNotConfiguredMsg());
     }
     return check;
 }

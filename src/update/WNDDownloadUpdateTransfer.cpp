@@ -99,11 +99,8 @@ void WNDDownloadUpdate::HTTPGetFile_DownloadComplete(const QString &, int httpSt
         return;
     }
     // Not an archive this program installs: only shown, never opened or run.
-    Presenter::Message m;
-    m.message = CheckVersionStrings::kDownloadedOther();
-    m.explanation = CheckVersionStrings::kDownloadedOtherMsg();
-    m.parent = this;
-    Presenter::instance().ShowMessage(m);
+    Presenter::Tell(CheckVersionStrings::kDownloadedOther(), CheckVersionStrings::kDownloadedOtherMsg(),
+                    Presenter::Icon::Note, this);
     FileCommands::RevealInFinder(file);
     close();
 }
@@ -158,12 +155,7 @@ void WNDDownloadUpdate::checkSignature(const QByteArray &signature)
 void WNDDownloadUpdate::HTTPGetFile_TimedOut()
 {
     const QStringList parts = CheckVersionStrings::kTimoutWhileDownloading().split(QStringLiteral("\r\r"));
-    Presenter::Message m;
-    m.message = parts.value(0);
-    m.explanation = parts.mid(1).join(QStringLiteral("\n\n"));
-    m.icon = Presenter::Icon::Caution;
-    m.parent = this;
-    Presenter::instance().ShowMessage(m);
+    Presenter::Tell(parts.value(0), parts.mid(1).join(QStringLiteral("\n\n")), Presenter::Icon::Caution, this);
     close();
 }
 

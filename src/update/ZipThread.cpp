@@ -221,10 +221,7 @@ void ZipThread::report()
     const FolderItem item = rootfileName.isEmpty() ? dest : dest.Child(rootfileName);
     if (isError) {
         SystemLog::Write(QStringLiteral("Software update: unpacking failed: ") + mErrorText);
-        Presenter::Message alert;
-        alert.message = mErrorText;
-        alert.icon = Presenter::Icon::Stop;
-        Presenter::instance().ShowMessage(alert);
+        Presenter::Tell(mErrorText, {}, Presenter::Icon::Stop);
     }
     // The receiver may have gone while the alert was up.
     if (auto *receiver = dynamic_cast<messenger *>(mReceiver.data()))

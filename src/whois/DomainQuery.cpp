@@ -47,13 +47,11 @@ QString DomainQuery::DefaultRulesFolder()
     }
     if (!folder.Directory() && !told) {
         told = true;
-        Presenter::Message message;
-        message.message = QStringLiteral("Important resource files are missing");
-        message.explanation = QStringLiteral("The file \"tlds\" could not be found in the application's "
-                                             "resources. Registration data cannot be read until Sitemarq is "
-                                             "installed again.");
-        message.icon = Presenter::Icon::Stop;
-        Presenter::instance().ShowMessage(message);
+        Presenter::Tell(QStringLiteral("Important resource files are missing"),
+                        QStringLiteral("The file \"tlds\" could not be found in the application's "
+                                       "resources. Registration data cannot be read until Sitemarq is "
+                                       "installed again."),
+                        Presenter::Icon::Stop);
     }
     return folder.NativePath();
 }

@@ -114,11 +114,8 @@ void WhoisAnswerReader::readWithRules(const QString &answer, const QString &doma
 void WhoisAnswerReader::reportBrokenFile(const WhoisRuleSet::File &file)
 {
     mError = QStringLiteral("%1\r%2\r\r%3").arg(file.errorLine).arg(file.name, file.errorMessage);
-    Presenter::Message box;
-    box.message = QString::number(file.errorLine);
-    box.explanation = file.errorMessage + QStringLiteral(" (") + file.name + QChar(')');
-    box.icon = Presenter::Icon::Stop;
-    Presenter::instance().ShowMessage(box);
+    Presenter::Tell(QString::number(file.errorLine), file.errorMessage + QStringLiteral(" (") + file.name + QChar(')'),
+                    Presenter::Icon::Stop);
 }
 
 QString WhoisAnswerReader::GetTLDFromURL(const QString &text)

@@ -42,10 +42,6 @@ bool CharacterPaletteMenuItem::Action()
         if (!path.isEmpty() && QProcess::startDetached(path, {}))
             return true;
     }
-    Presenter::Message message;
-    message.message = kNoCharacterMap();
-    message.explanation = kNoCharacterMapExpl();
-    message.icon = Presenter::Icon::Caution;
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(kNoCharacterMap(), kNoCharacterMapExpl(), Presenter::Icon::Caution);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "lists/cLibraryListbox.h"
 
+#include "../database/LibraryCopies.h"
 #include "FakePresenter.h"
 #include "RenderProbe.h"
 #include "app/MenuBar.h"
@@ -63,28 +64,22 @@ QStringList rowTexts(const MegaListbox &list)
 class TestLibraryListbox : public QObject {
     Q_OBJECT
 
-    QTemporaryDir mTemplate;
-    std::unique_ptr<QTemporaryDir> mDir;
+    LibraryCopies mLibrary;
     std::unique_ptr<FakePresenter> mPresenter;
-    const QString kFile = QStringLiteral("Sitemarq Database");
 
     // A library whose groups are a plain group "Plain", a smart group "Smart" and a group
-    // "Empty" with an empty query, with three domains (ids 1 to 3). Made once and copied for
-    // each test, since creating a library takes a while.
+    // "Empty" with an empty query, with three domains (ids 1 to 3).
     void buildTemplate()
     {
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kFile, FolderItem(mTemplate.path()));
-        DBGlobals::MyDB->SQLExecute(QStringLiteral("DELETE FROM groups"));
-        DBGlobals::MyDB->SQLExecute(
-            QStringLiteral("INSERT INTO groups (groupName, groupSql, sortOrder) VALUES ('Plain', NULL, 2), "
-                           "('Smart', 'SELECT * FROM Domains WHERE domainName LIKE ''%a%''', 1), ('Empty', '', 3)"));
-        for (const char *name : {"a.com", "b.com", "c.com"})
-            DBGlobals::MyDB->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"),
-                                        {QString::fromLatin1(name)});
-        DBGlobals::MyDB->CommitDB();
-        QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
-        DBGlobals::MyDB.reset();
+        mLibrary.Make([](DomainLibrary &library) {
+            library.SQLExecute(QStringLiteral("DELETE FROM groups"));
+            library.SQLExecute(
+                QStringLiteral("INSERT INTO groups (groupName, groupSql, sortOrder) VALUES ('Plain', NULL, 2), "
+                               "('Smart', 'SELECT * FROM Domains WHERE domainName LIKE ''%a%''', 1), ('Empty', '', 3)"));
+            for (const char *name : {"a.com", "b.com", "c.com"})
+                library.SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"),
+                                   {QString::fromLatin1(name)});
+        });
     }
 
     void open(cLibraryListbox &list)
@@ -107,19 +102,14 @@ private slots:
 
     void init()
     {
-        mDir = std::make_unique<QTemporaryDir>();
         mPresenter = std::make_unique<FakePresenter>();
-        QVERIFY(QFile::copy(mTemplate.filePath(kFile), mDir->filePath(kFile)));
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kFile, FolderItem(mDir->path()));
-        QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
+        mLibrary.OpenCopy();
     }
 
     void cleanup()
     {
-        DBGlobals::MyDB.reset();
+        mLibrary.CloseCopy();
         mPresenter.reset();
-        mDir.reset();
     }
 
     void open_listsTheFixedRowsThenGroupsInStoredOrder()

@@ -4,6 +4,7 @@
 
 #include "smartgroups/WNDFilterWindow.h"
 
+#include "../database/LibraryCopies.h"
 #include "FakePresenter.h"
 #include "RenderProbe.h"
 #include "app/MGlobals.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("Sitemarq Database");
 const QString kStart = QStringLiteral("SELECT * FROM Domains WHERE ");
 
 // A control's frame in the sheet's coordinates, also for a control inside the well.
@@ -110,28 +110,24 @@ int rowOf(const cLibraryListbox &list, const QString &name)
 class TestWNDFilterWindow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir mTemplate;
-    std::unique_ptr<QTemporaryDir> mDir;
+    LibraryCopies mLibrary;
     std::unique_ptr<FakePresenter> mPresenter;
     QStringList mCustomColumns;
 
     // A new library with its default groups, the custom fields "Account" and "Renewal", and a custom
-    // field whose column is missing from the domains table. Made once and copied for each test.
+    // field whose column is missing from the domains table.
     void buildTemplate()
     {
         MGlobals::SetColumnHeaders();
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kFile, FolderItem(mTemplate.path()));
-        for (const QString &heading : {QStringLiteral("Account"), QStringLiteral("Renewal")}) {
-            QString column;
-            QVERIFY(DBGlobals::MyDB->CustomFieldCreate(heading, QString(), column));
-            mCustomColumns << column;
-        }
-        DBGlobals::MyDB->SQLExecute(QStringLiteral("INSERT INTO customFields (ColumnHeader, DBName, defaultValue, active) "
-                                                   "VALUES ('Lost', 'ckcustomfield99', '', 1)"));
-        DBGlobals::MyDB->CommitDB();
-        QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
-        DBGlobals::MyDB.reset();
+        mLibrary.Make([this](DomainLibrary &library) {
+            for (const QString &heading : {QStringLiteral("Account"), QStringLiteral("Renewal")}) {
+                QString column;
+                QVERIFY(library.CustomFieldCreate(heading, QString(), column));
+                mCustomColumns << column;
+            }
+            library.SQLExecute(QStringLiteral("INSERT INTO customFields (ColumnHeader, DBName, defaultValue, active) "
+                                              "VALUES ('Lost', 'ckcustomfield99', '', 1)"));
+        });
     }
 
 private slots:
@@ -143,21 +139,16 @@ private slots:
 
     void init()
     {
-        mDir = std::make_unique<QTemporaryDir>();
         mPresenter = std::make_unique<FakePresenter>();
-        QVERIFY(QFile::copy(mTemplate.filePath(kFile), mDir->filePath(kFile)));
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kFile, FolderItem(mDir->path()));
-        QCOMPARE(DBGlobals::MyDB->LastErrorCode, 0);
+        mLibrary.OpenCopy();
         MGlobals::SetColumnHeaders();
         DBGlobals::MyDB->CustomFieldsLoad();
     }
 
     void cleanup()
     {
-        DBGlobals::MyDB.reset();
+        mLibrary.CloseCopy();
         mPresenter.reset();
-        mDir.reset();
     }
 
     // ---- The sheet and its rows --------------------------------------------------------------

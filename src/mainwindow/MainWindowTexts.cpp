@@ -98,6 +98,20 @@ QString kExportFailedExpl()
 }
 QString kSaveCSVPrompt() { return Text("kSaveCSVPrompt", "Save the CSV for domains to..."); }
 
+QString kSaveReportPrompt() { return Text("kSaveReportPrompt", "Save the domain report to..."); }
+QString kReportFailed() { return Text("kReportFailed", "The domain report could not be saved."); }
+QString kReportFailedExpl()
+{
+    return Text("kReportFailedExpl", "The report of ^0 was not written to \"^1\"; an existing file of that name is "
+                                     "unchanged.\r\r^2");
+}
+QString kReportPageChanged() { return Text("kReportPageChanged", "The domain report was not saved."); }
+QString kReportPageChangedExpl()
+{
+    return Text("kReportPageChangedExpl", "The details pane turned to another domain before the report of ^0 was "
+                                          "ready. Select the domain and choose Export Domain Report... again.");
+}
+
 QString kPasswordsLeftInLibrary()
 {
     return Text("kPasswordsLeftInLibrary", "Some FTP passwords are still kept in the library file.");

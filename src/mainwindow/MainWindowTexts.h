@@ -44,6 +44,13 @@ QString kExportFailed();
 QString kExportFailedExpl();
 QString kSaveCSVPrompt();
 
+// The domain report.
+QString kSaveReportPrompt();
+QString kReportFailed();
+QString kReportFailedExpl();
+QString kReportPageChanged();
+QString kReportPageChangedExpl();
+
 // The FTP passwords an older library kept.
 QString kPasswordsLeftInLibrary();
 QString kPasswordsLeftInLibraryExpl();

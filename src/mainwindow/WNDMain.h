@@ -419,6 +419,8 @@ private:
         qint64 marksSince = 0;
         // Opens a web address; the desktop's browser when unset.
         std::function<void(const QUrl &)> openUrl;
+        // Whether the Option key is held; the keyboard's state when unset.
+        std::function<bool()> optionKeyDown;
     } mHandling;
     // ---- The commands' own steps (WNDMainMessages.cpp, WNDMainDetailsPane.cpp, ...) ----
     void DomainChanged(qint64 id, const cDisplayObjectRef &saved);
@@ -437,6 +439,22 @@ private:
     void MoveLibraryPasswordsToKeyring();
     // The screenshot files of the details page, removed when the window goes.
     std::unique_ptr<DetailsScreenshots> mScreenshots;
+
+    // ---- The domain report (WNDMainDetailsPane.cpp) ----
+    // The domain whose page the details pane shows or is loading; -1 for the default page.
+    qint64 mPageDomain = -1;
+    // The pane's last page has finished loading.
+    bool mPageReady = false;
+    struct PendingReport {
+        qint64 id = -1;
+        QString name;
+        QString path;
+    };
+    // Reports that wait for their domain's page to finish loading.
+    QList<PendingReport> mPendingReports;
+    void SavePendingReports();
+    // Prints the pane's page into the report's file; a failure is told once it is known.
+    void SaveDomainReport(const PendingReport &report);
 
     // Members (owned through Qt's parent chain).
     SearchFieldToolbarItem *mSearchFieldToolbarItem1 = nullptr;

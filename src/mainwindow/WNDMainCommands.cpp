@@ -4,6 +4,7 @@
 
 #include "mainwindow/WNDMain.h"
 
+#include "app/Clock.h"
 #include "app/MGlobals.h"
 #include "app/Presenter.h"
 #include "database/DBGlobals.h"
@@ -12,9 +13,12 @@
 #include "exchange/WNDFindDuplicateDomains.h"
 #include "exchange/iCal.h"
 #include "mainwindow/ControlCommands.h"
+#include "mainwindow/DetailsRefresh.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/WNDWhatToUpdate.h"
 #include "app/mLocalization.h"
 #include "platform/Basic.h"
+#include "platform/RuntimeException.h"
 #include "sitedata/WNDGetDomainThumb.h"
 #include "sitedata/WebSiteDetails.h"
 #include "viewer/TMRDomainAnimator.h"
@@ -22,6 +26,7 @@
 #include "whois/BatchDomainQuery.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace {
@@ -32,6 +37,30 @@ bool IsWebAddress(const QUrl &url)
     return url.isValid() && !url.host().isEmpty()
            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
+
+// A library that cannot answer a command's queries says so once, not once for every domain: after
+// the first failure its messages stay quiet until the command ends.
+class QuietAfterFailure {
+public:
+    explicit QuietAfterFailure(cDB *library) : mLibrary(library), mWasQuiet(library && library->inHibitMsgBox) {}
+    ~QuietAfterFailure()
+    {
+        if (mLibrary)
+            mLibrary->inHibitMsgBox = mWasQuiet;
+    }
+    QuietAfterFailure(const QuietAfterFailure &) = delete;
+    QuietAfterFailure &operator=(const QuietAfterFailure &) = delete;
+
+    void Note(bool failed) const
+    {
+        if (failed && mLibrary)
+            mLibrary->inHibitMsgBox = true;
+    }
+
+private:
+    cDB *mLibrary;
+    bool mWasQuiet;
+};
 
 } // namespace
 
@@ -177,9 +206,58 @@ bool WNDMain::ViewOpenBlogFeed()
     return true;
 }
 
-// The refresh of domain details and its dialog come with the refresh commands.
-void WNDMain::UpdateSEODetails(bool, bool, bool) {}
-void WNDMain::WhatToUpdateDetails() {}
+void WNDMain::UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails)
+{
+    try {
+        DomainViewer *viewer = Displayer();
+        QList<bool> selected;
+        for (int index = 0; index < viewer->ListCount(); ++index)
+            selected << viewer->Selected(index);
+        const DetailsRefresh::Choices choices{siteDetails, whois, thumbnails};
+        const auto library = DBGlobals::MyDB;
+        const QuietAfterFailure quiet(library.get());
+        const auto optionHeld = [this] {
+            return mHandling.optionKeyDown ? mHandling.optionKeyDown()
+                                           : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+        };
+        for (const int index : DetailsRefresh::Participants(selected)) {
+            const qint64 id = viewer->GetDomainId(index);
+            DetailsRefresh::LastUpdate last;
+            if (library) {
+                last = DetailsRefresh::QueryLastUpdated(*library, id);
+                quiet.Note(last.failed);
+            }
+            const bool due = DetailsRefresh::IsDue(last.when, Clock::Now());
+            for (const DetailsRefresh::Work step : DetailsRefresh::Plan(choices, due, optionHeld)) {
+                switch (step) {
+                case DetailsRefresh::Work::Cancel:
+                    TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(id));
+                    SEOSock()->RemoveFromQueue(id);
+                    ShellWhoisDetails()->RemoveIDFromQueue(id);
+                    break;
+                case DetailsRefresh::Work::Whois:
+                    TMRAnimateDisplayer()->AddDomainId(qint32(id));
+                    ShellWhoisDetails()->AddSiteToCheck(id);
+                    break;
+                case DetailsRefresh::Work::FetchDue:
+                    GetWebSiteDetails(int(id), true, true, siteDetails, false, thumbnails);
+                    break;
+                case DetailsRefresh::Work::Thumbnail:
+                    TMRAnimateDisplayer()->AddDomainId(qint32(id));
+                    GetThumbnailPicture(int(id));
+                    break;
+                }
+            }
+        }
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("WNDMain.UpdateSEODetails"));
+    }
+}
+
+void WNDMain::WhatToUpdateDetails()
+{
+    WNDWhatToUpdate::instance()->ShowWithin(this);
+}
 
 void WNDMain::MoveLibraryPasswordsToKeyring()
 {

@@ -13,8 +13,10 @@
 #include "mainwindow/DetailsPageData.h"
 #include "mainwindow/DetailsPageKeys.h"
 #include "mainwindow/DetailsScreenshots.h"
+#include "mainwindow/DomainReport.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/ThemeFolders.h"
+#include "platform/Basic.h"
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -28,7 +30,10 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -109,6 +114,8 @@ void WNDMain::ShowDetailsPage(int id, const DetailsPageData::Domain &domain)
     const QString page = DetailsTemplate::Fill(cNewTemplate, values);
 
     Displayer()->InvalidateRow(Displayer()->GetIndexForDomainId(id));
+    mPageDomain = id;
+    mPageReady = false;
 
     CCDomainDetails *pane = CCDomainDetails1();
     pane->ReadScrollPosition([pane = QPointer<CCDomainDetails>(pane), this](int y) {
@@ -152,6 +159,8 @@ void WNDMain::LoadDefaultHTML()
         step = 3;
         const QString page = QString::fromUtf8(text.readAll());
         step = 5;
+        mPageDomain = -1;
+        mPageReady = false;
         CCDomainDetails1()->LoadPage(page, file);
         step = 7;
     } catch (RuntimeException &e) {
@@ -274,8 +283,85 @@ void WNDMain::ReportThemeFailure(int failure, bool atStart)
     }
 }
 
-// The domain report is a later command's; it prints this pane's page.
-void WNDMain::ExportDomainReport() {}
+// ---- The domain report ---------------------------------------------------------------------
+
+void WNDMain::ExportDomainReport()
+{
+    try {
+        DomainViewer *viewer = Displayer();
+        const qint64 id = viewer->GetDomainId(viewer->Listindex());
+        const auto library = DBGlobals::MyDB;
+        if (id < 0 || !library) {
+            Presenter::instance().Beep();
+            return;
+        }
+        const QString name = library->GetDomainNameForId(id);
+        Presenter::FileRequest request;
+        request.title = MainWindowTexts::kSaveReportPrompt();
+        request.suggestedName = DomainReport::SuggestedName(name);
+        request.nameFilters = QStringList{QStringLiteral("PDF files (*.pdf)")};
+        request.parent = this;
+        const QString path = Presenter::instance().GetSaveFile(request);
+        if (path.isEmpty())
+            return;
+
+        const PendingReport report{id, name, path};
+        CCDomainDetails *pane = CCDomainDetails1();
+        if (mPageDomain == id && mPageReady) {
+            SaveDomainReport(report);
+            return;
+        }
+        // The pane shows another page, or this one is still loading: the report waits until the
+        // domain's own page has loaded.
+        if (mPageDomain != id) {
+            DetailsPageData::Domain domain;
+            if (DetailsPageData::ReadDomain(*library, id, domain) != DetailsPageData::Result::Found) {
+                Presenter::instance().Beep();
+                return;
+            }
+            LastSelectedID = int(id);
+            ShowDetailsPage(int(id), domain);
+        }
+        if (mPendingReports.isEmpty()) {
+            connect(pane, &CCDomainDetails::DocumentLoaded, this, [this] { SavePendingReports(); },
+                    Qt::SingleShotConnection);
+        }
+        mPendingReports << report;
+    } catch (RuntimeException &e) {
+        Cascade(e, QStringLiteral("WNDMain.ExportDomainReport"));
+    }
+}
+
+void WNDMain::SavePendingReports()
+{
+    const QList<PendingReport> reports = std::exchange(mPendingReports, {});
+    for (const PendingReport &report : reports) {
+        if (report.id == mPageDomain)
+            SaveDomainReport(report);
+        else
+            ShowMessage(MainWindowTexts::kReportPageChanged(),
+                        Basic::ReplaceAll(MainWindowTexts::kReportPageChangedExpl(), QStringLiteral("^0"), report.name),
+                        this);
+    }
+}
+
+void WNDMain::SaveDomainReport(const PendingReport &report)
+{
+    const QPointer<WNDMain> window(this);
+    DomainReport::Save(CCDomainDetails1()->Page(), report.path, [window, report](const QString &error) {
+        if (!window || error.isEmpty())
+            return;
+        QString explanation = Basic::ReplaceAll(MainWindowTexts::kReportFailedExpl(), QStringLiteral("^0"), report.name);
+        explanation = Basic::ReplaceAll(explanation, QStringLiteral("^1"), report.path);
+        explanation = Basic::ReplaceAll(explanation, QStringLiteral("^2"), error);
+        Presenter::Message message;
+        message.message = MainWindowTexts::kReportFailed();
+        message.explanation = explanation;
+        message.icon = Presenter::Icon::Stop;
+        message.parent = window;
+        Presenter::instance().ShowMessage(message);
+    });
+}
 
 // ---- The focus across a page load ----------------------------------------------------------
 

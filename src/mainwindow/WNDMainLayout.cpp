@@ -230,7 +230,10 @@ void WNDMain::_CreateControls0()
     auto *details = mCCDomainDetails1 = Place(new CCDomainDetails(mContent), QStringLiteral("CCDomainDetails1"));
     details->setFocusPolicy(Qt::NoFocus);
     connect(details, &CCDomainDetails::DocumentLoaded, this,
-            [this, details](const QImage &picture) { CCDomainDetails1_DocumentLoaded(details, picture); });
+            [this, details](const QImage &picture) {
+                mPageReady = true;
+                CCDomainDetails1_DocumentLoaded(details, picture);
+            });
 
     // 5
     auto *spacer = mcHeaderSpacer = Place(new MainWindowCanvas(mContent), QStringLiteral("cHeaderSpacer"));

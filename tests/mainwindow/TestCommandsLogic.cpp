@@ -4,9 +4,11 @@
 
 #include "mainwindow/CSVDomainImport.h"
 #include "mainwindow/DetailsPageData.h"
+#include "mainwindow/DetailsRefresh.h"
 #include "mainwindow/DetailsScreenshots.h"
 #include "mainwindow/DetailsTemplate.h"
 #include "mainwindow/DomainMessages.h"
+#include "mainwindow/DomainReport.h"
 #include "mainwindow/SearchFilter.h"
 #include "mainwindow/ThemeFolders.h"
 
@@ -25,6 +27,7 @@
 Q_DECLARE_METATYPE(DetailsTemplate::Values)
 Q_DECLARE_METATYPE(ThemeFolders::Failure)
 Q_DECLARE_METATYPE(DomainMessages::Kind)
+Q_DECLARE_METATYPE(DetailsRefresh::Choices)
 
 namespace {
 
@@ -73,6 +76,29 @@ DetailsTemplate::Values HostileDomain()
 QString Filled(const QString &templateText, const DetailsTemplate::Values &values)
 {
     return DetailsTemplate::Fill(templateText, values);
+}
+
+// A refresh's steps in words, so that a failed comparison reads.
+QString Steps(const QList<DetailsRefresh::Work> &steps)
+{
+    QStringList words;
+    for (const DetailsRefresh::Work step : steps) {
+        switch (step) {
+        case DetailsRefresh::Work::Cancel:
+            words << QStringLiteral("cancel");
+            break;
+        case DetailsRefresh::Work::Whois:
+            words << QStringLiteral("whois");
+            break;
+        case DetailsRefresh::Work::FetchDue:
+            words << QStringLiteral("fetch");
+            break;
+        case DetailsRefresh::Work::Thumbnail:
+            words << QStringLiteral("thumbnail");
+            break;
+        }
+    }
+    return words.join(QLatin1Char(' '));
 }
 
 // A small JPEG file's base64 text, as the library stores a thumbnail.
@@ -155,6 +181,143 @@ private slots:
         mLibrary.reset();
         mPresenter.reset();
         mHome.reset();
+    }
+
+    // ---- Refreshing domain details ----
+
+    void refresh_participants_selectedOrAllWhenNoneIs_data()
+    {
+        QTest::addColumn<QList<bool>>("selected");
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::newRow("empty viewer") << QList<bool>() << QList<int>();
+        QTest::newRow("nothing selected: every shown domain once") << QList<bool>{false, false, false}
+                                                                   << QList<int>{0, 1, 2};
+        QTest::newRow("the selected ones in viewer order") << QList<bool>{false, true, false, true}
+                                                           << QList<int>{1, 3};
+        QTest::newRow("one selected") << QList<bool>{true} << QList<int>{0};
+    }
+    void refresh_participants_selectedOrAllWhenNoneIs()
+    {
+        QFETCH(QList<bool>, selected);
+        QFETCH(QList<int>, indexes);
+        QCOMPARE(DetailsRefresh::Participants(selected), indexes);
+    }
+
+    void refresh_stepsForOneDomain_data()
+    {
+        QTest::addColumn<DetailsRefresh::Choices>("choices");
+        QTest::addColumn<QString>("lastUpdated");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("optionAsked");
+        const DetailsRefresh::Choices all{true, true, true};
+        const DetailsRefresh::Choices detailsOnly{true, false, false};
+        const DetailsRefresh::Choices none{false, false, false};
+        const DetailsRefresh::Choices whoisOnly{false, true, false};
+        const QDateTime dayAndASecond(QDate(2030, 1, 2), QTime(0, 0, 1), Qt::LocalTime);
+        const QDateTime dayAndTwoSeconds(QDate(2030, 1, 2), QTime(0, 0, 2), Qt::LocalTime);
+        QTest::newRow("never updated: everything, Option not asked")
+            << all << "" << dayAndASecond << false << "cancel whois fetch" << false;
+        QTest::newRow("never updated, Option held: the same")
+            << all << "" << dayAndASecond << true << "cancel whois fetch" << false;
+        QTest::newRow("exactly a day and a second: not due, the thumbnail only")
+            << all << "2030-01-01" << dayAndASecond << false << "cancel whois thumbnail" << true;
+        QTest::newRow("exactly a day and a second, Option held: due")
+            << all << "2030-01-01" << dayAndASecond << true << "cancel whois fetch" << true;
+        QTest::newRow("a second more: due") << all << "2030-01-01" << dayAndTwoSeconds << false << "cancel whois fetch"
+                                            << false;
+        QTest::newRow("the time of day counts") << all << "2030-01-01 12:00:00"
+                                                << QDateTime(QDate(2030, 1, 2), QTime(12, 0, 1), Qt::LocalTime)
+                                                << false << "cancel whois thumbnail" << true;
+        QTest::newRow("a text that is no date: never updated")
+            << all << "soon" << dayAndASecond << false << "cancel whois fetch" << false;
+        QTest::newRow("updated later than now: not due")
+            << all << "2031-06-01" << dayAndASecond << false << "cancel whois thumbnail" << true;
+        QTest::newRow("not due, details only: only the cancelling")
+            << detailsOnly << "2030-01-01" << dayAndASecond << false << "cancel" << true;
+        QTest::newRow("all off and not due: only the cancelling")
+            << none << "2030-01-01" << dayAndASecond << false << "cancel" << true;
+        QTest::newRow("WHOIS whatever the age") << whoisOnly << "2030-01-01" << dayAndASecond << false
+                                                << "cancel whois" << true;
+    }
+    void refresh_stepsForOneDomain()
+    {
+        QFETCH(DetailsRefresh::Choices, choices);
+        QFETCH(QString, lastUpdated);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, option);
+        QFETCH(QString, steps);
+        QFETCH(bool, optionAsked);
+        int asked = 0;
+        const bool due = DetailsRefresh::IsDue(DetailsRefresh::ReadLastUpdated(lastUpdated), now);
+        const QString planned = Steps(DetailsRefresh::Plan(choices, due, [&] {
+            ++asked;
+            return option;
+        }));
+        QCOMPARE(planned, steps);
+        QCOMPARE(asked, optionAsked ? 1 : 0);
+    }
+
+    void refresh_lastUpdatedFromTheLibrary_data()
+    {
+        QTest::addColumn<QString>("stored"); // "<null>" for NULL
+        QTest::addColumn<QDateTime>("read");
+        QTest::newRow("NULL") << "<null>" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+        QTest::newRow("SQL date") << "2030-01-01" << QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("SQL date and time") << "2030-01-01 08:30:05"
+                                           << QDateTime(QDate(2030, 1, 1), QTime(8, 30, 5), Qt::LocalTime);
+    }
+    void refresh_lastUpdatedFromTheLibrary()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDateTime, read);
+        const qint64 id = stored == QLatin1String("<null>")
+                              ? addDomain(QStringLiteral("a.example"))
+                              : addDomain(QStringLiteral("a.example"), QStringLiteral("LastUpdated"),
+                                          QStringLiteral("'%1'").arg(stored));
+        const DetailsRefresh::LastUpdate last = DetailsRefresh::QueryLastUpdated(library(), id);
+        QVERIFY(!last.failed);
+        QCOMPARE(last.when.value_or(QDateTime()), read);
+        // A missing row gives no date either.
+        QVERIFY(!DetailsRefresh::QueryLastUpdated(library(), id + 1).when);
+    }
+
+    void refresh_lastUpdatedQueryFails_countsAsNoDateAndIsReported()
+    {
+        const qint64 id = addDomain(QStringLiteral("a.example"), QStringLiteral("LastUpdated"),
+                                    QStringLiteral("'2030-01-01'"));
+        library().SQLExecute(QStringLiteral("ALTER TABLE domains DROP COLUMN LastUpdated"));
+        library().CommitDB();
+        mPresenter->messages.clear();
+        const DetailsRefresh::LastUpdate last = DetailsRefresh::QueryLastUpdated(library(), id);
+        QVERIFY(last.failed);
+        QVERIFY(!last.when);
+        QVERIFY(DetailsRefresh::IsDue(last.when, QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::LocalTime)));
+        QCOMPARE(mPresenter->messages.size(), 1);
+    }
+
+    // ---- The domain report ----
+
+    void report_suggestedName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("http in front") << "http://alpha.example" << "alpha.example Report.pdf";
+        QTest::newRow("scheme in capitals") << "HTTP://alpha.example" << "alpha.example Report.pdf";
+        QTest::newRow("no scheme") << "alpha.example" << "alpha.example Report.pdf";
+        QTest::newRow("another scheme stays, its slashes do not")
+            << "https://alpha.example" << "https:--alpha.example Report.pdf";
+        QTest::newRow("only the first http:// goes") << "http://a.example/http://b.example"
+                                                     << "a.example-http:--b.example Report.pdf";
+        QTest::newRow("a path") << "http://alpha.example/shop/" << "alpha.example-shop- Report.pdf";
+    }
+    void report_suggestedName()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, suggested);
+        QCOMPARE(DomainReport::SuggestedName(stored), suggested);
     }
 
     // ---- Filling the template ----

@@ -27,6 +27,7 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QSignalBlocker>
 #include <QUrl>
 
 namespace {
@@ -220,6 +221,7 @@ void WNDMain::UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails)
             return mHandling.optionKeyDown ? mHandling.optionKeyDown()
                                            : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
         };
+        bool marksDropped = false;
         for (const int index : DetailsRefresh::Participants(selected)) {
             const qint64 id = viewer->GetDomainId(index);
             DetailsRefresh::LastUpdate last;
@@ -230,11 +232,17 @@ void WNDMain::UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails)
             const bool due = DetailsRefresh::IsDue(last.when, Clock::Now());
             for (const DetailsRefresh::Work step : DetailsRefresh::Plan(choices, due, optionHeld)) {
                 switch (step) {
-                case DetailsRefresh::Work::Cancel:
+                case DetailsRefresh::Work::Cancel: {
+                    // The animator's end waits for the whole refresh: raised in its middle, it would
+                    // fetch the selected domain's page again while its work is being queued anew,
+                    // and leave a mark that no result takes away.
+                    const QSignalBlocker holdBack(TMRAnimateDisplayer());
+                    marksDropped = marksDropped || TMRAnimateDisplayer()->IsCheckingDomainID(id);
                     TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(id));
                     SEOSock()->RemoveFromQueue(id);
                     ShellWhoisDetails()->RemoveIDFromQueue(id);
                     break;
+                }
                 case DetailsRefresh::Work::Whois:
                     TMRAnimateDisplayer()->AddDomainId(qint32(id));
                     ShellWhoisDetails()->AddSiteToCheck(id);
@@ -249,6 +257,8 @@ void WNDMain::UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails)
                 }
             }
         }
+        if (marksDropped && TMRAnimateDisplayer()->Count() == 0)
+            emit TMRAnimateDisplayer()->Done();
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("WNDMain.UpdateSEODetails"));
     }

@@ -84,8 +84,35 @@ class CommandsWindow : public WNDMain {
 public:
     FolderItem plugIns;
     std::function<void()> onGroupSelected;
+    // In order: the refreshing fetches of the details page (forced, refetching, without WHOIS:
+    // "fetch <id> <details> <thumbnail>"), the thumbnails asked for ("thumbnail <id>") and, when they
+    // are only recorded, the refreshes ("refresh <details> <whois> <thumbnails>").
+    QStringList calls;
+    // Thumbnails are only recorded, not loaded from the home page.
+    bool recordThumbnails = false;
+    // Refreshes are only recorded, not carried out.
+    bool recordRefreshes = false;
 
     FolderItem GetPlugInsFolder() override { return plugIns; }
+    void GetWebSiteDetails(int domainId, bool force, bool refetch, bool siteDetails, bool whois, bool thumbnail) override
+    {
+        if (force && refetch && !whois)
+            calls << QStringLiteral("fetch %1 %2 %3").arg(domainId).arg(siteDetails).arg(thumbnail);
+        WNDMain::GetWebSiteDetails(domainId, force, refetch, siteDetails, whois, thumbnail);
+    }
+    void GetThumbnailPicture(int domainId) override
+    {
+        calls << QStringLiteral("thumbnail %1").arg(domainId);
+        if (!recordThumbnails)
+            WNDMain::GetThumbnailPicture(domainId);
+    }
+    void UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails) override
+    {
+        if (recordRefreshes)
+            calls << QStringLiteral("refresh %1 %2 %3").arg(siteDetails).arg(whois).arg(thumbnails);
+        else
+            WNDMain::UpdateSEODetails(siteDetails, whois, thumbnails);
+    }
     void LSTLibrary_GroupSelected(cLibraryListbox *list, const QString &sql) override
     {
         if (onGroupSelected)

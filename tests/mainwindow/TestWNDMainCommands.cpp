@@ -3,6 +3,18 @@
 
 #include "CommandsTestBed.h"
 
+#include "app/Clock.h"
+#include "controls/Splitter.h"
+#include "controls/TIMain.h"
+#include "mainwindow/ColumnChoice.h"
+#include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/WNDWhatToUpdate.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+
 class TestWNDMainCommands : public QObject, public CommandsTestBed {
     Q_OBJECT
 
@@ -22,10 +34,116 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
         return mWindow;
     }
 
+    // ---- Helpers of the refresh, the dialog and the report ----
+
+    // The window with thumbnails only recorded and every site's statistics asked of a server
+    // that never answers, so that queued work stays queued while the test looks.
+    CommandsWindow *openForRefresh(const LoopbackHttpServer &silent)
+    {
+        CommandsWindow *window = open();
+        window->recordThumbnails = true;
+        const QString address = silent.baseUrl();
+        window->SEOSock()->SiteAddress = [address](const QString &) { return address; };
+        return window;
+    }
+
+    void storeLastUpdated(qint64 id, const QVariant &value)
+    {
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=? WHERE domainId=?"), {value, id});
+        DBGlobals::MyDB->CommitDB();
+    }
+
+    // Another domain occupies the statistics client and the WHOIS command, and `id` waits behind
+    // it in both, with two progress marks, as an earlier refresh leaves it.
+    void leavePendingWork(CommandsWindow *window, qint64 id)
+    {
+        mWhois->setDelaySeconds(30);
+        window->SEOSock()->GetSiteDetails(QStringLiteral("http://gamma.example"), kGamma);
+        window->SEOSock()->GetSiteDetails(QStringLiteral("http://alpha.example"), id);
+        window->ShellWhoisDetails()->AddSiteToCheck(kGamma);
+        window->ShellWhoisDetails()->AddSiteToCheck(id);
+        window->TMRAnimateDisplayer()->AddDomainId(qint32(id));
+        window->TMRAnimateDisplayer()->AddDomainId(qint32(id));
+        QCOMPARE(window->SEOSock()->WaitingIds(), QList<qint64>({id}));
+        QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 1);
+    }
+
+    // The open Update Domain Details sheet's check boxes: WHOIS, details, thumbnail.
+    static QList<bool> shownChoices()
+    {
+        WNDWhatToUpdate *sheet = WNDWhatToUpdate::Current();
+        if (!sheet)
+            return {};
+        return {sheet->chkWhois()->isChecked(), sheet->chkDomainDetails()->isChecked(),
+                sheet->chkThumbnails()->isChecked()};
+    }
+
+    static QList<bool> storedChoices()
+    {
+        Preferences &preferences = Preferences::instance();
+        return {preferences.Value(PreferenceKeys::kUpdateWhois), preferences.Value(PreferenceKeys::kUpdateDomainDetails),
+                preferences.Value(PreferenceKeys::kUpdateThumbnails)};
+    }
+
+    // Opens the sheet through one of its three ways and waits until it shows.
+    void openWhatToUpdate(CommandsWindow *window, const QString &way)
+    {
+        if (way == QLatin1String("menu")) {
+            trigger("FileUpdateDomainDetails");
+        } else if (way == QLatin1String("toolbar")) {
+            window->TIMain1_Action(window->TIMain1(), window->TIMain1()->TBUpdateInfo);
+        } else {
+            QAction item(QStringLiteral("Update Domain Details..."));
+            window->Displayer_ContextualMenuAction(window->Displayer(), &item);
+        }
+        QVERIFY(WNDWhatToUpdate::Current());
+        QVERIFY(QTest::qWaitForWindowExposed(WNDWhatToUpdate::Current()));
+    }
+
+    // The viewer's headings, first to last.
+    static QStringList headings(CommandsWindow *window)
+    {
+        QStringList texts;
+        for (int i = 0; i <= window->Displayer()->ColumnCount(); ++i)
+            texts << window->Displayer()->Heading(i);
+        return texts;
+    }
+
+    // The View > Columns items: all of them, and the checked ones.
+    static QStringList columnItems(CommandsWindow *window, bool checkedOnly)
+    {
+        QStringList texts;
+        for (int i = 0; MenuItem *item = window->FamilyElement(QStringLiteral("Columns"), i); ++i)
+            if (!checkedOnly || item->isChecked())
+                texts << item->text();
+        return texts;
+    }
+
+    static void storeColumns(const QStringList &shown)
+    {
+        Preferences::instance().SetObjectValue(PreferenceKeys::kColumns,
+                                               ColumnChoice::Stored(shown.first(), shown.mid(1)));
+    }
+
+    static QString pdfText(const QString &path)
+    {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+            return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(pdftotext.readAllStandardError()));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
 private slots:
     void initTestCase() { buildTemplate(); }
     void init() { startTest(); }
-    void cleanup() { endTest(); }
+    void cleanup()
+    {
+        Clock::SetTestTime(QDateTime());
+        if (WNDWhatToUpdate *sheet = WNDWhatToUpdate::Current())
+            delete sheet;
+        endTest();
+    }
 
     // ---- Adding and saving domains ----
 
@@ -686,6 +804,447 @@ private slots:
         trigger("ViewList");
         QCOMPARE(viewer->Mode(), 1);
         QCOMPARE(viewer->ObjectHeight, 24);
+    }
+
+    // ---- Refreshing domain details ----
+
+    void refresh_oneDomain_cancelsItsPendingWorkThenQueuesWhatIsDue_data()
+    {
+        QTest::addColumn<QString>("name"); // empty: the fixture's web address
+        QTest::addColumn<QVariant>("lastUpdated");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QList<bool>>("choices"); // details, WHOIS, thumbnails
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<int>("statistics"); // waiting statistics entries of the domain
+        QTest::addColumn<int>("whois");      // waiting WHOIS entries
+        const QVariant never;
+        const QVariant dayAgo(QStringLiteral("2030-01-01")); // exactly 86,401 s before the test's now
+        const QList<bool> all{true, true, true};
+        QTest::newRow("never updated: WHOIS, thumbnail, statistics")
+            << "" << never << false << all << QStringList{"fetch 1 1 1", "thumbnail 1"} << 3 << 1 << 1;
+        QTest::newRow("a day and a second old: WHOIS and the thumbnail")
+            << "" << dayAgo << false << all << QStringList{"thumbnail 1"} << 2 << 0 << 1;
+        QTest::newRow("a day and a second old, Option held: everything")
+            << "" << dayAgo << true << all << QStringList{"fetch 1 1 1", "thumbnail 1"} << 3 << 1 << 1;
+        QTest::newRow("not due, details only: only cancelled")
+            << "" << dayAgo << false << QList<bool>{true, false, false} << QStringList{} << 0 << 0 << 0;
+        QTest::newRow("all off: only cancelled")
+            << "" << dayAgo << false << QList<bool>{false, false, false} << QStringList{} << 0 << 0 << 0;
+        QTest::newRow("due, details only") << "" << never << false << QList<bool>{true, false, false}
+                                           << QStringList{"fetch 1 1 0"} << 1 << 1 << 0;
+        QTest::newRow("no web address, due: WHOIS only")
+            << "not a name" << never << false << all << QStringList{"fetch 1 1 1"} << 1 << 0 << 1;
+        QTest::newRow("no web address, not due: WHOIS and the thumbnail")
+            << "not a name" << dayAgo << false << all << QStringList{"thumbnail 1"} << 2 << 0 << 1;
+    }
+    void refresh_oneDomain_cancelsItsPendingWorkThenQueuesWhatIsDue()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, lastUpdated);
+        QFETCH(bool, option);
+        QFETCH(QList<bool>, choices);
+        QFETCH(QStringList, calls);
+        QFETCH(int, marks);
+        QFETCH(int, statistics);
+        QFETCH(int, whois);
+        LoopbackHttpServer silent;
+        silent.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response;
+            response.neverAnswer = true;
+            return response;
+        });
+        CommandsWindow *window = openForRefresh(silent);
+        select({kAlpha});
+        if (!name.isEmpty()) {
+            DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=? WHERE domainId=1"), {name});
+            DBGlobals::MyDB->CommitDB();
+        }
+        storeLastUpdated(kAlpha, lastUpdated);
+        leavePendingWork(window, kAlpha);
+        Clock::SetTestTime(QDateTime(QDate(2030, 1, 2), QTime(0, 0, 1), Qt::LocalTime));
+        window->mHandling.optionKeyDown = [option] { return option; };
+        window->calls.clear();
+        QSignalSpy done(window->TMRAnimateDisplayer(), &TMRDomainAnimator::Done);
+
+        window->UpdateSEODetails(choices.at(0), choices.at(1), choices.at(2));
+
+        QCOMPARE(window->calls, calls);
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kAlpha)), marks);
+        // The progress ends once, after the refresh, when it left nothing marked.
+        QCOMPARE(done.size(), marks == 0 ? 1 : 0);
+        QCOMPARE(window->SEOSock()->WaitingIds().count(kAlpha), statistics);
+        QCOMPARE(window->ShellWhoisDetails()->QueueLength(), whois);
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void refresh_nothingSelected_refreshesEveryShownDomainOnce()
+    {
+        LoopbackHttpServer silent;
+        silent.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response;
+            response.neverAnswer = true;
+            return response;
+        });
+        CommandsWindow *window = openForRefresh(silent);
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        window->Displayer()->RemoveAllSelection();
+        storeLastUpdated(kAlpha, QVariant());
+        storeLastUpdated(kBeta, QVariant());
+        window->calls.clear();
+        window->UpdateSEODetails(true, false, true);
+        QCOMPARE(window->calls, QStringList({"fetch 1 1 1", "thumbnail 1", "fetch 2 1 1", "thumbnail 2"}));
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kAlpha)), 2);
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kBeta)), 2);
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 2);
+
+        // An empty viewer: nothing at all.
+        window->TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(kAlpha));
+        window->TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(kBeta));
+        window->FilterDomains(QStringLiteral("no such domain"));
+        QCOMPARE(window->Displayer()->ListCount(), 0);
+        window->calls.clear();
+        window->UpdateSEODetails(true, true, true);
+        QVERIFY(window->calls.isEmpty());
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+        QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 0);
+    }
+
+    void refresh_twiceInARow_leavesOneEntryOfEachDomain()
+    {
+        LoopbackHttpServer silent;
+        silent.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response;
+            response.neverAnswer = true;
+            return response;
+        });
+        CommandsWindow *window = openForRefresh(silent);
+        mWhois->setDelaySeconds(30);
+        select({kAlpha, kBeta, kGamma});
+        for (const qint64 id : {kAlpha, kBeta, kGamma})
+            storeLastUpdated(id, QVariant());
+        window->UpdateSEODetails(true, true, true);
+        window->UpdateSEODetails(true, true, true);
+        // The first domain's lookup is under way; each domain waits once behind it.
+        QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 3);
+        QList<qint64> waiting = window->SEOSock()->WaitingIds();
+        waiting << window->SEOSock()->domainId;
+        std::sort(waiting.begin(), waiting.end());
+        QCOMPARE(waiting, QList<qint64>({kAlpha, kBeta, kGamma}));
+        for (const qint64 id : {kAlpha, kBeta, kGamma})
+            QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(id)), 3);
+    }
+
+    void refresh_aLibraryThatCannotTellTheLastUpdate_refreshesAndSaysSoOnce()
+    {
+        LoopbackHttpServer silent;
+        silent.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response;
+            response.neverAnswer = true;
+            return response;
+        });
+        CommandsWindow *window = openForRefresh(silent);
+        select({kAlpha, kBeta});
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("ALTER TABLE domains DROP COLUMN LastUpdated"));
+        DBGlobals::MyDB->CommitDB();
+        window->calls.clear();
+        window->UpdateSEODetails(true, false, false);
+        QCOMPARE(window->calls, QStringList({"fetch 1 1 0", "fetch 2 1 0"}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        // Later failures are told again.
+        QVERIFY(!DBGlobals::MyDB->inHibitMsgBox);
+    }
+
+    // ---- The Update Domain Details dialog ----
+
+    void whatToUpdate_okStoresTheChoicesAndRefreshesWithThem_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QList<bool>>("choices"); // WHOIS, details, thumbnail
+        QTest::addColumn<QString>("refresh");
+        QTest::newRow("from the menu, all as they start") << "menu" << QList<bool>{true, true, true} << "refresh 1 1 1";
+        QTest::newRow("from the toolbar, WHOIS off") << "toolbar" << QList<bool>{false, true, true} << "refresh 1 0 1";
+        QTest::newRow("from the viewer's menu, details off")
+            << "viewer" << QList<bool>{true, false, true} << "refresh 0 1 1";
+        QTest::newRow("thumbnail off") << "menu" << QList<bool>{true, true, false} << "refresh 1 1 0";
+        QTest::newRow("all off") << "menu" << QList<bool>{false, false, false} << "refresh 0 0 0";
+    }
+    void whatToUpdate_okStoresTheChoicesAndRefreshesWithThem()
+    {
+        QFETCH(QString, way);
+        QFETCH(QList<bool>, choices);
+        QFETCH(QString, refresh);
+        CommandsWindow *window = open();
+        window->recordRefreshes = true;
+        select({kBeta});
+        openWhatToUpdate(window, way);
+        WNDWhatToUpdate *sheet = WNDWhatToUpdate::Current();
+        // First use: every box is checked, and the sheet keeps the main window waiting.
+        QCOMPARE(shownChoices(), QList<bool>({true, true, true}));
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->parentWidget(), window);
+
+        sheet->chkWhois()->setChecked(choices.at(0));
+        sheet->chkDomainDetails()->setChecked(choices.at(1));
+        sheet->chkThumbnails()->setChecked(choices.at(2));
+        window->calls.clear();
+        sheet->PushButton1()->click();
+        QCOMPARE(window->calls, QStringList({refresh}));
+        QCOMPARE(storedChoices(), choices);
+        QTRY_VERIFY(!WNDWhatToUpdate::Current());
+
+        // The next opening, also after the settings were saved and read again, shows them.
+        Preferences::instance().Save();
+        Preferences::instance().Load();
+        openWhatToUpdate(window, way);
+        QCOMPARE(shownChoices(), choices);
+    }
+
+    void whatToUpdate_cancelAndEscape_storeNothingAndRefreshNothing()
+    {
+        CommandsWindow *window = open();
+        window->recordRefreshes = true;
+        Preferences::instance().SetValue(PreferenceKeys::kUpdateWhois, false);
+        openWhatToUpdate(window, QStringLiteral("toolbar"));
+        QCOMPARE(shownChoices(), QList<bool>({false, true, true}));
+        WNDWhatToUpdate::Current()->chkWhois()->setChecked(true);
+        WNDWhatToUpdate::Current()->chkThumbnails()->setChecked(false);
+        WNDWhatToUpdate::Current()->PushButton2()->click();
+        QTRY_VERIFY(!WNDWhatToUpdate::Current());
+        QCOMPARE(storedChoices(), QList<bool>({false, true, true}));
+
+        openWhatToUpdate(window, QStringLiteral("toolbar"));
+        QCOMPARE(shownChoices(), QList<bool>({false, true, true}));
+        WNDWhatToUpdate::Current()->chkDomainDetails()->setChecked(false);
+        QTest::keyClick(WNDWhatToUpdate::Current(), Qt::Key_Escape);
+        QTRY_VERIFY(!WNDWhatToUpdate::Current());
+        QVERIFY(window->calls.isEmpty());
+        QCOMPARE(storedChoices(), QList<bool>({false, true, true}));
+
+        // Return is OK.
+        openWhatToUpdate(window, QStringLiteral("toolbar"));
+        QTest::keyClick(WNDWhatToUpdate::Current(), Qt::Key_Return);
+        QCOMPARE(window->calls, QStringList({"refresh 1 0 1"}));
+    }
+
+    void whatToUpdate_textsFitTheirControls()
+    {
+        CommandsWindow *window = open();
+        openWhatToUpdate(window, QStringLiteral("menu"));
+        WNDWhatToUpdate *sheet = WNDWhatToUpdate::Current();
+        RenderProbe::Render(*sheet, QStringLiteral("WNDWhatToUpdate"));
+        QCOMPARE(sheet->Title(), QStringLiteral("Update Domain Details"));
+        const QRect content = sheet->centralWidget()->rect();
+        for (QCheckBox *box : {sheet->chkWhois(), sheet->chkDomainDetails(), sheet->chkThumbnails()}) {
+            QVERIFY2(box->width() >= box->sizeHint().width() && box->height() >= box->sizeHint().height(),
+                     qPrintable(box->text()));
+            QVERIFY2(sheet->GroupBox1()->contentsRect().contains(box->geometry()), qPrintable(box->text()));
+        }
+        QLabel *text = sheet->StaticText2();
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        QVERIFY(text->geometry().bottom() < sheet->GroupBox1()->y());
+        QVERIFY(sheet->GroupBox1()->width() >= sheet->GroupBox1()->minimumSizeHint().width());
+        for (QPushButton *button : {sheet->PushButton1(), sheet->PushButton2()}) {
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 8,
+                     qPrintable(button->text()));
+            QVERIFY(content.contains(button->geometry()));
+            QVERIFY(button->y() > sheet->GroupBox1()->geometry().bottom());
+        }
+    }
+
+    // ---- The domain report ----
+
+    void report_ofTheSelectedDomain_holdsItsNameAndTitle_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("the pane shows the domain") << "shown";
+        QTest::newRow("the pane shows the default page") << "default";
+        QTest::newRow("the domain's page still loading") << "loading";
+        QTest::newRow("from the viewer's menu") << "viewer";
+    }
+    void report_ofTheSelectedDomain_holdsItsNameAndTitle()
+    {
+        QFETCH(QString, pane);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed here; scripts/packages.txt installs it");
+        CommandsWindow *window = open();
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET pageTitle=? WHERE domainId=?"),
+                                    {QStringLiteral("Alpha Garden Tools"), kAlpha});
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET pageTitle=? WHERE domainId=?"),
+                                    {QStringLiteral("Beta Bicycles"), kBeta});
+        DBGlobals::MyDB->CommitDB();
+        if (pane == QLatin1String("loading")) {
+            select({kAlpha});
+        } else {
+            waitForPage([this] { select({kAlpha}); });
+            if (pane == QLatin1String("default")) {
+                waitForPage([window] { window->LoadDefaultHTML(); });
+            }
+        }
+        const QString path = mHome->path() + QStringLiteral("/alpha.pdf");
+        mPresenter->pathAnswers.enqueue(path);
+        if (pane == QLatin1String("viewer")) {
+            QAction item(QStringLiteral("Export Domain Report..."));
+            window->Displayer_ContextualMenuAction(window->Displayer(), &item);
+        } else {
+            trigger("FileExportDomainReport");
+        }
+        QCOMPARE(mPresenter->fileRequests.size(), 1);
+        QCOMPARE(mPresenter->fileRequests.first().title, QStringLiteral("Save the domain report to..."));
+        QCOMPARE(mPresenter->fileRequests.first().suggestedName, QStringLiteral("alpha.example Report.pdf"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 30000);
+        QVERIFY(fileBytes(path).startsWith("%PDF"));
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QLatin1String("Alpha Garden Tools")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("alpha.example")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1String("Beta Bicycles")));
+        QVERIFY(mPresenter->messages.isEmpty());
+        // The pane shows the domain the report is of.
+        QCOMPARE(window->CCDomainDetails1()->HTMLViewer1()->title(), QStringLiteral("fixture"));
+    }
+
+    void report_cancelledOrUnwritable_writesNothingAndSaysWhy()
+    {
+        CommandsWindow *window = open();
+        waitForPage([this] { select({kBeta}); });
+        trigger("FileExportDomainReport");
+        QCOMPARE(mPresenter->fileRequests.size(), 1);
+        QCOMPARE(mPresenter->fileRequests.first().suggestedName, QStringLiteral("beta.example Report.pdf"));
+        QVERIFY(QDir(mHome->path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+
+        const QString path = mHome->path() + QStringLiteral("/no/such/folder/beta.pdf");
+        mPresenter->pathAnswers.enqueue(path);
+        window->FileExportDomainReport();
+        QTRY_COMPARE_WITH_TIMEOUT(mPresenter->messages.size(), 1, 30000);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The domain report could not be saved."));
+        QVERIFY(mPresenter->messages.first().explanation.contains(path));
+        QVERIFY(!QFile::exists(path));
+
+        // Nothing selected: nothing is asked.
+        window->Displayer()->RemoveAllSelection();
+        window->ExportDomainReport();
+        QCOMPARE(mPresenter->fileRequests.size(), 2);
+        QCOMPARE(mPresenter->beeps, 1);
+    }
+
+    // ---- Columns and views ----
+
+    void columns_headingsAndMenuFollowTheSetting_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // empty: no setting
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("checked");
+        QTest::newRow("nothing stored: the seven default columns")
+            << QStringList{}
+            << QStringList{"Domain Name", "Creation Date", "Expiration Date", "Page Rank", "Alexa Rank", "Incoming Links",
+                           "Total Tags"}
+            << QStringList{"Creation Date", "Expiration Date", "Page Rank", "Alexa Rank", "Incoming Links", "Total Tags"};
+        QTest::newRow("Registrar URL without Registrar")
+            << QStringList{"Domain Name", "Registrar URL"} << QStringList{"Domain Name", "Registrar URL"}
+            << QStringList{"Registrar URL"};
+        QTest::newRow("a heading that is gone is left out")
+            << QStringList{"Domain Name", "Old Custom Field", "Owner"} << QStringList{"Domain Name", "Owner"}
+            << QStringList{"Owner"};
+        QTest::newRow("the menu's first item unchecked too")
+            << QStringList{"Domain Name", "IP"} << QStringList{"Domain Name", "IP"} << QStringList{"IP"};
+    }
+    void columns_headingsAndMenuFollowTheSetting()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, checked);
+        CommandsWindow *window = open();
+        activate(window);
+        // A change made elsewhere (the preferences window) shows at the next activation.
+        if (!stored.isEmpty()) {
+            storeColumns(stored);
+            window->UpdateListHeaders(false);
+        }
+        window->Activate();
+        window->Activate();
+        QCOMPARE(headings(window), shown);
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(window->Displayer()->ListColumns.at(i).ColumnTag.toString(),
+                     MGlobals::DBNames.at(MGlobals::ColumnHeaders.indexOf(shown.at(i))));
+        QCOMPARE(columnItems(window, true), checked);
+        // One item per known column but the first, however often the menu is rebuilt.
+        QCOMPARE(columnItems(window, false), MGlobals::ColumnHeaders.mid(1));
+    }
+
+    void columns_storedWidthsWhenTheHeadingsAreBuilt_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("firstWidth"); // -1: the heading's minimum
+        QTest::addColumn<int>("storedWidth");
+        QTest::newRow("first start: 300, the others 130 or their minimum") << QStringList{} << 300 << -2;
+        QTest::newRow("a narrow first column is kept with more than two columns") << QStringList{} << 20 << 20;
+        QTest::newRow("a narrow first column of two opens at its minimum")
+            << QStringList{"Domain Name", "Owner"} << -1 << 20;
+    }
+    void columns_storedWidthsWhenTheHeadingsAreBuilt()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(int, firstWidth);
+        QFETCH(int, storedWidth);
+        CommandsWindow *window = open();
+        if (!stored.isEmpty())
+            storeColumns(stored);
+        if (storedWidth != -2)
+            Preferences::instance().SetValue(PreferenceKeys::ColumnWidth(QStringLiteral("Domain Name"), true), storedWidth);
+        window->UpdateListHeaders(true);
+        const QList<cDisplayColumn> &columns = window->Displayer()->ListColumns;
+        QCOMPARE(columns.at(0).WidthActual, firstWidth == -1 ? columns.at(0).MinWidthActual : firstWidth);
+        QVERIFY(columns.at(0).MinWidthActual > 20);
+        for (int i = 1; i <= window->Displayer()->ColumnCount(); ++i)
+            QCOMPARE(columns.at(i).WidthActual, std::max(130, columns.at(i).MinWidthActual));
+    }
+
+    void views_listChosenAgainKeepsItsRows_andTheMenuChecksTheView()
+    {
+        CommandsWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        // The enabling pass changes the shared menu bar: with one domain selected it leaves the
+        // domain commands enabled for the tests that trigger them.
+        select({kAlpha});
+        const auto checkedView = [window] {
+            window->EnableMenuItems();
+            QStringList names;
+            for (const char *name : {"ViewAsIcons", "ViewAsLargeList", "ViewList"})
+                if (window->MenuItemNamed(QLatin1String(name))->isChecked())
+                    names << QLatin1String(name);
+            return names;
+        };
+        trigger("ViewList");
+        QCOMPARE(checkedView(), QStringList({"ViewList"}));
+        // The list chosen again keeps its rows.
+        trigger("ViewList");
+        QCOMPARE(viewer->ObjectHeight, 24);
+        QCOMPARE(viewer->ListColumns.value(0).ColumnAlignmentOffset, 30);
+        QCOMPARE(checkedView(), QStringList({"ViewList"}));
+        trigger("ViewAsLargeList");
+        QCOMPARE(checkedView(), QStringList({"ViewAsLargeList"}));
+        trigger("ViewAsIcons");
+        QCOMPARE(checkedView(), QStringList({"ViewAsIcons"}));
+    }
+
+    void toggleDetails_aPaneTenHighIsClosed_andAWindowAtItsMinimumGrowsOnePixelTaller()
+    {
+        CommandsWindow *window = open();
+        trigger("ViewToggleDomainDetailsView");
+        QTRY_VERIFY(!window->PreviewSlider1()->isActive());
+        window->SetContentSize(QSize(MainWindowLayout::kMinWidth, MainWindowLayout::kMinHeight));
+        QTRY_COMPARE(window->ContentSize(), QSize(MainWindowLayout::kMinWidth, MainWindowLayout::kMinHeight));
+        QCOMPARE(window->Splitter1()->Maximum, 39);
+        CCDomainDetails *pane = window->CCDomainDetails1();
+        pane->resize(pane->width(), 10);
+
+        trigger("ViewToggleDomainDetailsView");
+        QVERIFY(window->DomainDetailsVisible);
+        QTRY_COMPARE(window->ContentSize(), QSize(MainWindowLayout::kMinWidth, MainWindowLayout::kMinHeight + 1));
+        QTRY_VERIFY(!window->PreviewSlider1()->isActive());
+        QVERIFY(pane->height() > 10);
+        QCOMPARE(window->ContentSize().width(), MainWindowLayout::kMinWidth);
     }
 
     // ---- CSV files ----

@@ -339,9 +339,9 @@ void WNDMain::SavePendingReports()
         if (report.id == mPageDomain)
             SaveDomainReport(report);
         else
-            ShowMessage(MainWindowTexts::kReportPageChanged(),
-                        Basic::ReplaceAll(MainWindowTexts::kReportPageChangedExpl(), QStringLiteral("^0"), report.name),
-                        this);
+            Presenter::Tell(MainWindowTexts::kReportPageChanged(),
+                            Basic::ReplaceAll(MainWindowTexts::kReportPageChangedExpl(), QStringLiteral("^0"), report.name),
+                            Presenter::Icon::Caution, this);
     }
 }
 
@@ -354,12 +354,7 @@ void WNDMain::SaveDomainReport(const PendingReport &report)
         QString explanation = Basic::ReplaceAll(MainWindowTexts::kReportFailedExpl(), QStringLiteral("^0"), report.name);
         explanation = Basic::ReplaceAll(explanation, QStringLiteral("^1"), report.path);
         explanation = Basic::ReplaceAll(explanation, QStringLiteral("^2"), error);
-        Presenter::Message message;
-        message.message = MainWindowTexts::kReportFailed();
-        message.explanation = explanation;
-        message.icon = Presenter::Icon::Stop;
-        message.parent = window;
-        Presenter::instance().ShowMessage(message);
+        Presenter::Tell(MainWindowTexts::kReportFailed(), explanation, Presenter::Icon::Stop, window);
     });
 }
 

@@ -53,11 +53,20 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
         DBGlobals::MyDB->CommitDB();
     }
 
+    // The WHOIS command answers nothing until it is ended; ending it leaves no process behind.
+    void hangWhois(CommandsWindow *window)
+    {
+        const QString script = mHome->path() + QStringLiteral("/hanging-whois");
+        WriteFile(script, "#!/bin/sh\nexec sleep 60\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        window->ShellWhoisDetails()->Program = script;
+    }
+
     // Another domain occupies the statistics client and the WHOIS command, and `id` waits behind
     // it in both, with two progress marks, as an earlier refresh leaves it.
     void leavePendingWork(CommandsWindow *window, qint64 id)
     {
-        mWhois->setDelaySeconds(30);
+        hangWhois(window);
         window->SEOSock()->GetSiteDetails(QStringLiteral("http://gamma.example"), kGamma);
         window->SEOSock()->GetSiteDetails(QStringLiteral("http://alpha.example"), id);
         window->ShellWhoisDetails()->AddSiteToCheck(kGamma);
@@ -919,7 +928,7 @@ private slots:
             return response;
         });
         CommandsWindow *window = openForRefresh(silent);
-        mWhois->setDelaySeconds(30);
+        hangWhois(window);
         select({kAlpha, kBeta, kGamma});
         for (const qint64 id : {kAlpha, kBeta, kGamma})
             storeLastUpdated(id, QVariant());
@@ -1126,6 +1135,24 @@ private slots:
         window->ExportDomainReport();
         QCOMPARE(mPresenter->fileRequests.size(), 2);
         QCOMPARE(mPresenter->beeps, 1);
+    }
+
+    void report_paneTurnsToAnotherDomainBeforeItsPageLoaded_writesNothingAndSaysSo()
+    {
+        CommandsWindow *window = open();
+        waitForPage([this] { select({kAlpha}); });
+        waitForPage([window] { window->LoadDefaultHTML(); });
+        const QString path = mHome->path() + QStringLiteral("/alpha.pdf");
+        mPresenter->pathAnswers.enqueue(path);
+        waitForPage([this, window] {
+            trigger("FileExportDomainReport");
+            // Another domain chosen while the report's page is still loading.
+            window->GetWebSiteDetails(int(kBeta), true, false, true, false, false);
+        });
+        QTRY_COMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The domain report was not saved."));
+        QVERIFY(mPresenter->messages.first().explanation.contains(QLatin1String("http://alpha.example")));
+        QVERIFY(!QFile::exists(path));
     }
 
     // ---- Columns and views ----

@@ -18,6 +18,8 @@
 class TestWNDMainCommands : public QObject, public CommandsTestBed {
     Q_OBJECT
 
+    std::unique_ptr<LoopbackHttpServer> mSilent;
+
     CommandsWindow *open()
     {
         Preferences::instance().Load();
@@ -38,11 +40,17 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
 
     // The window with thumbnails only recorded and every site's statistics asked of a server
     // that never answers, so that queued work stays queued while the test looks.
-    CommandsWindow *openForRefresh(const LoopbackHttpServer &silent)
+    CommandsWindow *openForRefresh()
     {
+        mSilent = std::make_unique<LoopbackHttpServer>();
+        mSilent->setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response;
+            response.neverAnswer = true;
+            return response;
+        });
         CommandsWindow *window = open();
         window->recordThumbnails = true;
-        const QString address = silent.baseUrl();
+        const QString address = mSilent->baseUrl();
         window->SEOSock()->SiteAddress = [address](const QString &) { return address; };
         return window;
     }
@@ -152,6 +160,7 @@ private slots:
         if (WNDWhatToUpdate *sheet = WNDWhatToUpdate::Current())
             delete sheet;
         endTest();
+        mSilent.reset();
     }
 
     // ---- Adding and saving domains ----
@@ -857,13 +866,7 @@ private slots:
         QFETCH(int, marks);
         QFETCH(int, statistics);
         QFETCH(int, whois);
-        LoopbackHttpServer silent;
-        silent.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response;
-            response.neverAnswer = true;
-            return response;
-        });
-        CommandsWindow *window = openForRefresh(silent);
+        CommandsWindow *window = openForRefresh();
         select({kAlpha});
         if (!name.isEmpty()) {
             DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=? WHERE domainId=1"), {name});
@@ -889,13 +892,7 @@ private slots:
 
     void refresh_nothingSelected_refreshesEveryShownDomainOnce()
     {
-        LoopbackHttpServer silent;
-        silent.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response;
-            response.neverAnswer = true;
-            return response;
-        });
-        CommandsWindow *window = openForRefresh(silent);
+        CommandsWindow *window = openForRefresh();
         window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
         window->Displayer()->RemoveAllSelection();
         storeLastUpdated(kAlpha, QVariant());
@@ -921,13 +918,7 @@ private slots:
 
     void refresh_twiceInARow_leavesOneEntryOfEachDomain()
     {
-        LoopbackHttpServer silent;
-        silent.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response;
-            response.neverAnswer = true;
-            return response;
-        });
-        CommandsWindow *window = openForRefresh(silent);
+        CommandsWindow *window = openForRefresh();
         hangWhois(window);
         select({kAlpha, kBeta, kGamma});
         for (const qint64 id : {kAlpha, kBeta, kGamma})
@@ -946,13 +937,7 @@ private slots:
 
     void refresh_aLibraryThatCannotTellTheLastUpdate_refreshesAndSaysSoOnce()
     {
-        LoopbackHttpServer silent;
-        silent.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response;
-            response.neverAnswer = true;
-            return response;
-        });
-        CommandsWindow *window = openForRefresh(silent);
+        CommandsWindow *window = openForRefresh();
         select({kAlpha, kBeta});
         DBGlobals::MyDB->SQLExecute(QStringLiteral("ALTER TABLE domains DROP COLUMN LastUpdated"));
         DBGlobals::MyDB->CommitDB();

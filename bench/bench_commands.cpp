@@ -185,13 +185,13 @@ void Filter(const Home &home, int count)
     if (!QTest::qWaitForWindowExposed(window))
         out << QStringLiteral("  the window was not exposed\n");
     for (const char *text : {"e", "alpine", "no-such-name"}) {
-        const QString statement = DomainLoading::Statement(SearchFilter::Statement(nullptr, QLatin1String(text)),
-                                                           window->GetColumnHeaders());
+        const SearchFilter::Narrowed narrowed = SearchFilter::Statement(nullptr, QLatin1String(text));
+        const QString statement = DomainLoading::Statement(narrowed.statement, window->GetColumnHeaders());
         std::vector<double> runs;
         std::vector<double> queries;
         int shown = 0;
         for (int run = 0; run < kRuns; ++run) {
-            queries.push_back(Seconds([&] { DomainLoading::Load(*DBGlobals::MyDB, statement); }));
+            queries.push_back(Seconds([&] { DomainLoading::Load(*DBGlobals::MyDB, statement, narrowed.values); }));
             runs.push_back(Seconds([&] {
                 window->FilterDomains(QLatin1String(text));
                 window->Displayer()->repaint();
@@ -200,8 +200,10 @@ void Filter(const Home &home, int count)
             // Back to the whole library, as the cancel button does, outside the timing.
             window->FilterDomains(QString());
         }
-        const ChildRun shellRun =
-            shell(home.database(), QStringLiteral(".output /dev/null\n") + statement + QStringLiteral(";\n"), home.dir.path());
+        // The shell binds the same pattern (the bench's texts hold no quote).
+        const QString bind = QStringLiteral(".parameter set ?1 '%1'\n").arg(narrowed.values.value(0).toString());
+        const QString script = bind + QStringLiteral(".output /dev/null\n") + statement + QStringLiteral(";\n");
+        const ChildRun shellRun = shell(home.database(), script, home.dir.path());
         ReportLine(QStringLiteral("search \"%1\" in %2 domains (%3 shown)").arg(QLatin1String(text)).arg(count).arg(shown),
                    Median(runs), shellRun.seconds);
         ReportLine(QStringLiteral("  its query and objects alone"), Median(queries), shellRun.seconds);

@@ -50,14 +50,20 @@ const QString &kFile = kLibraryFile;
 constexpr int kRuns = 3;
 constexpr int kGroupSize = 10000;
 
+// Both groups hold domains even when the library has fewer than two groups' worth.
+int GroupSize(int count)
+{
+    return std::min(kGroupSize, count / 2);
+}
+
 double HeapMb()
 {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-// Two plain groups of the first and the next kGroupSize domains, and an empty one.
-void AddGroups(DomainLibrary &library)
+// Two plain groups of the first and the next `size` domains, and an empty one.
+void AddGroups(DomainLibrary &library, int size)
 {
     library.BeginTransaction();
     library.SQLExecute(QStringLiteral("INSERT INTO groups (groupName, groupSql) VALUES ('Bench empty', NULL)"));
@@ -67,7 +73,7 @@ void AddGroups(DomainLibrary &library)
         const qint64 id = library.LastRowID();
         library.SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) SELECT ?, domainId FROM "
                                           "domains WHERE domainId > ? AND domainId <= ?"),
-                           {id, group * kGroupSize, (group + 1) * kGroupSize});
+                           {id, group * size, (group + 1) * size});
     }
     library.CommitDB();
 }
@@ -133,7 +139,7 @@ int RunOne(int count)
         DomainLibrary library;
         library.NewDB(kFile, FolderItem(home.folder()));
         build(library, count);
-        AddGroups(library);
+        AddGroups(library, GroupSize(count));
     }
     ::sync();
     WNDMain *window = OpenWindow(home);
@@ -182,7 +188,7 @@ int RunOne(int count)
                .arg(heap, 0, 'f', 1);
     out << QStringLiteral("%1 domains: switching between two groups of %2: %3 s | sqlite3 %4 s\n")
                .arg(count)
-               .arg(kGroupSize)
+               .arg(GroupSize(count))
                .arg(Median(switches), 0, 'f', 3)
                .arg(groupShell.seconds, 0, 'f', 3);
     out.flush();

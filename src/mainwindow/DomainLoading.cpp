@@ -19,14 +19,14 @@ QString Statement(const QString &entrySql, const QString &chosenColumns)
     return statement;
 }
 
-Result Load(cDB &library, const QString &statement)
+Result Load(cDB &library, const QString &statement, const QVariantList &values)
 {
     // The rows are walked with no other thread's statement in between.
     auto lock = library.Lock();
     Result result;
-    RecordSetRef rows = library.SQLSelectReadOnly(statement);
+    RecordSetRef rows = library.SQLSelectReadOnly(statement, values);
     if (library.LastErrorCode == 0 && !rows)
-        rows = library.SQLSelectReadOnly(statement);
+        rows = library.SQLSelectReadOnly(statement, values);
     if (library.LastErrorCode != 0) {
         result.outcome = Outcome::DatabaseError;
         return result;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class cDB;
 
@@ -35,8 +36,8 @@ struct Result {
 
 // Runs the statement, as only a query may run (a smart group's stored query is the user's text),
 // and makes one display object of each row, in the rows' order. A statement that gives no record
-// set without an error is tried once more.
-Result Load(cDB &library, const QString &statement);
+// set without an error is tried once more. `values` are bound to the statement's parameters.
+Result Load(cDB &library, const QString &statement, const QVariantList &values = {});
 
 // The headline of the message for Outcome::NoRecordSet; the database's own message follows it.
 QString NoRecordSetHeadline();

@@ -1,7 +1,5 @@
 #include "mainwindow/SearchFilter.h"
 
-#include <QRegularExpression>
-
 namespace SearchFilter {
 
 namespace {
@@ -10,39 +8,37 @@ const QString kPlainGroupStatement =
     QStringLiteral("SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN "
                    "groups ON groupRelations.groupId=groups.groupID  WHERE groups.groupID =");
 
-// A smart group's query with its whole condition in parentheses, so that a term added after it
-// narrows all of it; a query without a condition gets one.
-QString NarrowedSmartQuery(const QString &query, const QString &term)
+// A smart group's query read as a table of its own, so the term narrows what the whole query
+// shows, its ORDER BY and LIMIT included, whatever the user wrote in it. A closing ";" would end
+// the statement inside the parentheses, and a closing "--" comment would hide them.
+QString NarrowedSmartQuery(QString query)
 {
-    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = where.match(query);
-    if (!match.hasMatch())
-        return query + QStringLiteral(" WHERE domains.domainName LIKE ") + term;
-    return query.left(match.capturedEnd()) + QStringLiteral(" (") + query.mid(match.capturedEnd()).trimmed()
-           + QStringLiteral(") AND domains.domainName LIKE ") + term;
+    query = query.trimmed();
+    while (query.endsWith(QLatin1Char(';')))
+        query = query.chopped(1).trimmed();
+    return QStringLiteral("SELECT * FROM (") + query + QStringLiteral("\n) AS domains WHERE domains.domainName LIKE ?");
 }
 
 } // namespace
 
-QString PatternLiteral(const QString &text)
+Narrowed Statement(const std::shared_ptr<DomainGroup> &group, const QString &text)
 {
-    QString safe = text;
-    safe.remove(QChar(0));
-    safe.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QStringLiteral("'%") + safe + QStringLiteral("%'");
-}
-
-QString Statement(const std::shared_ptr<DomainGroup> &group, const QString &text)
-{
-    const bool narrow = !text.isEmpty();
+    QString statement;
     if (group && !group->SQL.isEmpty())
-        return narrow ? NarrowedSmartQuery(group->SQL, PatternLiteral(text)) : group->SQL;
-    if (group) {
-        const QString statement = kPlainGroupStatement + QString::number(group->ID);
-        return narrow ? statement + QStringLiteral(" AND domains.domainName LIKE ") + PatternLiteral(text) : statement;
-    }
-    return narrow ? kLibraryStatement + QStringLiteral(" WHERE domainName LIKE ") + PatternLiteral(text)
-                  : kLibraryStatement;
+        statement = group->SQL;
+    else if (group)
+        statement = kPlainGroupStatement + QString::number(group->ID);
+    else
+        statement = kLibraryStatement;
+    if (text.isEmpty())
+        return {statement, {}};
+
+    const QVariantList pattern = {QStringLiteral("%") + text + QStringLiteral("%")};
+    if (group && !group->SQL.isEmpty())
+        return {NarrowedSmartQuery(statement), pattern};
+    if (group)
+        return {statement + QStringLiteral(" AND domains.domainName LIKE ?"), pattern};
+    return {statement + QStringLiteral(" WHERE domainName LIKE ?"), pattern};
 }
 
 } // namespace SearchFilter

@@ -372,6 +372,7 @@ private:
     FolderItem CurrentThemeFolderItem;
     bool PreviewVisible = false;
     bool PreventFilter = false;
+    QVariantList FilterValues; // bound to the search filter's statement while it loads
     QList<QImage> pProgressWheel;
     bool DomainDetailsVisible = false;
     int LastDomainInfoHeight = 0;

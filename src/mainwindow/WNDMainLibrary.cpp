@@ -55,12 +55,14 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
         search->setText(QString());
         search->setCancelButton(false);
     }
+    // Only the search filter's own statement has values to bind.
+    const QVariantList values = PreventFilter ? FilterValues : QVariantList();
     PreventFilter = false;
 
     int count = 0;
     if (const auto library = DBGlobals::MyDB) {
         const DomainLoading::Result result =
-            DomainLoading::Load(*library, DomainLoading::Statement(sql, GetColumnHeaders()));
+            DomainLoading::Load(*library, DomainLoading::Statement(sql, GetColumnHeaders()), values);
         if (result.outcome == DomainLoading::Outcome::NoRecordSet) {
             Presenter::Message message;
             message.message = DomainLoading::NoRecordSetHeadline();

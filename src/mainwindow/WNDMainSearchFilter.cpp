@@ -12,6 +12,10 @@ void WNDMain::FilterDomains(const QString &text)
     cLibraryListbox *list = LSTLibrary();
     const int row = list->ListIndex();
     const DomainGroupRef group = row > cLibraryListbox::kLibraryRow ? list->GetGroup(row) : nullptr;
-    list->mGroupSelected(SearchFilter::Statement(group, text));
+    const SearchFilter::Narrowed narrowed = SearchFilter::Statement(group, text);
+    // The library list hands its loader only the statement; the pattern waits here to be bound.
+    FilterValues = narrowed.values;
+    list->mGroupSelected(narrowed.statement);
+    FilterValues.clear();
     PreventFilter = false;
 }

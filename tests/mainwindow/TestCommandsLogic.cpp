@@ -153,12 +153,12 @@ class TestCommandsLogic : public QObject {
         return library().LastRowID();
     }
 
-    QStringList namesOf(const QString &statement)
+    QStringList namesOf(const QString &statement, const QVariantList &values = {})
     {
         QString sql = statement;
         sql.replace(sql.indexOf(QLatin1Char('*')), 1, QStringLiteral("domains.domainName"));
         QStringList names;
-        const RecordSetRef rows = library().SQLSelectReadOnly(sql);
+        const RecordSetRef rows = library().SQLSelectReadOnly(sql, values);
         if (!rows)
             return {QStringLiteral("failed: ") + sql};
         for (; !rows->AtEnd(); rows->MoveNext())
@@ -166,6 +166,7 @@ class TestCommandsLogic : public QObject {
         names.sort();
         return names;
     }
+    QStringList namesOf(const SearchFilter::Narrowed &narrowed) { return namesOf(narrowed.statement, narrowed.values); }
 
 private slots:
     void initTestCase() { MGlobals::SetColumnHeaders(); }
@@ -714,20 +715,17 @@ private slots:
             "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups ON "
             "groupRelations.groupId=groups.groupID  WHERE groups.groupID =7");
         QTest::newRow("library, no text") << "-" << qint64(0) << "" << "SELECT *  FROM domains";
-        QTest::newRow("library") << "-" << qint64(0) << "shop" << "SELECT *  FROM domains WHERE domainName LIKE '%shop%'";
-        QTest::newRow("library, quote and NUL") << "-" << qint64(0) << QStringLiteral("o'b") + QChar(0) + "'"
-                                                << "SELECT *  FROM domains WHERE domainName LIKE '%o''b''%'";
+        QTest::newRow("library") << "-" << qint64(0) << "shop" << "SELECT *  FROM domains WHERE domainName LIKE ?";
         QTest::newRow("plain group, no text") << "" << qint64(7) << "" << plain;
-        QTest::newRow("plain group") << "" << qint64(7) << "a'b"
-                                     << plain + " AND domains.domainName LIKE '%a''b%'";
+        QTest::newRow("plain group") << "" << qint64(7) << "a'b" << plain + " AND domains.domainName LIKE ?";
         QTest::newRow("smart group, no text") << "SELECT * FROM Domains WHERE a=1 OR b=2" << qint64(3) << ""
                                               << "SELECT * FROM Domains WHERE a=1 OR b=2";
         QTest::newRow("smart group") << "SELECT * FROM Domains WHERE a=1 OR b=2" << qint64(3) << "x"
-                                     << "SELECT * FROM Domains WHERE (a=1 OR b=2) AND domains.domainName LIKE '%x%'";
-        QTest::newRow("smart group, where in lower case") << "select * from domains where a=1" << qint64(3) << "x"
-                                                          << "select * from domains where (a=1) AND domains.domainName LIKE '%x%'";
-        QTest::newRow("smart group without condition") << "SELECT * FROM Domains" << qint64(3) << "x"
-                                                       << "SELECT * FROM Domains WHERE domains.domainName LIKE '%x%'";
+                                     << "SELECT * FROM (SELECT * FROM Domains WHERE a=1 OR b=2\n) AS domains WHERE "
+                                        "domains.domainName LIKE ?";
+        QTest::newRow("smart group ending in a semicolon") << "SELECT * FROM Domains WHERE a=1 ; ;" << qint64(3) << "x"
+                                                           << "SELECT * FROM (SELECT * FROM Domains WHERE a=1\n) AS "
+                                                              "domains WHERE domains.domainName LIKE ?";
     }
     void searchFilter_statementForEachKindOfEntry()
     {
@@ -740,7 +738,10 @@ private slots:
             group = std::make_shared<DomainGroup>(QStringLiteral("Group"), !groupSql.isEmpty(), groupSql);
             group->ID = groupId;
         }
-        QCOMPARE(SearchFilter::Statement(group, text), expected);
+        const SearchFilter::Narrowed narrowed = SearchFilter::Statement(group, text);
+        QCOMPARE(narrowed.statement, expected);
+        // Typed text is never part of the statement: it is bound as the pattern.
+        QCOMPARE(narrowed.values, text.isEmpty() ? QVariantList() : QVariantList({"%" + text + "%"}));
     }
 
     void searchFilter_narrowsEachKindOfEntryInTheLibrary()
@@ -774,6 +775,19 @@ private slots:
                  QStringList({"http://alpha.example", "http://beta.example"}));
         QCOMPARE(namesOf(SearchFilter::Statement(smart, QString())),
                  QStringList({"http://alpha.example", "http://beta.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(nullptr, QStringLiteral("o'b") + QChar(0) + "'")), QStringList());
+
+        // A smart group's own order, limit and closing comment stay its own: the text narrows
+        // what the group shows.
+        auto limited = std::make_shared<DomainGroup>(
+            QStringLiteral("First two"), true,
+            QStringLiteral("SELECT * FROM Domains WHERE domainName LIKE '%example%' ORDER BY domainName LIMIT 2 "
+                           "-- the first two"));
+        QCOMPARE(namesOf(SearchFilter::Statement(limited, QString())),
+                 QStringList({"http://alpha.example", "http://beta.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(limited, QStringLiteral("beta"))),
+                 QStringList({"http://beta.example"}));
+        QCOMPARE(namesOf(SearchFilter::Statement(limited, QStringLiteral("it"))), QStringList());
         QCOMPARE(namesOf(QStringLiteral("SELECT * FROM domains")).size(), 4);
     }
 

@@ -126,25 +126,28 @@ void WNDFindDuplicateDomains::PushButton1_Action()
 bool WNDFindDuplicateDomains::deleteListed(const QList<qint64> &ids)
 {
     DomainLibrary &library = *DBGlobals::MyDB;
-    auto lock = library.Lock();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     bool deleted = true;
-    for (const qint64 id : ids) {
-        library.DeleteDomain(id, false);
-        // The failing statement has been reported by the library.
-        if (library.LastErrorCode != 0) {
-            deleted = false;
-            break;
-        }
-    }
     QString failure;
-    if (deleted && !library.CommitDB()) {
-        deleted = false;
-        failure = library.LinksDb->ErrorMessage();
+    {
+        // Held only for the work: other threads wait on it, and must not wait on the message below.
+        auto lock = library.Lock();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        for (const qint64 id : ids) {
+            library.DeleteDomain(id, false);
+            // The failing statement has been reported by the library.
+            if (library.LastErrorCode != 0) {
+                deleted = false;
+                break;
+            }
+        }
+        if (deleted && !library.CommitDB()) {
+            deleted = false;
+            failure = library.LinksDb->ErrorMessage();
+        }
+        if (!deleted)
+            library.RollBackDB();
+        QGuiApplication::restoreOverrideCursor();
     }
-    if (!deleted)
-        library.RollBackDB();
-    QGuiApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
         Presenter::Tell(QStringLiteral("Your duplicate domains could not be removed."),
                         QStringLiteral("The library could not save the change (") + failure

@@ -126,10 +126,11 @@ cDisplayObjectRef MakeDisplayObject(const Fields &fields, qint64 reportedId, con
     object->AddProperty(QStringLiteral("registrarUrl"), fields.registrarUrl);
     object->AddProperty(QStringLiteral("Owner"), fields.owner);
     object->AddProperty(QStringLiteral("BlogUrl"), fields.blogUrl);
+    // Dates as the library stores them and a load shows them, so the domain sorts like its neighbours.
     if (fields.expiring.isValid())
-        object->AddProperty(QStringLiteral("Expiring"), fields.expiring);
+        object->AddProperty(QStringLiteral("Expiring"), fields.expiring.date().toString(Qt::ISODate));
     if (fields.created.isValid())
-        object->AddProperty(QStringLiteral("Created"), fields.created);
+        object->AddProperty(QStringLiteral("Created"), fields.created.date().toString(Qt::ISODate));
     object->AddProperty(QStringLiteral("FTPLogin"), fields.ftpLogin);
     object->AddProperty(QStringLiteral("FTPPassword"), QString());
     object->AddProperty(QStringLiteral("FTPServer"), fields.ftpServer);

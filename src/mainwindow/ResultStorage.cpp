@@ -130,10 +130,11 @@ void ShowWhois(cDisplayObject &object, const WhoisAnswer &answer)
 {
     if (!answer.registrar.isEmpty())
         object.AddProperty(QStringLiteral("registrar"), answer.registrar);
+    // Dates as a load of the library shows them, so the domain reads and sorts like its neighbours.
     if (answer.expiry.isValid())
-        object.AddProperty(QStringLiteral("Expiring"), answer.expiry);
+        object.AddProperty(QStringLiteral("Expiring"), answer.expiry.toString(kDateForm));
     if (answer.created.isValid())
-        object.AddProperty(QStringLiteral("Created"), answer.created);
+        object.AddProperty(QStringLiteral("Created"), answer.created.toString(kDateForm));
     if (!answer.owner.isEmpty())
         object.AddProperty(QStringLiteral("owner"), answer.owner);
     if (!answer.nameServers.isEmpty())

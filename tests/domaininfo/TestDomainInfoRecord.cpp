@@ -108,6 +108,10 @@ private slots:
         QCOMPARE(object->GetProperty("ckcustomfield1").toString(), QString("one"));
         QVERIFY(!object->GetProperty("ckcustomfield2").isValid());
         QVERIFY(!object->GetProperty("Expiring").isValid());
+
+        // A date goes as the library stores it, the form a load of the library shows.
+        fields.expiring = QDateTime(QDate(2030, 1, 2), QTime(23, 30));
+        QCOMPARE(MakeDisplayObject(fields, 5, {})->GetProperty("Expiring"), QVariant(QString("2030-01-02")));
     }
 
     void placeWindow_data()

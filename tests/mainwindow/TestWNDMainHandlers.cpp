@@ -553,7 +553,8 @@ private slots:
         window->ShellWhoisDetails_GotDetailsForId(queue, 3);
         QCOMPARE(value(QStringLiteral("SELECT registrar, Expiring, nameservers FROM domains WHERE domainId=3")),
                  QStringLiteral("Registrar Inc.|2031-02-03|ns1.example,ns2.example"));
-        QCOMPARE(shown(3)->GetProperty(QStringLiteral("Expiring")).toDate(), QDate(2031, 2, 3));
+        // Held as a load of the library holds it, so it sorts among the others' dates.
+        QCOMPARE(shown(3)->GetProperty(QStringLiteral("Expiring")), QVariant(QStringLiteral("2031-02-03")));
         QCOMPARE(shown(3)->GetPropertyAsString(QStringLiteral("registrar")), QStringLiteral("Registrar Inc."));
         QCOMPARE(animator->Count(), 0);
     }

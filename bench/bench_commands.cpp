@@ -6,7 +6,9 @@
 //   into a table of its own followed by the copy into the domains table;
 // - one round of the search filter (the statement, its query and the viewer filled anew, then the
 //   first paint) for a text most names hold, one a twenty-fourth of them hold and one none does,
-//   beside the shell running the same statement.
+//   beside the shell running the same statement;
+// - deleting one domain in twenty of the whole library shown in the viewer (the confirmation
+//   answered at once), from a fresh copy of the library each run.
 // Offscreen, each size in a process of its own; the median of three runs is reported.
 //
 //   bench_commands       both sizes
@@ -222,6 +224,64 @@ void Filter(const Home &home, int count)
     delete window;
 }
 
+// The library file as it was built, so each deletion starts from the same domains.
+QString PristineCopy(const Home &home)
+{
+    const QString copy = home.dir.path() + QStringLiteral("/pristine.db");
+    QFile::remove(copy);
+    QFile::copy(home.database(), copy);
+    return copy;
+}
+
+void ReopenLibrary(const Home &home, const QString &pristine)
+{
+    DBGlobals::MyDB.reset();
+    QFile::remove(home.database());
+    QFile::copy(pristine, home.database());
+    DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+    DBGlobals::MyDB->NewDB(kFile, FolderItem(home.folder()));
+    DBGlobals::MyDB->CustomFieldsLoad();
+}
+
+void Delete(const Home &home, int count)
+{
+    constexpr int kEvery = 20;
+    DBGlobals::MyDB->CommitDB();
+    const QString pristine = PristineCopy(home);
+    WNDMain *window = WNDMain::instance();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        out << QStringLiteral("  the window was not exposed\n");
+    std::vector<double> runs;
+    int selected = 0;
+    int left = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        ReopenLibrary(home, pristine);
+        window->UpdateListing();
+        DomainViewer *viewer = window->Displayer();
+        viewer->RemoveAllSelection();
+        selected = 0;
+        for (int index = 0; index < viewer->ListCount(); index += kEvery, ++selected)
+            viewer->SelectObject(viewer->GetObject(index), true, true);
+        viewer->HasFocus = true;
+        runs.push_back(Seconds([&] {
+            window->FileDeleteDomain();
+            viewer->repaint();
+        }));
+        left = viewer->ListCount();
+    }
+    // The shell takes the same share of rows out of every table of a domain, in one transaction.
+    QString script = QStringLiteral("BEGIN;\n");
+    for (const char *table : {"domains", "groupRelations", "downTime", "nameServers", "tags", "pageRanks", "backLinks",
+                              "alexaRanks"})
+        script += QStringLiteral("DELETE FROM %1 WHERE domainId % %2 = 1;\n").arg(QLatin1String(table)).arg(kEvery);
+    script += QStringLiteral("COMMIT;\n");
+    const ChildRun shellRun = shell(pristine, script, home.dir.path());
+    ReportLine(QStringLiteral("delete %1 of %2 domains (%3 left)").arg(selected).arg(count).arg(left), Median(runs),
+               shellRun.seconds);
+    delete window;
+}
+
 int RunOne(int count)
 {
     Home home;
@@ -240,6 +300,7 @@ int RunOne(int count)
     Export(home, count);
     Import(home, count);
     Filter(home, count);
+    Delete(home, count);
     DBGlobals::MyDB.reset();
     return 0;
 }

@@ -17,15 +17,27 @@ bool WNDMain::FileDeleteDomain()
     return false;
 }
 
-QList<qint64> WNDMain::GetSelectedDomainIds()
+namespace {
+
+// The selected domains in the viewer's order.
+QList<cDisplayObjectRef> SelectedInOrder(const DomainViewer *viewer)
 {
-    QList<qint64> ids;
-    DomainViewer *viewer = Displayer();
+    QList<cDisplayObjectRef> selected;
     const int count = viewer->ListCount();
     for (int index = 0; index < count; ++index) {
         if (viewer->Selected(index))
-            ids << viewer->GetDomainId(index);
+            selected << viewer->GetObject(index);
     }
+    return selected;
+}
+
+} // namespace
+
+QList<qint64> WNDMain::GetSelectedDomainIds()
+{
+    QList<qint64> ids;
+    for (const cDisplayObjectRef &domain : SelectedInOrder(Displayer()))
+        ids << domain->GetDomainId();
     return ids;
 }
 
@@ -54,9 +66,10 @@ void WNDMain::RemoveSelectedDomains()
     if (Presenter::instance().ShowMessage(question) != Presenter::Button::Action)
         return;
 
-    const QList<qint64> ids = GetSelectedDomainIds();
-    const bool single = ids.size() == 1;
-    for (const qint64 id : ids) {
+    const QList<cDisplayObjectRef> chosen = SelectedInOrder(viewer);
+    QList<cDisplayObjectRef> removed;
+    for (const cDisplayObjectRef &domain : chosen) {
+        const qint64 id = domain->GetDomainId();
         {
             auto lock = library->Lock();
             // Each domain's rows go together or not at all; the domains are committed at once at
@@ -72,19 +85,14 @@ void WNDMain::RemoveSelectedDomains()
         // No later result may write rows for a domain that is gone.
         if (wholeLibrary)
             RemoveIDFromQueue(id);
-        // Each removal moves the objects behind it, so the place is looked up anew.
-        const int index = viewer->GetIndexForDomainId(id);
-        if (single) {
-            viewer->RemoveObject(index, viewer->isVisible());
-            break;
-        }
-        viewer->NoUpdate = true;
-        viewer->RemoveObject(index, false);
+        removed << domain;
     }
     if (wholeLibrary)
         library->CommitDB();
-    viewer->NoUpdate = false;
-    if (!single)
-        viewer->RefreshDisplay();
-    viewer->AdjustScrollBars();
+    // A single domain leaves with its effect; many leave the viewer together, which moves the
+    // rest up once instead of once for each.
+    if (chosen.size() == 1 && removed.size() == 1)
+        viewer->RemoveObject(removed.first(), viewer->isVisible());
+    else
+        viewer->RemoveObjects(removed);
 }

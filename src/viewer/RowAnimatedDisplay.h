@@ -32,12 +32,7 @@ public:
     {
         if (!TMRDoAnimate || index < 0 || index > this->ListCount() - 1)
             return;
-        const cDisplayObjectRef item = this->MyObjects.at(index);
-        TMRDoAnimate->RemoveObject(item, false);
-        if (item->State > 0) {
-            item->State = 0;
-            this->RefreshObject(item);
-        }
+        StopAnimating(this->MyObjects.at(index));
     }
 
     void AddObjectWithEffect(const cDisplayObjectRef &item) { this->AddObject(item, true); }
@@ -47,6 +42,15 @@ public:
         if (TMRDoAnimate)
             AnimateRowStop(index);
         Display::RemoveObject(index, withEffect);
+    }
+
+    void RemoveObjects(const QList<cDisplayObjectRef> &items) override
+    {
+        if (TMRDoAnimate) {
+            for (const cDisplayObjectRef &item : items)
+                StopAnimating(item);
+        }
+        Display::RemoveObjects(items);
     }
 
     // Drops the animator whatever it still holds. It may be the animator's own tick that asks,
@@ -64,5 +68,17 @@ public:
     TMRAnimator *RowAnimator() const { return TMRDoAnimate; }
 
 private:
+    void StopAnimating(const cDisplayObjectRef &item)
+    {
+        // The last row out may drop the animator.
+        if (!TMRDoAnimate)
+            return;
+        TMRDoAnimate->RemoveObject(item, false);
+        if (item->State > 0) {
+            item->State = 0;
+            this->RefreshObject(item);
+        }
+    }
+
     QPointer<TMRAnimator> TMRDoAnimate;
 };

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -218,6 +219,45 @@ void cObjectDisplay::RemoveObject(int index, bool withEffect)
         SelectObject(MyObjects.at(index), false, true);
     else if (index - 1 >= 0)
         SelectObject(MyObjects.at(ObjCount()), false, true);
+    else
+        emit Change(nullptr);
+    RefreshDisplay();
+    AdjustScrollBars();
+}
+
+void cObjectDisplay::RemoveObjects(const QList<cDisplayObjectRef> &items)
+{
+    if (items.isEmpty())
+        return;
+    std::unordered_set<const cDisplayObject *> gone;
+    for (const cDisplayObjectRef &item : items)
+        gone.insert(item.get());
+    QList<cDisplayObjectRef> kept;
+    QList<cDisplayObjectRef> taken;
+    kept.reserve(MyObjects.size());
+    // The kept item that takes the place of the last one taken.
+    qsizetype next = -1;
+    for (const cDisplayObjectRef &item : std::as_const(MyObjects)) {
+        if (gone.count(item.get()) == 0) {
+            kept.append(item);
+            continue;
+        }
+        taken.append(item);
+        next = kept.size();
+    }
+    if (taken.isEmpty())
+        return;
+    for (const cDisplayObjectRef &item : std::as_const(SelectedObjects))
+        item->Selected = false;
+    SelectedObjects.clear();
+    for (const cDisplayObjectRef &item : std::as_const(taken))
+        emit ObjectRemoved(item);
+    MyObjects = std::move(kept);
+    AdjustAllShapesXY();
+    if (next < MyObjects.size())
+        SelectObject(MyObjects.at(next), false, true);
+    else if (!MyObjects.isEmpty())
+        SelectObject(MyObjects.last(), false, true);
     else
         emit Change(nullptr);
     RefreshDisplay();

@@ -63,6 +63,10 @@ public:
     virtual void AddObject(const cDisplayObjectRef &item, bool withEffect = false);
     virtual void RemoveObject(const cDisplayObjectRef &item, bool withEffect = false);
     virtual void RemoveObject(int index, bool withEffect = false);
+    // Takes all of `items` out in one pass, without effects: each is announced as removed, the
+    // rest move up once, and the selection goes to the item that followed the last one taken
+    // (else the last item) with a single Change.
+    virtual void RemoveObjects(const QList<cDisplayObjectRef> &items);
     virtual void DeleteAllObjects();
     virtual void Resized();
 

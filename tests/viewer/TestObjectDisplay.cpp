@@ -261,6 +261,57 @@ private slots:
         QCOMPARE(display.MyObjects.last()->y, rowTop(3));
     }
 
+    void removeObjects_takesAllInOnePassAndSelectsOnce_data()
+    {
+        QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("scattered") << QList<int>{1, 3, 4} << QStringList{"d0.com", "d2.com", "d5.com"} << "d5.com";
+        QTest::newRow("through the end") << QList<int>{0, 5} << QStringList{"d1.com", "d2.com", "d3.com", "d4.com"}
+                                         << "d4.com";
+        QTest::newRow("every item") << QList<int>{0, 1, 2, 3, 4, 5} << QStringList{} << "-";
+    }
+    void removeObjects_takesAllInOnePassAndSelectsOnce()
+    {
+        QFETCH(QList<int>, removed);
+        QFETCH(QStringList, left);
+        QFETCH(QString, selected);
+        ProbeDisplay display;
+        fillList(display, 6);
+        select(display, removed);
+        QList<cDisplayObjectRef> items;
+        QStringList announced;
+        // Given in another order than shown: each is still announced once, in the display's order.
+        for (auto index = removed.crbegin(); index != removed.crend(); ++index) {
+            items << display.GetObject(*index);
+            announced.prepend("ObjectRemoved " + nameOf(items.last()));
+        }
+        EventLog log(display);
+        display.RemoveObjects(items);
+        QCOMPARE(log.events.filter(QRegularExpression("^(Change|ObjectRemoved)")),
+                 announced + QStringList{"Change " + selected});
+        QCOMPARE(namesOf(display.MyObjects), left);
+        QCOMPARE(nameOf(display.GetSelectedObject()), selected);
+        QCOMPARE(display.SelCount(), left.isEmpty() ? 0 : 1);
+        // The rows left are laid out again, so a press finds what is drawn there.
+        for (int row = 0; row < left.size(); ++row)
+            QCOMPARE(nameOf(display.GetObjectAtOffset(100, rowTop(row) + 5)), left.at(row));
+        QCOMPARE(display.GetObjectAtOffset(100, rowTop(int(left.size())) + 5), nullptr);
+    }
+
+    void removeObjects_strangersOrNothing_changeNothing()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        select(display, {1});
+        EventLog log(display);
+        display.RemoveObjects({});
+        display.RemoveObjects({makeItem("d1.com", 2, {{"rank", 2.0}})});
+        QCOMPARE(log.events, QStringList());
+        QCOMPARE(nameOf(display.GetSelectedObject()), QStringLiteral("d1.com"));
+        QCOMPARE(display.ListCount(), 3);
+    }
+
     void deleteAllObjects_resets()
     {
         ProbeDisplay display;

@@ -144,6 +144,26 @@ private slots:
         QVERIFY(!display.RowAnimator());
     }
 
+    void removingAnimatedRowsTogether_takesThemOutFirst()
+    {
+        AnimatedDisplay display;
+        fill(display, 4);
+        display.AnimateRowStart(0);
+        display.AnimateRowStart(2);
+        display.AnimateRowStart(3);
+        QPointer<TMRAnimator> animator = display.RowAnimator();
+        animator->Action();
+        const cDisplayObjectRef first = display.MyObjects[0];
+        const cDisplayObjectRef third = display.MyObjects[2];
+        display.RemoveObjects({first, third});
+        QCOMPARE(display.RowAnimator()->RowsToAnimate(), QList<cDisplayObjectRef>({display.MyObjects[1]}));
+        QCOMPARE(first->State, 0);
+        QCOMPARE(third->State, 0);
+        // The last animated row going drops the animator.
+        display.RemoveObjects({display.MyObjects[1]});
+        QVERIFY(!display.RowAnimator());
+    }
+
     void animatorDroppingItselfInItsTick_isDeletedLater()
     {
         AnimatedDisplay display;

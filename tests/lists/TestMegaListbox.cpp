@@ -325,6 +325,38 @@ private slots:
         QCOMPARE(list.LastRow, 3);
     }
 
+    void setListIndex_firesChangeOnlyWhenTheChoiceChanges_data()
+    {
+        QTest::addColumn<int>("selectionType");
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("the row already chosen") << 0 << QList<int>{2} << 2 << 0;
+        QTest::newRow("another row") << 0 << QList<int>{2} << 3 << 1;
+        QTest::newRow("a first row") << 0 << QList<int>{} << 1 << 1;
+        QTest::newRow("none again") << 0 << QList<int>{} << -1 << 0;
+        QTest::newRow("none after a row") << 0 << QList<int>{2} << -1 << 1;
+        QTest::newRow("one of several chosen") << 1 << QList<int>{1, 2} << 2 << 1;
+        QTest::newRow("the only one of several") << 1 << QList<int>{2} << 2 << 0;
+    }
+    void setListIndex_firesChangeOnlyWhenTheChoiceChanges()
+    {
+        QFETCH(int, selectionType);
+        QFETCH(QList<int>, before);
+        QFETCH(int, row);
+        QFETCH(int, changes);
+        MegaListbox list;
+        list.SetSelectionType(selectionType);
+        for (int r = 0; r < 5; ++r)
+            list.AddRow(QString::number(r));
+        for (const int chosen : before)
+            list.SetSelected(chosen, true);
+        QSignalSpy change(&list, &MegaListbox::Change);
+        list.SetListIndex(row);
+        QCOMPARE(change.count(), changes);
+        QCOMPARE(selectedRows(list), row < 0 ? QList<int>() : QList<int>{row});
+    }
+
     void dontFireChange_stillReportsSelectionChanged()
     {
         MegaListbox list;

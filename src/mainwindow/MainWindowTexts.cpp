@@ -66,6 +66,8 @@ QString kNotAWebAddressExpl()
                                        "address is: ^0");
 }
 
+QString kSearchPlaceholder() { return Text("kSearchPlaceholder", "Search"); }
+
 QString kDeleteButton() { return Text("kDeleteButton", "Delete"); }
 QString kRemoveButton() { return Text("kRemoveButton", "Remove"); }
 

@@ -28,6 +28,9 @@ QString kUnreadableTemplateExpl();
 QString kNotAWebAddress();
 QString kNotAWebAddressExpl();
 
+// The toolbar's search field while it is empty.
+QString kSearchPlaceholder();
+
 // Deleting.
 QString kDeleteButton();
 QString kRemoveButton();

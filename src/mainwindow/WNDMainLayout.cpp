@@ -14,6 +14,7 @@
 #include "lists/cLibraryHeader.h"
 #include "mainwindow/CCDomainDetails.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/MainWindowTimers.h"
 #include "sitedata/HTTPDomainTester.h"
 #include "sitedata/WebSiteDetails.h"
@@ -171,7 +172,7 @@ void WNDMain::_CreateControls0()
     mSearchFieldToolbarItem1->setMinWidth(100);
     mSearchFieldToolbarItem1->setMaxWidth(175);
     mSearchFieldToolbarItem1->setText(QString());
-    mSearchFieldToolbarItem1->setDescriptiveText(QString());
+    mSearchFieldToolbarItem1->setDescriptiveText(MainWindowTexts::kSearchPlaceholder());
     mSearchFieldToolbarItem1->setCancelButton(false);
     mSearchFieldToolbarItem1->setSearchIcon(false);
     mSearchFieldToolbarItem1->setEnabled(true);

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -18,9 +20,7 @@ SearchFieldToolbarItem::SearchFieldToolbarItem(QObject *parent)
     field->setObjectName(QStringLiteral("SearchField"));
     field->setPlaceholderText(QStringLiteral("Descriptive Text"));
     mField = field;
-    mSearchAction = field->addAction(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                                      field->style()->standardIcon(QStyle::SP_FileDialogContentsView)),
-                                     QLineEdit::LeadingPosition);
+    mSearchAction = field->addAction(MagnifierIcon(), QLineEdit::LeadingPosition);
     mSearchAction->setVisible(false);
     mCancelAction = field->addAction(QIcon::fromTheme(QStringLiteral("edit-clear"),
                                                       field->style()->standardIcon(QStyle::SP_LineEditClearButton)),
@@ -49,6 +49,28 @@ SearchFieldToolbarItem::SearchFieldToolbarItem(QObject *parent)
 }
 
 SearchFieldToolbarItem::~SearchFieldToolbarItem() = default;
+
+QIcon SearchFieldToolbarItem::MagnifierIcon()
+{
+    constexpr int kSize = 16;
+    const QColor ink(0x55, 0x55, 0x55);
+    QIcon icon;
+    for (const int ratio : {1, 2}) {
+        QPixmap picture(kSize * ratio, kSize * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter g(&picture);
+        g.setRenderHint(QPainter::Antialiasing);
+        // The lens in the upper left, the handle running from it to the lower right corner.
+        g.setPen(QPen(ink, 1.6));
+        g.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+        g.setPen(QPen(ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(10.0, 10.0), QPointF(14.0, 14.0));
+        g.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
 
 void SearchFieldToolbarItem::setMaxWidth(int width)
 {

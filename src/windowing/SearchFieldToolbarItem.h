@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
@@ -66,6 +67,10 @@ public:
 
     // The field itself, for layouts and tests.
     QLineEdit *Field() const { return mField.data(); }
+
+    // The magnifier the field shows at its start, drawn here at 1x and 2x, so it is the same
+    // whatever icon theme the desktop has (or lacks).
+    static QIcon MagnifierIcon();
 
 signals:
     void TextAccepted();

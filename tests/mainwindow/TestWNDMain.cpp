@@ -220,6 +220,8 @@ private slots:
         QCOMPARE(window->sldWinZoomView()->y(), -500);
         QVERIFY(window->SearchFieldToolbarItem1()->SearchIcon());
         QCOMPARE(window->SearchFieldToolbarItem1()->Field()->parentWidget(), window->TIMain1());
+        // An empty field says what it is for.
+        QCOMPARE(window->SearchFieldToolbarItem1()->Field()->placeholderText(), QStringLiteral("Search"));
     }
 
     void open_namesTheLabelsAndLoadsTheWheel()

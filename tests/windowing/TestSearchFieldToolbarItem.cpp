@@ -40,6 +40,30 @@ private slots:
         QCOMPARE(search->Menu(), nullptr);
     }
 
+    void searchIcon_isADrawnMagnifierAtEachRatio_data()
+    {
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("2x") << 2;
+    }
+    void searchIcon_isADrawnMagnifierAtEachRatio()
+    {
+        QFETCH(int, ratio);
+        const QList<QAction *> shown = search->Field()->actions();
+        QVERIFY(!shown.isEmpty());
+        const QImage picture = shown.first()->icon().pixmap(QSize(16, 16), qreal(ratio)).toImage();
+        QCOMPARE(picture.size(), QSize(16, 16) * ratio);
+        const auto alpha = [&](double x, double y) { return qAlpha(picture.pixel(int(x * ratio), int(y * ratio))); };
+        // Inked on the lens's rim and along the handle; clear inside the lens and in the corners
+        // the handle does not reach, where a theme's page or document picture would be filled.
+        QVERIFY(alpha(6.5, 2.2) > 100);
+        QVERIFY(alpha(2.2, 6.5) > 100);
+        QVERIFY(alpha(12.0, 12.0) > 100);
+        QCOMPARE(alpha(6.5, 6.5), 0);
+        QCOMPARE(alpha(14.5, 1.5), 0);
+        QCOMPARE(alpha(1.5, 14.5), 0);
+    }
+
     void placing_putsTheFieldAtItsPlaceInTheToolbar()
     {
         search->Insert(window, 1);

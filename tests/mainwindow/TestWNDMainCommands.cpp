@@ -1263,7 +1263,7 @@ private slots:
 
     void importCSV_withHeadings_storesTheLinesAndSaysWhatWasLeftOut()
     {
-        CommandsWindow *window = open();
+        open();
         importFile(QStringLiteral("import-header.csv"), true);
 
         QCOMPARE(rows(QStringLiteral("SELECT domainName || '|' || ifnull(Expiring, '<none>') || '|' || ifnull(registrar, '') "
@@ -1395,7 +1395,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, opened);
-        CommandsWindow *window = open();
+        open();
         DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=? WHERE domainId=3"), {stored});
         DBGlobals::MyDB->CommitDB();
         select({kGamma});
@@ -1419,7 +1419,7 @@ private slots:
         QFETCH(qint64, id);
         QFETCH(QString, opened);
         QFETCH(QString, message);
-        CommandsWindow *window = open();
+        open();
         select({id});
         trigger("ViewOpenBlogFeed");
         QCOMPARE(mOpened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));

@@ -292,18 +292,13 @@ bool cLibraryListbox::CellTextPaintEvent(CellGraphics &g, int row, int, int x, i
     // narrow for it (measured as drawn); the help tag then shows the whole name.
     QPainter &p = g.painter;
     p.setFont(RowFont(row));
-    // The heading keeps no offset of its own, which marks it; its text still lines up with the
-    // entries' names below it.
-    const bool heading = CellAlignmentOffset(row, 0) == 0;
-    if (heading)
-        x += kEntryOffset;
     const QString name = Cell(row, 0);
     const QString text = p.fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, g.Width - x - kTextRightMargin));
     if (text != name)
         mShortenedRows.insert(row);
     else
         mShortenedRows.remove(row);
-    if (heading) {
+    if (CellAlignmentOffset(row, 0) == 0) {
         p.setPen(Qt::white);
         p.drawText(x, y + 1, text);
         p.setPen(kHeadingColour);

@@ -564,13 +564,13 @@ private slots:
         QVERIFY2(standingOut >= 40, qPrintable(QString::number(standingOut)));
     }
 
-    // The text starts at the row's offset: 37 for the heading and every entry, selected or not.
+    // The text starts at the row's offset: the heading at 0, every entry at 37, selected or not.
     void painting_textStartsAtTheRowsOffset_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("offset");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("heading") << 0 << 37 << true;
+        QTest::newRow("heading") << 0 << 0 << true;
         QTest::newRow("unselected entry") << 3 << 37 << false;
         QTest::newRow("selected entry") << 2 << 37 << true;
     }

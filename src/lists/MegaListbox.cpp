@@ -646,13 +646,10 @@ void MegaListbox::DisplayOptionsMenu(int row, int column)
 {
     if (!ActivePopupMenu) {
         Presenter::instance().Beep();
-        Presenter::Message message;
-        message.message = QStringLiteral("No popupmenu was set for ") + objectName() + Basic::EndOfLine
-                          + Basic::EndOfLine
-                          + QStringLiteral("Set the ActivePopupmenu in the open event of the list box to a new "
-                                           "MegaListPopup instance.");
-        message.parent = this;
-        Presenter::instance().ShowMessage(message);
+        Presenter::Tell(QStringLiteral("No popupmenu was set for ") + objectName() + Basic::EndOfLine + Basic::EndOfLine
+                            + QStringLiteral("Set the ActivePopupmenu in the open event of the list box to a new "
+                                             "MegaListPopup instance."),
+                        {}, Presenter::Icon::Note, this);
         return;
     }
     const MegaListOptionsRef options = ColumnOptions(column);
@@ -1748,12 +1745,9 @@ QDomDocument MegaListbox::AsXML()
             const QString name = Heading(c).toLower().remove(QLatin1Char(' '));
             QDomElement field = document.createElement(name);
             if (field.isNull()) {
-                Presenter::Message message;
-                message.message = QStringLiteral("Query Error ")
-                                  + QStringLiteral("\"%1\" is not a valid XML element name.").arg(name);
-                message.icon = Presenter::Icon::Stop;
-                message.parent = this;
-                Presenter::instance().ShowMessage(message);
+                Presenter::Tell(QStringLiteral("Query Error ")
+                                    + QStringLiteral("\"%1\" is not a valid XML element name.").arg(name),
+                                {}, Presenter::Icon::Stop, this);
                 return QDomDocument();
             }
             result.appendChild(field);

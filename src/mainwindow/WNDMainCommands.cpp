@@ -152,12 +152,9 @@ void WNDMain::OpenWebAddress(const QString &address)
             QDesktopServices::openUrl(url);
         return;
     }
-    Presenter::Message message;
-    message.message = MainWindowTexts::kNotAWebAddress();
-    message.explanation = Basic::ReplaceAll(MainWindowTexts::kNotAWebAddressExpl(), QStringLiteral("^0"), address);
-    message.icon = Presenter::Icon::Caution;
-    message.parent = this;
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(MainWindowTexts::kNotAWebAddress(),
+                    Basic::ReplaceAll(MainWindowTexts::kNotAWebAddressExpl(), QStringLiteral("^0"), address),
+                    Presenter::Icon::Caution, this);
 }
 
 bool WNDMain::ViewGoToWebSite()
@@ -199,11 +196,8 @@ bool WNDMain::ViewOpenBlogFeed()
         return true;
     }
     const QString text = mLocalization::kCantFindFeed();
-    Presenter::Message message;
-    message.message = text.section(QLatin1Char('\r'), 0, 0);
-    message.explanation = text.section(QLatin1Char('\r'), -1);
-    message.parent = this;
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(text.section(QLatin1Char('\r'), 0, 0), text.section(QLatin1Char('\r'), -1), Presenter::Icon::Note,
+                    this);
     return true;
 }
 
@@ -277,12 +271,9 @@ void WNDMain::MoveLibraryPasswordsToKeyring()
     const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(*library);
     if (report.left == 0)
         return;
-    Presenter::Message message;
-    message.message = MainWindowTexts::kPasswordsLeftInLibrary();
-    message.explanation = Basic::ReplaceAll(Basic::ReplaceAll(MainWindowTexts::kPasswordsLeftInLibraryExpl(),
-                                                              QStringLiteral("^0"), QString::number(report.left)),
-                                            QStringLiteral("^1"), report.error);
-    message.icon = Presenter::Icon::Caution;
-    message.parent = this;
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(MainWindowTexts::kPasswordsLeftInLibrary(),
+                    Basic::ReplaceAll(Basic::ReplaceAll(MainWindowTexts::kPasswordsLeftInLibraryExpl(),
+                                                        QStringLiteral("^0"), QString::number(report.left)),
+                                      QStringLiteral("^1"), report.error),
+                    Presenter::Icon::Caution, this);
 }

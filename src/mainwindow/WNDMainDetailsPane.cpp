@@ -39,11 +39,7 @@ namespace {
 
 void ShowMessage(const QString &headline, const QString &explanation, QWidget *parent)
 {
-    Presenter::Message message;
-    message.message = headline;
-    message.explanation = explanation;
-    message.parent = parent;
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(headline, explanation, Presenter::Icon::Note, parent);
 }
 
 } // namespace

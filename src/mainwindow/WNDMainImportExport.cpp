@@ -19,16 +19,6 @@
 
 namespace {
 
-void Tell(const QString &headline, const QString &explanation, Presenter::Icon icon, QWidget *parent)
-{
-    Presenter::Message message;
-    message.message = headline;
-    message.explanation = explanation;
-    message.icon = icon;
-    message.parent = parent;
-    Presenter::instance().ShowMessage(message);
-}
-
 QString Filled(QString text, const QString &first, const QString &second = {})
 {
     return Basic::ReplaceAll(Basic::ReplaceAll(text, QStringLiteral("^0"), first), QStringLiteral("^1"), second);
@@ -107,21 +97,24 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     using namespace MainWindowTexts;
     if (!result.stored) {
         Presenter::instance().Beep();
-        Tell(kImportFailed(),
-             result.failedLine > 0 ? Filled(kImportLineFailed(), QString::number(result.failedLine), result.error)
-                                   : Filled(kImportNotStored(), result.error),
-             Presenter::Icon::Stop, this);
+        Presenter::Tell(kImportFailed(),
+                        result.failedLine > 0
+                            ? Filled(kImportLineFailed(), QString::number(result.failedLine), result.error)
+                            : Filled(kImportNotStored(), result.error),
+                        Presenter::Icon::Stop, this);
         return;
     }
     if (result.passwordsNotStored > 0) {
-        Tell(kImportPasswordsNotStored(),
-             Filled(kImportPasswordsNotStoredExpl(), QString::number(result.passwordsNotStored), result.passwordError),
-             Presenter::Icon::Caution, this);
+        Presenter::Tell(
+            kImportPasswordsNotStored(),
+            Filled(kImportPasswordsNotStoredExpl(), QString::number(result.passwordsNotStored), result.passwordError),
+            Presenter::Icon::Caution, this);
     }
     if (result.alreadyPresent + result.withoutName > 0) {
-        Tell(Filled(kImportDone(), QString::number(result.inserted)),
-             Filled(kImportLeftOut(), QString::number(result.alreadyPresent), QString::number(result.withoutName)),
-             Presenter::Icon::Note, this);
+        Presenter::Tell(
+            Filled(kImportDone(), QString::number(result.inserted)),
+            Filled(kImportLeftOut(), QString::number(result.alreadyPresent), QString::number(result.withoutName)),
+            Presenter::Icon::Note, this);
     }
     // The entry shown is loaded again, with the new domains where it holds them.
     UpdateListing();
@@ -153,7 +146,7 @@ bool WNDMain::FileExportAsCSV()
         written = CSVExport::Write(*library, path, choice, query, &error);
     }
     if (!written)
-        Tell(MainWindowTexts::kExportFailed(), Filled(MainWindowTexts::kExportFailedExpl(), error),
-             Presenter::Icon::Stop, this);
+        Presenter::Tell(MainWindowTexts::kExportFailed(), Filled(MainWindowTexts::kExportFailedExpl(), error),
+                        Presenter::Icon::Stop, this);
     return false;
 }

@@ -64,11 +64,9 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
         const DomainLoading::Result result =
             DomainLoading::Load(*library, DomainLoading::Statement(sql, GetColumnHeaders()), values);
         if (result.outcome == DomainLoading::Outcome::NoRecordSet) {
-            Presenter::Message message;
-            message.message = DomainLoading::NoRecordSetHeadline();
-            message.explanation = library->LinksDb ? library->LinksDb->ErrorMessage() : QString();
-            message.parent = this;
-            Presenter::instance().ShowMessage(message);
+            Presenter::Tell(DomainLoading::NoRecordSetHeadline(),
+                            library->LinksDb ? library->LinksDb->ErrorMessage() : QString(), Presenter::Icon::Note,
+                            this);
         }
         for (const cDisplayObjectRef &object : result.objects) {
             viewer->AddObject(object, false);

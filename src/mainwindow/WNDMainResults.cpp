@@ -128,15 +128,12 @@ void WNDMain::HTTPDomainTester1_CheckComplete(HTTPDomainTester *)
     mHandling.statusCheckRunning = false;
     if (domainsDown.isEmpty())
         return;
-    Presenter::Message message;
-    message.message = QStringLiteral("Some of your web sites did not respond");
-    message.explanation = QStringLiteral("The highlighted web sites could be not be accessed. Make sure that they are "
-                                         "working correctly by visiting them in your web browser. You can disable "
-                                         "automatic server checking in the Preferences. \n\nYou can get more details "
-                                         "by clicking on each domain.");
-    message.icon = Presenter::Icon::Caution;
-    message.parent = this;
-    Presenter::instance().ShowMessage(message);
+    Presenter::Tell(QStringLiteral("Some of your web sites did not respond"),
+                    QStringLiteral("The highlighted web sites could be not be accessed. Make sure that they are "
+                                   "working correctly by visiting them in your web browser. You can disable "
+                                   "automatic server checking in the Preferences. \n\nYou can get more details "
+                                   "by clicking on each domain."),
+                    Presenter::Icon::Caution, this);
 }
 
 void WNDMain::HTTPDomainTester1_DomainChecked(HTTPDomainTester *, int id)

@@ -137,6 +137,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Lines>("expected");
         QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBFName,Owner\r\n") << Lines{{"Name", "Owner"}};
+        QTest::newRow("byte order mark inside the text kept")
+            << QByteArray("\xEF\xBB\xBF" "a,\xEF\xBB\xBF" "b") << Lines{{"a", QChar(0xFEFF) + QStringLiteral("b")}};
         QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9,b") << Lines{{"caf\u00e9", "b"}};
         QTest::newRow("not UTF-8: Latin-1") << QByteArray("caf\xE9,b") << Lines{{"caf\u00e9", "b"}};
         QTest::newRow("0-byte file") << QByteArray() << Lines{};
@@ -149,6 +151,38 @@ private slots:
         CSVParser reader(FolderItem(writeFile(mDir, QStringLiteral("file.csv"), bytes)));
         QCOMPARE(reader.ReadFailure(), CSVParser::Failure::None);
         QCOMPARE(readAll(reader), expected);
+    }
+
+    // The file is read a piece at a time: whatever meets the end of a piece reads as it would
+    // anywhere else. `before` ends a piece and `after` starts the next.
+    void file_acrossTheEndOfAPiece_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<Lines>("expected");
+        QTest::newRow("UTF-8 character cut in two") << QByteArray("caf\xC3") << QByteArray("\xA9,b\n") << Lines{{"caf\u00e9", "b"}};
+        QTest::newRow("four-byte character cut after one byte")
+            << QByteArray("x\xF0") << QByteArray("\x9F\x98\x80\n") << Lines{{"x\U0001F600"}};
+        QTest::newRow("Latin-1 after the cut") << QByteArray("caf") << QByteArray("\xE9,b\n") << Lines{{"caf\u00e9", "b"}};
+        QTest::newRow("cut UTF-8 sequence at the end of the file: Latin-1")
+            << QByteArray("ab") << QByteArray("\xC3") << Lines{{"ab\u00c3"}};
+        QTest::newRow("CR LF cut in two is one line end") << QByteArray("a\r") << QByteArray("\nb\n") << Lines{{"a"}, {"b"}};
+        QTest::newRow("closing quote, then CR LF") << QByteArray("\"a\"\r") << QByteArray("\nb") << Lines{{"a"}, {"b"}};
+        QTest::newRow("doubled quote cut in two") << QByteArray("\"x\"") << QByteArray("\"y\",z") << Lines{{"x\"y", "z"}};
+        QTest::newRow("closing quote before the comma") << QByteArray("\"x\"") << QByteArray(",z") << Lines{{"x", "z"}};
+        QTest::newRow("quoted line end") << QByteArray("\"x\n") << QByteArray("y\"") << Lines{{"x\ny"}};
+        QTest::newRow("value cut in two") << QByteArray("abc") << QByteArray("def,g") << Lines{{"abcdef", "g"}};
+    }
+
+    void file_acrossTheEndOfAPiece()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(Lines, expected);
+        const QByteArray filler = QByteArray(CSVParser::kPieceBytes - before.size() - 1, 'f');
+        CSVParser reader(FolderItem(writeFile(mDir, QStringLiteral("pieces.csv"), filler + '\n' + before + after)));
+        QCOMPARE(reader.ReadFailure(), CSVParser::Failure::None);
+        QCOMPARE(readAll(reader), Lines{{QString::fromLatin1(filler)}} + expected);
     }
 
     void missingFile_isAtItsEnd_andSaysItCouldNotBeOpened()

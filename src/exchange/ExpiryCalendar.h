@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 typedef struct icalcomponent_impl icalcomponent;
 
 // One iCalendar calendar that holds the library's expiry events, read from and written to text
@@ -14,6 +16,10 @@ typedef struct icalcomponent_impl icalcomponent;
 // followed by " expiring"; an event is found again by its UID, which follows from the domain name,
 // or else by its title (letter case ignored), so an event made by an earlier run, or by hand,
 // is rewritten rather than made twice. Events are never deleted.
+//
+// The components are held as their text: only the calendar's own properties, and an event while
+// it is made or changed, are parsed, so a large calendar costs little more than its text, and a
+// component the calendar does not change keeps its bytes.
 class ExpiryCalendar {
 public:
     // "Alarm_Type": 1 a message, 2 a message with a sound; any other value adds no alarm and
@@ -55,13 +61,37 @@ public:
     static QString EventUid(const QString &domainName);
 
 private:
+    // One component of the calendar: a range of the text read, or of the text written since.
+    struct Part {
+        qsizetype from = 0;
+        qsizetype size = 0;
+        bool written = false;
+        bool event = false;
+    };
+
     void clear();
-    void index(icalcomponent *event);
+    bool readParts(const QByteArray &text);
+    void addPart(const QByteArray &kind, Part part);
+    Part written(QByteArrayView text);
+    QByteArrayView partText(const Part &part) const;
+    void index(int part, const QString &uid, const QString &title);
+    void indexTitles();
+    void readKeys(int part, QString *uid, QString *title) const;
     QString xProperty(const char *name) const;
     void setXProperty(const char *name, const QString &value);
 
+    // The calendar's own properties, without its components.
     icalcomponent *mCalendar = nullptr;
-    QHash<QString, icalcomponent *> mByUid;
-    QHash<QString, icalcomponent *> mByTitle;
+    QByteArray mRead;
+    // The components made or changed, one after another: one block, so that the many small
+    // buffers libical takes and gives back while it writes them are not scattered among them.
+    QByteArray mWritten;
+    std::vector<Part> mParts;
+    int mEventCount = 0;
+    QHash<QString, int> mByUid;
+    // Made when an event is first looked for by its title, or before a read event changes: a run
+    // with nothing to change finds every event by its UID.
+    QHash<QString, int> mByTitle;
+    bool mTitlesIndexed = false;
     bool mChanged = false;
 };

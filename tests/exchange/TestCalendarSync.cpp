@@ -236,6 +236,79 @@ private slots:
         QCOMPARE(alarmsOf(again.event(QStringLiteral("http://example.com expiring"))), QStringList{"DISPLAY -P3D"});
     }
 
+    // An event of this calendar as it was read, with one line changed: what differs is written,
+    // what reads the same as libical reads it is left alone.
+    void readEvent_isRewrittenOnlyWhereItDiffers_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<ExpiryCalendar::Change>("change");
+        QTest::newRow("as written") << QByteArray() << QByteArray() << ExpiryCalendar::Change::None;
+        QTest::newRow("the date without its value type")
+            << QByteArray("DTSTART;VALUE=DATE:20300813") << QByteArray("DTSTART:20300813") << ExpiryCalendar::Change::None;
+        QTest::newRow("the alarm three days before in hours")
+            << QByteArray("TRIGGER:-P3D") << QByteArray("TRIGGER:-PT72H") << ExpiryCalendar::Change::None;
+        QTest::newRow("title folded") << QByteArray("SUMMARY:http://example.com expiring")
+                                      << QByteArray("SUMMARY:http://exam\r\n ple.com expiring") << ExpiryCalendar::Change::None;
+        QTest::newRow("another date") << QByteArray("DTSTART;VALUE=DATE:20300813")
+                                      << QByteArray("DTSTART;VALUE=DATE:20300812") << ExpiryCalendar::Change::Updated;
+        QTest::newRow("a duration beside the end")
+            << QByteArray("TRANSP:") << QByteArray("DURATION:P1D\r\nTRANSP:") << ExpiryCalendar::Change::Updated;
+        QTest::newRow("title in other letters") << QByteArray("SUMMARY:http://example.com")
+                                                << QByteArray("SUMMARY:HTTP://example.com") << ExpiryCalendar::Change::Updated;
+        QTest::newRow("alarm message of its own") << QByteArray("DESCRIPTION:http://example.com expiring")
+                                                  << QByteArray("DESCRIPTION:renew") << ExpiryCalendar::Change::Updated;
+    }
+
+    void readEvent_isRewrittenOnlyWhereItDiffers()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(ExpiryCalendar::Change, change);
+        ExpiryCalendar written;
+        written.New(QStringLiteral("Sitemarq"), QStringLiteral("cal-1"));
+        written.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow);
+        QByteArray text = written.Text();
+        QVERIFY(text.contains(from));
+        text.replace(from, to);
+
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read(text));
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow.addDays(1)),
+                 change);
+        QCOMPARE(calendar.EventCount(), 1);
+        QCOMPARE(calendar.Changed(), change != ExpiryCalendar::Change::None);
+        Parsed parsed(calendar.Text());
+        icalcomponent *event = parsed.event(QStringLiteral("http://example.com expiring"));
+        QVERIFY(event);
+        QCOMPARE(startOf(event), QDate(2030, 8, 13));
+        QCOMPARE(icalcomponent_get_sequence(event), change == ExpiryCalendar::Change::None ? 0 : 1);
+    }
+
+    void eventFoundByFoldedUid_isRewritten_andOtherComponentsKeepTheirBytes()
+    {
+        const QByteArray uid = ExpiryCalendar::EventUid(QStringLiteral("http://example.com")).toUtf8();
+        const QByteArray foreign = "BEGIN:VEVENT\r\nuid:dentist-1@another.example\r\nsummary:Dentist\\, at nine\r\n"
+                                   "dtstart:20240610T090000\r\nEND:VEVENT\r\n";
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Program//EN\r\n" + foreign
+                              + "BEGIN:VEVENT\r\nUID:" + uid.left(20) + "\r\n " + uid.mid(20)
+                              + "\r\nSUMMARY:renew example.com\r\nDTSTART;VALUE=DATE:20300101\r\nEND:VEVENT\r\n"
+                                "END:VCALENDAR\r\n"));
+        QCOMPARE(calendar.EventCount(), 2);
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 0, kNow),
+                 ExpiryCalendar::Change::Updated);
+        QCOMPARE(calendar.EventCount(), 2);
+        const QByteArray text = calendar.Text();
+        QVERIFY(text.contains(foreign));
+        Parsed parsed(text);
+        icalcomponent *event = parsed.event(QStringLiteral("http://example.com expiring"));
+        QVERIFY(event);
+        QCOMPARE(QByteArray(icalcomponent_get_uid(event)), uid);
+        QCOMPARE(startOf(event), QDate(2030, 8, 13));
+        QCOMPARE(parsed.events().size(), 2);
+    }
+
     void read_refusesWhatIsNotOneCalendar_data()
     {
         QTest::addColumn<QByteArray>("text");

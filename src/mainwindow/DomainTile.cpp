@@ -2,6 +2,7 @@
 
 #include "app/PictureCache.h"
 #include "platform/Basic.h"
+#include "viewer/DisplayLayout.h"
 #include "viewer/DropShadow.h"
 #include "viewer/PicTransform.h"
 #include "viewer/mGraphics.h"
@@ -35,7 +36,6 @@ constexpr int kShadowDarkness = 75;
 // Where things sit in a tile.
 constexpr int kTileSlack = 5;
 constexpr int kListPictureLeft = 5;
-constexpr int kListTextLeft = 15;
 constexpr int kRightTextInset = 20;
 constexpr int kLabelDot = 15;
 constexpr int kLabelDotInset = 20;
@@ -191,7 +191,7 @@ void drawListText(QPainter &g, const cDisplayObject &object, const Viewer &viewe
     const QFontMetrics metrics(look.listFont);
     const int baseline = metrics.ascent() + (draw.height - metrics.height()) / 2;
     g.setPen(object.Selected ? Qt::white : Qt::black);
-    int left = kListTextLeft;
+    int left = DisplayLayout::ListColumnsLeft;
     for (const cDisplayColumn &column : viewer.columns) {
         const int width = column.WidthActual;
         const int offset = column.ColumnAlignmentOffset;

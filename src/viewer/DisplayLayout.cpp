@@ -133,9 +133,14 @@ int DisplayLayout::TotalWidth(const QList<cDisplayColumn> &columns)
     return sum;
 }
 
+int DisplayLayout::RightEdge(const QList<cDisplayColumn> &columns)
+{
+    return ListColumnsLeft + TotalWidth(columns);
+}
+
 int DisplayLayout::EdgeNear(const QList<cDisplayColumn> &columns, int contentX)
 {
-    int edge = 0;
+    int edge = ListColumnsLeft;
     for (int i = 0; i < columns.size(); ++i) {
         edge += columns[i].WidthActual;
         if (edge - 4 < contentX && contentX < edge + 4)
@@ -146,7 +151,9 @@ int DisplayLayout::EdgeNear(const QList<cDisplayColumn> &columns, int contentX)
 
 int DisplayLayout::ColumnAt(const QList<cDisplayColumn> &columns, int contentX)
 {
-    int edge = 0;
+    if (contentX < ListColumnsLeft)
+        return -1;
+    int edge = ListColumnsLeft;
     for (int i = 0; i < columns.size(); ++i) {
         edge += columns[i].WidthActual;
         if (contentX < edge)

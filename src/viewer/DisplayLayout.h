@@ -55,9 +55,15 @@ public:
     // is the index of the most recently selected item or -1, `last` the last index.
     static int KeyTarget(int keyCode, int mode, int anchor, int last, int columns);
 
+    // Where column 0 begins, in content x, both in a list row and in the heading band above it:
+    // the rows leave room for the picture there, and a heading must stand over its own cells.
+    static constexpr int ListColumnsLeft = 15;
+
     static int TotalWidth(const QList<cDisplayColumn> &columns);
+    // The content x of the right edge of the last of `columns`, the first of them being column 0.
+    static int RightEdge(const QList<cDisplayColumn> &columns);
     // The column whose right edge lies within 3 pixels of content x, or -1.
     static int EdgeNear(const QList<cDisplayColumn> &columns, int contentX);
-    // The column under content x, or -1 right of the last column.
+    // The column under content x, or -1 left of the first column or right of the last.
     static int ColumnAt(const QList<cDisplayColumn> &columns, int contentX);
 };

@@ -440,7 +440,7 @@ void cObjectDisplay::AdjustScrollBars()
 
 int cObjectDisplay::GetTotalColumnWidth() const
 {
-    return std::max(width() + ScrollX, DisplayLayout::TotalWidth(ListColumns));
+    return std::max(width() + ScrollX, DisplayLayout::RightEdge(ListColumns));
 }
 
 void cObjectDisplay::setColumnCount(int n)
@@ -676,7 +676,7 @@ void cObjectDisplay::DrawHeaders(QPainter &g)
     // Measured as drawn, so the shortening and the centring match the text on screen.
     const QFontMetrics metrics = g.fontMetrics();
 
-    int L = 0;
+    int L = DisplayLayout::ListColumnsLeft;
     for (int i = 0; i <= mColumnCount; ++i) {
         const cDisplayColumn &column = ListColumns.at(i);
         const int w = column.WidthActual;
@@ -894,7 +894,7 @@ void cObjectDisplay::MouseMove(int x, int y)
             if (column >= 0) {
                 setCursor(Qt::SplitHCursor);
                 ColumnToResize = column;
-                DragStartX = DisplayLayout::TotalWidth(ListColumns.mid(0, column + 1)) - ScrollX;
+                DragStartX = DisplayLayout::RightEdge(ListColumns.mid(0, column + 1)) - ScrollX;
                 DragColumnOriginalWidth = ListColumns.at(column).WidthActual;
                 return;
             }

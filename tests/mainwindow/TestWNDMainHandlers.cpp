@@ -160,6 +160,27 @@ class TestWNDMainHandlers : public QObject {
         return !RenderProbe::Bounds(render, [&](QRgb p) { return !RenderProbe::Differs(p, colour.rgb(), tolerance); })
                     .isEmpty();
     }
+    // Where the viewer draws the heading of `column`, in its control coordinates: the stretch of
+    // the band that takes the sort column's colours when that column becomes the sort column.
+    QRect drawnHeading(int column)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        viewer->setHeadingIndex(-1);
+        const QImage plain = render();
+        viewer->setHeadingIndex(column);
+        const QImage sorted = render();
+        // Above the headings' text and separators, below the band's top lines.
+        const int y = 2;
+        int left = -1, right = -1;
+        for (int x = 0; x < viewer->width(); ++x) {
+            if (!RenderProbe::Differs(RenderProbe::At(plain, x, y), RenderProbe::At(sorted, x, y)))
+                continue;
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+        return left < 0 ? QRect() : QRect(left, 1, right - left + 1, viewer->HeaderHeight() - 1);
+    }
 
 private slots:
     void initTestCase()
@@ -381,6 +402,84 @@ private slots:
         QVERIFY(shows(shot, picture));
         // Domain 1's yellow label band; domain 2's label 9 is drawn as none.
         QVERIFY(shows(shot, mWindow->LabelColors.at(3), 40));
+    }
+
+    void drawing_headingsStandOverTheirCells_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("list") << 24;
+        QTest::newRow("large list") << 65;
+    }
+    void drawing_headingsStandOverTheirCells()
+    {
+        QFETCH(int, height);
+        open();
+        view(1, height);
+        DomainViewer *viewer = mWindow->Displayer();
+        // The sort arrow away from the names' column.
+        viewer->setHeadingIndex(1);
+        const QImage shot = render();
+        const int band = viewer->HeaderHeight();
+        const int names = viewer->ListColumns.at(0).WidthActual;
+        // Dark grey: text, not the dark rim where a picture meets its shadow.
+        const auto ink = [](QRgb p) {
+            return RenderProbe::Darker(p, 0x60) && !RenderProbe::Differs(p, qRgb(qGray(p), qGray(p), qGray(p)), 16);
+        };
+        const QRect heading = RenderProbe::Bounds(shot, ink, QRect(0, 1, names, band - 1));
+        const QRect cells = RenderProbe::Bounds(shot, ink, QRect(0, band + 1, names, viewer->height() - band - 1));
+        QVERIFY(!heading.isEmpty() && !cells.isEmpty());
+        QVERIFY2(qAbs(heading.left() - cells.left()) <= 2,
+                 qPrintable(QStringLiteral("heading at %1, names at %2").arg(heading.left()).arg(cells.left())));
+    }
+
+    void drawing_aHeadingSortsAndResizesTheColumnItIsDrawnOver()
+    {
+        open();
+        view(1, 24);
+        DomainViewer *viewer = mWindow->Displayer();
+        const int rank = viewer->GetColumnIndexByColumnName(QStringLiteral("Page Rank"));
+        QVERIFY(rank > 0);
+        const QRect drawn = drawnHeading(rank);
+        QVERIFY(drawn.width() >= viewer->ListColumns.at(rank).WidthActual);
+        const int middle = viewer->HeaderHeight() / 2;
+        // Near either end of the drawn heading, clear of the edges' resize zones.
+        for (const int x : {drawn.left() + 6, drawn.right() - 6}) {
+            viewer->setHeadingIndex(0);
+            QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(x, middle));
+            QCOMPARE(viewer->HeadingIndex(), rank);
+        }
+        // Domain 2 ranks 2, domain 1 ranks 5.
+        const bool ascending = viewer->ColumnSortDirection(rank) == 1;
+        QCOMPARE(viewer->GetIndexForDomainId(2) < viewer->GetIndexForDomainId(1), ascending);
+
+        // The heading's right edge resizes that column.
+        const int width = viewer->ListColumns.at(rank).WidthActual;
+        const QPoint edge(drawn.right(), middle);
+        const auto move = [viewer](QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(QEvent::MouseMove, at, viewer->mapToGlobal(at), Qt::NoButton, buttons, {});
+            QApplication::sendEvent(viewer, &event);
+        };
+        move(edge, Qt::NoButton);
+        QCOMPARE(viewer->ColumnToResize, rank);
+        QTest::mousePress(viewer, Qt::LeftButton, {}, edge);
+        move(edge + QPoint(40, 0), Qt::LeftButton);
+        QTest::mouseRelease(viewer, Qt::LeftButton, {}, edge + QPoint(40, 0));
+        QCOMPARE(viewer->ListColumns.at(rank).WidthActual, width + 40);
+        QCOMPARE(viewer->HeadingIndex(), rank);
+    }
+
+    void drawing_theLastColumnScrollsWhollyIntoView()
+    {
+        ProbeWindow *window = open();
+        view(1, 24);
+        DomainViewer *viewer = window->Displayer();
+        viewer->ListColumns[0].WidthActual = viewer->width();
+        viewer->Resized();
+        window->Displayer_UpdateScrollXY(viewer, 100000, 0);
+        QVERIFY(viewer->ScrollX > 0);
+        const int last = viewer->ColumnCount();
+        const QRect drawn = drawnHeading(last);
+        QVERIFY(drawn.width() >= viewer->ListColumns.at(last).WidthActual);
     }
 
     void drawing_iconBackgroundClicksHitNothing()

@@ -229,18 +229,24 @@ private slots:
     void columnEdges()
     {
         const QList<cDisplayColumn> list = columns({300, 130, 130});
+        // Column 0 begins where the rows begin their columns, not at the content's left edge.
+        const int o = DisplayLayout::ListColumnsLeft;
         QCOMPARE(DisplayLayout::TotalWidth(list), 560);
-        QCOMPARE(DisplayLayout::EdgeNear(list, 297), 0);
-        QCOMPARE(DisplayLayout::EdgeNear(list, 303), 0);
-        QCOMPARE(DisplayLayout::EdgeNear(list, 296), -1);
-        QCOMPARE(DisplayLayout::EdgeNear(list, 304), -1);
-        QCOMPARE(DisplayLayout::EdgeNear(list, 430), 1);
-        QCOMPARE(DisplayLayout::ColumnAt(list, 0), 0);
-        QCOMPARE(DisplayLayout::ColumnAt(list, 299), 0);
-        QCOMPARE(DisplayLayout::ColumnAt(list, 300), 1);
-        QCOMPARE(DisplayLayout::ColumnAt(list, 559), 2);
-        QCOMPARE(DisplayLayout::ColumnAt(list, 560), -1);
-        QCOMPARE(DisplayLayout::ColumnAt({}, 10), -1);
+        QCOMPARE(DisplayLayout::RightEdge(list), o + 560);
+        QCOMPARE(DisplayLayout::RightEdge(list.mid(0, 1)), o + 300);
+        QCOMPARE(DisplayLayout::EdgeNear(list, o + 297), 0);
+        QCOMPARE(DisplayLayout::EdgeNear(list, o + 303), 0);
+        QCOMPARE(DisplayLayout::EdgeNear(list, o + 296), -1);
+        QCOMPARE(DisplayLayout::EdgeNear(list, o + 304), -1);
+        QCOMPARE(DisplayLayout::EdgeNear(list, o + 430), 1);
+        QCOMPARE(DisplayLayout::EdgeNear(list, 300), -1);
+        QCOMPARE(DisplayLayout::ColumnAt(list, o - 1), -1);
+        QCOMPARE(DisplayLayout::ColumnAt(list, o), 0);
+        QCOMPARE(DisplayLayout::ColumnAt(list, o + 299), 0);
+        QCOMPARE(DisplayLayout::ColumnAt(list, o + 300), 1);
+        QCOMPARE(DisplayLayout::ColumnAt(list, o + 559), 2);
+        QCOMPARE(DisplayLayout::ColumnAt(list, o + 560), -1);
+        QCOMPARE(DisplayLayout::ColumnAt({}, o + 10), -1);
     }
 };
 

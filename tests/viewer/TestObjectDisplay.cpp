@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(display.GetTotalColumnWidth(), 820);
         display.ListColumns[0].WidthActual = 940;
         display.ScrollX = 100;
-        QCOMPARE(display.GetTotalColumnWidth(), 1200);
+        QCOMPARE(display.GetTotalColumnWidth(), DisplayLayout::ListColumnsLeft + 1200);
     }
 
     void columnOperations_outOfRange()
@@ -887,11 +887,13 @@ private slots:
         fillList(display, 3);
         display.ListColumns[0].MinWidthActual = 80;
         EventLog log(display);
-        display.MouseMove(302, 10);
+        // Column 0's right edge, 300 pixels from where the columns begin.
+        const int edge = DisplayLayout::ListColumnsLeft + 300;
+        display.MouseMove(edge + 2, 10);
         QCOMPARE(display.ColumnToResize, 0);
         QCOMPARE(display.cursor().shape(), Qt::SplitHCursor);
-        display.MouseDown(302, 10);
-        display.MouseDrag(340, 10);
+        display.MouseDown(edge + 2, 10);
+        display.MouseDrag(edge + 40, 10);
         QCOMPARE(display.ListColumns[0].WidthActual, 340);
         display.MouseDrag(-200, 10);
         QCOMPARE(display.ListColumns[0].WidthActual, 80);
@@ -900,9 +902,9 @@ private slots:
         QCOMPARE(display.ColumnToResize, -1);
 
         log.clear();
-        display.MouseMove(83, 3);
-        display.MouseDown(83, 3);
-        display.MouseUp(83, 3);
+        display.MouseMove(DisplayLayout::ListColumnsLeft + 83, 3);
+        display.MouseDown(DisplayLayout::ListColumnsLeft + 83, 3);
+        display.MouseUp(DisplayLayout::ListColumnsLeft + 83, 3);
         QCOMPARE(log.events.filter("ColumnsAdjusted"), (QStringList{"ColumnsAdjusted 0"}));
         display.MouseMove(200, 3);
         QCOMPARE(display.ColumnToResize, -1);

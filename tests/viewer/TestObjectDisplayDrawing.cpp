@@ -20,6 +20,8 @@ public:
 };
 
 const QColor kRowColour(0x11, 0x22, 0x33);
+// Where the band's column 0 begins: the columns' edges below lie this far right of their widths' sums.
+constexpr int kColumnsLeft = DisplayLayout::ListColumnsLeft;
 
 // Shown offscreen, 800 x 300, list mode with columns of 300 and 150 pixels and 24-pixel rows.
 // The owner paints each row's cell in one colour (or the whole control for "marker").
@@ -92,7 +94,7 @@ private slots:
         QCOMPARE(paintedAt(display, 440, 12),
                  mGraphics::GradientColor(12, 21, QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)));
         // The separator at the right edge of column 0.
-        QCOMPARE(paintedAt(display, 300, 10),
+        QCOMPARE(paintedAt(display, kColumnsLeft + 300, 10),
                  mGraphics::GradientColor(7, 18, QColor(0xDC, 0xDC, 0xDC), QColor(0xC0, 0xC0, 0xC0)));
     }
 
@@ -118,8 +120,8 @@ private slots:
         display.LightStyleHeaders = false;
         QCOMPARE(paintedAt(display, 440, 12),
                  mGraphics::GradientColor(12, 21, QColor(0xC4, 0xC4, 0xC4), QColor(0x95, 0x95, 0x95)));
-        QCOMPARE(paintedAt(display, 450, 10), QColor(0x96, 0x96, 0x96));
-        QCOMPARE(paintedAt(display, 451, 10), QColor(0xBB, 0xBB, 0xBB));
+        QCOMPARE(paintedAt(display, kColumnsLeft + 450, 10), QColor(0x96, 0x96, 0x96));
+        QCOMPARE(paintedAt(display, kColumnsLeft + 451, 10), QColor(0xBB, 0xBB, 0xBB));
     }
 
     void sortArrow_followsDirection()
@@ -128,10 +130,11 @@ private slots:
         setUp(display, 0);
         const QPoint up = opaquePixel(display.pheaderSortUp);
         QVERIFY(up.x() >= 0);
-        QCOMPARE(paintedAt(display, 285 + up.x(), 1 + up.y()), rgb(display.pheaderSortUp.pixelColor(up)));
+        QCOMPARE(paintedAt(display, kColumnsLeft + 285 + up.x(), 1 + up.y()), rgb(display.pheaderSortUp.pixelColor(up)));
         display.setColumnSortDirection(0, -1);
         const QPoint down = opaquePixel(display.pheaderSortDown);
-        QCOMPARE(paintedAt(display, 285 + down.x(), 1 + down.y()), rgb(display.pheaderSortDown.pixelColor(down)));
+        QCOMPARE(paintedAt(display, kColumnsLeft + 285 + down.x(), 1 + down.y()),
+                 rgb(display.pheaderSortDown.pixelColor(down)));
     }
 
     // Headings at the small system font, bold, rendered at this run's ratio: each stays in its
@@ -154,7 +157,7 @@ private slots:
 
         const int H = display.HeaderHeight();
         const auto text = [](QRgb p) { return RenderProbe::Darker(p, 0x40); };
-        int L = 0;
+        int L = kColumnsLeft;
         for (int i = 0; i < 3; ++i) {
             const int w = widths[i];
             const QRect column(L, 1, w, H - 1);
@@ -174,7 +177,7 @@ private slots:
             L += w;
         }
         // Capitals as tall as the small system font's, bold: not a size of its own.
-        const QRect capitals = RenderProbe::Bounds(render, text, QRect(0, 1, widths[0], H - 1));
+        const QRect capitals = RenderProbe::Bounds(render, text, QRect(kColumnsLeft, 1, widths[0], H - 1));
         QImage scratch(1, 1, QImage::Format_ARGB32);
         QPainter measure(&scratch);
         measure.setFont(SystemFonts::SmallSystem(true));

@@ -788,9 +788,10 @@ bool cObjectDisplay::InColumnTextArea(int x, const cDisplayObjectRef &item, int 
 {
     if (mColumnCount < 0 || !item || column < 0 || column > mColumnCount)
         return false;
-    const double textEnd =
-        ColumnAlignment(0) + TextWidth(item->GetPropertyAsString(ListColumns.at(column).ColumnTag.toString()));
-    return x > ListColumns.at(0).WidthActual || x > textEnd + kTextAreaSlack;
+    // Measured from where the rows draw column 0, so a press on a name's last letters is on it.
+    const double textEnd = DisplayLayout::ListColumnsLeft + ColumnAlignment(0)
+                           + TextWidth(item->GetPropertyAsString(ListColumns.at(column).ColumnTag.toString()));
+    return x > DisplayLayout::RightEdge(ListColumns.mid(0, 1)) || x > textEnd + kTextAreaSlack;
 }
 
 void cObjectDisplay::MouseDown(int x, int y)

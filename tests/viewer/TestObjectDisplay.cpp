@@ -791,7 +791,7 @@ private slots:
         select(display, before);
         display.modifiers = Qt::KeyboardModifiers(modifiers);
         const cDisplayObjectRef item = display.GetObject(clicked);
-        // Names "dN.com" end at 30 + 6 * 7 = 72 in the first column.
+        // Names "dN.com" are drawn from 15 + 30 to 87 in the first column.
         const int x = mode == 1 ? (pastText ? 100 : 40) : item->x + 20;
         EventLog log(display);
         display.MouseDown(x, item->y + 5);
@@ -799,6 +799,27 @@ private slots:
         QCOMPARE(log.events.mid(log.events.size() - 2),
                  (QStringList{"Change " + nameOf(item), "MouseDown " + nameOf(item)}));
         QCOMPARE(display.LastX, x);
+    }
+
+    void inColumnTextArea_followsTheDrawnName_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<bool>("past");
+        // Column 0 starts at the rows' origin; "d0.com" is drawn from 15 + 30 to 87, with 5 pixels of slack.
+        const int textLeft = DisplayLayout::ListColumnsLeft + 30;
+        QTest::newRow("on the first letter") << textLeft + 1 << false;
+        QTest::newRow("on the last letters") << textLeft + 40 << false;
+        QTest::newRow("within the slack") << textLeft + 42 + 5 << false;
+        QTest::newRow("past the slack") << textLeft + 42 + 6 << true;
+        QTest::newRow("past column 0") << DisplayLayout::ListColumnsLeft + 301 << true;
+    }
+    void inColumnTextArea_followsTheDrawnName()
+    {
+        QFETCH(int, x);
+        QFETCH(bool, past);
+        ProbeDisplay display;
+        fillList(display, 2);
+        QCOMPARE(display.InColumnTextArea(x, display.GetObject(0), 0), past);
     }
 
     void press_emptySpotAndVeto()

@@ -18,6 +18,25 @@ QString Lookup(const char *module, const char *name, const QString &builtIn, con
     return translated == QLatin1String(name) ? builtIn : translated;
 }
 
+QString Filled(const QString &text, const QStringList &values)
+{
+    QString filled;
+    filled.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('^') && at + 1 < text.size() && text.at(at + 1).isDigit()) {
+            const int index = text.at(at + 1).digitValue();
+            if (index < values.size()) {
+                filled += values.at(index);
+                ++at;
+                continue;
+            }
+        }
+        filled += c;
+    }
+    return filled;
+}
+
 QString MakerWebSite()
 {
     QMutexLocker lock(&gSiteMutex);

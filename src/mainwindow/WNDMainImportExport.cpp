@@ -3,6 +3,7 @@
 #include "mainwindow/WNDMain.h"
 
 #include "app/FileTypes1.h"
+#include "app/Localizable.h"
 #include "app/Presenter.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
@@ -13,16 +14,10 @@
 #include "exchange/WNDExport.h"
 #include "mainwindow/CSVDomainImport.h"
 #include "mainwindow/MainWindowTexts.h"
-#include "platform/Basic.h"
 
 #include <QApplication>
 
 namespace {
-
-QString Filled(QString text, const QString &first, const QString &second = {})
-{
-    return Basic::ReplaceAll(Basic::ReplaceAll(text, QStringLiteral("^0"), first), QStringLiteral("^1"), second);
-}
 
 // The fields the user mapped, by their place in the line.
 QList<CSVDomainImport::Field> MappedFields(const CSVImport::Mapping &mapping)
@@ -98,23 +93,23 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     if (!result.stored) {
         Presenter::instance().Beep();
         Presenter::Tell(kImportFailed(),
-                        result.failedLine > 0
-                            ? Filled(kImportLineFailed(), QString::number(result.failedLine), result.error)
-                            : Filled(kImportNotStored(), result.error),
+                        result.failedLine > 0 ? Localizable::Filled(kImportLineFailed(),
+                                                                    {QString::number(result.failedLine), result.error})
+                                              : Localizable::Filled(kImportNotStored(), {result.error}),
                         Presenter::Icon::Stop, this);
         return;
     }
     if (result.passwordsNotStored > 0) {
-        Presenter::Tell(
-            kImportPasswordsNotStored(),
-            Filled(kImportPasswordsNotStoredExpl(), QString::number(result.passwordsNotStored), result.passwordError),
-            Presenter::Icon::Caution, this);
+        Presenter::Tell(kImportPasswordsNotStored(),
+                        Localizable::Filled(kImportPasswordsNotStoredExpl(),
+                                            {QString::number(result.passwordsNotStored), result.passwordError}),
+                        Presenter::Icon::Caution, this);
     }
     if (result.alreadyPresent + result.withoutName > 0) {
-        Presenter::Tell(
-            Filled(kImportDone(), QString::number(result.inserted)),
-            Filled(kImportLeftOut(), QString::number(result.alreadyPresent), QString::number(result.withoutName)),
-            Presenter::Icon::Note, this);
+        Presenter::Tell(Localizable::Filled(kImportDone(), {QString::number(result.inserted)}),
+                        Localizable::Filled(kImportLeftOut(), {QString::number(result.alreadyPresent),
+                                                               QString::number(result.withoutName)}),
+                        Presenter::Icon::Note, this);
     }
     // The entry shown is loaded again, with the new domains where it holds them.
     UpdateListing();
@@ -146,7 +141,8 @@ bool WNDMain::FileExportAsCSV()
         written = CSVExport::Write(*library, path, choice, query, &error);
     }
     if (!written)
-        Presenter::Tell(MainWindowTexts::kExportFailed(), Filled(MainWindowTexts::kExportFailedExpl(), error),
-                        Presenter::Icon::Stop, this);
+        Presenter::Tell(MainWindowTexts::kExportFailed(),
+                        Localizable::Filled(MainWindowTexts::kExportFailedExpl(), {error}), Presenter::Icon::Stop,
+                        this);
     return false;
 }

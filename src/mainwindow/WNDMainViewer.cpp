@@ -17,6 +17,7 @@
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
+#include "viewer/DisplayLayout.h"
 #include "viewer/cSitePreview.h"
 #include "viewer/mGraphics.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kListRowHeight = 65;
 constexpr int kNameOffsetBeyondRow = 10;
-constexpr int kBackspace = 8;
 
 const QColor kLightFillerTop(0xDC, 0xDC, 0xDC);
 const QColor kLightFillerBottom(0xFF, 0xFF, 0xFF);
@@ -198,7 +198,7 @@ void WNDMain::OpenDomainAddress(const QUrl &address)
 
 void WNDMain::Displayer_KeyDown(DomainViewer *, const QString &key)
 {
-    if (key == QString(QChar(kBackspace)))
+    if (key == QString(QChar(DisplayLayout::BackspaceKey)))
         RemoveSelectedDomains();
 }
 

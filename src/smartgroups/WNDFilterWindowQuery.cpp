@@ -3,8 +3,8 @@
 
 #include "smartgroups/WNDFilterWindow.h"
 
+#include "app/Localizable.h"
 #include "app/Presenter.h"
-#include "platform/Basic.h"
 #include "controls/TextFieldUndo.h"
 #include "smartgroups/EnhancedPopup.h"
 #include "smartgroups/FocusField.h"
@@ -20,12 +20,6 @@ namespace {
 const QString kOK = QStringLiteral("OK");
 const QString kCancel = QStringLiteral("Cancel");
 constexpr int kAllIndex = 1;
-
-// A text with "^0" and "^1" filled, each first occurrence only.
-QString fill(const QString &text, const QString &first, const QString &second = {})
-{
-    return Basic::Replace(Basic::Replace(text, QStringLiteral("^0"), first), QStringLiteral("^1"), second);
-}
 
 } // namespace
 
@@ -64,16 +58,18 @@ void WNDFilterWindow::PushButton1_Action()
         return;
     case Error::NotANumber: {
         const SmartGroupCriteria::Kind kind = rows.at(result.row).kind;
-        ShowMessage(kNotCreatedMsg(), fill(kNumberNeededMsg(), popCriteria(faultyRow)->currentText(),
-                                           QString::number(SmartGroupCriteria::MaxDigits(kind))));
+        ShowMessage(kNotCreatedMsg(),
+                    Localizable::Filled(kNumberNeededMsg(), {popCriteria(faultyRow)->currentText(),
+                                                             QString::number(SmartGroupCriteria::MaxDigits(kind))}));
         txtContent(faultyRow)->setFocus(Qt::OtherFocusReason);
         return;
     }
     case Error::UnknownColumn:
-        ShowMessage(kNotCreatedMsg(), fill(kUnknownCriterionMsg(), popCriteria(faultyRow)->currentText()));
+        ShowMessage(kNotCreatedMsg(),
+                    Localizable::Filled(kUnknownCriterionMsg(), {popCriteria(faultyRow)->currentText()}));
         return;
     case Error::BadLimit:
-        ShowMessage(kNotCreatedMsg(), fill(kLimitNeededMsg(), QString::number(SmartGroupQuery::kLimitDigits)));
+        ShowMessage(kNotCreatedMsg(), Localizable::Filled(kLimitNeededMsg(), {QString::number(SmartGroupQuery::kLimitDigits)}));
         txtLimit->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -106,7 +102,7 @@ void WNDFilterWindow::EditSmartFolder(const QString &sql, const QString &name)
             criterion->SelectRowTag(stored.column);
         if (stored.column.isEmpty()
             || criterion->RowTag(criterion->ListIndex()).toString().compare(stored.column, Qt::CaseInsensitive) != 0)
-            MarkRow(index, fill(kUnknownColumnNote(), stored.column));
+            MarkRow(index, Localizable::Filled(kUnknownColumnNote(), {stored.column}));
         QComboBox *types = popType(index);
         if (stored.operatorIndex < types->count())
             types->setCurrentIndex(stored.operatorIndex);

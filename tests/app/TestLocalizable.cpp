@@ -175,6 +175,26 @@ private slots:
         QCOMPARE(text, expected);
     }
 
+    void filled_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two in order") << "^0 of ^1" << QStringList{"3", "7"} << "3 of 7";
+        QTest::newRow("out of order, repeated") << "^1/^0/^1" << QStringList{"a", "b"} << "b/a/b";
+        QTest::newRow("a value holding a placeholder stays") << "^0 and ^1" << QStringList{"x^1", "y"}
+                                                             << "x^1 and y";
+        QTest::newRow("no value for it") << "^0 ^2" << QStringList{"a"} << "a ^2";
+        QTest::newRow("caret alone and at the end") << "5^ ^x ^" << QStringList{"a"} << "5^ ^x ^";
+    }
+    void filled()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, values);
+        QFETCH(QString, expected);
+        QCOMPARE(Localizable::Filled(text, values), expected);
+    }
+
     void makerAddresses_comeFromTheSetting()
     {
         Localizable::SetMakerWebSite(QStringLiteral("http://127.0.0.1:9/"));

@@ -1,6 +1,6 @@
 #include "app/SessionBusService.h"
 
-#include "app/Localizable.h"
+#include "app/DomainNameRule.h"
 #include "app/MainWindowAccess.h"
 #include "app/SitemarqApplication.h"
 #include "app/SystemLog.h"
@@ -45,16 +45,10 @@ bool SessionBusService::ActivateRunningInstance(QDBusConnection connection)
 
 QString SessionBusService::CheckedName(const QString &name, QString *error)
 {
-    const QString trimmed = name.trimmed();
-    QString problem;
-    if (trimmed.isEmpty())
-        problem = Localizable::Lookup("App", "kEmptyDomainName", QStringLiteral("The domain name is empty."));
-    else if (trimmed.size() > kMaxNameLength)
-        problem = Localizable::Lookup("App", "kDomainNameTooLong",
-                                      QStringLiteral("A domain name has at most 253 characters."));
+    const DomainNameRule::Verdict verdict = DomainNameRule::Check(name);
     if (error)
-        *error = problem;
-    return problem.isEmpty() ? trimmed : QString();
+        *error = verdict.reason;
+    return verdict.name;
 }
 
 bool SessionBusService::CallerIsThisUser()

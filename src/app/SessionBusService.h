@@ -13,9 +13,6 @@ class SessionBusService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.velkweb.sitemarq")
 public:
-    // The longest domain name the DNS allows.
-    static constexpr int kMaxNameLength = 253;
-
     enum class Claim { Owned, AlreadyRunning, NoBus };
 
     explicit SessionBusService(QObject *parent = nullptr);
@@ -25,8 +22,8 @@ public:
     // Asks the instance that owns the name to come to the front; true when it answered.
     static bool ActivateRunningInstance(QDBusConnection connection);
 
-    // The name as it is added: without surrounding white space. Empty, with `error` set, when it
-    // is refused (empty, or longer than a domain name can be).
+    // The name as it is added, after the one domain-name rule (DomainNameRule). Empty, with
+    // `error` saying why, when the rule refuses it.
     static QString CheckedName(const QString &name, QString *error);
 
 public slots:

@@ -1,6 +1,7 @@
 // The application object's own events and commands, the add-domain request on the session bus,
 // the due time of the automatic version check, and the ways the program is asked to end.
 
+#include "app/DomainNameRule.h"
 #include "app/Localizable.h"
 #include "app/MainWindowAccess.h"
 #include "app/QuitSignals.h"
@@ -183,11 +184,19 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("a domain") << "example.com" << "example.com" << "";
         QTest::newRow("white space around it") << "  example.org\n" << "example.org" << "";
-        QTest::newRow("the longest a domain can be") << QString(253, QLatin1Char('a')) << QString(253, QLatin1Char('a'))
-                                                     << "";
-        QTest::newRow("empty") << "" << "" << "org.freedesktop.DBus.Error.InvalidArgs";
-        QTest::newRow("only white space") << "   " << "" << "org.freedesktop.DBus.Error.InvalidArgs";
-        QTest::newRow("too long") << QString(254, QLatin1Char('a')) << "" << "org.freedesktop.DBus.Error.InvalidArgs";
+        const QString label(63, QLatin1Char('a'));
+        const QString longest = label + '.' + label + '.' + label + '.' + QString(61, QLatin1Char('b'));
+        QTest::newRow("the longest a domain can be") << longest << longest << "";
+        QTest::newRow("internationalised, as sent") << QString::fromUtf8("münchen.de") << QString::fromUtf8("münchen.de")
+                                                    << "";
+        const QString refused = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+        QTest::newRow("empty") << "" << "" << refused;
+        QTest::newRow("only white space") << "   " << "" << refused;
+        QTest::newRow("too long") << longest + 'b' << "" << refused;
+        QTest::newRow("a blank inside") << "my shop.com" << "" << refused;
+        QTest::newRow("a line end inside") << "shop.com\nevil.com" << "" << refused;
+        QTest::newRow("quotes and markup") << "o'brien's-<b>shop</b>.com" << "" << refused;
+        QTest::newRow("right-to-left override") << QString::fromUtf8("moc.\u202Eshop") << "" << refused;
     }
     void busMethod_addsTrimmedNamesAndRefusesBadOnes()
     {
@@ -202,6 +211,9 @@ private slots:
         const QDBusMessage reply = callOnBus(other, QStringLiteral("AddDomain"), {name});
         QCOMPARE(reply.type(), error.isEmpty() ? QDBusMessage::ReplyMessage : QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), error);
+        // The caller learns why, in the words the rule gives.
+        if (!error.isEmpty())
+            QCOMPARE(reply.errorMessage(), DomainNameRule::Check(name).reason);
         QCOMPARE(mMain->messages.size(), added.isEmpty() ? 0 : 1);
         if (!added.isEmpty())
             QCOMPARE(mMain->messages.first().domainName, added);

@@ -218,6 +218,8 @@ private:
     void FitPages();
 
     int NextPanel = 0;
+    // The name of the row as it was loaded, which a save keeps without checking it again.
+    QString mStoredName;
     // WHOIS fills: a number for each query started; an answer for another number is ignored.
     int mQueryNumber = 0;
     int mQueryInFlight = 0;

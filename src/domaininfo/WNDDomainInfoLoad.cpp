@@ -40,7 +40,9 @@ void WNDDomainInfo::EditDomain(qint64 id, Updater *updater)
                 QStringLiteral("SELECT * FROM Domains WHERE domainId=? LIMIT 1"), {DomainID});
             if (row && !row->AtEnd()) {
                 found = true;
-                ShowFields(DomainInfoRecord::ReadRow(*row, customColumns));
+                const DomainInfoRecord::Fields fields = DomainInfoRecord::ReadRow(*row, customColumns);
+                mStoredName = fields.domainName;
+                ShowFields(fields);
             }
         }
         // A row that is gone (or could not be read) cannot be saved over.
@@ -110,6 +112,7 @@ QString WNDDomainInfo::LoadPassword(const DomainInfoRecord::Fields &fields)
 void WNDDomainInfo::ResetAllFields(bool keepDates)
 {
     StopQuery();
+    mStoredName.clear();
     for (QWidget *control : Controls()) {
         if (auto *line = qobject_cast<QLineEdit *>(control))
             line->clear();

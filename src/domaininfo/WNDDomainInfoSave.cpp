@@ -1,5 +1,6 @@
 #include "domaininfo/WNDDomainInfo.h"
 
+#include "app/DomainNameRule.h"
 #include "app/Localizable.h"
 #include "app/Presenter.h"
 #include "app/Updater.h"
@@ -29,6 +30,11 @@ QString kPasswordNotStoredExpl()
     return Localizable::Lookup("WNDDomainInfo", "kPasswordNotStoredExpl",
                                QStringLiteral("The domain's other details were saved, but the password could not be "
                                               "kept in the keyring, so it is not remembered. The keyring said: ^0"));
+}
+
+QString kNameRefused()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kNameRefused", QStringLiteral("This domain name cannot be used."));
 }
 
 } // namespace
@@ -72,13 +78,24 @@ void WNDDomainInfo::FWPBOK_Action()
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     txtDomain_LostFocus();
-    const DomainInfoRecord::Fields fields = FieldsShown();
+    DomainInfoRecord::Fields fields = FieldsShown();
 
     if (fields.domainName.isEmpty()) {
         Presenter::instance().Beep();
         Presenter::Tell(mLocalization::kEnterDomain(), {}, Presenter::Icon::Note, this);
         txtDomain->setFocus();
         return;
+    }
+    // A name already in the library is left as it is; a new or changed one must pass the rule.
+    if (DomainID < 0 || fields.domainName != mStoredName) {
+        const DomainNameRule::Verdict verdict = DomainNameRule::Check(fields.domainName);
+        if (!verdict.Accepted()) {
+            Presenter::instance().Beep();
+            Presenter::Tell(kNameRefused(), verdict.reason, Presenter::Icon::Caution, this);
+            txtDomain->setFocus();
+            return;
+        }
+        fields.domainName = verdict.name;
     }
 
     QString keyringError;

@@ -1,5 +1,6 @@
 #include "DomainInfoFixture.h"
 
+#include "app/DomainNameRule.h"
 #include "app/MainWindowAccess.h"
 #include "controls/TextAreaUndo.h"
 #include "controls/TextFieldUndo.h"
@@ -299,6 +300,70 @@ private slots:
         QCOMPARE(WNDDomainInfo::Current(), window);
         QCOMPARE(value("SELECT domainName FROM domains WHERE domainId=2"), QString("http://renamed.com"));
         QCOMPARE(mUpdater.messages.size(), 1);
+    }
+
+    void save_refusesANameTheRuleRefuses_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("typed");
+        const QString longName = QString(4, QLatin1Char('.')).replace(".", QString(60, QLatin1Char('a')) + ".")
+                                 + QString(56, QLatin1Char('b'));
+        QTest::newRow("300 characters") << qint64(2) << longName;
+        QTest::newRow("quotes and markup") << qint64(2) << "o'brien's-<b>shop</b>.com";
+        QTest::newRow("a blank inside") << qint64(2) << "my shop.com";
+        QTest::newRow("right-to-left override") << qint64(2) << QString::fromUtf8("moc.\u202Eshop");
+        QTest::newRow("new domain") << qint64(-1) << "o'brien.com";
+    }
+    void save_refusesANameTheRuleRefuses()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QString, typed);
+        WNDDomainInfo *window = WNDDomainInfo::instance();
+        if (id < 0)
+            window->NewDomain(&mUpdater, nullptr, 0, 0);
+        else
+            window->EditDomain(id, &mUpdater);
+        const int rows = value("SELECT count(*) FROM domains").toInt();
+        window->txtDomain->setText(typed);
+        window->txtRegistrar->setText("Kept Registrar");
+        window->FWPBOK->Press();
+
+        // The window stays with what was typed (tidied as the field tidies it) and says why.
+        QCOMPARE(WNDDomainInfo::Current(), window);
+        QCOMPARE(window->txtDomain->text(), DomainInfoRecord::TidyDomainName(typed));
+        QCOMPARE(window->txtRegistrar->text(), QString("Kept Registrar"));
+        QCOMPARE(window->focusWidget(), window->txtDomain);
+        QCOMPARE(mPresenter->beeps, 1);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.last().explanation,
+                 DomainNameRule::Check(window->txtDomain->text()).reason);
+        QVERIFY(!mPresenter->messages.last().explanation.isEmpty());
+        QVERIFY(mUpdater.messages.isEmpty());
+        QCOMPARE(value("SELECT count(*) FROM domains").toInt(), rows);
+        QCOMPARE(value("SELECT domainName FROM domains WHERE domainId=2"), QString("http://other.org"));
+    }
+
+    // A library may hold names from before the rule; editing such a domain's other fields saves.
+    void save_keepsAStoredNameTheRuleWouldRefuse()
+    {
+        WNDDomainInfo *window = openOn(3);
+        window->txtRegistrar->setText("Edited");
+        window->FWPBOK->Press();
+        QVERIFY(!WNDDomainInfo::Current());
+        QVERIFY(mPresenter->messages.isEmpty());
+        QCOMPARE(value("SELECT domainName || '|' || registrar FROM domains WHERE domainId=3"),
+                 QString("Enter Domain Name|Edited"));
+    }
+
+    void save_storesTheRuleName()
+    {
+        WNDDomainInfo *window = openOn(2);
+        window->txtDomain->setText(QString::fromUtf8(" https://münchen.de/ "));
+        window->FWPBOK->Press();
+        QVERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(value("SELECT domainName FROM domains WHERE domainId=2"), QString::fromUtf8("https://münchen.de"));
+        QCOMPARE(mUpdater.messages.first().object->GetProperty("domainName").toString(),
+                 QString::fromUtf8("https://münchen.de"));
     }
 
     void save_failedUpdateKeepsTheWindowAndTheEdits()

@@ -247,9 +247,7 @@ void cObjectDisplay::RemoveObjects(const QList<cDisplayObjectRef> &items)
     }
     if (taken.isEmpty())
         return;
-    for (const cDisplayObjectRef &item : std::as_const(SelectedObjects))
-        item->Selected = false;
-    SelectedObjects.clear();
+    DropSelection();
     for (const cDisplayObjectRef &item : std::as_const(taken))
         emit ObjectRemoved(item);
     MyObjects = std::move(kept);
@@ -334,11 +332,17 @@ void cObjectDisplay::SelectObject(const cDisplayObjectRef &item, bool silent, bo
 
 void cObjectDisplay::RemoveAllSelection()
 {
+    if (DropSelection())
+        emit Change(nullptr);
+}
+
+bool cObjectDisplay::DropSelection()
+{
     for (const cDisplayObjectRef &item : std::as_const(SelectedObjects))
         item->Selected = false;
-    if (!SelectedObjects.isEmpty())
-        emit Change(nullptr);
+    const bool had = !SelectedObjects.isEmpty();
     SelectedObjects.clear();
+    return had;
 }
 
 int cObjectDisplay::Listindex() const
@@ -805,8 +809,9 @@ void cObjectDisplay::MouseDown(int x, int y)
     LastX = x;
     LastY = y;
     if (!item) {
+        // Selecting nothing is one Change, however many items were selected.
+        DropSelection();
         emit Change(nullptr);
-        RemoveAllSelection();
         RefreshDisplay();
         return;
     }
@@ -824,16 +829,17 @@ void cObjectDisplay::MouseDown(int x, int y)
             RemoveAllSelection();
     }
 
+    // The range joins quietly: the Change of the press below tells of the whole of it.
     if (shift && SelCount() > 0) {
         const int anchor = GetObjectIndex(SelectedObjects.last());
         const int clicked = GetObjectIndex(item);
         if (anchor >= 0) {
             if (clicked <= anchor) {
                 for (int i = anchor; i >= clicked; --i)
-                    SelectObject(MyObjects.at(i), false, true);
+                    SelectObject(MyObjects.at(i), true, true);
             } else {
                 for (int i = anchor; i < clicked; ++i)
-                    SelectObject(MyObjects.at(i), false, true);
+                    SelectObject(MyObjects.at(i), true, true);
             }
         }
     }
@@ -967,8 +973,9 @@ void cObjectDisplay::MouseDrag(int x, int y)
 
 void cObjectDisplay::CheckifObjectInRect(int x1, int y1, int x2, int y2)
 {
-    // Items outside leave the selection in one pass; items inside join it in index order, each
-    // newly selected one raising Change, as selecting them one by one would.
+    // Items outside leave the selection in one pass and items inside join it in index order; a
+    // selection that changed raises one Change, with the last item that joined (else the latest
+    // still selected), so the owner reacts once however many items the rectangle takes.
     const DisplayLayout layout = Layout();
     QList<cDisplayObjectRef> joining;
     bool leaving = false;
@@ -984,7 +991,11 @@ void cObjectDisplay::CheckifObjectInRect(int x1, int y1, int x2, int y2)
     if (leaving)
         SelectedObjects.removeIf([](const cDisplayObjectRef &item) { return !item->Selected; });
     for (const cDisplayObjectRef &item : std::as_const(joining))
-        SelectObject(item, false, true);
+        SelectObject(item, true, true);
+    if (!joining.isEmpty())
+        emit Change(joining.last());
+    else if (leaving)
+        emit Change(SelectedObjects.isEmpty() ? nullptr : SelectedObjects.last());
 }
 
 bool cObjectDisplay::MouseDragEvent(int x, int y)
@@ -1030,10 +1041,17 @@ bool cObjectDisplay::ConstructContextualMenuEvent(QMenu *base, int x, int y)
 
 bool cObjectDisplay::SelectAll()
 {
-    NoUpdate = true;
-    for (int i = 0; i <= ObjCount(); ++i)
-        SelectObject(MyObjects.at(i), false, true);
-    NoUpdate = false;
+    // One Change for the whole selection, with the last item it took: the owner reacts once,
+    // not once per item.
+    cDisplayObjectRef joined;
+    for (const cDisplayObjectRef &item : std::as_const(MyObjects)) {
+        if (item->Selected)
+            continue;
+        SelectObject(item, true, true);
+        joined = item;
+    }
+    if (joined)
+        emit Change(joined);
     RefreshDisplay();
     return false;
 }

@@ -138,7 +138,8 @@ public:
     // The arithmetic of the current state.
     DisplayLayout Layout() const;
 
-    // The Edit menu's Select All; answers false (not consumed).
+    // The Edit menu's Select All, with one Change for all the items it selects; answers false
+    // (not consumed).
     virtual bool SelectAll();
     // The command router's entry: Select All, then the handlers bound by name.
     bool handleMenu(const QString &name) override;
@@ -221,6 +222,8 @@ protected:
 
 private:
     void AdjustXY(int &x, int &y) const { Layout().AdjustXY(x, y); }
+    // Unselects every item without a Change; true when any was selected.
+    bool DropSelection();
     void AdjustAllShapesXY();
     void AdjustScrollForObject(const cDisplayObjectRef &item);
     void DrawIntoBuffer(QPainter &g);

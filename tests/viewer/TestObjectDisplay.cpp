@@ -829,7 +829,7 @@ private slots:
         select(display, {2});
         EventLog log(display);
         display.MouseDown(105, 50); // the gap between tiles 0 and 1
-        QCOMPARE(log.events, (QStringList{"Change -", "Change -"}));
+        QCOMPARE(log.events, (QStringList{"Change -"}));
         QCOMPARE(display.SelCount(), 0);
 
         select(display, {2});
@@ -1079,7 +1079,7 @@ private slots:
         QCOMPARE(log.events, (QStringList{"UpdateScrollXY 0,30"}));
     }
 
-    void selectAll_selectsEveryItem()
+    void selectAll_selectsEveryItemWithOneChange()
     {
         ProbeDisplay display;
         fillList(display, 4);
@@ -1087,7 +1087,48 @@ private slots:
         EventLog log(display);
         QVERIFY(!display.handleMenu("EditSelectAll"));
         QCOMPARE(selectedIndexes(display), (QList<int>{0, 1, 2, 3}));
-        QCOMPARE(log.events, (QStringList{"Change d0.com", "Change d2.com", "Change d3.com"}));
+        QCOMPARE(log.events, (QStringList{"Change d3.com"}));
+        // Nothing more to select: no Change at all.
+        QVERIFY(!display.handleMenu("EditSelectAll"));
+        QCOMPARE(log.events.size(), 1);
+    }
+
+    // However many items a gesture selects or lets go at once, the owner hears of it once.
+    void manySelectedAtOnce_raiseOneChange_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("select all") << "select all" << QList<int>{} << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << "d7.com";
+        QTest::newRow("shift range") << "shift press on 6" << QList<int>{1} << QList<int>{1, 2, 3, 4, 5, 6}
+                                     << "d6.com";
+        QTest::newRow("rectangle takes rows") << "rectangle over 2 to 6" << QList<int>{} << QList<int>{2, 3, 4, 5, 6}
+                                              << "d6.com";
+        QTest::newRow("rectangle lets rows go") << "rectangle over 2 to 3" << QList<int>{1, 2, 3, 4, 5}
+                                                << QList<int>{2, 3} << "d3.com";
+    }
+    void manySelectedAtOnce_raiseOneChange()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        QFETCH(QString, change);
+        ProbeDisplay display;
+        fillList(display, 8);
+        select(display, before);
+        EventLog log(display);
+        if (gesture == "select all") {
+            display.SelectAll();
+        } else if (gesture == "shift press on 6") {
+            display.modifiers = Qt::ShiftModifier;
+            display.MouseDown(40, rowTop(6) + 5);
+        } else {
+            const int last = gesture.endsWith('6') ? 6 : 3;
+            display.CheckifObjectInRect(400, rowTop(2) + 5, 403, rowTop(last) + 5);
+        }
+        QCOMPARE(selectedIndexes(display), after);
+        QCOMPARE(log.events.filter(QRegularExpression("^Change")), QStringList{"Change " + change});
     }
 
     void contextualClickOnBand_showsColumnsMenu()

@@ -1,8 +1,9 @@
 // Measures the main window filling its viewer: choosing "Domains" (the whole library) with 10,000
 // and 100,000 domains, split into the query with its typed objects, their placing in the viewer
 // (sorted and laid out once) and the first paint; and switching between two plain groups of 10,000
-// domains each. Beside it the sqlite3 shell runs the same SELECT on the same file. Offscreen, each
-// size in a process of its own; the median of three loads is reported.
+// domains each; and Select All over the whole library, then selecting none. Beside it the sqlite3
+// shell runs the same SELECT on the same file. Offscreen, each size in a process of its own; the
+// median of three runs is reported.
 //
 //   bench_mainwindow                    both sizes
 //   bench_mainwindow N                  one size
@@ -164,6 +165,29 @@ int RunOne(int count)
     const ChildRun shellRun =
         shell(home.database(), QStringLiteral(".output /dev/null\n") + statement + QStringLiteral(";\n"), home.dir.path());
 
+    // Select All over the whole library, as the Edit menu does it, and selecting none again, each
+    // with the details pane's reaction and the repaint.
+    std::vector<double> selectAll, selectNone;
+    DomainViewer *viewer = window->Displayer();
+    for (int run = 0; run < kRuns; ++run) {
+        viewer->RemoveAllSelection();
+        QElapsedTimer timer;
+        timer.start();
+        viewer->handleMenu(QStringLiteral("EditSelectAll"));
+        viewer->repaint();
+        selectAll.push_back(timer.nsecsElapsed() / 1e9);
+        timer.restart();
+        viewer->RemoveAllSelection();
+        viewer->repaint();
+        selectNone.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    const int selected = [&] {
+        viewer->handleMenu(QStringLiteral("EditSelectAll"));
+        const int n = viewer->SelCount();
+        viewer->RemoveAllSelection();
+        return n;
+    }();
+
     std::vector<double> switches;
     for (int run = 0; run < kRuns; ++run)
         for (const char *group : {"Bench 1", "Bench 2"}) {
@@ -186,6 +210,11 @@ int RunOne(int count)
                .arg(Median(paint), 0, 'f', 3)
                .arg(shellRun.seconds, 0, 'f', 3)
                .arg(heap, 0, 'f', 1);
+    out << QStringLiteral("%1 domains: Select All (%2 selected) %3 s, selecting none %4 s\n")
+               .arg(count)
+               .arg(selected)
+               .arg(Median(selectAll), 0, 'f', 3)
+               .arg(Median(selectNone), 0, 'f', 3);
     out << QStringLiteral("%1 domains: switching between two groups of %2: %3 s | sqlite3 %4 s\n")
                .arg(count)
                .arg(GroupSize(count))

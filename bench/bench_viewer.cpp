@@ -1,6 +1,7 @@
 // The domain viewer at 10,000 and 100,000 domains: sorting by a text and a number column in
-// both directions, laying out both modes, painting one screen offscreen, and a rubber band over
-// every item. Prints milliseconds per operation (the median of a few runs).
+// both directions, laying out both modes, painting one screen offscreen, a rubber band over
+// every item, and selecting every item and none. Prints milliseconds per operation (the median
+// of a few runs).
 #include "viewer/cObjectDisplay.h"
 
 #include <QApplication>
@@ -134,6 +135,21 @@ int main(int argc, char *argv[])
                 display.CheckifObjectInRect(10, -display.ScrollY - 10, 20, count * 24 + 100);
             }));
         display.RemoveAllSelection();
+        // The Edit menu's Select All and then selecting none, each with its repaint; the owner
+        // counts the Changes it hears, as the main window reacts to each.
+        int changes = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&display, &cObjectDisplay::Change, [&changes](const cDisplayObjectRef &) { ++changes; });
+        row(QStringLiteral("select all, list"), medianMs([&] { display.RemoveAllSelection(); changes = 0; }, [&] {
+                display.handleMenu(QStringLiteral("EditSelectAll"));
+                display.repaint();
+            }));
+        out << count << '\t' << "changes raised by select all" << '\t' << changes << '\n';
+        row(QStringLiteral("select none, list"), medianMs([&] { display.SelectAll(); }, [&] {
+                display.RemoveAllSelection();
+                display.repaint();
+            }));
+        QObject::disconnect(counting);
 
         display.setMode(0);
         display.AdjustObjectSize(120, 150);

@@ -1,8 +1,8 @@
 #include "update/ZipThread.h"
 
+#include "app/Localizable.h"
 #include "app/Presenter.h"
 #include "app/SystemLog.h"
-#include "platform/Basic.h"
 #include "update/CheckVersionStrings.h"
 #include "update/ZipProgressWin.h"
 #include "update/messenger.h"
@@ -43,8 +43,7 @@ qint64 microseconds()
 
 QString extractionFailed(const ZipEntry &entry)
 {
-    return Basic::Replace(Basic::Replace(CheckVersionStrings::kExtractionFailed(), QStringLiteral("^0"), entry.RawPath()),
-                          QStringLiteral("^1"), entry.ErrorMessage());
+    return Localizable::Filled(CheckVersionStrings::kExtractionFailed(), {entry.RawPath(), entry.ErrorMessage()});
 }
 
 } // namespace

@@ -349,16 +349,26 @@ private slots:
         QVERIFY(UpdateInstaller::IsProgramFolder(FolderItem(top)));
     }
 
+    void entryLargerThanStated_failsTheRun_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("plain name") << "App/data";
+        // The name goes into the message as it is, whatever placeholders it looks like.
+        QTest::newRow("name like a placeholder") << "App/^1 of ^0";
+    }
     void entryLargerThanStated_failsTheRun()
     {
+        QFETCH(QString, entry);
         FakePresenter presenter;
         Receiver receiver;
-        const QByteArray zip = withStatedSize(MakeZip({{"App/data", QByteArray(100, 'a'), S_IFREG | 0644, false}}), 50);
+        const QByteArray zip =
+            withStatedSize(MakeZip({{entry, QByteArray(100, 'a'), S_IFREG | 0644, false}}), 50);
         unpack(zip, receiver);
         QCOMPARE(receiver.messages, QStringList{QStringLiteral("Error")});
         QCOMPARE(presenter.messages.size(), 1);
-        QVERIFY2(presenter.messages.constFirst().message.startsWith(QStringLiteral("Extraction of \"App/data\" failed: ")),
-                 qPrintable(presenter.messages.constFirst().message));
+        const QString message = presenter.messages.constFirst().message;
+        QVERIFY2(message.startsWith(QStringLiteral("Extraction of \"%1\" failed: ").arg(entry)), qPrintable(message));
+        QVERIFY2(!message.endsWith(QStringLiteral("failed: ")), qPrintable(message));
     }
 
     void noRoom_failsBeforeWritingAnything()

@@ -97,7 +97,7 @@ bool WNDMain::FileFindDuplicateDomains()
 bool WNDMain::FileSyncWithiCal()
 {
     iCal::SyncWithiCal(this);
-    return true;
+    return false;
 }
 
 void WNDMain::RemoveIDFromQueue(qint64 domainId)

@@ -634,7 +634,9 @@ private slots:
         QVERIFY(duplicates && duplicates->isVisible());
         delete duplicates.data();
 
-        window->MenuItemNamed(QStringLiteral("FileSyncWithiCal"))->trigger();
+        // The command leaves the menu answer to the application, as the other commands that only
+        // start something do.
+        QVERIFY(!window->handleMenu(QStringLiteral("FileSyncWithiCal")));
         QPointer<WNDiCalSync> sync = WNDiCalSync::Current();
         QVERIFY(sync && sync->isVisible());
         QCOMPARE(sync->parentWidget(), window);

@@ -34,8 +34,10 @@ MenuItem::~MenuItem()
 
 void MenuItem::SetText(const QString &text)
 {
-    setSeparator(text == QLatin1String("-"));
-    setText(text);
+    const bool separator = text == QLatin1String("-");
+    setSeparator(separator);
+    // A style draws a separator's text as a section title beside its line.
+    setText(separator ? QString() : text);
     if (mSubmenu)
         mSubmenu->setTitle(text);
 }

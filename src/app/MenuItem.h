@@ -30,7 +30,7 @@ public:
     QVariant Tag() const { return data(); }
     void setTag(const QVariant &tag) { setData(tag); }
 
-    // The item's text; "-" makes a separator and "&" marks the access key.
+    // The item's text; "-" makes a separator (whose text stays empty) and "&" marks the access key.
     void SetText(const QString &text);
     // "Cmd+Shift+N", "Cmd+Option+N", "command-option-T": Command is Ctrl and Option is Alt here.
     void SetKeyboardShortcut(const QString &shortcut);

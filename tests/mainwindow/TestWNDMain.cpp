@@ -105,7 +105,9 @@ void CollectMenu(MenuItem *menu, const QString &path, QStringList &rows)
         if (!item || !item->isVisible())
             continue;
         const QString here = path.isEmpty() ? item->Name() : path + QLatin1Char('/') + item->Name();
-        rows << here + QLatin1Char('|') + item->text() + QLatin1Char('|') + Describe(item->shortcut());
+        // A separator is written "-"; it has no text of its own.
+        const QString text = item->isSeparator() ? QStringLiteral("-") : item->text();
+        rows << here + QLatin1Char('|') + text + QLatin1Char('|') + Describe(item->shortcut());
         CollectMenu(item, here, rows);
     }
 }

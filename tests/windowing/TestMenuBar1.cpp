@@ -38,7 +38,8 @@ void Describe(const MenuItem *menu, int depth, QStringList &lines)
         for (const QKeySequence &key : item->shortcuts())
             keys << key.toString(QKeySequence::PortableText);
         lines << QString(depth * 2, QChar(' ')) +
-                     QStringList{item->Name(), item->text(), keys.join(QStringLiteral(", ")),
+                     QStringList{item->Name(), item->isSeparator() ? QStringLiteral("-") : item->text(),
+                                 keys.join(QStringLiteral(", ")),
                                  QString::fromLatin1(item->metaObject()->className()), RoleName(item->menuRole()),
                                  item->AutoEnable ? QStringLiteral("auto") : QStringLiteral("off"),
                                  item->Index >= 0 ? QString::number(item->Index) : QString()}
@@ -59,6 +60,20 @@ QStringList WrittenMenus()
             lines << line;
     }
     return lines;
+}
+
+// A menu that tells how it would draw an item.
+struct MenuProbe : QMenu {
+    using QMenu::initStyleOption;
+};
+
+// Every item below `menu`, depth first.
+void Collect(const MenuItem *menu, QList<const MenuItem *> &items)
+{
+    for (int i = 0; i < menu->Count(); ++i) {
+        items << menu->Item(i);
+        Collect(menu->Item(i), items);
+    }
 }
 
 // The item's name and keys from one line of the description.
@@ -105,6 +120,26 @@ private slots:
         for (int i = 0; i < qMin(expected.size(), built.size()); ++i)
             QCOMPARE(built.at(i), expected.at(i));
         QCOMPARE(built.size(), expected.size());
+    }
+
+    // A style draws a separator's text beside its line, as a section title.
+    void separators_drawAsALineAlone()
+    {
+        QList<const MenuItem *> items;
+        Collect(&MenuBar1::instance(), items);
+        int separators = 0;
+        for (const MenuItem *item : std::as_const(items)) {
+            if (!item->isSeparator())
+                continue;
+            ++separators;
+            MenuProbe menu;
+            menu.addAction(const_cast<MenuItem *>(item));
+            QStyleOptionMenuItem option;
+            menu.initStyleOption(&option, item);
+            QCOMPARE(option.menuItemType, QStyleOptionMenuItem::Separator);
+            QVERIFY2(option.text.isEmpty(), qPrintable(item->Name() + ": " + option.text));
+        }
+        QVERIFY(separators > 0);
     }
 
     // The enabling pass renames and enables items but gives none a key the menus do not list

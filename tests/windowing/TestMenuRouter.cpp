@@ -288,7 +288,7 @@ private slots:
         QVERIFY(!blue->icon().isNull());
         MenuItem *separator = popup.Item(2);
         QVERIFY(separator->isSeparator());
-        QCOMPARE(separator->text(), QStringLiteral("-"));
+        QCOMPARE(separator->text(), QString());
         QVERIFY(!separator->isEnabled());
     }
 

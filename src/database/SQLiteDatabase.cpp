@@ -355,15 +355,13 @@ RecordSetRef SQLiteDatabase::SQLSelectReadOnly(const QString &sql, const QVarian
     return select(sql, values, Kind::ReadOnly);
 }
 
-void SQLiteDatabase::InsertRecord(const QString &table, const DatabaseRecord &record)
+QString SQLiteDatabase::InsertStatement(const QString &table, const DatabaseRecord &record)
 {
     QStringList names;
     QStringList marks;
-    QVariantList values;
     for (int i = 0; i < record.FieldCount(); ++i) {
         names << QuoteIdentifier(record.FieldName(i));
         marks << QStringLiteral("?");
-        values << record.FieldValue(i);
     }
     QString sql = QStringLiteral("INSERT INTO ") + QuoteIdentifier(table);
     if (names.isEmpty())
@@ -371,7 +369,15 @@ void SQLiteDatabase::InsertRecord(const QString &table, const DatabaseRecord &re
     else
         sql += QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
                marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    execute(sql, values, Kind::Any);
+    return sql;
+}
+
+void SQLiteDatabase::InsertRecord(const QString &table, const DatabaseRecord &record)
+{
+    QVariantList values;
+    for (int i = 0; i < record.FieldCount(); ++i)
+        values << record.FieldValue(i);
+    execute(InsertStatement(table, record), values, Kind::Any);
 }
 
 qint64 SQLiteDatabase::LastRowID() const
@@ -385,8 +391,12 @@ bool SQLiteDatabase::Commit()
     QMutexLocker lock(&Mutex());
     if (endTransaction("COMMIT"))
         return true;
-    // The changes are not in the file: the caller is told, and can report why.
+    // The changes are not in the file: the caller is told, and can report why. SQLite keeps the
+    // transaction open after some failures (a busy file); what is left goes now, so that no later
+    // commit stores it behind the caller's back and no later rollback takes others' work with it.
     recordError();
+    if (mState->db && !sqlite3_get_autocommit(mState->db))
+        sqlite3_exec(mState->db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 

@@ -32,7 +32,8 @@ public:
 // Transactions: a changing statement run while no transaction is open opens one first, and it
 // stays open until Commit or Rollback, so callers group changes and then decide. A successful
 // Commit and every Rollback leave the error state of the statement before them, so a report made
-// after a rollback still shows why it was needed; a failed Commit records its own error.
+// after a rollback still shows why it was needed; a failed Commit records its own error and
+// rolls back, so the changes are either in the file or gone.
 class SQLiteDatabase {
 public:
     // `mutex` is the lock to serialise on; a connection made anew for the same owner shares it.
@@ -66,9 +67,11 @@ public:
     // else fails with SQLite's "not authorized" (code 23) and changes nothing.
     RecordSetRef SQLSelectReadOnly(const QString &sql, const QVariantList &values = {});
     void InsertRecord(const QString &table, const DatabaseRecord &record);
+    // The statement InsertRecord runs for `record`, its values left as placeholders.
+    static QString InsertStatement(const QString &table, const DatabaseRecord &record);
     qint64 LastRowID() const;
     // False when the changes could not be committed; the error state then says why, and the
-    // transaction is still open unless SQLite ended it.
+    // transaction is over: whatever SQLite left of it has been rolled back.
     bool Commit();
     void Rollback();
     bool InTransaction() const;

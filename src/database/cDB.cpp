@@ -8,6 +8,7 @@
 #include "app/StringUtils.h"
 #include "app/SystemLog.h"
 #include "app/kCommonStrings.h"
+#include "database/LibraryErrors.h"
 #include "platform/Basic.h"
 #include "platform/RuntimeException.h"
 
@@ -145,7 +146,9 @@ void cDB::WriteOptionsToDB()
     CommitDB();
     BeginTransaction();
     SQLiteDatabase &db = *LinksDb;
-    db.SQLExecute(QStringLiteral("DELETE FROM options"));
+    mLastAction = LibraryErrors::Action::Save;
+    currentSQL = QStringLiteral("DELETE FROM options");
+    db.SQLExecute(currentSQL);
     if (db.Error()) {
         RollBackDB();
         DisplayError();
@@ -159,6 +162,7 @@ void cDB::WriteOptionsToDB()
             DatabaseRecord record;
             record.Column(QStringLiteral("key"), key);
             record.Column(QStringLiteral("keyvalue"), SiteOptions->ValueAt(i).toString());
+            currentSQL = SQLiteDatabase::InsertStatement(QStringLiteral("options"), record);
             db.InsertRecord(QStringLiteral("options"), record);
             if (db.Error())
                 break;
@@ -271,14 +275,16 @@ void cDB::CloseDB()
     auto lock = Lock();
     if (!LinksDb)
         return;
-    LinksDb->Commit();
+    // A connection already closed has nothing to commit, and nothing to report.
+    if (LinksDb->IsConnected())
+        CommitDB();
     LinksDb->Close();
 }
 
 void cDB::WriteDB()
 {
     auto lock = Lock();
-    connection().Commit();
+    CommitDB();
     SetFileType();
 }
 
@@ -316,15 +322,17 @@ bool cDB::VacuumDB()
     auto lock = Lock();
     SQLiteDatabase &db = connection();
     // VACUUM cannot run inside a transaction: what is pending is committed first.
-    db.Commit();
-    db.ExecuteWithoutTransaction(QStringLiteral("VACUUM"));
+    if (!CommitDB())
+        return false;
+    currentSQL = QStringLiteral("VACUUM");
+    mLastAction = LibraryErrors::Action::Save;
+    db.ExecuteWithoutTransaction(currentSQL);
     if (db.Error()) {
         RollBackDB();
         DisplayError();
         return false;
     }
-    CommitDB();
-    return true;
+    return CommitDB();
 }
 
 void cDB::CreateSupportDB(const QString &name)
@@ -379,6 +387,7 @@ void cDB::SQLExecute(const QString &sql, const QVariantList &values)
     auto lock = Lock();
     SQLiteDatabase &db = connection();
     currentSQL = sql;
+    mLastAction = LibraryErrors::Action::Save;
     db.SQLExecute(sql, values);
     DisplayError();
 }
@@ -398,6 +407,7 @@ RecordSetRef cDB::select(const QString &sql, const QVariantList &values, bool re
     auto lock = Lock();
     SQLiteDatabase &db = connection();
     currentSQL = sql;
+    mLastAction = LibraryErrors::Action::Read;
     RecordSetRef rs = readOnly ? db.SQLSelectReadOnly(sql, values) : db.SQLSelect(sql, values);
     DisplayError();
     return rs;
@@ -406,7 +416,11 @@ RecordSetRef cDB::select(const QString &sql, const QVariantList &values, bool re
 void cDB::InsertRecord(const QString &table, const DatabaseRecord &record)
 {
     auto lock = Lock();
-    connection().InsertRecord(table, record);
+    SQLiteDatabase &db = connection();
+    // A failure report quotes the insert itself, never the statement run before it.
+    currentSQL = SQLiteDatabase::InsertStatement(table, record);
+    mLastAction = LibraryErrors::Action::Save;
+    db.InsertRecord(table, record);
     DisplayError();
 }
 
@@ -419,7 +433,14 @@ qint64 cDB::LastRowID()
 bool cDB::CommitDB()
 {
     auto lock = Lock();
-    return connection().Commit();
+    SQLiteDatabase &db = connection();
+    if (db.Commit())
+        return true;
+    // Nothing of the transaction is in the file and nothing of it is left open: the caller is
+    // told through the code and its result, the user through one message.
+    LastErrorCode = db.ErrorCode();
+    report(LibraryErrors::Action::Save, QString());
+    return false;
 }
 
 void cDB::BeginTransaction()
@@ -434,12 +455,20 @@ void cDB::RollBackDB()
         LinksDb->Rollback();
 }
 
-QString cDB::errorReport(bool quoted) const
+// Tells the connection's failure: what failed in plain words, then SQLite's text and the
+// statement that failed, if any. Logged always; shown unless inHibitMsgBox.
+void cDB::report(LibraryErrors::Action action, const QString &statement)
 {
-    const QString message = LinksDb->ErrorMessage();
-    const QString quote = quoted ? QStringLiteral("'") : QString();
-    return kDBError() + kTwoLineEnds + message + kTwoLineEnds + QStringLiteral("Error: ") +
-           QString::number(LinksDb->ErrorCode()) + QLatin1Char(' ') + message + kTwoLineEnds + quote + currentSQL + quote;
+    const int code = LinksDb->ErrorCode();
+    const QString headline = LibraryErrors::Headline(action, code);
+    if (!inHibitMsgBox) {
+        Presenter::Message message;
+        message.message = headline;
+        message.explanation = LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, true);
+        message.icon = Presenter::Icon::Caution;
+        Presenter::instance().ShowMessage(message);
+    }
+    SystemLog::Write(headline + kTwoLineEnds + LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
 }
 
 void cDB::DisplayError(const QString &)
@@ -449,9 +478,7 @@ void cDB::DisplayError(const QString &)
     LastErrorCode = LinksDb->ErrorCode();
     if (!LinksDb->Error())
         return;
-    if (!inHibitMsgBox)
-        ShowMessageText(errorReport(true));
-    SystemLog::Write(errorReport(false));
+    report(mLastAction, currentSQL);
 }
 
 void cDB::MSGError(const QString &headline, const QString &detail)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DatabaseRecord.h"
+#include "database/LibraryErrors.h"
 #include "database/RecordSet.h"
 #include "database/SQLiteDatabase.h"
 #include "platform/Dictionary.h"
@@ -57,8 +58,9 @@ public:
     void Destructor();
     void SaveDB();
     bool DatabaseExists() const;
-    // False when the changes could not be committed (logged; the database's error state says
-    // why): the caller rolls back and tells the user.
+    // False when the changes could not be committed: the user has been told in plain words,
+    // LastErrorCode holds SQLite's code, and nothing of the transaction is left, in the file or
+    // open. The caller puts back what it changed in memory and keeps the user's input.
     bool CommitDB();
     FolderItem GetNewDBRef() const;
     QVariant GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
@@ -108,9 +110,11 @@ private:
     RecordSetRef select(const QString &sql, const QVariantList &values, bool readOnly);
     void abandonNewFile();
     void ensureConnection() const;
-    QString errorReport(bool quoted) const;
+    void report(LibraryErrors::Action action, const QString &statement);
 
     std::unique_ptr<Dictionary> SiteOptions;
     std::shared_ptr<QRecursiveMutex> mMutex;
     bool mDestroyed = false;
+    // What the last statement run through the wrapper did, for the headline of its failure.
+    LibraryErrors::Action mLastAction = LibraryErrors::Action::Save;
 };

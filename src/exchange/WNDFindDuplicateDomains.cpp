@@ -121,39 +121,27 @@ void WNDFindDuplicateDomains::PushButton1_Action()
     close();
 }
 
-// Deletes the domains in one transaction; false, with everything rolled back and the user told,
-// when any deletion or the commit fails.
+// Deletes the domains in one transaction; false, with everything rolled back and the user told
+// by the library, when any deletion or the commit fails.
 bool WNDFindDuplicateDomains::deleteListed(const QList<qint64> &ids)
 {
     DomainLibrary &library = *DBGlobals::MyDB;
+    auto lock = library.Lock();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     bool deleted = true;
-    QString failure;
-    {
-        // Held only for the work: other threads wait on it, and must not wait on the message below.
-        auto lock = library.Lock();
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        for (const qint64 id : ids) {
-            library.DeleteDomain(id, false);
-            // The failing statement has been reported by the library.
-            if (library.LastErrorCode != 0) {
-                deleted = false;
-                break;
-            }
-        }
-        if (deleted && !library.CommitDB()) {
+    for (const qint64 id : ids) {
+        library.DeleteDomain(id, false);
+        // The failing statement has been reported by the library.
+        if (library.LastErrorCode != 0) {
             deleted = false;
-            failure = library.LinksDb->ErrorMessage();
+            break;
         }
-        if (!deleted)
-            library.RollBackDB();
-        QGuiApplication::restoreOverrideCursor();
     }
-    if (!failure.isEmpty()) {
-        Presenter::Tell(QStringLiteral("Your duplicate domains could not be removed."),
-                        QStringLiteral("The library could not save the change (") + failure
-                            + QStringLiteral("), so every domain is still there. Try again later."),
-                        Presenter::Icon::Stop, this);
-    }
+    if (!deleted)
+        library.RollBackDB();
+    else
+        deleted = library.CommitDB();
+    QGuiApplication::restoreOverrideCursor();
     return deleted;
 }
 

@@ -222,7 +222,7 @@ private slots:
 
     // Statements and the error report ----------------------------------------------------------------
 
-    void displayError_showsSevenPieces_andLogsWithoutQuotes()
+    void displayError_saysWhatFailedFirst_thenSQLiteAndTheStatement_andLogsWithoutQuotes()
     {
         auto db = openWithRows();
         LogCapture log;
@@ -230,11 +230,11 @@ private slots:
         QCOMPARE(db->LastErrorCode, 1);
         QCOMPARE(db->currentSQL, QStringLiteral("UPDATE t SET nope=1"));
         QCOMPARE(mPresenter->messages.size(), 1);
-        const QString detail = QStringLiteral("no such column: nope");
-        QCOMPARE(mPresenter->messages[0].message, kHeadline);
-        QCOMPARE(mPresenter->messages[0].explanation,
-                 detail + "\r\rError: 1 " + detail + "\r\r'UPDATE t SET nope=1'");
-        QCOMPARE(log.lines(), QStringList{kHeadline + "\r\r" + detail + "\r\rError: 1 " + detail + "\r\rUPDATE t SET nope=1"});
+        const QString detail = QStringLiteral("no such column: nope (SQLite error 1)");
+        QCOMPARE(mPresenter->messages[0].message, QStringLiteral("The library could not be saved."));
+        QCOMPARE(mPresenter->messages[0].explanation, detail + "\r\r'UPDATE t SET nope=1'");
+        QCOMPARE(log.lines(),
+                 QStringList{"The library could not be saved.\r\r" + detail + "\r\rUPDATE t SET nope=1"});
 
         log.clear();
         db->SQLExecute(QStringLiteral("UPDATE t SET b='x' WHERE a=1"));
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(log.lines().size(), 1);
     }
 
-    void insertRecord_failure_quotesThePreviousStatement()
+    void insertRecord_failure_quotesTheInsertItself()
     {
         auto db = openWithRows();
         db->SQLSelect(QStringLiteral("SELECT a FROM t"));
@@ -262,7 +262,53 @@ private slots:
         record.Column(QStringLiteral("nope"), 1);
         db->InsertRecord(QStringLiteral("t"), record);
         QCOMPARE(db->LastErrorCode, 1);
-        QVERIFY(mPresenter->messages[0].explanation.endsWith(QStringLiteral("'SELECT a FROM t'")));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, QStringLiteral("The library could not be saved."));
+        QVERIFY2(mPresenter->messages[0].explanation.endsWith(QStringLiteral("'INSERT INTO \"t\" (\"nope\") VALUES (?)'")),
+                 qPrintable(mPresenter->messages[0].explanation));
+    }
+
+    // Each failure heads its message with what failed, in plain words.
+    void failure_headlineInPlainWords_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("sqliteText");
+        QTest::newRow("disk full") << "PRAGMA max_page_count=1" << "INSERT INTO t VALUES (3, zeroblob(100000))"
+                                   << SQLITE_FULL << "The library could not be saved: the disk is full."
+                                   << "database or disk is full";
+        QTest::newRow("read-only") << "PRAGMA query_only=1" << "UPDATE t SET b='x'" << SQLITE_READONLY
+                                   << "The library could not be saved: the file is read-only."
+                                   << "attempt to write a readonly database";
+        QTest::newRow("unknown column") << "" << "UPDATE t SET nope=1" << SQLITE_ERROR
+                                        << "The library could not be saved." << "no such column: nope";
+        QTest::newRow("unknown table") << "" << "SELECT * FROM missing" << SQLITE_ERROR
+                                       << "The library could not be read." << "no such table: missing";
+    }
+    void failure_headlineInPlainWords()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, statement);
+        QFETCH(int, code);
+        QFETCH(QString, headline);
+        QFETCH(QString, sqliteText);
+        auto db = openWithRows();
+        if (!setting.isEmpty())
+            QCOMPARE(sqlite3_exec(db->LinksDb->Handle(), setting.toUtf8().constData(), nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        if (statement.startsWith(QStringLiteral("SELECT")))
+            db->SQLSelect(statement);
+        else
+            db->SQLExecute(statement);
+        QCOMPARE(db->LastErrorCode, code);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, headline);
+        QCOMPARE(mPresenter->messages[0].explanation,
+                 QStringLiteral("%1 (SQLite error %2)\r\r'%3'").arg(sqliteText).arg(code).arg(statement));
+        db->RollBackDB();
+        QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT b FROM t ORDER BY a"), (QStringList{"one", "two"}));
     }
 
     void insertRecord_bindsValues_andGivesRowId()
@@ -338,7 +384,7 @@ private slots:
         QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("1"));
     }
 
-    void commitDB_thatFails_saysSo_andKeepsTheChangesOpen()
+    void commitDB_thatFails_rollsBack_andSaysSoInPlainWords()
     {
         auto db = openWithRows();
         sqlite3_busy_timeout(db->LinksDb->Handle(), 0);
@@ -350,17 +396,48 @@ private slots:
         sqlite3_prepare_v2(reader, "SELECT a FROM t", -1, &reading, nullptr);
         QCOMPARE(sqlite3_step(reading), SQLITE_ROW);
 
+        LogCapture log;
         QVERIFY(!db->CommitDB());
-        QCOMPARE(db->LinksDb->ErrorCode(), SQLITE_BUSY);
-        QVERIFY(db->LinksDb->InTransaction());
-        db->RollBackDB();
+        QCOMPARE(db->LastErrorCode, SQLITE_BUSY);
+        QVERIFY(!db->LinksDb->InTransaction());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be saved: another program is using it."));
+        QCOMPARE(mPresenter->messages[0].explanation, QStringLiteral("database is locked (SQLite error 5)"));
+        QVERIFY(log.contains(QStringLiteral("The library could not be saved: another program is using it.")));
         sqlite3_finalize(reading);
         sqlite3_close(reader);
-        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
 
-        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1"));
+        // The failed change is gone: a later, unrelated commit does not store it.
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'three')"));
         QVERIFY(db->CommitDB());
+        QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT a FROM t ORDER BY a"), (QStringList{"1", "2", "3"}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+    }
+
+    void busyLibrary_waitsForTheOtherProgram_beforeFailing()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1"));
+        // Another program reads for a moment; the commit waits for it instead of failing at once.
+        std::atomic<bool> reading{false};
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            sqlite3 *reader = nullptr;
+            sqlite3_open(path("t.db").toUtf8().constData(), &reader);
+            sqlite3_stmt *statement = nullptr;
+            sqlite3_prepare_v2(reader, "SELECT a FROM t", -1, &statement, nullptr);
+            sqlite3_step(statement);
+            reading = true;
+            QThread::msleep(300);
+            sqlite3_finalize(statement);
+            sqlite3_close(reader);
+        }));
+        other->start();
+        QTRY_VERIFY(reading);
+        QVERIFY(db->CommitDB());
+        QVERIFY(other->wait(10000));
         QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("1"));
+        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     void executeRepeated_runsOneStatementWithNewValues_andGivesWayToAnother()

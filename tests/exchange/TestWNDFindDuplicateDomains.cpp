@@ -131,7 +131,8 @@ private slots:
         QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"6"});
         QCOMPARE(DBGlobals::MyDB->SQLSelect(QStringLiteral("SELECT count(*) FROM domains"))->IdxField(1), QString("6"));
         QCOMPARE(mBed->presenter.messages.size(), 1);
-        QCOMPARE(mBed->presenter.messages.first().message, QString("Your duplicate domains could not be removed."));
+        QCOMPARE(mBed->presenter.messages.first().message,
+                 QString("The library could not be saved: another program is using it."));
         QCOMPARE(mBed->main.listingUpdates, 0);
         QVERIFY(window->isVisible());
     }

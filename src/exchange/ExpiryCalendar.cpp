@@ -5,6 +5,10 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+
+using namespace CalendarLines;
+
 namespace {
 
 const char *const kNameProperty = "X-WR-CALNAME";
@@ -121,88 +125,12 @@ bool sameAlarms(const QList<icalcomponent *> &have, const QList<icalcomponent *>
     return true;
 }
 
-void setOrAdd(icalcomponent *event, icalproperty_kind kind, icalproperty *made)
+// A text value libical reads as it stands: nothing escaped, nothing that may split it, no blank
+// at its end (libical drops it).
+bool plain(QByteArrayView value)
 {
-    if (icalproperty *old = icalcomponent_get_first_property(event, kind)) {
-        icalcomponent_remove_property(event, old);
-        icalproperty_free(old);
-    }
-    icalcomponent_add_property(event, made);
-}
-
-void removeAll(icalcomponent *event, icalproperty_kind kind)
-{
-    while (icalproperty *old = icalcomponent_get_first_property(event, kind)) {
-        icalcomponent_remove_property(event, old);
-        icalproperty_free(old);
-    }
-}
-
-// A component as libical writes it; null when the text holds none.
-QByteArray normalized(QByteArrayView text)
-{
-    icalcomponent *component = icalparser_parse_string(text.toByteArray().constData());
-    if (!component)
-        return {};
-    QByteArray bytes = componentText(component);
-    icalcomponent_free(component);
-    return bytes;
-}
-
-// The content lines of an iCalendar text, one at a time, each with its folded continuations
-// joined, and the range of the text it takes.
-class ContentLines {
-public:
-    explicit ContentLines(QByteArrayView text) : mText(text) {}
-
-    bool next()
-    {
-        if (mPos >= mText.size())
-            return false;
-        start = mPos;
-        const QByteArrayView first = take();
-        if (continues()) {
-            mJoined = first.toByteArray();
-            while (continues())
-                mJoined += take().sliced(1);
-            line = mJoined;
-        } else {
-            line = first;
-        }
-        end = mPos;
-        return true;
-    }
-
-    // Valid until the next call.
-    QByteArrayView line;
-    qsizetype start = 0;
-    qsizetype end = 0;
-
-private:
-    QByteArrayView take()
-    {
-        const qsizetype lineFeed = mText.indexOf('\n', mPos);
-        const qsizetype stop = lineFeed < 0 ? mText.size() : lineFeed;
-        QByteArrayView physical = mText.sliced(mPos, stop - mPos);
-        mPos = lineFeed < 0 ? mText.size() : lineFeed + 1;
-        if (physical.endsWith('\r'))
-            physical.chop(1);
-        return physical;
-    }
-    bool continues() const { return mPos < mText.size() && (mText[mPos] == ' ' || mText[mPos] == '\t'); }
-
-    QByteArrayView mText;
-    qsizetype mPos = 0;
-    QByteArray mJoined;
-};
-
-// The name of a content line, before its parameters and value.
-QByteArrayView nameOf(QByteArrayView line)
-{
-    qsizetype i = 0;
-    while (i < line.size() && line[i] != ':' && line[i] != ';')
-        ++i;
-    return line.first(i);
+    return !value.contains('\\') && !value.contains(',') && !value.contains(';') && !value.contains('\n')
+           && !(value.endsWith(' ') || value.endsWith('\t') || value.endsWith('\r'));
 }
 
 // The value of a content line: what follows the first colon outside a quoted parameter.
@@ -218,26 +146,45 @@ QByteArrayView valueOf(QByteArrayView line)
     return {};
 }
 
-bool same(QByteArrayView text, const char *word)
-{
-    return text.compare(QByteArrayView(word), Qt::CaseInsensitive) == 0;
-}
-
-// A text value libical reads as it stands: nothing escaped, nothing that may split it.
-bool plain(QByteArrayView value)
-{
-    return !value.contains('\\') && !value.contains(',') && !value.contains(';') && !value.contains('\n');
-}
-
 QByteArray dateText(const QDate &date)
 {
     return QByteArray::number(date.year() * 10000 + date.month() * 100 + date.day());
 }
 
+// A property's line as libical writes it; takes the property.
+QByteArray propertyLine(icalproperty *property)
+{
+    char *text = icalproperty_as_ical_string_r(property);
+    QByteArray bytes(text ? text : "");
+    icalmemory_free_buffer(text);
+    icalproperty_free(property);
+    return bytes;
+}
+
+QByteArray xLine(const char *name, const QString &value)
+{
+    icalproperty *property = icalproperty_new_x(utf8(value).constData());
+    icalproperty_set_x_name(property, name);
+    return propertyLine(property);
+}
+
+QString xValue(icalcomponent *calendar, const char *name)
+{
+    for (icalproperty *property = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); property;
+         property = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+        const char *xName = icalproperty_get_x_name(property);
+        if (xName && qstricmp(xName, name) == 0) {
+            const char *value = icalproperty_get_x(property);
+            return value ? QString::fromUtf8(value) : QString();
+        }
+    }
+    return {};
+}
+
 // Whether the event's text is the one this calendar writes for the title, the dates and the alarm
 // type, so that nothing needs to change. False whenever that takes more than a look at the lines;
 // the event is then parsed and compared as libical reads it.
-bool writtenAsWanted(QByteArrayView event, const QByteArray &title, const QDate &expiry, int alarmType)
+bool writtenAsWanted(QByteArrayView event, Ends ends, const QByteArray &title, const QDate &expiry, int alarmType)
 {
     if (!plain(title))
         return false;
@@ -257,33 +204,35 @@ bool writtenAsWanted(QByteArrayView event, const QByteArray &title, const QDate 
     QList<QByteArray> alarms;
     QByteArray alarm;
     int depth = 0;
-    ContentLines lines(event);
+    Reader lines(event, ends);
+    // A property seen twice is left to libical's reading, which makes it one.
+    const auto once = [](bool &seen, QByteArrayView line, const QByteArray &want) {
+        const bool first = !seen && line == want;
+        seen = true;
+        return first;
+    };
     while (lines.next()) {
         const QByteArrayView line = lines.line;
-        const QByteArrayView name = nameOf(line);
-        if (same(name, "BEGIN")) {
+        if (IsBegin(line)) {
             if (++depth > 2 || (depth == 2 && line != "BEGIN:VALARM"))
                 return false;
             alarm.clear();
-        } else if (same(name, "END")) {
+        } else if (IsEnd(line)) {
             if (depth-- == 2)
                 alarms << alarm;
         } else if (depth == 2) {
             alarm += line;
             alarm += '\n';
-        } else if (same(name, "SUMMARY")) {
-            if (!sawSummary && line != summary)
+        } else if (HasName(line, "SUMMARY")) {
+            if (!once(sawSummary, line, summary))
                 return false;
-            sawSummary = true;
-        } else if (same(name, "DTSTART")) {
-            if (!sawStart && line != start)
+        } else if (HasName(line, "DTSTART")) {
+            if (!once(sawStart, line, start))
                 return false;
-            sawStart = true;
-        } else if (same(name, "DTEND")) {
-            if (!sawEnd && line != end)
+        } else if (HasName(line, "DTEND")) {
+            if (!once(sawEnd, line, end))
                 return false;
-            sawEnd = true;
-        } else if (same(name, "DURATION")) {
+        } else if (HasName(line, "DURATION")) {
             return false;
         }
     }
@@ -309,52 +258,113 @@ icalcomponent *newEvent(const QString &uid, const QByteArray &title, const QDate
     return event;
 }
 
-// Rewrites what differs of a found event; false when nothing did. Takes the alarms.
-bool rewrite(icalcomponent *event, const QString &title, const QDate &expiry, const QList<icalcomponent *> &alarms,
-             const QDateTime &now)
+// A property the rewrite sets: its line, written where its first copy stood (or before the
+// event's first component, or its end, when it had none), every other copy left out.
+struct Setting {
+    const char *name;
+    QByteArray line;
+    bool placed = false;
+};
+
+// The event's text with the properties set and, when `alarms` is not empty, its alarms replaced;
+// every other line as it was.
+QByteArray editedEvent(QByteArrayView text, Ends ends, std::vector<Setting> &settings, const QByteArray &alarms)
 {
-    const QByteArray titleText = utf8(title);
-    const QDate end = expiry.addDays(1);
-    bool changed = false;
-    if (propertyText(event, ICAL_SUMMARY_PROPERTY) != title) {
-        setOrAdd(event, ICAL_SUMMARY_PROPERTY, icalproperty_new_summary(titleText.constData()));
-        changed = true;
-    }
-    icalproperty *start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-    if (!start || !isDate(icalproperty_get_dtstart(start), expiry)) {
-        setOrAdd(event, ICAL_DTSTART_PROPERTY, icalproperty_new_dtstart(dateValue(expiry)));
-        changed = true;
-    }
-    icalproperty *finish = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
-    if (icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY) || !finish
-        || !isDate(icalproperty_get_dtend(finish), end)) {
-        removeAll(event, ICAL_DURATION_PROPERTY);
-        setOrAdd(event, ICAL_DTEND_PROPERTY, icalproperty_new_dtend(dateValue(end)));
-        changed = true;
-    }
-    if (!alarms.isEmpty()) {
-        const QList<icalcomponent *> have = alarmsOf(event);
-        if (sameAlarms(have, alarms)) {
-            for (icalcomponent *alarm : alarms)
-                icalcomponent_free(alarm);
-        } else {
-            for (icalcomponent *alarm : have) {
-                icalcomponent_remove_component(event, alarm);
-                icalcomponent_free(alarm);
+    QByteArray edited;
+    edited.reserve(text.size() + alarms.size() + 256);
+    const auto placeRest = [&] {
+        for (Setting &setting : settings) {
+            if (!setting.placed)
+                edited += setting.line;
+            setting.placed = true;
+        }
+    };
+    int depth = 0;
+    bool dropping = false;
+    Reader lines(text, ends);
+    while (lines.next()) {
+        const QByteArrayView line = lines.line;
+        const QByteArrayView range = text.sliced(lines.start, lines.end - lines.start);
+        if (IsBegin(line)) {
+            if (++depth == 2) {
+                placeRest();
+                dropping = !alarms.isEmpty() && Opens(line, "VALARM");
             }
-            for (icalcomponent *alarm : alarms)
-                icalcomponent_add_component(event, alarm);
-            changed = true;
+            if (!dropping)
+                edited += range;
+        } else if (IsEnd(line)) {
+            if (depth == 1) {
+                placeRest();
+                edited += alarms;
+            }
+            if (!dropping)
+                edited += range;
+            if (depth-- == 2)
+                dropping = false;
+        } else if (depth >= 2) {
+            if (!dropping)
+                edited += range;
+        } else {
+            const auto set = std::find_if(settings.begin(), settings.end(),
+                                          [line](const Setting &setting) { return HasName(line, setting.name); });
+            if (set == settings.end()) {
+                edited += range;
+            } else if (!set->placed) {
+                edited += set->line;
+                set->placed = true;
+            }
         }
     }
-    if (!changed)
+    return edited;
+}
+
+// Rewrites what differs of a found event, as libical reads it, into `edited`; false when nothing
+// differs.
+bool rewrite(QByteArrayView text, Ends ends, const QString &title, const QDate &expiry, int alarmType,
+             const QDateTime &now, QByteArray &edited)
+{
+    icalcomponent *event = icalparser_parse_string(ForLibical(text, ends).constData());
+    if (!event)
         return false;
-    const int sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY)
-                             ? icalproperty_get_sequence(icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY))
-                             : 0;
-    setOrAdd(event, ICAL_SEQUENCE_PROPERTY, icalproperty_new_sequence(sequence + 1));
-    setOrAdd(event, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(utcValue(now)));
-    setOrAdd(event, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(utcValue(now)));
+    const QDate end = expiry.addDays(1);
+    const auto only = [event](icalproperty_kind kind) { return icalcomponent_count_properties(event, kind) == 1; };
+    const bool titleDiffers = !only(ICAL_SUMMARY_PROPERTY) || propertyText(event, ICAL_SUMMARY_PROPERTY) != title;
+    icalproperty *start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    const bool startDiffers = !only(ICAL_DTSTART_PROPERTY) || !isDate(icalproperty_get_dtstart(start), expiry);
+    icalproperty *finish = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
+    const bool endDiffers = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY) || !only(ICAL_DTEND_PROPERTY)
+                            || !isDate(icalproperty_get_dtend(finish), end);
+    const QList<icalcomponent *> wanted = makeAlarms(alarmType, title);
+    const bool alarmsDiffer = !wanted.isEmpty() && !sameAlarms(alarmsOf(event), wanted);
+    icalproperty *sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
+    const int nextSequence = (sequence ? icalproperty_get_sequence(sequence) : 0) + 1;
+    icalcomponent_free(event);
+
+    QByteArray alarms;
+    for (icalcomponent *alarm : wanted) {
+        if (alarmsDiffer)
+            alarms += componentText(alarm);
+        icalcomponent_free(alarm);
+    }
+    if (!titleDiffers && !startDiffers && !endDiffers && !alarmsDiffer)
+        return false;
+
+    std::vector<Setting> settings;
+    const auto set = [&settings, ends](const char *name, icalproperty *property) {
+        settings.push_back({name, property ? WithEnds(propertyLine(property), ends) : QByteArray()});
+    };
+    if (titleDiffers)
+        set("SUMMARY", icalproperty_new_summary(utf8(title).constData()));
+    if (startDiffers)
+        set("DTSTART", icalproperty_new_dtstart(dateValue(expiry)));
+    if (endDiffers) {
+        set("DTEND", icalproperty_new_dtend(dateValue(end)));
+        set("DURATION", nullptr);
+    }
+    set("SEQUENCE", icalproperty_new_sequence(nextSequence));
+    set("DTSTAMP", icalproperty_new_dtstamp(utcValue(now)));
+    set("LAST-MODIFIED", icalproperty_new_lastmodified(utcValue(now)));
+    edited = editedEvent(text, ends, settings, WithEnds(alarms, ends));
     return true;
 }
 
@@ -362,20 +372,21 @@ bool rewrite(icalcomponent *event, const QString &title, const QDate &expiry, co
 
 ExpiryCalendar::ExpiryCalendar() = default;
 
-ExpiryCalendar::~ExpiryCalendar()
-{
-    clear();
-}
+ExpiryCalendar::~ExpiryCalendar() = default;
 
 void ExpiryCalendar::clear()
 {
     mChanged = false;
-    if (mCalendar)
-        icalcomponent_free(mCalendar);
-    mCalendar = nullptr;
     mRead.clear();
     mWritten.clear();
+    mEnds = Ends::LineFeed;
     mParts.clear();
+    mReadParts = 0;
+    mEndPart = 0;
+    mPropertiesEnd = 0;
+    mAdded.clear();
+    mName.clear();
+    mIdentifier.clear();
     mEventCount = 0;
     mByUid.clear();
     mByTitle.clear();
@@ -385,109 +396,142 @@ void ExpiryCalendar::clear()
 void ExpiryCalendar::New(const QString &name, const QString &identifier)
 {
     clear();
-    mCalendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
-    icalcomponent_add_property(mCalendar, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(mCalendar, icalproperty_new_prodid(kProductId));
-    icalcomponent_add_property(mCalendar, icalproperty_new_calscale("GREGORIAN"));
+    icalcomponent *calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+    icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar, icalproperty_new_prodid(kProductId));
+    icalcomponent_add_property(calendar, icalproperty_new_calscale("GREGORIAN"));
+    const QByteArray text = componentText(calendar);
+    icalcomponent_free(calendar);
+    readParts(text);
     SetName(name);
     SetIdentifier(identifier);
     mChanged = true;
 }
 
-bool ExpiryCalendar::Read(const QByteArray &text, QString *error)
+bool ExpiryCalendar::Read(const QByteArray &text, Problem *problem)
 {
     clear();
+    if (problem)
+        *problem = Problem::None;
     if (QByteArrayView(text).trimmed().isEmpty()) {
         New(QString(), QString());
         return true;
     }
-    if (!readParts(text)) {
-        if (error)
-            *error = QStringLiteral("The file does not hold one iCalendar calendar.");
-        New(QString(), QString());
-        return false;
-    }
-    return true;
+    const Problem found = readParts(text);
+    if (found == Problem::None)
+        return true;
+    if (problem)
+        *problem = found;
+    New(QString(), QString());
+    return false;
 }
 
-// Parses the calendar's own properties and keeps each of its components as its range of the
-// text; false when the text is not one calendar.
-bool ExpiryCalendar::readParts(const QByteArray &text)
+// Finds the calendar's properties and components in the text, as libical finds them, and reads
+// its own properties.
+ExpiryCalendar::Problem ExpiryCalendar::readParts(const QByteArray &text)
 {
+    clear();
     mRead = text;
-    QByteArray properties = "BEGIN:VCALENDAR\r\n";
-    ContentLines lines(mRead);
+    if (mRead.contains('\0'))
+        return Problem::NotACalendar;
+    mEnds = EndsOf(mRead);
+    // A byte order mark stays where it is; the lines are read after it.
+    Reader lines(mRead, mEnds, mRead.startsWith("\xEF\xBB\xBF") ? 3 : 0);
     bool inCalendar = false;
+    qsizetype beginLine = 0;
     int depth = 0;
-    Part part;
-    QByteArray kind;
+    Part component;
     while (lines.next()) {
-        const QByteArrayView name = nameOf(lines.line);
-        const bool begins = same(name, "BEGIN");
+        const QByteArrayView line = lines.line;
+        const auto add = [this, &lines](qsizetype from, Role role) {
+            mParts.push_back(Part{from, lines.end - from, false, role});
+        };
         if (depth == 0) {
-            // Lines outside any component are passed over, as libical does.
-            if (!begins)
+            // Lines outside any component stay as they are; libical passes over them.
+            if (!IsBegin(line))
                 continue;
-            if (inCalendar || !same(valueOf(lines.line), "VCALENDAR"))
-                return false;
+            if (inCalendar || !Opens(line, "VCALENDAR"))
+                return Problem::NotACalendar;
             inCalendar = true;
             depth = 1;
-        } else if (begins) {
-            if (depth++ == 1) {
-                part = Part();
-                part.from = lines.start;
-                kind = valueOf(lines.line).toByteArray().toUpper();
-            }
-        } else if (same(name, "END")) {
+            beginLine = lines.start;
+            add(0, Role::Other);
+        } else if (IsBegin(line)) {
+            if (depth++ == 1)
+                component = Part{lines.start, 0, false, Opens(line, "VEVENT") ? Role::Event : Role::Component};
+        } else if (IsEnd(line)) {
             if (--depth == 1) {
-                part.size = lines.end - part.from;
-                addPart(kind, std::move(part));
+                add(component.from, component.role);
+                if (component.role == Role::Event)
+                    ++mEventCount;
+            } else if (depth == 0) {
+                mEndPart = qsizetype(mParts.size());
+                mParts.push_back(Part{lines.start, mRead.size() - lines.start, false, Role::Other});
             }
         } else if (depth == 1) {
-            properties += QByteArrayView(mRead).sliced(lines.start, lines.end - lines.start);
-            if (!properties.endsWith('\n'))
-                properties += "\r\n";
+            add(lines.start, Role::Property);
         }
     }
     if (!inCalendar)
-        return false;
-    if (depth > 1) {
-        // A component the text leaves open is closed, as libical reads it.
-        part.size = mRead.size() - part.from;
-        addPart(kind, written(normalized(partText(part))));
+        return Problem::NotACalendar;
+    if (depth > 0)
+        return Problem::Unfinished;
+    mReadParts = qsizetype(mParts.size());
+    mPropertiesEnd = mEndPart;
+    for (qsizetype i = 1; i < mEndPart; ++i) {
+        if (mParts[size_t(i)].role != Role::Property) {
+            mPropertiesEnd = i;
+            break;
+        }
     }
-    properties += "END:VCALENDAR\r\n";
-    mCalendar = icalparser_parse_string(properties.constData());
-    if (!mCalendar || icalcomponent_isa(mCalendar) != ICAL_VCALENDAR_COMPONENT)
-        return false;
+    if (!readOwnProperties(beginLine))
+        return Problem::NotACalendar;
     mByUid.reserve(mEventCount);
     for (int i = 0; i < int(mParts.size()); ++i) {
         QString uid;
-        if (mParts[size_t(i)].event)
+        if (mParts[size_t(i)].role == Role::Event)
             readKeys(i, &uid, nullptr);
         if (!uid.isEmpty() && !mByUid.contains(uid))
             mByUid.insert(uid, i);
     }
-    return true;
+    return Problem::None;
 }
 
-void ExpiryCalendar::addPart(const QByteArray &kind, Part part)
+// Reads the calendar's name and identifier as libical reads its own properties, and adds a
+// VERSION and a PRODID where they are missing.
+bool ExpiryCalendar::readOwnProperties(qsizetype beginLine)
 {
-    if (!partText(part).endsWith('\n'))
-        part = written(partText(part).toByteArray() + "\r\n");
-    part.event = kind == "VEVENT";
-    if (part.event)
-        ++mEventCount;
-    // libical puts each time zone it reads first, so they come before the events that use them.
-    if (kind == "VTIMEZONE")
-        mParts.insert(mParts.begin(), std::move(part));
-    else
-        mParts.push_back(std::move(part));
+    QByteArray own = QByteArrayView(mRead).sliced(beginLine, mParts.front().size - beginLine).toByteArray();
+    for (const Part &part : mParts)
+        if (part.role == Role::Property)
+            own += partText(part);
+    own = ForLibical(own, mEnds) + "END:VCALENDAR\r\n";
+    icalcomponent *calendar = icalparser_parse_string(own.constData());
+    if (!calendar || icalcomponent_isa(calendar) != ICAL_VCALENDAR_COMPONENT) {
+        if (calendar)
+            icalcomponent_free(calendar);
+        return false;
+    }
+    mName = xValue(calendar, kNameProperty);
+    mIdentifier = xValue(calendar, kIdentifierProperty);
+    if (!icalcomponent_get_first_property(calendar, ICAL_VERSION_PROPERTY))
+        mAdded.push_back({"VERSION", WithEnds(propertyLine(icalproperty_new_version("2.0")), mEnds)});
+    if (!icalcomponent_get_first_property(calendar, ICAL_PRODID_PROPERTY))
+        mAdded.push_back({"PRODID", WithEnds(propertyLine(icalproperty_new_prodid(kProductId)), mEnds)});
+    mChanged = mChanged || !mAdded.empty();
+    icalcomponent_free(calendar);
+    return true;
 }
 
 QByteArrayView ExpiryCalendar::partText(const Part &part) const
 {
     return QByteArrayView(part.written ? mWritten : mRead).sliced(part.from, part.size);
+}
+
+QByteArray ExpiryCalendar::firstLine(const Part &part) const
+{
+    Reader lines(partText(part), mEnds);
+    return lines.next() ? lines.line.toByteArray() : QByteArray();
 }
 
 ExpiryCalendar::Part ExpiryCalendar::written(QByteArrayView text)
@@ -502,18 +546,24 @@ ExpiryCalendar::Part ExpiryCalendar::written(QByteArrayView text)
 
 QByteArray ExpiryCalendar::Text() const
 {
-    if (!mCalendar)
+    if (!hasCalendar())
         return {};
-    static const QByteArray kEnd = "END:VCALENDAR\r\n";
-    QByteArray text = componentText(mCalendar);
-    text.chop(kEnd.size());
-    qsizetype size = text.size() + kEnd.size();
+    qsizetype size = 0;
     for (const Part &part : mParts)
-        size += partText(part).size();
+        size += part.size;
+    for (const Added &added : mAdded)
+        size += added.line.size();
+    QByteArray text;
     text.reserve(size);
-    for (const Part &part : mParts)
-        text += partText(part);
-    text += kEnd;
+    for (qsizetype i = 0; i < mReadParts; ++i) {
+        if (i == mPropertiesEnd)
+            for (const Added &added : mAdded)
+                text += added.line;
+        if (i == mEndPart)
+            for (size_t j = size_t(mReadParts); j < mParts.size(); ++j)
+                text += partText(mParts[j]);
+        text += partText(mParts[size_t(i)]);
+    }
     return text;
 }
 
@@ -533,7 +583,7 @@ void ExpiryCalendar::indexTitles()
     mTitlesIndexed = true;
     mByTitle.reserve(mEventCount);
     for (int i = 0; i < int(mParts.size()); ++i) {
-        if (!mParts[size_t(i)].event)
+        if (mParts[size_t(i)].role != Role::Event)
             continue;
         QString title;
         readKeys(i, nullptr, &title);
@@ -552,26 +602,26 @@ void ExpiryCalendar::readKeys(int part, QString *uid, QString *title) const
     int depth = 0;
     bool sawUid = !uid;
     bool sawTitle = !title;
-    ContentLines lines(text);
+    Reader lines(text, mEnds);
     while (plainValues && !(sawUid && sawTitle) && lines.next()) {
-        const QByteArrayView name = nameOf(lines.line);
-        if (same(name, "BEGIN")) {
+        const QByteArrayView line = lines.line;
+        if (IsBegin(line)) {
             ++depth;
-        } else if (same(name, "END")) {
+        } else if (IsEnd(line)) {
             --depth;
-        } else if (depth == 1 && !sawUid && same(name, "UID")) {
+        } else if (depth == 1 && !sawUid && HasName(line, "UID")) {
             sawUid = true;
-            plainValues = plain(valueOf(lines.line));
-            *uid = QString::fromUtf8(valueOf(lines.line));
-        } else if (depth == 1 && !sawTitle && same(name, "SUMMARY")) {
+            plainValues = plain(valueOf(line));
+            *uid = QString::fromUtf8(valueOf(line));
+        } else if (depth == 1 && !sawTitle && HasName(line, "SUMMARY")) {
             sawTitle = true;
-            plainValues = plain(valueOf(lines.line));
-            *title = QString::fromUtf8(valueOf(lines.line));
+            plainValues = plain(valueOf(line));
+            *title = QString::fromUtf8(valueOf(line));
         }
     }
     if (plainValues)
         return;
-    icalcomponent *event = icalparser_parse_string(text.toByteArray().constData());
+    icalcomponent *event = icalparser_parse_string(ForLibical(text, mEnds).constData());
     if (uid)
         *uid = event ? propertyText(event, ICAL_UID_PROPERTY) : QString();
     if (title)
@@ -580,66 +630,54 @@ void ExpiryCalendar::readKeys(int part, QString *uid, QString *title) const
         icalcomponent_free(event);
 }
 
-QString ExpiryCalendar::xProperty(const char *name) const
+// Sets one of the calendar's own properties: every copy of it goes, and the line takes the place
+// of the first; an empty value leaves none.
+void ExpiryCalendar::setProperty(const char *name, QString &held, const QString &value, const QByteArray &line)
 {
-    if (!mCalendar)
-        return {};
-    for (icalproperty *property = icalcomponent_get_first_property(mCalendar, ICAL_X_PROPERTY); property;
-         property = icalcomponent_get_next_property(mCalendar, ICAL_X_PROPERTY)) {
-        const char *xName = icalproperty_get_x_name(property);
-        if (xName && qstricmp(xName, name) == 0) {
-            const char *value = icalproperty_get_x(property);
-            return value ? QString::fromUtf8(value) : QString();
-        }
-    }
-    return {};
-}
-
-void ExpiryCalendar::setXProperty(const char *name, const QString &value)
-{
-    if (!mCalendar)
+    if (!hasCalendar())
         New(QString(), QString());
-    for (icalproperty *property = icalcomponent_get_first_property(mCalendar, ICAL_X_PROPERTY); property;
-         property = icalcomponent_get_next_property(mCalendar, ICAL_X_PROPERTY)) {
-        const char *xName = icalproperty_get_x_name(property);
-        if (!xName || qstricmp(xName, name) != 0)
-            continue;
-        if (value.isEmpty()) {
-            icalcomponent_remove_property(mCalendar, property);
-            icalproperty_free(property);
-            mChanged = true;
-        } else if (xProperty(name) != value) {
-            icalproperty_set_x(property, utf8(value).constData());
-            mChanged = true;
-        }
+    std::vector<size_t> copies;
+    for (size_t i = 0; i < size_t(mReadParts); ++i)
+        if (mParts[i].role == Role::Property && HasName(firstLine(mParts[i]), name))
+            copies.push_back(i);
+    const auto added = std::find_if(mAdded.begin(), mAdded.end(), [name](const Added &a) { return a.name == name; });
+    const size_t count = copies.size() + (added != mAdded.end() ? 1 : 0);
+    if (value.isEmpty() ? count == 0 : (count == 1 && held == value))
         return;
-    }
+    held = value;
+    mChanged = true;
+    if (added != mAdded.end())
+        mAdded.erase(added);
+    for (const size_t copy : copies)
+        mParts[copy] = Part{0, 0, true, Role::Other};
     if (value.isEmpty())
         return;
-    mChanged = true;
-    icalproperty *property = icalproperty_new_x(utf8(value).constData());
-    icalproperty_set_x_name(property, name);
-    icalcomponent_add_property(mCalendar, property);
+    if (copies.empty()) {
+        mAdded.push_back({name, WithEnds(line, mEnds)});
+    } else {
+        mParts[copies.front()] = written(WithEnds(line, mEnds));
+        mParts[copies.front()].role = Role::Property;
+    }
 }
 
 QString ExpiryCalendar::Name() const
 {
-    return xProperty(kNameProperty);
+    return mName;
 }
 
 void ExpiryCalendar::SetName(const QString &name)
 {
-    setXProperty(kNameProperty, name);
+    setProperty(kNameProperty, mName, name, xLine(kNameProperty, name));
 }
 
 QString ExpiryCalendar::Identifier() const
 {
-    return xProperty(kIdentifierProperty);
+    return mIdentifier;
 }
 
 void ExpiryCalendar::SetIdentifier(const QString &identifier)
 {
-    setXProperty(kIdentifierProperty, identifier);
+    setProperty(kIdentifierProperty, mIdentifier, identifier, xLine(kIdentifierProperty, identifier));
 }
 
 int ExpiryCalendar::EventCount() const
@@ -661,7 +699,7 @@ QString ExpiryCalendar::EventUid(const QString &domainName)
 ExpiryCalendar::Change ExpiryCalendar::WriteExpiry(const QString &domainName, const QDate &expiry, int alarmType,
                                                    const QDateTime &now)
 {
-    if (!mCalendar)
+    if (!hasCalendar())
         New(QString(), QString());
     const QString title = Title(domainName);
     const QByteArray titleText = utf8(title);
@@ -674,27 +712,24 @@ ExpiryCalendar::Change ExpiryCalendar::WriteExpiry(const QString &domainName, co
 
     if (found < 0) {
         icalcomponent *event = newEvent(uid, titleText, expiry, makeAlarms(alarmType, title), now);
-        addPart("VEVENT", written(componentText(event)));
+        Part part = written(WithEnds(componentText(event), mEnds));
         icalcomponent_free(event);
+        part.role = Role::Event;
+        mParts.push_back(part);
+        ++mEventCount;
         index(int(mParts.size()) - 1, uid, fold(title));
         mChanged = true;
         return Change::Added;
     }
 
-    Part &part = mParts[size_t(found)];
-    if (writtenAsWanted(partText(part), titleText, expiry, alarmType))
+    if (writtenAsWanted(partText(mParts[size_t(found)]), mEnds, titleText, expiry, alarmType))
         return Change::None;
     indexTitles();
-    icalcomponent *event = icalparser_parse_string(partText(part).toByteArray().constData());
-    if (!event)
+    QByteArray edited;
+    if (!rewrite(partText(mParts[size_t(found)]), mEnds, title, expiry, alarmType, now, edited))
         return Change::None;
-    const bool changed = rewrite(event, title, expiry, makeAlarms(alarmType, title), now);
-    if (changed) {
-        const bool isEvent = part.event;
-        part = written(componentText(event));
-        part.event = isEvent;
-        mChanged = true;
-    }
-    icalcomponent_free(event);
-    return changed ? Change::Updated : Change::None;
+    mParts[size_t(found)] = written(edited);
+    mParts[size_t(found)].role = Role::Event;
+    mChanged = true;
+    return Change::Updated;
 }

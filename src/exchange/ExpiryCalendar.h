@@ -8,18 +8,21 @@
 
 #include <vector>
 
-typedef struct icalcomponent_impl icalcomponent;
+#include "exchange/CalendarLines.h"
 
 // One iCalendar calendar that holds the library's expiry events, read from and written to text
-// with libical. Every other component of the calendar (events of other programs, time zones, ...)
-// is kept as it was. Each domain with an expiry date has one all-day event titled the domain name
+// with libical. Each domain with an expiry date has one all-day event titled the domain name
 // followed by " expiring"; an event is found again by its UID, which follows from the domain name,
 // or else by its title (letter case ignored), so an event made by an earlier run, or by hand,
 // is rewritten rather than made twice. Events are never deleted.
 //
-// The components are held as their text: only the calendar's own properties, and an event while
-// it is made or changed, are parsed, so a large calendar costs little more than its text, and a
-// component the calendar does not change keeps its bytes.
+// The calendar is held as the text it was read from: what it does not change (events of other
+// programs, time zones, its own properties, lines libical cannot read, a byte order mark, the
+// file's line ends) is written back byte for byte. Its components are found as libical finds
+// them (CalendarLines); only the calendar's own properties, and an event while it is made or
+// changed, are parsed, so a large calendar costs little more than its text. A property the
+// calendar sets replaces every copy of it, in the calendar as in an event, so what it reads (the
+// first) is what is there, and a second run finds everything as it wants it.
 class ExpiryCalendar {
 public:
     // "Alarm_Type": 1 a message, 2 a message with a sound; any other value adds no alarm and
@@ -29,6 +32,12 @@ public:
     static constexpr int kAlarmDaysBefore = 3;
 
     enum class Change { None, Added, Updated };
+    // Why a text was not read.
+    enum class Problem {
+        None,
+        NotACalendar, // no calendar, something else, several, or bytes no calendar holds (NUL)
+        Unfinished,   // a calendar whose END:VCALENDAR line is missing, as in a file cut short
+    };
 
     ExpiryCalendar();
     ~ExpiryCalendar();
@@ -38,8 +47,9 @@ public:
     // An empty calendar of that name and identifier.
     void New(const QString &name, const QString &identifier);
     // Reads an iCalendar text holding one calendar; an empty text is an empty calendar. False,
-    // with `error`, when the text is anything else; the calendar is then empty.
-    bool Read(const QByteArray &text, QString *error = nullptr);
+    // with `problem`, when the text is anything else; the calendar is then empty. A calendar
+    // without a PRODID or a VERSION is given them.
+    bool Read(const QByteArray &text, Problem *problem = nullptr);
     QByteArray Text() const;
     // Whether anything was added or changed since the calendar was read or made.
     bool Changed() const { return mChanged; }
@@ -61,32 +71,48 @@ public:
     static QString EventUid(const QString &domainName);
 
 private:
-    // One component of the calendar: a range of the text read, or of the text written since.
+    enum class Role : quint8 { Other, Property, Event, Component };
+    // A range of the text read, or of the text written since.
     struct Part {
         qsizetype from = 0;
         qsizetype size = 0;
         bool written = false;
-        bool event = false;
+        Role role = Role::Other;
+    };
+    // A calendar property the calendar adds where there was none.
+    struct Added {
+        QByteArray name;
+        QByteArray line;
     };
 
     void clear();
-    bool readParts(const QByteArray &text);
-    void addPart(const QByteArray &kind, Part part);
+    bool hasCalendar() const { return !mParts.empty(); }
+    Problem readParts(const QByteArray &text);
+    bool readOwnProperties(qsizetype beginLine);
     Part written(QByteArrayView text);
     QByteArrayView partText(const Part &part) const;
+    QByteArray firstLine(const Part &part) const;
     void index(int part, const QString &uid, const QString &title);
     void indexTitles();
     void readKeys(int part, QString *uid, QString *title) const;
-    QString xProperty(const char *name) const;
-    void setXProperty(const char *name, const QString &value);
+    void setProperty(const char *name, QString &held, const QString &value, const QByteArray &line);
 
-    // The calendar's own properties, without its components.
-    icalcomponent *mCalendar = nullptr;
     QByteArray mRead;
     // The components made or changed, one after another: one block, so that the many small
     // buffers libical takes and gives back while it writes them are not scattered among them.
     QByteArray mWritten;
+    CalendarLines::Ends mEnds = CalendarLines::Ends::LineFeed;
+    // The text in order: what stands before the calendar's components with its BEGIN line, each
+    // property and component of the calendar, and its END line with what follows. Events added
+    // since the text was read are at the back, and are written before the END line.
     std::vector<Part> mParts;
+    qsizetype mReadParts = 0;
+    qsizetype mEndPart = 0;
+    // Added properties are written before this part: the calendar's first component, or its end.
+    qsizetype mPropertiesEnd = 0;
+    std::vector<Added> mAdded;
+    QString mName;
+    QString mIdentifier;
     int mEventCount = 0;
     QHash<QString, int> mByUid;
     // Made when an event is first looked for by its title, or before a read event changes: a run

@@ -63,13 +63,19 @@ bool readCalendar(const QString &path, ExpiryCalendar &calendar, QByteArray &tex
         return false;
     }
     text = file.readAll();
-    if (!calendar.Read(text)) {
+    ExpiryCalendar::Problem problem = ExpiryCalendar::Problem::None;
+    if (calendar.Read(text, &problem))
+        return true;
+    if (problem == ExpiryCalendar::Problem::Unfinished)
+        error = QStringLiteral("The calendar in the file \"") + path
+                + QStringLiteral("\" has no END:VCALENDAR line, as a file cut short has none, so the file was left as "
+                                 "it is. Restore it from a copy, move it away or choose another calendar name in the "
+                                 "Preferences.");
+    else
         error = QStringLiteral("The file \"") + path
                 + QStringLiteral("\" is not an iCalendar calendar, so it was left as it is. Move it away or choose "
                                  "another calendar name in the Preferences.");
-        return false;
-    }
-    return true;
+    return false;
 }
 
 } // namespace

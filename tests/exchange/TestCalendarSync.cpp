@@ -312,17 +312,231 @@ private slots:
     void read_refusesWhatIsNotOneCalendar_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("not iCalendar") << QByteArray("just some notes\n");
-        QTest::newRow("an event alone") << QByteArray("BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n");
+        QTest::addColumn<ExpiryCalendar::Problem>("problem");
+        const auto notOne = ExpiryCalendar::Problem::NotACalendar;
+        QTest::newRow("not iCalendar") << QByteArray("just some notes\n") << notOne;
+        QTest::newRow("an event alone") << QByteArray("BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n") << notOne;
+        QTest::newRow("two calendars") << kForeignCalendar + kForeignCalendar << notOne;
+        QTest::newRow("a calendar libical does not read as one")
+            << QByteArray("BEGIN;X-A=1:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n") << notOne;
+        QTest::newRow("a NUL byte") << QByteArray(kForeignCalendar).replace("Dentist", QByteArray("Den\0tist", 8)) << notOne;
+        QTest::newRow("cut short in an event") << kForeignCalendar.left(kForeignCalendar.indexOf("SUMMARY"))
+                                               << ExpiryCalendar::Problem::Unfinished;
+        QTest::newRow("cut short after the events") << kForeignCalendar.left(kForeignCalendar.indexOf("END:VCALENDAR"))
+                                                    << ExpiryCalendar::Problem::Unfinished;
     }
 
     void read_refusesWhatIsNotOneCalendar()
     {
         QFETCH(QByteArray, text);
+        QFETCH(ExpiryCalendar::Problem, problem);
         ExpiryCalendar calendar;
-        QString error;
-        QVERIFY(!calendar.Read(text, &error));
-        QVERIFY(!error.isEmpty());
+        ExpiryCalendar::Problem found = ExpiryCalendar::Problem::None;
+        QVERIFY(!calendar.Read(text, &found));
+        QCOMPARE(found, problem);
+        QCOMPARE(calendar.EventCount(), 0);
+    }
+
+    // ---- Another program's text ----
+
+    // What the calendar does not change comes back as it was read, whatever libical makes of it:
+    // a new event goes in before the calendar's end, and everything before stays byte for byte.
+    void read_keepsWhatItDoesNotChange_byteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("a line with no name") << QByteArray("just some words\r\n");
+        QTest::newRow("a value libical refuses") << QByteArray("X-PUBLISHED-TTL:soon\r\nDTSTAMP:yesterday\r\n");
+        QTest::newRow("a parameter left open") << QByteArray("X-NOTE;LANGUAGE=\"en:hello\r\n");
+        QTest::newRow("folded, in small letters") << QByteArray("x-wr-caldesc:Renewals of\r\n  my domains\r\n");
+        QTest::newRow("after the events") << QByteArray();
+    }
+    void read_keepsWhatItDoesNotChange_byteForByte()
+    {
+        QFETCH(QByteArray, line);
+        QByteArray text = kForeignCalendar;
+        text.insert(text.indexOf("BEGIN:VTIMEZONE"), line);
+        text += "written after the end\r\n";
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read(text));
+        calendar.SetIdentifier(QStringLiteral("cal-1"));
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow),
+                 ExpiryCalendar::Change::Added);
+        const QByteArray written = calendar.Text();
+        QCOMPARE(Parsed(written).events().size(), 2);
+        QVERIFY(!written.contains("X-LIC-ERROR"));
+        // The identifier goes with the calendar's properties, the event at the end.
+        const QByteArray identifier = "X-WR-RELCALID:cal-1\r\n";
+        QCOMPARE(written.indexOf(identifier), text.indexOf("BEGIN:VTIMEZONE"));
+        const QByteArray rest = QByteArray(written).remove(written.indexOf(identifier), identifier.size());
+        const qsizetype end = text.indexOf("END:VCALENDAR\r\n");
+        QVERIFY2(rest.startsWith(text.left(end)), written.constData());
+        QVERIFY(rest.endsWith(text.mid(end)));
+    }
+
+    // A file that another program saved with a byte order mark, or with a carriage return alone
+    // at each line's end, is read; what is added follows the file's line ends, and a second
+    // reading finds everything again and changes nothing.
+    void read_takesAByteOrderMarkAndOtherLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray bom = kForeignCalendar;
+        QTest::newRow("byte order mark") << bom.prepend("\xEF\xBB\xBF");
+        QTest::newRow("carriage returns alone") << QByteArray(kForeignCalendar).replace("\r\n", "\r");
+        QTest::newRow("line feeds alone") << QByteArray(kForeignCalendar).replace("\r\n", "\n");
+        QTest::newRow("no line end after the end") << kForeignCalendar.chopped(2);
+    }
+    void read_takesAByteOrderMarkAndOtherLineEnds()
+    {
+        QFETCH(QByteArray, text);
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read(text));
+        QCOMPARE(calendar.EventCount(), 1);
+        calendar.SetName(QStringLiteral("Sitemarq"));
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow),
+                 ExpiryCalendar::Change::Added);
+        const QByteArray written = calendar.Text();
+        const QByteArray lineEnd = text.contains('\n') ? "\r\n" : "\r";
+        const QByteArray name = "X-WR-CALNAME:Sitemarq" + lineEnd;
+        QVERIFY(written.contains(name));
+        const QByteArray rest = QByteArray(written).remove(written.indexOf(name), name.size());
+        QVERIFY(rest.startsWith(text.left(text.indexOf("END:VCALENDAR"))));
+        if (!text.contains('\n'))
+            QVERIFY(!written.contains('\n'));
+
+        ExpiryCalendar again;
+        QVERIFY(again.Read(written));
+        QCOMPARE(again.EventCount(), 2);
+        QCOMPARE(again.Name(), QStringLiteral("Sitemarq"));
+        QCOMPARE(again.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow.addDays(1)),
+                 ExpiryCalendar::Change::None);
+        QVERIFY(!again.Changed());
+        QCOMPARE(again.Text(), written);
+    }
+
+    void read_aCalendarWithoutProductId_isGivenOne()
+    {
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read("BEGIN:VCALENDAR\r\nX-WR-CALNAME:Sitemarq\r\nEND:VCALENDAR\r\n"));
+        QVERIFY(calendar.Text().contains("\r\nPRODID:"));
+        QVERIFY(calendar.Text().contains("\r\nVERSION:2.0\r\n"));
+        QVERIFY(calendar.Changed());
+        ExpiryCalendar again;
+        QVERIFY(again.Read(calendar.Text()));
+        QVERIFY(!again.Changed());
+    }
+
+    // A component ends where libical ends it: at a line named BEGIN or END before its colon or
+    // semicolon, whatever follows; a line without either is no boundary. The calendar's events
+    // therefore stay inside it, and each event found is one libical reads.
+    void componentBoundaries_areCountedAsLibicalCountsThem_data()
+    {
+        QTest::addColumn<QByteArray>("foreign");
+        QTest::newRow("BEGIN alone") << QByteArray("BEGIN:VEVENT\r\nUID:f\r\nBEGIN\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\n");
+        QTest::newRow("END alone") << QByteArray("BEGIN:VEVENT\r\nUID:f\r\nEND\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\n");
+        QTest::newRow("END and blanks before the colon")
+            << QByteArray("BEGIN:VEVENT\r\nUID:f\r\nSUMMARY:Dentist\r\nEND :VEVENT\r\n");
+        QTest::newRow("empty BEGIN and END") << QByteArray("BEGIN:VEVENT\r\nUID:f\r\nBEGIN:\r\nX-A:1\r\nEND:\r\n"
+                                                           "SUMMARY:Dentist\r\nEND:VEVENT\r\n");
+        QTest::newRow("END of another name")
+            << QByteArray("BEGIN:VEVENT\r\nUID:f\r\nSUMMARY:Dentist\r\nEND:VTODO\r\n");
+        QTest::newRow("small letters, a parameter")
+            << QByteArray("begin:vevent\r\nUID:f\r\nbegin;x-a=1:valarm\r\naction:display\r\nend;x=2:valarm\r\n"
+                          "summary:Dentist\r\nend:vevent\r\n");
+    }
+    void componentBoundaries_areCountedAsLibicalCountsThem()
+    {
+        QFETCH(QByteArray, foreign);
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Program//EN\r\n" + foreign
+                                + "END:VCALENDAR\r\n";
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read(text));
+        QCOMPARE(calendar.EventCount(), 1);
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow),
+                 ExpiryCalendar::Change::Added);
+        const QByteArray written = calendar.Text();
+        QVERIFY(written.contains(foreign));
+        Parsed parsed(written);
+        QVERIFY(parsed.root());
+        QCOMPARE(icalcomponent_isa(parsed.root()), ICAL_VCALENDAR_COMPONENT);
+        QCOMPARE(parsed.events().size(), 2);
+        QVERIFY(parsed.event(QStringLiteral("http://example.com expiring")));
+        QVERIFY(parsed.event(QStringLiteral("Dentist")));
+    }
+
+    // A property the calendar sets replaces every copy of it, so that the checks, which read the
+    // first, see the only one; the next sync then finds the event as it wants it.
+    void repeatedProperties_areWrittenOnce_andThenLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("a second title") << QByteArray("SUMMARY:http://example.com expiring\r\n")
+                                        << QByteArray("SUMMARY:http://example.com expiring\r\nSUMMARY:renew it\r\n");
+        QTest::newRow("another title first") << QByteArray("SUMMARY:http://example.com expiring\r\n")
+                                             << QByteArray("SUMMARY:renew it\r\nSUMMARY:http://example.com expiring\r\n");
+        QTest::newRow("a second start") << QByteArray("DTSTART;VALUE=DATE:20300813\r\n")
+                                        << QByteArray("DTSTART;VALUE=DATE:20300813\r\nDTSTART;VALUE=DATE:20300101\r\n");
+        QTest::newRow("another start first") << QByteArray("DTSTART;VALUE=DATE:20300813\r\n")
+                                             << QByteArray("DTSTART:20300101\r\nDTSTART;VALUE=DATE:20300813\r\n");
+        QTest::newRow("a second end") << QByteArray("DTEND;VALUE=DATE:20300814\r\n")
+                                      << QByteArray("DTEND;VALUE=DATE:20300814\r\nDTEND;VALUE=DATE:20300901\r\n");
+        QTest::newRow("a second sequence and stamp")
+            << QByteArray("SEQUENCE:0\r\n") << QByteArray("SEQUENCE:0\r\nSEQUENCE:7\r\nDTSTAMP:20200101T000000Z\r\n"
+                                                          "DTSTART:20300101\r\n");
+    }
+    void repeatedProperties_areWrittenOnce_andThenLeftAlone()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        ExpiryCalendar first;
+        first.New(QStringLiteral("Sitemarq"), QStringLiteral("cal-1"));
+        first.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow);
+        QByteArray text = first.Text();
+        QVERIFY(text.contains(from));
+        text.replace(from, to);
+
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read(text));
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow.addDays(1)),
+                 ExpiryCalendar::Change::Updated);
+        QCOMPARE(calendar.EventCount(), 1);
+        const QByteArray written = calendar.Text();
+        Parsed parsed(written);
+        QCOMPARE(parsed.events().size(), 1);
+        icalcomponent *event = parsed.events().first();
+        for (const icalproperty_kind kind : {ICAL_SUMMARY_PROPERTY, ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY,
+                                             ICAL_SEQUENCE_PROPERTY, ICAL_DTSTAMP_PROPERTY})
+            QCOMPARE(icalcomponent_count_properties(event, kind), 1);
+        QCOMPARE(QString::fromUtf8(icalcomponent_get_summary(event)), QStringLiteral("http://example.com expiring"));
+        QCOMPARE(startOf(event), QDate(2030, 8, 13));
+        QCOMPARE(endOf(event), QDate(2030, 8, 14));
+
+        ExpiryCalendar next;
+        QVERIFY(next.Read(written));
+        for (const char *name : {"http://example.com", "http://renew.it"})
+            next.WriteExpiry(QString::fromLatin1(name), QDate(2030, 8, 13), 1, kNow.addDays(2));
+        QCOMPARE(next.EventCount(), 2);
+        ExpiryCalendar third;
+        QVERIFY(third.Read(next.Text()));
+        QCOMPARE(third.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow.addDays(3)),
+                 ExpiryCalendar::Change::None);
+        QVERIFY(!third.Changed());
+    }
+
+    // A changed event keeps its other lines as they were, those libical cannot read among them.
+    void changedEvent_keepsItsOtherLines()
+    {
+        const QByteArray uid = ExpiryCalendar::EventUid(QStringLiteral("http://example.com")).toUtf8();
+        const QByteArray kept = "X-OWN;X-P=\"a:b\":kept as it is\r\nno name at all\r\nATTENDEE:mailto:a@b.example\r\n";
+        ExpiryCalendar calendar;
+        QVERIFY(calendar.Read("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Program//EN\r\nBEGIN:VEVENT\r\nUID:"
+                              + uid + "\r\n" + kept
+                              + "SUMMARY:old\r\nDTSTART;VALUE=DATE:20300101\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        QCOMPARE(calendar.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 0, kNow),
+                 ExpiryCalendar::Change::Updated);
+        const QByteArray written = calendar.Text();
+        QVERIFY2(written.contains("UID:" + uid + "\r\n" + kept), written.constData());
+        QVERIFY(!written.contains("X-LIC-ERROR"));
+        QCOMPARE(startOf(Parsed(written).events().first()), QDate(2030, 8, 13));
     }
 
     // ---- A run ----
@@ -385,13 +599,23 @@ private slots:
         QCOMPARE(Parsed(readFile(calendarFile())).events().size(), 0);
     }
 
+    void run_onAFileThatIsNoCalendar_leavesItAlone_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not a calendar") << QByteArray("my shopping list\n") << "is not an iCalendar calendar";
+        QTest::newRow("cut short") << kForeignCalendar.left(kForeignCalendar.indexOf("SUMMARY")) << "has no END:VCALENDAR";
+    }
     void run_onAFileThatIsNoCalendar_leavesItAlone()
     {
-        writeFile(calendarFile(), "my shopping list\n");
+        QFETCH(QByteArray, text);
+        QFETCH(QString, why);
+        writeFile(calendarFile(), text);
         const CalendarSyncResult result = syncOnce();
         QCOMPARE(result.outcome, CalendarSyncResult::Failed);
         QVERIFY(result.Message.contains(calendarFile()));
-        QCOMPARE(readFile(calendarFile()), QByteArray("my shopping list\n"));
+        QVERIFY2(result.Message.contains(why), qPrintable(result.Message));
+        QCOMPARE(readFile(calendarFile()), text);
     }
 
     void run_renamedCalendar_takesItsEventsToTheNewName()

@@ -68,10 +68,9 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
         case DetailsPageData::Result::Found:
             break;
         }
-        if (!URLFunctions::ValidURL(domain.domainUrl))
-            return;
-
-        if (!domain.neverUpdated && !refetch) {
+        // A stored name that is no web address still has its page of what is known; only the
+        // fetching is left out, so the pane never keeps another domain's page or none.
+        if (!URLFunctions::ValidURL(domain.domainUrl) || (!domain.neverUpdated && !refetch)) {
             ShowDetailsPage(domainId, domain);
             return;
         }

@@ -411,15 +411,26 @@ private slots:
         QCOMPARE(window->tempfield()->toPlainText(), QStringLiteral("before"));
     }
 
-    void detailsPage_nameWithABlank_rendersAndQueuesNothing()
+    // A library may hold names from before the name rule; each still shows its own page.
+    void detailsPage_nameThatIsNoAddress_showsItsPageAndQueuesNothing_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a blank") << "http://o'brien's shop.example" << "s shop.example";
+        QTest::newRow("no dot") << "http://\"quoted\"" << "&quot;quoted&quot;";
+    }
+    void detailsPage_nameThatIsNoAddress_showsItsPageAndQueuesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
         CommandsWindow *window = open();
-        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=NULL, domainName='bad name.example' WHERE domainId=3"));
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=NULL, domainName=? WHERE domainId=3"),
+                                    {name});
         DBGlobals::MyDB->CommitDB();
         window->tempfield()->setPlainText(QStringLiteral("before"));
-        window->GetWebSiteDetails(int(kGamma), false, false, true, true, true);
+        waitForPage([window] { window->GetWebSiteDetails(int(kGamma), false, false, true, true, true); });
         QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
-        QCOMPARE(window->tempfield()->toPlainText(), QStringLiteral("before"));
+        QVERIFY(window->tempfield()->toPlainText().contains(shown));
         QVERIFY(mPresenter->messages.isEmpty());
     }
 

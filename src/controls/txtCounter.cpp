@@ -1,6 +1,12 @@
 #include "controls/txtCounter.h"
 
-txtCounter::txtCounter(QWidget *parent) : QLabel(parent) {}
+#include "app/HelpTags.h"
+
+// The note names domains and quotes answers, which are shown as written, never as markup.
+txtCounter::txtCounter(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
 
 QString txtCounter::TextFor(int count, const QString &caption, int domainsUpdating)
 {
@@ -22,7 +28,7 @@ void txtCounter::UpdateText()
 void txtCounter::SetNote(const QString &note)
 {
     mNote = note;
-    setToolTip(note);
+    setToolTip(HelpTags::PlainTip(note));
     UpdateText();
 }
 

@@ -1,5 +1,6 @@
 #include "update/ZipProgressWin.h"
 
+#include "app/HelpTags.h"
 #include "update/BetterProgressBar.h"
 
 #include <QCloseEvent>
@@ -146,7 +147,7 @@ void ZipProgressWin::updateCtrls()
         setName = false;
         // A long path keeps its beginning and its file name.
         nameTxt->setText(nameTxt->fontMetrics().elidedText(newName, Qt::ElideMiddle, nameTxt->width()));
-        nameTxt->setToolTip(newName);
+        nameTxt->setToolTip(HelpTags::PlainTip(newName));
         nameTxt->repaint();
     }
     lastUpdate = Ticks();

@@ -4,12 +4,20 @@
 
 #include <QWidget>
 
+namespace {
+// A title is outside text (a page's, a domain's): its "&" is shown, never taken as a shortcut mark.
+QString menuText(const QString &title)
+{
+    return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+} // namespace
+
 WindowMenuItem::WindowMenuItem(QWidget *window, MenuItem *windowMenu)
     : mWindow(window)
 {
     setObjectName(QStringLiteral("WindowMenuItem"));
     setCheckable(true);
-    SetText(window ? window->windowTitle() : QString());
+    SetText(window ? menuText(window->windowTitle()) : QString());
     windowMenu->Append(this);
 }
 
@@ -19,7 +27,7 @@ void WindowMenuItem::EnableMenu()
         Close();
         return;
     }
-    SetText(mWindow->windowTitle());
+    SetText(menuText(mWindow->windowTitle()));
     setEnabled(true);
     setChecked(false);
     for (int i = 0; i < WindowList::WindowCount(); ++i) {

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -77,6 +78,21 @@ private slots:
         QCOMPARE(counter.text(), QStringLiteral("-1 sites"));
         counter.SetCount(7);
         QCOMPARE(counter.text(), QStringLiteral("7 sites"));
+    }
+
+    // The status line names domains, which it shows as written, never as markup.
+    void counter_showsTheNoteAsWritten()
+    {
+        txtCounter counter;
+        counter.SetCaptionAndCount(3, QStringLiteral("domains"));
+        const QString note = QStringLiteral("no registration data found for o'brien's-<b>shop</b>.com");
+        counter.SetNote(note);
+        QCOMPARE(counter.text(), QStringLiteral("3 domains - ") + note);
+        // Markup would take the tags out of the line and make it narrower than its characters.
+        QVERIFY(counter.sizeHint().width() >= counter.fontMetrics().horizontalAdvance(counter.text()));
+        QTextDocument tip;
+        tip.setHtml(counter.toolTip());
+        QCOMPARE(Qt::mightBeRichText(counter.toolTip()) ? tip.toPlainText() : counter.toolTip(), note);
     }
 
     void link_opensOnlyWhenReleasedInside_data()

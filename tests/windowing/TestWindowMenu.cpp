@@ -121,6 +121,18 @@ private slots:
         QCOMPARE(MenuAccessors::WindowMenu()->Item(4)->Name(), QStringLiteral("UntitledSeparator3"));
     }
 
+    void windowMenu_showsATitleAsWritten()
+    {
+        TestWindow *window = open(QStringLiteral("Tom & Jerry's <b>shop</b>"));
+        update();
+        const MenuItem *menu = MenuAccessors::WindowMenu();
+        QAction *entry = menu->Item(menu->Count() - 1);
+        QCOMPARE(entry->iconText(), QStringLiteral("Tom & Jerry's <b>shop</b>"));
+        window->setWindowTitle(QStringLiteral("R&D"));
+        update();
+        QCOMPARE(entry->iconText(), QStringLiteral("R&D"));
+    }
+
     void nextWindow_cyclesThroughTheEntries()
     {
         TestWindow *a = open(QStringLiteral("A"));

@@ -11,6 +11,9 @@
 namespace {
 constexpr int kSelectAll = 1000000;
 constexpr int kWheelNotch = 120;
+// The characters the list hands on for the two keys that remove a row.
+constexpr int kBackspace = 8;
+constexpr int kForwardDelete = 127;
 } // namespace
 
 FWListbox::FWListbox(QWidget *parent)
@@ -58,7 +61,11 @@ bool FWListbox::CellTextPaintEvent(CellGraphics &g, int row, int column, int x, 
 
 bool FWListbox::KeyDownEvent(const QString &key)
 {
-    if (SelCount() == 1 && key == Basic::Chr(8))
+    // Delete does what Backspace does, the owner having the first say as for Backspace.
+    const bool deleteKey = key == Basic::Chr(kForwardDelete);
+    if (deleteKey && DeleteKeyEvent())
+        return true;
+    if (SelCount() == 1 && (deleteKey || key == Basic::Chr(kBackspace)))
         RemoveSingleRow(ListIndex());
     return false;
 }

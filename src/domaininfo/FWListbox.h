@@ -5,7 +5,7 @@
 #include <functional>
 
 // The list of the dark panels: dark rows with a lighter rule under each, a blue gradient on the
-// selected row, white text with a black shadow, the delete key removing the one selected row, and
+// selected row, white text with a black shadow, Delete and Backspace removing the one selected row, and
 // a cell editor in the colours of the panel's text fields.
 class FWListbox : public MegaListbox {
     Q_OBJECT

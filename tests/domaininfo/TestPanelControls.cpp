@@ -251,20 +251,27 @@ private slots:
         QCOMPARE(colourAt(selected, 50, 1).blue() > colourAt(selected, 50, 1).red(), true);
     }
 
+    void list_deleteKeyRemovesTheOneSelectedRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+    }
     void list_deleteKeyRemovesTheOneSelectedRow()
     {
+        QFETCH(int, key);
         FWListbox list;
         list.SetColumnCount(1);
         for (const char *text : {"a", "b", "c"})
             list.AddRow(text);
-        QTest::keyClick(&list, Qt::Key_Backspace);
+        QTest::keyClick(&list, Qt::Key(key));
         QCOMPARE(list.ListCount(), 3); // nothing selected: nothing removed
         list.SetListIndex(2);
-        QTest::keyClick(&list, Qt::Key_Backspace);
-        QCOMPARE(list.ListCount(), 2);
+        QTest::keyClick(&list, Qt::Key(key));
+        QCOMPARE(list.GetColumnAsArray(0), QStringList({"a", "b"}));
         QCOMPARE(list.ListIndex(), 1); // the new last row
         list.onDeleteKey = [] { return true; };
-        QTest::keyClick(&list, Qt::Key_Backspace);
+        QTest::keyClick(&list, Qt::Key(key));
         QCOMPARE(list.ListCount(), 2); // the owner took the key
     }
 

@@ -46,7 +46,12 @@ QString TruncString(const QString &text, bool middle, int limit)
 
 QString TruncString(const QString &text, int width, bool middle, const QString &fontName, int pointSize)
 {
-    const QFontMetricsF metrics(SystemFonts::Named(fontName, pointSize));
+    return TruncString(text, width, middle, SystemFonts::Named(fontName, pointSize));
+}
+
+QString TruncString(const QString &text, int width, bool middle, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const int n = Basic::Len(text);

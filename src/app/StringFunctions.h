@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // Small text functions shared by every window. Lengths and positions count characters, not
@@ -19,6 +20,8 @@ QString TruncString(const QString &text, bool middle, int limit);
 // answer when even "..." does not fit. Font name "System" or "SmallSystem" means the platform's
 // font; point size 0 its default size.
 QString TruncString(const QString &text, int width, bool middle, const QString &fontName, int pointSize);
+// The same in that very font (a bold face, say).
+QString TruncString(const QString &text, int width, bool middle, const QFont &font);
 
 // The drawn width of the text in pixels.
 double GetStringWidth(const QString &text, const QString &fontName, int pointSize);

@@ -123,11 +123,8 @@ void WNDDomainInfo::_CreateControls0()
     CBOwner = field(xExpandingCanvas1, "CBOwner", 115, 201, 172);
     FWPBCreationDate = place<FWDateButton>(xExpandingCanvas1, "FWPBCreationDate", 115, 81, 171, 20);
     FWPBExpiresDate = place<FWDateButton>(xExpandingCanvas1, "FWPBExpiresDate", 115, 112, 171, 20);
-    for (FWDateButton *date : {FWPBCreationDate, FWPBExpiresDate}) {
-        date->TextFont = kCaptionFont;
-        date->TextSize = 0;
+    for (FWDateButton *date : {FWPBCreationDate, FWPBExpiresDate})
         date->SetCaption(mLocalization::kNoDate());
-    }
 
     StaticText13 = label(info, "StaticText13", 38, 230, 222, 20, QStringLiteral("FTP Information"), true);
     xExpandingCanvas2 = place<xExpandingCanvas>(info, "xExpandingCanvas2", 3, 249, 292, 94);

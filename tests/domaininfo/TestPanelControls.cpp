@@ -1,4 +1,5 @@
 #include "app/MGlobals.h"
+#include "app/SystemFonts.h"
 #include "app/mLocalization.h"
 #include "domaininfo/FWDateButton.h"
 #include "domaininfo/FWDisclosure.h"
@@ -33,6 +34,13 @@ public:
 protected:
     void Open() override { ++opened; }
     void MouseDown(int x, int y) override { downs << QPoint(x, y); }
+};
+
+// The default locale for the life of the value, then the one before.
+struct DefaultLocale {
+    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(previous); }
+    QLocale previous = QLocale();
 };
 
 int alphaAt(const QImage &picture, int x, int y)
@@ -382,15 +390,36 @@ private slots:
         QCOMPARE(button->Caption(), mLocalization::kNoDate());
     }
 
-    void dateButton_longDateIsShortenedInTheMiddle()
+    void dateButton_captionIsTheLongestDateFormThatFits_data()
     {
-        const QDateTime date(QDate(2030, 9, 30), QTime(0, 0));
-        const QString whole = QLocale().toString(date.date(), QLocale::LongFormat);
-        const QString narrow = FWDateButton::CaptionFor(date, 60);
-        QVERIFY(narrow.contains("..."));
-        QVERIFY(narrow.size() < whole.size());
-        QVERIFY(whole.startsWith(narrow.left(narrow.indexOf("..."))));
-        QCOMPARE(FWDateButton::CaptionFor(date, 1000), whole);
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("date");
+        for (const char *locale : {"C", "en_US", "de_DE", "fr_FR"}) {
+            QTest::addRow("%s, long weekday and month", locale) << QString(locale) << QDate(2029, 9, 26);
+            QTest::addRow("%s, short month", locale) << QString(locale) << QDate(2008, 2, 14);
+        }
+    }
+    void dateButton_captionIsTheLongestDateFormThatFits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDate, date);
+        const DefaultLocale chosen{QLocale(locale)};
+        const QFontMetricsF bold(SystemFonts::Named(FWDateButton::kCaptionFont, 0, true));
+        const QDateTime day = date.startOfDay();
+
+        // The panel's buttons show the whole date: day, month and year, nothing cut out.
+        const QString caption = FWDateButton::CaptionFor(day, 171);
+        QVERIFY2(!caption.contains("..."), qPrintable(caption));
+        QVERIFY2(caption.contains(QString::number(date.year())) && caption.contains(QString::number(date.day())),
+                 qPrintable(caption));
+        QVERIFY(bold.horizontalAdvance(caption) <= 171 - FWDateButton::kCaptionMargin);
+
+        // With room to spare, the long date; with less, a shorter form that still fits.
+        QCOMPARE(FWDateButton::CaptionFor(day, 1000), QLocale().toString(date, QLocale::LongFormat));
+        for (int width : {120, 80, 40}) {
+            const QString shorter = FWDateButton::CaptionFor(day, width);
+            QVERIFY2(bold.horizontalAdvance(shorter) <= width - FWDateButton::kCaptionMargin, qPrintable(shorter));
+        }
     }
 
     void picker_dayClickThenClosingAdoptsTheDay()

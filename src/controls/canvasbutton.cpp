@@ -218,6 +218,15 @@ void canvasbutton::PressToClose()
         ActionEvent = true;
 }
 
+void canvasbutton::EndPressToClose()
+{
+    if (!ActionEvent)
+        return;
+    ActionEvent = false;
+    standby = true;
+    RefreshState(false);
+}
+
 bool canvasbutton::Initialize(const QImage &picture, const QImage &mask, bool pressedOnly)
 {
     if (picture.isNull())

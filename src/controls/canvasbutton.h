@@ -54,6 +54,9 @@ public:
 
     void Press();
     void PressToClose();
+    // Ends the pressed state PressToClose left when the window it was to close stays open, so the
+    // next click, by code or by mouse, acts again.
+    void EndPressToClose();
     bool Initialize(const QImage &picture, const QImage &mask, bool pressedOnly);
     void RefreshState(bool clearFirst);
     bool HasDefaultPicture() const;

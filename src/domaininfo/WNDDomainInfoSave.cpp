@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -160,8 +161,13 @@ bool WNDDomainInfo::WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &
 
 bool WNDDomainInfo::Event_KeyDown(int key)
 {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FWPBOK->isEnabled())
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FWPBOK->isEnabled()) {
+        QPointer<WNDDomainInfo> self(this);
         FWPBOK->PressToClose();
+        // A refused or failed Apply keeps the window open, and the next Return must apply again.
+        if (self && self->isVisible())
+            FWPBOK->EndPressToClose();
+    }
     return false;
 }
 
@@ -172,7 +178,9 @@ void WNDDomainInfo::ApplyFromKeyboard()
 
 void WNDDomainInfo::keyPressEvent(QKeyEvent *event)
 {
-    Event_KeyDown(event->key());
+    // A key passed on by a text field has been its Action already, which applies.
+    if (!qobject_cast<TextFieldUndo *>(focusWidget()))
+        Event_KeyDown(event->key());
     WNDOSXFloatingWindow::keyPressEvent(event);
 }
 

@@ -406,6 +406,57 @@ private slots:
         QCOMPARE(value("SELECT HostingCompany FROM domains WHERE domainId=2"), QString("By Return"));
     }
 
+    void applyKeys_applyAgainAfterARefusedOrFailedApply_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("inAField");
+        QTest::addColumn<bool>("failedWrite");
+        QTest::newRow("Return in a field, after a refused name") << int(Qt::Key_Return) << true << false;
+        QTest::newRow("Enter in a field, after a refused name") << int(Qt::Key_Enter) << true << false;
+        QTest::newRow("Return on the window, after a refused name") << int(Qt::Key_Return) << false << false;
+        QTest::newRow("Enter on the window, after a failed write") << int(Qt::Key_Enter) << false << true;
+    }
+    void applyKeys_applyAgainAfterARefusedOrFailedApply()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, inAField);
+        QFETCH(bool, failedWrite);
+        WNDDomainInfo *window = openOn(2);
+        // In a field, or on the window after a click on its background has taken the focus away.
+        const auto press = [&] {
+            if (inAField) {
+                window->txtHost->setFocus();
+                QTest::keyClick(window->txtHost, Qt::Key(key));
+            } else {
+                QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(150, 10));
+                QVERIFY(!window->focusWidget());
+                QTest::keyClick(window, Qt::Key(key));
+            }
+        };
+        if (failedWrite) {
+            DBGlobals::MyDB->SQLExecute(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON domains BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+            DBGlobals::MyDB->CommitDB();
+        } else {
+            window->txtDomain->clear();
+        }
+        window->txtHost->setText("Second Try");
+        press();
+        QCOMPARE(WNDDomainInfo::Current(), window);
+        QCOMPARE(mPresenter->messages.size(), 1);
+
+        if (failedWrite) {
+            DBGlobals::MyDB->SQLExecute("DROP TRIGGER refuse");
+            DBGlobals::MyDB->CommitDB();
+        } else {
+            window->txtDomain->setText("http://other.org");
+        }
+        press();
+        QVERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(value("SELECT HostingCompany FROM domains WHERE domainId=2"), QString("Second Try"));
+        QCOMPARE(mUpdater.messages.size(), 1);
+    }
+
     void sections_followTheTrianglesAndAreRemembered()
     {
         WNDDomainInfo *window = WNDDomainInfo::instance();

@@ -109,7 +109,9 @@ QByteArray ReferenceBlock(const QList<CFObjectRef> &objects)
 QList<CFTypeRef> ReadReferenceBlock(const QByteArray &block)
 {
     QList<CFTypeRef> refs(block.size() / 4);
-    std::memcpy(refs.data(), block.constData(), size_t(refs.size()) * sizeof(CFTypeRef));
+    // An empty list has no storage to copy into.
+    if (!refs.isEmpty())
+        std::memcpy(refs.data(), block.constData(), size_t(refs.size()) * sizeof(CFTypeRef));
     return refs;
 }
 

@@ -262,14 +262,17 @@ QString ShownText(const QString &text, bool domainNameOnly)
 {
     if (!domainNameOnly)
         return text;
-    QString shown = text;
-    const qsizetype scheme = shown.indexOf(QLatin1String("http://"), 0, Qt::CaseInsensitive);
-    if (scheme >= 0)
-        shown.remove(scheme, 7);
-    const qsizetype www = shown.indexOf(QLatin1String("www."), 0, Qt::CaseInsensitive);
-    if (www >= 0)
-        shown.remove(www, 4);
-    return shown;
+    // Only in front: "awww.com" stays itself, and a note quoting an address keeps it.
+    QStringView shown(text);
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")}) {
+        if (shown.startsWith(scheme, Qt::CaseInsensitive)) {
+            shown = shown.mid(scheme.size());
+            break;
+        }
+    }
+    if (shown.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        shown = shown.mid(4);
+    return shown.toString();
 }
 
 bool RightAligned(int typeCode, const QString &text, const QString &heading)

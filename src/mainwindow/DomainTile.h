@@ -81,8 +81,9 @@ QImage Compose(cDisplayObject &object, const Viewer &viewer, const Look &look, c
 // The label the domain is drawn with: 1 to the last colour, or 0 (no label) for anything else.
 int LabelOf(const cDisplayObject &object, int labelCount);
 
-// A name as shown: without its first "http://" and then its first "www." (letter case ignored)
-// when `domainNameOnly`, else as it is.
+// A name as shown: without the "http://" or "https://" in front of it and then the "www." in front
+// (letter case ignored) when `domainNameOnly`, else as it is. The search matches the same text
+// (SearchFilter::ShownNameExpression).
 QString ShownText(const QString &text, bool domainNameOnly);
 
 // A list cell's text ends at its column's right edge: dates, numbers (also once grouped in

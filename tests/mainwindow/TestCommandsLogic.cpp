@@ -9,6 +9,7 @@
 #include "mainwindow/DetailsTemplate.h"
 #include "mainwindow/DomainMessages.h"
 #include "mainwindow/DomainReport.h"
+#include "mainwindow/DomainTile.h"
 #include "mainwindow/SearchFilter.h"
 #include "mainwindow/ThemeFolders.h"
 
@@ -714,18 +715,21 @@ private slots:
         const QString plain = QStringLiteral(
             "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups ON "
             "groupRelations.groupId=groups.groupID  WHERE groups.groupID =7");
+        // {column} stands for the name in that column as the lists show it.
         QTest::newRow("library, no text") << "-" << qint64(0) << "" << "SELECT *  FROM domains";
-        QTest::newRow("library") << "-" << qint64(0) << "shop" << "SELECT *  FROM domains WHERE domainName LIKE ?";
+        QTest::newRow("library") << "-" << qint64(0) << "shop"
+                                 << "SELECT *  FROM domains WHERE {domainName} LIKE ? ESCAPE '\\'";
         QTest::newRow("plain group, no text") << "" << qint64(7) << "" << plain;
-        QTest::newRow("plain group") << "" << qint64(7) << "a'b" << plain + " AND domains.domainName LIKE ?";
+        QTest::newRow("plain group") << "" << qint64(7) << "a'b"
+                                     << plain + " AND {domains.domainName} LIKE ? ESCAPE '\\'";
         QTest::newRow("smart group, no text") << "SELECT * FROM Domains WHERE a=1 OR b=2" << qint64(3) << ""
                                               << "SELECT * FROM Domains WHERE a=1 OR b=2";
         QTest::newRow("smart group") << "SELECT * FROM Domains WHERE a=1 OR b=2" << qint64(3) << "x"
                                      << "SELECT * FROM (SELECT * FROM Domains WHERE a=1 OR b=2\n) AS domains WHERE "
-                                        "domains.domainName LIKE ?";
+                                        "{domains.domainName} LIKE ? ESCAPE '\\'";
         QTest::newRow("smart group ending in a semicolon") << "SELECT * FROM Domains WHERE a=1 ; ;" << qint64(3) << "x"
                                                            << "SELECT * FROM (SELECT * FROM Domains WHERE a=1\n) AS "
-                                                              "domains WHERE domains.domainName LIKE ?";
+                                                              "domains WHERE {domains.domainName} LIKE ? ESCAPE '\\'";
     }
     void searchFilter_statementForEachKindOfEntry()
     {
@@ -739,9 +743,77 @@ private slots:
             group->ID = groupId;
         }
         const SearchFilter::Narrowed narrowed = SearchFilter::Statement(group, text);
+        for (const QString column : {QStringLiteral("domains.domainName"), QStringLiteral("domainName")})
+            expected.replace("{" + column + "}", SearchFilter::ShownNameExpression(column, true));
         QCOMPARE(narrowed.statement, expected);
         // Typed text is never part of the statement: it is bound as the pattern.
         QCOMPARE(narrowed.values, text.isEmpty() ? QVariantList() : QVariantList({"%" + text + "%"}));
+    }
+
+    // What the user typed, literally, in the name as the list shows it (without "http://",
+    // "https://" and "www." in front, unless the lists show names whole).
+    void searchFilter_matchesWhatWasTypedInTheShownName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("nameOnly");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("the scheme is not shown") << "http" << true << QStringList{"http://www.http-guide.example"};
+        QTest::newRow("nor https") << "https" << true << QStringList();
+        QTest::newRow("nor the www in front") << "www" << true << QStringList{"http://wwwide.example"};
+        QTest::newRow("percent") << "%" << true << QStringList{"http://100%off.example"};
+        QTest::newRow("percent inside") << "0%o" << true << QStringList{"http://100%off.example"};
+        QTest::newRow("underscore") << "_" << true << QStringList{"http://my_shop.example"};
+        QTest::newRow("underscore between") << "y_s" << true << QStringList{"http://my_shop.example"};
+        QTest::newRow("backslash") << "\\" << true << QStringList{"http://back\\slash.example"};
+        QTest::newRow("letter case ignored") << "ALPHA" << true << QStringList{"http://alpha.example"};
+        QTest::newRow("shown after www") << "beta" << true << QStringList{"https://www.beta.example"};
+        QTest::newRow("names shown whole: scheme") << "http" << false
+                                                   << QStringList{"http://100%off.example", "http://alpha.example",
+                                                                  "http://back\\slash.example", "http://my_shop.example",
+                                                                  "http://www.http-guide.example", "http://wwwide.example",
+                                                                  "https://www.beta.example"};
+        QTest::newRow("names shown whole: www") << "www." << false
+                                                << QStringList{"http://www.http-guide.example", "https://www.beta.example"};
+    }
+    void searchFilter_matchesWhatWasTypedInTheShownName()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, nameOnly);
+        QFETCH(QStringList, names);
+        for (const char *name : {"http://alpha.example", "https://www.beta.example", "http://my_shop.example",
+                                 "http://100%off.example", "http://back\\slash.example", "http://wwwide.example",
+                                 "http://www.http-guide.example"})
+            addDomain(QString::fromUtf8(name));
+        library().SQLExecute(QStringLiteral("INSERT INTO groups (groupName, groupSql) VALUES ('Mine', '')"));
+        auto plain = std::make_shared<DomainGroup>(QStringLiteral("Mine"), false, QString());
+        plain->ID = library().LastRowID();
+        library().SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) SELECT ?, domainId FROM domains"),
+                             {plain->ID});
+        library().CommitDB();
+        auto smart = std::make_shared<DomainGroup>(QStringLiteral("All"), true,
+                                                   QStringLiteral("SELECT * FROM Domains WHERE domainId > 0"));
+
+        QCOMPARE(namesOf(SearchFilter::Statement(nullptr, text, nameOnly)), names);
+        QCOMPARE(namesOf(SearchFilter::Statement(plain, text, nameOnly)), names);
+        QCOMPARE(namesOf(SearchFilter::Statement(smart, text, nameOnly)), names);
+    }
+
+    // The statement's form of a shown name is the drawing's, name for name.
+    void searchFilter_shownNameIsTheViewersOwn()
+    {
+        const QStringList names = {"http://www.example.com", "HTTPS://WWW.Secure.example", "http://awww.example",
+                                   "www.bare.example",       "bare.example",              "see http://www.x.example",
+                                   "https://",               "http://www.",               QString::fromUtf8("http://ünï.example"),
+                                   "http://www.www.example", "Https://wWw.Mixed.example", "httpx://www.example"};
+        for (const QString &name : names)
+            addDomain(name);
+        const RecordSetRef rows = library().SQLSelectReadOnly(
+            QStringLiteral("SELECT domainName, %1 FROM domains").arg(SearchFilter::ShownNameExpression("domainName", true)));
+        QVERIFY(rows);
+        int count = 0;
+        for (; !rows->AtEnd(); rows->MoveNext(), ++count)
+            QCOMPARE(rows->IdxField(2), DomainTile::ShownText(rows->IdxField(1), true));
+        QCOMPARE(count, names.size());
     }
 
     void searchFilter_narrowsEachKindOfEntryInTheLibrary()

@@ -212,6 +212,10 @@ private slots:
         QTest::newRow("both prefixes") << "http://www.example.com" << true << "example.com";
         QTest::newRow("letter case ignored") << "HTTP://WWW.Example.com" << true << "Example.com";
         QTest::newRow("only the first of each") << "http://www.www.example.com/http://" << true << "www.example.com/http://";
+        QTest::newRow("https") << "https://www.example.com" << true << "example.com";
+        QTest::newRow("only in front") << "http://awww.example" << true << "awww.example";
+        QTest::newRow("an address inside a note") << "see http://www.example.com" << true
+                                                  << "see http://www.example.com";
         QTest::newRow("off") << "http://www.example.com" << false << "http://www.example.com";
     }
     void tile_namesLoseTheirPrefixesOnlyWhenAsked()

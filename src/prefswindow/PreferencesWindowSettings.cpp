@@ -32,7 +32,8 @@ void PreferencesWindowSettings::Write(Preferences &preferences, const Transporta
     preferences.SetValue(kErrorEmail, ErrorEmail);
     preferences.SetValue(kStoreInKeyChain, StoreInKeyChain);
     preferences.SetValue(kAPITechnorati, APITechnorati);
-    preferences.SetObjectValue(kColumns, columns);
+    if (columns)
+        preferences.SetObjectValue(kColumns, columns);
     preferences.SetValue(kDomainNameOnly, DomainNameOnly);
 }
 

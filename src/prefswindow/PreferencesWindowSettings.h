@@ -7,7 +7,8 @@
 class Preferences;
 
 // The settings the Preferences window shows or carries, read when it opens and written back,
-// every one with its own type, when it closes; "Columns" comes from the column list.
+// every one with its own type, when it closes; "Columns" comes from the column list, and only
+// when the user changed it there.
 struct PreferencesWindowSettings {
     bool SyncICal = false;
     QString CalendarName;
@@ -23,7 +24,7 @@ struct PreferencesWindowSettings {
     // Each setting through its typed getter with its default: absent, or stored with another
     // type, gives the default.
     static PreferencesWindowSettings Read(Preferences &preferences);
-    // Stores every setting and "Columns" (memory only; the caller saves).
+    // Stores every setting, and "Columns" unless `columns` is nothing (memory only; the caller saves).
     void Write(Preferences &preferences, const TransportableItemRef &columns) const;
 
     // The alarm choices: "No Alarm", "Message", "Message With Sound".

@@ -128,8 +128,6 @@ void WNDPreferences::CreateControls()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     ConnectControls();
-    // Both lists are filled once, now: the column list does not follow custom fields made while
-    // the window is open.
     LSTColumns_Open();
     LSTCustomFields_Open();
 }
@@ -193,6 +191,7 @@ void WNDPreferences::ConnectControls()
 
     mLSTColumns->onMouseDown = [this](int x, int y) { return LSTColumns_MouseDown(x, y); };
     mLSTColumns->onDragReorderRows = [this](int newPosition) { return LSTColumns_DragReorderRows(newPosition); };
+    connect(mLSTColumns, &MegaListbox::CellAction, this, &WNDPreferences::LSTColumns_CellAction);
 
     connect(mLSTCustomFields, &MegaListbox::DoubleClick, this, &WNDPreferences::LSTCustomFields_DoubleClick);
     connect(mLSTCustomFields, &MegaListbox::CellAction, this, &WNDPreferences::LSTCustomFields_CellAction);

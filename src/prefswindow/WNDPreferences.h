@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefswindow/ColumnChooser.h"
 #include "prefswindow/PreferencesWindowSettings.h"
 #include "windowing/WindowMenuWindow.h"
 
@@ -18,9 +19,10 @@ class TBPrefs;
 // The one Preferences window: three pages chosen with its toolbar. General holds the column list
 // (which columns the main window shows, in which order) and three check boxes; iCal the calendar
 // name and the alarm of the expiry events; Custom Fields the list of custom fields, which are
-// created, renamed and removed in the library at once. Everything else waits for the close: it
-// stores every setting, saves the preferences file, and has the main window rebuild its column
-// headings and load its listing again.
+// created, renamed and removed in the library at once. The column list follows the columns
+// chosen elsewhere while the window is open. Everything else waits for the close: it stores
+// every setting (the columns only when the user changed them here), saves the preferences file,
+// and has the main window rebuild its column headings and load its listing again.
 //
 // The window's methods live in files by concern: construction, layout and the toolbar here
 // (WNDPreferences.cpp), opening and closing (WNDPreferencesOpenClose.cpp), and the two lists
@@ -58,6 +60,8 @@ public:
 
     // ---- Handlers of the column list and the custom-field editor (WNDPreferencesLists.cpp) ----
     void LSTColumns_Open();
+    // A click on a row's box.
+    void LSTColumns_CellAction(int row, int column);
     // True refuses the drop.
     bool LSTColumns_DragReorderRows(int newPosition);
     // Never takes the press over.
@@ -78,6 +82,8 @@ protected:
     void Open() override;
     // Stores the settings, saves them and refreshes the main window.
     void Close() override;
+    // The column list catches up with columns chosen elsewhere whenever the window comes to the front.
+    void changeEvent(QEvent *event) override;
 
 private:
     WNDPreferences();
@@ -88,12 +94,18 @@ private:
     bool _FileClose_Action();
     void ConnectControls();
     void CenterOnParentScreen();
-    // The "Columns" setting from the column list's ticked rows.
+    // The headings of the columns the main window shows now, in its order.
+    QStringList ShownHeadings() const;
+    ColumnChooser::Rows ColumnRows() const;
+    // Rows for columns that came or went, ticks for the shown ones (but those the user clicked).
+    void SyncColumnList();
+    // The "Columns" setting with the user's changes of the column list; nothing when they made none.
     TransportableItemRef ColumnsFromList() const;
 
     // The settings as loaded; those the window does not show go back unchanged.
     PreferencesWindowSettings mSettings;
     bool mLoaded = false;
+    ColumnChooser::Edits mColumnEdits;
 
     TBPrefs *mTBPrefs1 = nullptr;
     QStackedWidget *mPagePanel1 = nullptr;

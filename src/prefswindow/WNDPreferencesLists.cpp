@@ -9,6 +9,8 @@
 #include "prefswindow/ColumnChooser.h"
 #include "prefswindow/CustomFieldNames.h"
 #include "prefswindow/PreferencesStrings.h"
+#include "prefs/PreferenceKeys.h"
+#include "prefs/Preferences.h"
 
 namespace {
 
@@ -28,16 +30,49 @@ WNDDomainInfo *ShownDomainInfo()
 void WNDPreferences::LSTColumns_Open()
 {
     mLSTColumns->SetColumnType(0, MegaListbox::TypeCheckBox);
-    for (const QString &heading : MGlobals::ColumnHeaders)
-        mLSTColumns->AddRow(heading);
-    MainWindowAccess *main = MainWindowAccess::instance();
-    const QString shown = main ? main->GetColumnHeaders() : QString();
     // The rows keep the table's order; only the ticks say what is shown.
-    for (const QString &heading : ColumnChooser::HeadingsToTick(shown)) {
-        const int row = mLSTColumns->IndexOf(heading, 0, 0);
-        if (row >= 0)
-            mLSTColumns->SetCellCheck(row, 0, true);
+    SyncColumnList();
+}
+
+QStringList WNDPreferences::ShownHeadings() const
+{
+    MainWindowAccess *main = MainWindowAccess::instance();
+    return ColumnChooser::HeadingsToTick(main ? main->GetColumnHeaders() : QString());
+}
+
+ColumnChooser::Rows WNDPreferences::ColumnRows() const
+{
+    ColumnChooser::Rows rows;
+    for (int row = 0; row < mLSTColumns->ListCount(); ++row) {
+        rows.texts << mLSTColumns->Cell(row, 0);
+        rows.ticked << mLSTColumns->CellCheck(row, 0);
     }
+    return rows;
+}
+
+void WNDPreferences::SyncColumnList()
+{
+    const ColumnChooser::Rows synced =
+        ColumnChooser::Synced(ColumnRows(), MGlobals::ColumnHeaders, ShownHeadings(), mColumnEdits);
+    // Rows of columns that went leave from the bottom up; the others keep their places.
+    for (int row = mLSTColumns->ListCount() - 1; row >= 0; --row)
+        if (!synced.texts.contains(mLSTColumns->Cell(row, 0), Qt::CaseInsensitive))
+            mLSTColumns->RemoveRow(row);
+    const int kept = mLSTColumns->ListCount();
+    for (int row = kept; row < synced.texts.size(); ++row)
+        mLSTColumns->AddRow(synced.texts.at(row));
+    for (int row = 0; row < synced.texts.size(); ++row)
+        if (mLSTColumns->CellCheck(row, 0) != synced.ticked.at(row))
+            mLSTColumns->SetCellCheck(row, 0, synced.ticked.at(row));
+    // A column that came is shown where it was added.
+    if (kept > 0 && kept < synced.texts.size())
+        mLSTColumns->scrollToBottom();
+}
+
+void WNDPreferences::LSTColumns_CellAction(int row, int column)
+{
+    if (row >= 0 && row < mLSTColumns->ListCount() && column == 0)
+        mColumnEdits.Toggled(mLSTColumns->Cell(row, 0));
 }
 
 bool WNDPreferences::LSTColumns_MouseDown(int, int y)
@@ -48,7 +83,10 @@ bool WNDPreferences::LSTColumns_MouseDown(int, int y)
 
 bool WNDPreferences::LSTColumns_DragReorderRows(int)
 {
-    return ColumnChooser::RefusesDrop(mLSTColumns->ListIndex());
+    if (ColumnChooser::RefusesDrop(mLSTColumns->ListIndex()))
+        return true;
+    mColumnEdits.reordered = true;
+    return false;
 }
 
 // ---- The custom-field editor -----------------------------------------------------------------------
@@ -107,6 +145,15 @@ void WNDPreferences::LSTCustomFields_CellAction(int row, int column)
         return;
     }
     mLSTCustomFields->SetCellTag(row, 0, text);
+    // The field keeps its place in the column list and, when shown, in the viewer.
+    const int columnRow = mLSTColumns->IndexOf(stored, 0, 0);
+    if (columnRow >= 0)
+        mLSTColumns->SetCell(columnRow, 0, text);
+    mColumnEdits.Renamed(stored, text);
+    Preferences &preferences = Preferences::instance();
+    if (const TransportableItemRef columns =
+            ColumnChooser::WithHeadingRenamed(preferences.ObjectValue(PreferenceKeys::kColumns), stored, text))
+        preferences.SetObjectValue(PreferenceKeys::kColumns, columns);
 }
 
 void WNDPreferences::ARCustomField_Add()
@@ -121,6 +168,7 @@ void WNDPreferences::ARCustomField_Add()
         return;
     mLSTCustomFields->AddRow(heading);
     mLSTCustomFields->SetCellTag(mLSTCustomFields->LastIndex(), 0, heading);
+    SyncColumnList();
     if (WNDDomainInfo *info = ShownDomainInfo())
         info->AddCustomField(heading, column);
 }
@@ -141,4 +189,5 @@ void WNDPreferences::ARCustomField_Remove()
         info->RemoveCustomField(column);
     // The row that takes the removed row's place is selected, so the remove button follows it.
     mLSTCustomFields->RemoveSingleRow(row);
+    SyncColumnList();
 }

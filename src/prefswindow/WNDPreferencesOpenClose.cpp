@@ -7,6 +7,7 @@
 #include "prefswindow/ColumnChooser.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -18,6 +19,7 @@ void WNDPreferences::Open()
         mpopAlarm->setCurrentIndex(PreferencesWindowSettings::AlarmIndex(mSettings.AlarmType));
         mchkDomainNameOnly->setChecked(mSettings.DomainNameOnly);
         mchkUpdateOnOpen->setChecked(mSettings.CheckVersion);
+        SyncColumnList();
         mLoaded = true;
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("WNDPreferences.Open"));
@@ -49,13 +51,16 @@ void WNDPreferences::Close()
     main->SetLibraryListIndex(row);
 }
 
+void WNDPreferences::changeEvent(QEvent *event)
+{
+    WindowMenuWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && mLoaded)
+        SyncColumnList();
+}
+
 TransportableItemRef WNDPreferences::ColumnsFromList() const
 {
-    QStringList texts;
-    QList<bool> ticked;
-    for (int row = 0; row < mLSTColumns->ListCount(); ++row) {
-        texts << mLSTColumns->Cell(row, 0);
-        ticked << mLSTColumns->CellCheck(row, 0);
-    }
-    return ColumnChooser::StoredColumns(texts, ticked);
+    if (mColumnEdits.IsEmpty())
+        return nullptr;
+    return ColumnChooser::StoredColumns(ColumnChooser::ColumnsAfterEdits(ShownHeadings(), ColumnRows(), mColumnEdits));
 }

@@ -14,6 +14,9 @@
 #include "domaininfo/FWListbox.h"
 #include "lists/MegaListbox.h"
 #include "prefs/Preferences.h"
+#include "prefs/TransportableArray.h"
+#include "prefs/TransportableString.h"
+#include "prefswindow/ColumnChooser.h"
 #include "prefswindow/AddRemoveButtons.h"
 #include "prefswindow/CustomFieldNames.h"
 #include "prefswindow/TBPrefs.h"
@@ -84,6 +87,32 @@ QStringList tickedTexts(const MegaListbox &list)
 QPoint rowCentre(const MegaListbox &list, int row, int x = 60)
 {
     return QPoint(x, list.rowViewportPosition(row) + list.GetRowHeight() / 2);
+}
+
+// Clicks the box of the row with this text, scrolling it into view first.
+void clickBox(MegaListbox &list, const QString &text)
+{
+    const int row = list.IndexOf(text, 0, 0);
+    QVERIFY2(row >= 0, qPrintable(text));
+    list.scrollTo(list.model()->index(row, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, row, 8));
+}
+
+// The "Columns" setting as the main window's View > Columns leaves it.
+void storeColumns(const QStringList &headings)
+{
+    auto columns = std::make_shared<TransportableArray>();
+    for (const QString &heading : headings)
+        columns->Append(std::make_shared<TransportableString>(heading));
+    Preferences::instance().SetObjectValue(QStringLiteral("Columns"), columns);
+}
+
+QString storedForm(const QStringList &headings)
+{
+    QStringList items;
+    for (const QString &heading : headings)
+        items << QStringLiteral("string:") + heading;
+    return QStringLiteral("array:") + items.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -293,18 +322,16 @@ private slots:
         QTEST(window->chkUpdateOnOpen()->isChecked(), "updateOnOpen");
     }
 
-    void close_withoutChangesWritesEveryKeyWithItsTypeAndRefreshesTheMainWindow()
+    void close_withoutChangesWritesEveryKeyButTheColumnsAndRefreshesTheMainWindow()
     {
         WNDPreferences *window = openWindow();
         closeWindow(window);
-        QStringList columns;
-        for (const QString &heading : kDefaultHeadings)
-            columns << QStringLiteral("string:") + heading;
+        // The columns are the main window's to keep while the user leaves them alone here.
         const QMap<QString, QString> expected = {
             {"Check_Version", "boolean:1"},       {"Sync_iCal", "boolean:0"},         {"CalendarName", "string:Sitemarq"},
             {"Alarm_Type", "integer:0"},          {"Check_Status_Interval", "integer:4"}, {"On_Error", "integer:0"},
             {"Error_Email", "string:"},           {"Store_In_KeyChain", "boolean:0"}, {"API_Technorati", "string:"},
-            {"Columns", "array:" + columns.join('|')}, {"Domain_name_only", "boolean:1"}};
+            {"Domain_name_only", "boolean:1"}};
         QCOMPARE(storedItems(), expected);
         QCOMPARE(mMain.calls, (QStringList{"UpdateListHeaders(false)", "SetLibraryListIndex(-1)", "SetLibraryListIndex(3)"}));
     }
@@ -340,7 +367,7 @@ private slots:
         MainWindowAccess::setInstance(nullptr);
         WNDPreferences *window = openWindow();
         closeWindow(window);
-        QVERIFY(storedItems().contains(QStringLiteral("Columns")));
+        QVERIFY(storedItems().contains(QStringLiteral("CalendarName")));
     }
 
     void toolbar_eachButtonShowsItsPageAndStaysPushed()
@@ -447,8 +474,9 @@ private slots:
     void columns_noneTickedStoresAnEmptyList()
     {
         WNDPreferences *window = openWindow();
-        for (int row = 0; row < window->LSTColumns()->ListCount(); ++row)
-            window->LSTColumns()->SetCellCheck(row, 0, false);
+        for (const QString &heading : kDefaultHeadings)
+            clickBox(*window->LSTColumns(), heading);
+        QVERIFY(tickedTexts(*window->LSTColumns()).isEmpty());
         closeWindow(window);
         QCOMPARE(storedItems().value("Columns"), QStringLiteral("array:"));
     }
@@ -505,15 +533,102 @@ private slots:
         QCOMPARE(rowTexts(*window->LSTColumns()), tableOrder);
     }
 
-    void columns_fieldsMadeWhileOpenWaitForTheNextOpening()
+    // View > Columns while the window is open: the main window shows "Registrar" too and has
+    // stored it. The window writes back only what the user changed in its list.
+    void columns_aColumnChosenElsewhereWhileOpenStaysChosen_data()
     {
+        QTest::addColumn<QStringList>("clicked");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("list untouched") << QStringList{} << QStringList{"Domain Name", "Creation Date", "Registrar"};
+        QTest::newRow("another column ticked")
+            << QStringList{"Owner"} << QStringList{"Domain Name", "Creation Date", "Registrar", "Owner"};
+        QTest::newRow("a shown column unticked") << QStringList{"Creation Date"}
+                                                 << QStringList{"Domain Name", "Registrar"};
+        QTest::newRow("ticked, then unticked again")
+            << QStringList{"Owner", "Owner"} << QStringList{"Domain Name", "Creation Date", "Registrar"};
+    }
+    void columns_aColumnChosenElsewhereWhileOpenStaysChosen()
+    {
+        QFETCH(QStringList, clicked);
+        mMain.shownColumns = QStringLiteral("domainName,Created");
         WNDPreferences *window = openWindow();
-        const int rows = window->LSTColumns()->ListCount();
-        clickAdd(window);
-        QCOMPARE(window->LSTColumns()->ListCount(), rows);
+        mMain.shownColumns = QStringLiteral("domainName,Created,registrar");
+        storeColumns({"Domain Name", "Creation Date", "Registrar"});
+        for (const QString &heading : clicked)
+            clickBox(*window->LSTColumns(), heading);
         closeWindow(window);
-        window = openWindow();
-        QCOMPARE(window->LSTColumns()->ListCount(), rows + 1);
+        QFETCH(QStringList, stored);
+        QCOMPARE(storedItems().value("Columns"), storedForm(stored));
+    }
+
+    void columns_theTicksFollowTheShownColumnsWhenTheWindowComesToTheFront()
+    {
+        mMain.shownColumns = QStringLiteral("domainName,Created");
+        WNDPreferences *window = openWindow();
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        // A box the user clicked keeps their choice.
+        clickBox(*window->LSTColumns(), QStringLiteral("Owner"));
+
+        QWidget main;
+        main.show();
+        main.activateWindow();
+        QTRY_VERIFY(main.isActiveWindow());
+        mMain.shownColumns = QStringLiteral("domainName,registrar");
+        QCOMPARE(tickedTexts(*window->LSTColumns()), (QStringList{"Domain Name", "Creation Date", "Owner"}));
+
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QCOMPARE(tickedTexts(*window->LSTColumns()), (QStringList{"Domain Name", "Registrar", "Owner"}));
+    }
+
+    void columns_fieldsMadeWhileOpenShowAtOnceAsTheViewerShowsThem()
+    {
+        mMain.shownColumns = QStringLiteral("domainName,ckcustomfield1");
+        WNDPreferences *window = openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        MegaListbox *list = window->LSTColumns();
+        window->TBPrefs1()->TBCustomFields->trigger();
+        clickAdd(window);
+        clickAdd(window);
+        window->TBPrefs1()->TBGeneral->trigger();
+        QCOMPARE(rowTexts(*list), MGlobals::ColumnHeaders);
+        QCOMPARE(rowTexts(*list).mid(list->ListCount() - 2), (QStringList{"New Custom Field 2", "New Custom Field 3"}));
+        QCOMPARE(tickedTexts(*list), (QStringList{"Domain Name", "Renewal"}));
+        // The new rows are in view, and the scroll bar reaches the last one.
+        const QRect lastRow = list->visualRect(list->model()->index(list->ListCount() - 1, 0));
+        QVERIFY(list->viewport()->rect().contains(lastRow));
+        QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+
+        // Shown in the viewer (by View > Columns), a new field is ticked at the next activation.
+        mMain.shownColumns = QStringLiteral("domainName,ckcustomfield1,ckcustomfield3");
+        QWidget main;
+        main.show();
+        main.activateWindow();
+        QTRY_VERIFY(main.isActiveWindow());
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QCOMPARE(tickedTexts(*list), (QStringList{"Domain Name", "Renewal", "New Custom Field 3"}));
+
+        // A removed field leaves the list.
+        window->TBPrefs1()->TBCustomFields->trigger();
+        selectField(window, 2);
+        clickRemove(window);
+        QVERIFY(!rowTexts(*list).contains(QStringLiteral("New Custom Field 2")));
+        QCOMPARE(rowTexts(*list), MGlobals::ColumnHeaders);
+    }
+
+    void columns_aShownFieldRenamedWhileOpenStaysShown()
+    {
+        mMain.shownColumns = QStringLiteral("domainName,ckcustomfield1,ckcustomfield0");
+        storeColumns({"Domain Name", "Renewal", "Account"});
+        WNDPreferences *window = openWindow();
+        window->TBPrefs1()->TBCustomFields->trigger();
+        renameRow(window, 1, QStringLiteral("Renews On"));
+        QCOMPARE(rowTexts(*window->LSTColumns()).mid(window->LSTColumns()->ListCount() - 2),
+                 (QStringList{"Account", "Renews On"}));
+        closeWindow(window);
+        QCOMPARE(storedItems().value("Columns"), storedForm({"Domain Name", "Renews On", "Account"}));
     }
 
     // ---- The custom-field editor ------------------------------------------------------------------
@@ -720,6 +835,52 @@ private slots:
     }
 
     // ---- The rules behind the lists -----------------------------------------------------------------
+
+    void rule_columnsAfterEdits_data()
+    {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QStringList>("toggled");
+        QTest::addColumn<bool>("reordered");
+        QTest::addColumn<QStringList>("columns");
+        const QStringList rows{"A", "B", "C", "D", "E"};
+        QTest::newRow("nothing edited: the shown columns as they are")
+            << QStringList{"C", "A"} << rows << QStringList{} << QStringList{} << false << QStringList{"C", "A"};
+        QTest::newRow("a tick goes after the nearest row above it that is shown")
+            << QStringList{"A", "D"} << rows << QStringList{"B"} << QStringList{"B"} << false
+            << QStringList{"A", "B", "D"};
+        QTest::newRow("a tick with no shown row above it goes first")
+            << QStringList{"C"} << rows << QStringList{"A"} << QStringList{"A"} << false << QStringList{"A", "C"};
+        QTest::newRow("an untick takes the column out, the order of the others stays")
+            << QStringList{"D", "A", "C"} << rows << QStringList{} << QStringList{"A"} << false
+            << QStringList{"D", "C"};
+        QTest::newRow("untouched rows follow the shown columns, whatever their boxes say")
+            << QStringList{"A", "E"} << rows << QStringList{"B", "C"} << QStringList{"B"} << false
+            << QStringList{"A", "B", "E"};
+        QTest::newRow("letter case ignored")
+            << QStringList{"a", "d"} << rows << QStringList{} << QStringList{"D"} << false << QStringList{"a"};
+        QTest::newRow("dragged: the ticked rows in the list's order")
+            << QStringList{"A", "E"} << QStringList{"E", "B", "A", "C", "D"} << QStringList{"B"} << QStringList{"B"}
+            << true << QStringList{"E", "B", "A"};
+    }
+    void rule_columnsAfterEdits()
+    {
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, ticked);
+        QFETCH(QStringList, toggled);
+        QFETCH(bool, reordered);
+        ColumnChooser::Rows list;
+        list.texts = rows;
+        for (const QString &row : rows)
+            list.ticked << ticked.contains(row);
+        ColumnChooser::Edits edits;
+        for (const QString &heading : toggled)
+            edits.Toggled(heading);
+        edits.reordered = reordered;
+        QTEST(ColumnChooser::ColumnsAfterEdits(shown, list, edits), "columns");
+    }
 
     void rule_newFieldHeading_data()
     {

@@ -193,11 +193,13 @@ void WNDMain::Deactivate()
     SearchFieldToolbarItem1()->setEnabled(false);
 }
 
-bool WNDMain::CancelClose(bool appQuitting)
+bool WNDMain::CancelClose(bool)
 {
     // Workers write to the library and the settings; they end before both are saved and closed.
     WorkerThreads::StopAll();
-    if (appQuitting && WindowMenuManager::IsWindowOpenedByTitle(mLocalization::kPreferences())) {
+    // The program ends with this window, however it is closed: the Preferences window stores its
+    // settings and refreshes this window while the library is still open.
+    if (WindowMenuManager::IsWindowOpenedByTitle(mLocalization::kPreferences())) {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window != this && window->isVisible()
                 && window->windowTitle().compare(mLocalization::kPreferences(), Qt::CaseInsensitive) == 0)

@@ -732,14 +732,26 @@ private slots:
 
     // ---- Closing ----
 
-    void closing_whenQuittingClosesThePreferencesWindowFirst()
+    // Quit, or the window's close button: the program ends either way, and the Preferences window
+    // refreshes this window from the library before the library closes.
+    void closing_closesThePreferencesWindowFirst_data()
     {
+        QTest::addColumn<bool>("quitting");
+        QTest::newRow("quit") << true;
+        QTest::newRow("close button") << false;
+    }
+    void closing_closesThePreferencesWindowFirst()
+    {
+        QFETCH(bool, quitting);
         ProbeWindow *window = open();
         WNDPreferences *preferences = WNDPreferences::instance();
         preferences->show();
         preferences->txtCalendar()->setText(QStringLiteral("Renewals"));
         window->calls.clear();
-        QVERIFY(!window->CancelClose(true));
+        if (quitting)
+            QVERIFY(!window->CancelClose(true));
+        else
+            QVERIFY(window->close());
         QTRY_VERIFY(!WNDPreferences::Current());
         // Its settings were stored before the main window saved its own.
         QFile file(mHome->configHome() + QStringLiteral("/com.velkweb.sitemarq.xml"));
@@ -748,17 +760,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("<key>CalendarName</key><string>Renewals</string>")));
         QVERIFY(text.contains(QStringLiteral("<key>Main_Width</key>")));
         QCOMPARE(window->calls.value(0), QStringLiteral("UpdateListHeaders(false)"));
-    }
-
-    void closing_otherwiseLeavesThePreferencesWindowOpen()
-    {
-        ProbeWindow *window = open();
-        WNDPreferences *preferences = WNDPreferences::instance();
-        preferences->show();
-        QVERIFY(window->close());
-        QCOMPARE(WNDPreferences::Current(), preferences);
-        QVERIFY(preferences->isVisible());
-        delete preferences;
+        QVERIFY2(mPresenter->messages.isEmpty(), qPrintable(mPresenter->messages.value(0).message));
     }
 
     void closing_storesTheStateAndTheGroupOrderAndClosesTheLibrary()

@@ -149,7 +149,10 @@ bool WNDDomainInfo::WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &
         db.RollBackDB();
         return false;
     }
-    db.CommitDB();
+    // A commit the library could not make has been rolled back and told: the window keeps the
+    // edits, and a new domain stays new.
+    if (!db.CommitDB())
+        return false;
     DomainID = id;
     reportedId = id;
     for (const DomainInfoRecord::CustomValue &custom : fields.customFields) {

@@ -15,6 +15,7 @@
 #include "whois/DomainQuery.h"
 #include "whois/WhoisSettings.h"
 
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "FakeWhois.h"
 #include "TestHome.h"
@@ -381,6 +382,59 @@ private slots:
         QVERIFY(mPresenter->messages.last().explanation.contains("refused by test") ||
                 mPresenter->messages.last().message.contains("refused by test"));
         QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=1"), QString("O'Reilly Names"));
+    }
+
+    // A library that cannot take the change: another program holding it against the commit, or
+    // a full disk refusing the change itself.
+    void save_thatTheLibraryCannotStore_keepsTheWindowTheEditsAndTheFile_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("headline");
+        const QString busy = QStringLiteral("The library could not be saved: another program is using it.");
+        const QString full = QStringLiteral("The library could not be saved: the disk is full.");
+        QTest::newRow("commit held by another program") << false << qint64(1) << busy;
+        QTest::newRow("new domain, commit held") << false << qint64(-1) << busy;
+        QTest::newRow("disk full") << true << qint64(1) << full;
+    }
+    void save_thatTheLibraryCannotStore_keepsTheWindowTheEditsAndTheFile()
+    {
+        QFETCH(bool, diskFull);
+        QFETCH(qint64, id);
+        QFETCH(QString, headline);
+        const QByteArray before = fileBytes(*mDir);
+        WNDDomainInfo *window = openOn(id);
+        window->txtDomain->setText("kept.example.com");
+        window->txtRegistrar->setText("Unsaved Registrar");
+        // Long enough to need more room in the file.
+        window->txtNotes->SetText(QString(20000, QLatin1Char('n')));
+        {
+            std::unique_ptr<FailingLibrary::OtherReader> reader;
+            if (diskFull)
+                FailingLibrary::FillDisk(*DBGlobals::MyDB);
+            else
+                reader = std::make_unique<FailingLibrary::OtherReader>(*DBGlobals::MyDB);
+            window->FWPBOK->Press();
+        }
+        QCOMPARE(WNDDomainInfo::Current(), window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->txtDomain->text().endsWith(QString("kept.example.com")));
+        QCOMPARE(window->txtRegistrar->text(), QString("Unsaved Registrar"));
+        QVERIFY(mUpdater.messages.isEmpty());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, headline);
+        // Nothing is left open for a later commit to store or a later rollback to drop.
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QCOMPARE(fileBytes(*mDir), before);
+
+        // Once the library can take it, the same Apply stores the edits.
+        sqlite3_exec(DBGlobals::MyDB->LinksDb->Handle(), "PRAGMA max_page_count=1000000", nullptr, nullptr, nullptr);
+        QPointer<WNDDomainInfo> guard(window);
+        window->FWPBOK->Press();
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainName LIKE '%kept.example.com'"),
+                 QString("Unsaved Registrar"));
+        QCOMPARE(mUpdater.messages.size(), 1);
     }
 
     void save_customColumnGoneIsSkipped()

@@ -165,15 +165,15 @@ Outcome StoreWhois(cDB &library, qint64 domainId, const WhoisAnswer &answer)
         return Outcome::NothingToWrite;
 
     auto lock = library.Lock();
-    library.CommitDB();
+    if (!library.CommitDB())
+        return Outcome::Failed;
     if (!DomainExists(library, domainId))
         return Outcome::DomainGone;
     values << domainId;
     if (!run(library, QStringLiteral("UPDATE domains SET ") + columns.join(QLatin1Char(',')) + QStringLiteral(" WHERE domainId=?"),
              values))
         return Outcome::Failed;
-    library.CommitDB();
-    return Outcome::Written;
+    return library.CommitDB() ? Outcome::Written : Outcome::Failed;
 }
 
 // ---- Site statistics ---------------------------------------------------------------------------
@@ -208,7 +208,8 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
     const QString when = stamp.toString(kStampForm);
 
     auto lock = library.Lock();
-    library.CommitDB();
+    if (!library.CommitDB())
+        return Outcome::Failed;
     if (!DomainExists(library, id))
         return Outcome::DomainGone;
 
@@ -277,8 +278,7 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
                  {id, WithoutNul(statistics.tags.Key(i)), tagCount(statistics.tags.ValueAt(i))}))
             return Outcome::Failed;
     }
-    library.CommitDB();
-    return Outcome::Written;
+    return library.CommitDB() ? Outcome::Written : Outcome::Failed;
 }
 
 } // namespace ResultStorage

@@ -28,7 +28,7 @@ enum class Outcome {
     Written,        // committed
     NothingToWrite, // the result held no value to store
     DomainGone,     // the domain's row no longer exists
-    Failed,         // a statement failed (the database has told the user); rolled back
+    Failed,         // a statement or the commit failed (the library has told the user); rolled back
 };
 
 // ---- WHOIS ----

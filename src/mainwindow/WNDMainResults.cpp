@@ -31,12 +31,14 @@ void WNDMain::SEOSock_FinishedQueries(WebSiteDetails *socket)
     const QDateTime stamp = Clock::Now();
     const ResultStorage::Statistics statistics = ResultStorage::StatisticsOf(*socket);
     const qint64 id = statistics.domainId;
-    if (const cDisplayObjectRef object = ShownObject(id)) {
+    const auto library = DBGlobals::MyDB;
+    // Shown only once stored: a result the library could not keep leaves the viewer as the file is.
+    const bool stored = library && ResultStorage::StoreStatistics(*library, statistics, stamp) !=
+                                       ResultStorage::Outcome::Failed;
+    if (const cDisplayObjectRef object = stored ? ShownObject(id) : nullptr) {
         ResultStorage::ShowStatistics(*object, statistics);
         Displayer()->RefreshObject(object);
     }
-    if (const auto library = DBGlobals::MyDB)
-        ResultStorage::StoreStatistics(*library, statistics, stamp);
     // The mark ends after the result is committed: the animator's end shows the stored page.
     TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
 }
@@ -53,14 +55,15 @@ void WNDMain::BatchWhoisLookup_GotDetailsForId(BatchWhois *queue, qint64 id)
 
 void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer)
 {
-    const cDisplayObjectRef object = ShownObject(id);
-    if (object) {
-        ResultStorage::ShowWhois(*object, answer);
-        Displayer()->RefreshObject(object);
-    }
     const auto library = DBGlobals::MyDB;
     const ResultStorage::Outcome outcome =
         library ? ResultStorage::StoreWhois(*library, id, answer) : ResultStorage::Outcome::DomainGone;
+    const cDisplayObjectRef object = ShownObject(id);
+    // Shown only once stored: a result the library could not keep leaves the viewer as the file is.
+    if (object && outcome != ResultStorage::Outcome::Failed) {
+        ResultStorage::ShowWhois(*object, answer);
+        Displayer()->RefreshObject(object);
+    }
     if (answer.IsEmpty() && outcome != ResultStorage::Outcome::DomainGone) {
         // Many registries answer with every field withheld: the user learns that nothing came.
         QString name = object ? object->GetPropertyAsString(QStringLiteral("domainName"))

@@ -4,6 +4,7 @@
 #include "mainwindow/DomainTile.h"
 #include "mainwindow/ResultStorage.h"
 
+#include "FailingLibrary.h"
 #include "HandlerTestSupport.h"
 #include "TestPictures.h"
 #include "app/PictureCache.h"
@@ -178,6 +179,38 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pageRanks")), QStringLiteral("0"));
         QCOMPARE(value(QStringLiteral("SELECT pageTitle FROM domains")), QStringLiteral("Old"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM groups WHERE groupName='Pending'")), QStringLiteral("1"));
+    }
+
+    // Another program holds the library against the commit: the result is not claimed as stored,
+    // and nothing of it stays open for a later commit.
+    void results_whoseCommitFails_areReportedAndLeaveTheFileAsItWas_data()
+    {
+        QTest::addColumn<bool>("whois");
+        QTest::newRow("WHOIS") << true;
+        QTest::newRow("statistics") << false;
+    }
+    void results_whoseCommitFails_areReportedAndLeaveTheFileAsItWas()
+    {
+        QFETCH(bool, whois);
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, pageTitle) VALUES "
+                               "(5, 'http://a.example', 'Old', 'Old')"));
+        ResultStorage::Outcome outcome;
+        {
+            FailingLibrary::OtherReader reader(*mLibrary);
+            if (whois) {
+                ResultStorage::WhoisAnswer answer;
+                answer.registrar = QStringLiteral("New");
+                outcome = ResultStorage::StoreWhois(*mLibrary, 5, answer);
+            } else {
+                outcome = ResultStorage::StoreStatistics(*mLibrary, statistics(5), QDateTime::currentDateTime());
+            }
+        }
+        QCOMPARE(outcome, ResultStorage::Outcome::Failed);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(!mLibrary->LinksDb->InTransaction());
+        QVERIFY(mLibrary->CommitDB());
+        QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pageRanks")), QStringLiteral("0"));
     }
 
     void statistics_forADeletedDomainWriteNoRow()

@@ -37,6 +37,8 @@
 #include "whois/BatchDomainQuery.h"
 #include "windowing/SearchFieldToolbarItem.h"
 
+#include "FailingLibrary.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -656,6 +658,46 @@ private slots:
         QCOMPARE(shown(3)->GetProperty(QStringLiteral("Expiring")), QVariant(QStringLiteral("2031-02-03")));
         QCOMPARE(shown(3)->GetPropertyAsString(QStringLiteral("registrar")), QStringLiteral("Registrar Inc."));
         QCOMPARE(animator->Count(), 0);
+    }
+
+    // A result the library cannot store is not shown either: the viewer keeps what the file holds.
+    void results_thatTheLibraryCannotStore_leaveTheViewerShowingTheFile_data()
+    {
+        QTest::addColumn<bool>("whois");
+        QTest::newRow("WHOIS") << true;
+        QTest::newRow("statistics") << false;
+    }
+    void results_thatTheLibraryCannotStore_leaveTheViewerShowingTheFile()
+    {
+        QFETCH(bool, whois);
+        ProbeWindow *window = open();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(2);
+        {
+            FailingLibrary::OtherReader reader(*DBGlobals::MyDB);
+            if (whois) {
+                BatchDomainQuery *queue = window->ShellWhoisDetails();
+                queue->Registrar = QStringLiteral("Unstored Registrar");
+                queue->ExpiredDate = QDate(2031, 2, 3);
+                window->ShellWhoisDetails_GotDetailsForId(queue, 2);
+            } else {
+                WebSiteDetails *client = window->SEOSock();
+                client->domainId = 2;
+                client->PageTitle = QStringLiteral("Unstored title");
+                client->PageRANK = 7;
+                window->SEOSock_FinishedQueries(client);
+            }
+        }
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(animator->Count(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(registrar, ''), ifnull(pageTitle, ''), currentPageRank FROM domains "
+                                      "WHERE domainId=2")),
+                 QStringLiteral("||2"));
+        const cDisplayObjectRef object = shown(2);
+        QCOMPARE(object->GetPropertyAsString(QStringLiteral("registrar")), QString());
+        QCOMPARE(object->GetPropertyAsString(QStringLiteral("Expiring")), QString());
+        QCOMPARE(object->GetPropertyAsString(QStringLiteral("pageTitle")), QString());
+        QCOMPARE(object->GetPropertyAsString(QStringLiteral("currentPageRank")), QStringLiteral("2"));
     }
 
     void whois_anAnswerWithoutFieldsSaysSo()

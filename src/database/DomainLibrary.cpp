@@ -301,12 +301,12 @@ bool DomainLibrary::DBErrorOccured()
 
 // Domains and groups -----------------------------------------------------------------------------
 
-void DomainLibrary::DeleteDomain(qint64 domainId, bool commit)
+bool DomainLibrary::DeleteDomain(qint64 domainId, bool commit)
 {
     if (domainId < 0)
-        return;
+        return true;
     auto lock = Lock();
-    Atomically([&] {
+    const bool deleted = Atomically([&] {
         for (const char *table : kDomainTables) {
             SQLExecute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE domainId=?"),
                        {domainId});
@@ -315,36 +315,39 @@ void DomainLibrary::DeleteDomain(qint64 domainId, bool commit)
         }
     });
     if (!commit)
-        return;
-    if (LastErrorCode != 0)
+        return deleted;
+    if (!deleted) {
         RollBackDB();
-    else
-        CommitDB();
+        return false;
+    }
+    return CommitDB();
 }
 
-void DomainLibrary::DeleteGroup(qint64 groupId)
+bool DomainLibrary::DeleteGroup(qint64 groupId)
 {
     if (groupId < 0)
-        return;
+        return true;
     auto lock = Lock();
-    Atomically([&] {
+    const bool deleted = Atomically([&] {
         SQLExecute(QStringLiteral("DELETE FROM groups WHERE groupid=?"), {groupId});
         if (LastErrorCode == 0)
             SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE groupid=?"), {groupId});
     });
-    CommitDB();
+    // What the caller had pending is committed either way.
+    return CommitDB() && deleted;
 }
 
-void DomainLibrary::RemoveFromGroup(qint64 domainId, qint64 groupId)
+bool DomainLibrary::RemoveFromGroup(qint64 domainId, qint64 groupId)
 {
     if (domainId < 0)
-        return;
+        return true;
     auto lock = Lock();
     SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE domainId=? AND groupId=?"), {domainId, groupId});
-    CommitDB();
+    const bool removed = LastErrorCode == 0;
+    return CommitDB() && removed;
 }
 
-void DomainLibrary::AddDomainToGroup(qint64 domainId, qint64 groupId)
+bool DomainLibrary::AddDomainToGroup(qint64 domainId, qint64 groupId)
 {
     auto lock = Lock();
     RecordSetRef rs = SQLSelect(QStringLiteral("SELECT _rowid FROM groupRelations WHERE domainId=? AND groupId=?"),
@@ -353,10 +356,11 @@ void DomainLibrary::AddDomainToGroup(qint64 domainId, qint64 groupId)
     rs.reset();
     if (missing)
         SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId,domainId) VALUES(?,?)"), {groupId, domainId});
-    if (LastErrorCode != 0)
+    if (LastErrorCode != 0) {
         Presenter::instance().Beep();
-    else
-        CommitDB();
+        return false;
+    }
+    return CommitDB();
 }
 
 QString DomainLibrary::PictureText(const QImage &picture)
@@ -386,19 +390,19 @@ QString DomainLibrary::PictureText(const QImage &picture)
     return text;
 }
 
-void DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId)
+bool DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId)
 {
     if (picture.isNull())
-        return;
+        return false;
     const QString text = PictureText(picture);
     auto lock = Lock();
     SQLExecute(QStringLiteral("UPDATE domains SET thumbnail=? WHERE domainId=?"), {text, domainId});
     if (LastErrorCode != 0) {
         Presenter::instance().Beep();
         RollBackDB();
-    } else {
-        CommitDB();
+        return false;
     }
+    return CommitDB();
 }
 
 QString DomainLibrary::GetDomainNameForId(qint64 domainId)
@@ -437,10 +441,10 @@ QString updateText(const QVariant &value, int type)
 
 } // namespace
 
-void DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
+bool DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
 {
     if (!object)
-        return;
+        return true;
     auto lock = Lock();
     // The column list cannot change during the call, so it is read once for all the values.
     QHash<QString, QString> columns; // folded name -> the column's own name
@@ -474,20 +478,22 @@ void DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
     bool validId = false;
     const qint64 domainId = rowId.toLongLong(&validId);
     if (!hasId || !validId || assignments.isEmpty())
-        return;
+        return true;
     values << domainId;
     SQLExecute(QStringLiteral("UPDATE domains SET ") + assignments.join(QLatin1Char(',')) +
                    QStringLiteral(" WHERE domainId=?"),
                values);
-    if (commit && LastErrorCode == 0)
-        CommitDB();
+    if (LastErrorCode != 0)
+        return false;
+    return !commit || CommitDB();
 }
 
-void DomainLibrary::SetLabelForId(qint64 domainId, int label)
+bool DomainLibrary::SetLabelForId(qint64 domainId, int label)
 {
     auto lock = Lock();
     SQLExecute(QStringLiteral("UPDATE domains SET label=? WHERE domainid=?"), {label, domainId});
-    CommitDB();
+    const bool labelled = LastErrorCode == 0;
+    return CommitDB() && labelled;
 }
 
 namespace {
@@ -602,10 +608,10 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
         if (LastErrorCode == 0 && !HasColumnForTable(kDomains, column))
             AddColumnToTable(kDomains, column, QStringLiteral("varchar"));
     });
-    if (!created)
+    // A field the library could not keep is not shown either.
+    if (!created || !CommitDB())
         return false;
     columnName = column;
-    CommitDB();
     MGlobals::ColumnHeaders.append(heading);
     MGlobals::DBNames.append(column);
     return true;
@@ -630,11 +636,10 @@ bool DomainLibrary::CustomFieldRemove(const QString &heading)
         if (LastErrorCode == 0)
             SQLExecute(QStringLiteral("UPDATE domains SET ") + SQLiteDatabase::Identifier(column) + QStringLiteral("=''"));
     });
-    if (!retired)
+    if (!retired || !CommitDB())
         return false;
     MGlobals::ColumnHeaders.removeAt(index);
     MGlobals::DBNames.removeAt(index);
-    CommitDB();
     return true;
 }
 
@@ -671,10 +676,9 @@ bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &
     }
     SQLExecute(QStringLiteral("UPDATE customFields SET ColumnHeader=? WHERE _rowid=?"), {newHeading, rowId});
     // A heading that could not be stored is not shown either: the tables stay as the file is.
-    if (LastErrorCode != 0)
+    if (LastErrorCode != 0 || !CommitDB())
         return false;
     MGlobals::ColumnHeaders[index] = newHeading;
-    CommitDB();
     return true;
 }
 

@@ -17,20 +17,25 @@ public:
     DomainLibrary();
     ~DomainLibrary() override;
 
-    void DeleteDomain(qint64 id, bool commit);
-    void DeleteGroup(qint64 id);
-    void RemoveFromGroup(qint64 domainId, qint64 groupId);
-    void AddDomainToGroup(qint64 domainId, qint64 groupId);
-    void AssignPictureToDomain(const QImage &picture, qint64 domainId);
+    // The operations that write answer whether the library took the change: false when a
+    // statement or the commit failed, which the library has told the user; nothing of the
+    // change is then left, in the file or pending (with `commit` false, DeleteDomain leaves
+    // the caller's transaction open, and answers for its statements alone).
+    bool DeleteDomain(qint64 id, bool commit);
+    bool DeleteGroup(qint64 id);
+    bool RemoveFromGroup(qint64 domainId, qint64 groupId);
+    bool AddDomainToGroup(qint64 domainId, qint64 groupId);
+    // False for a null picture, which is not stored.
+    bool AssignPictureToDomain(const QImage &picture, qint64 domainId);
     QString GetDomainNameForId(qint64 id);
     int GetDomainCount();
     // Writes the values of one displayed domain back into its row and commits. With `commit`
     // false the caller ends the transaction, so many domains can be written as one.
-    void UpdateDomain(const cDisplayObjectRef &object, bool commit = true);
+    bool UpdateDomain(const cDisplayObjectRef &object, bool commit = true);
     bool SchemeHasField(const QString &name);
     bool DBErrorOccured();
     void Add18Columns();
-    void SetLabelForId(qint64 id, int label);
+    bool SetLabelForId(qint64 id, int label);
     bool CustomFieldCreate(const QString &heading, const QString &defaultValue, QString &columnName);
     bool CustomFieldRemove(const QString &heading);
     bool CustomFieldRename(const QString &oldHeading, const QString &newHeading);

@@ -1,4 +1,5 @@
 #include "LibraryFixture.h"
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "TestHome.h"
 
@@ -565,6 +566,64 @@ private slots:
         QImageReader reader(&buffer);
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         QCOMPARE(reader.read().size(), QSize(120, 90));
+    }
+
+    // Each operation that writes answers whether the library took it: held against its commit by
+    // another program, it answers false and leaves the file, the open transaction and the custom
+    // field tables as they were, with one message.
+    void operations_whoseCommitFails_answerFalseAndChangeNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char *name : {"DeleteDomain", "DeleteGroup", "RemoveFromGroup", "AddDomainToGroup",
+                                 "AssignPictureToDomain", "UpdateDomain", "SetLabelForId", "CustomFieldCreate",
+                                 "CustomFieldRemove", "CustomFieldRename"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void operations_whoseCommitFails_answerFalseAndChangeNothing()
+    {
+        QFETCH(QString, operation);
+        auto library = openWithTwoDomains();
+        QString column;
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("Account"), QString(), column));
+        const QStringList headers = MGlobals::ColumnHeaders;
+        const QStringList names = MGlobals::DBNames;
+        QImage picture(12, 9, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const std::map<QString, std::function<bool()>> operations = {
+            {"DeleteDomain", [&] { return library->DeleteDomain(1, true); }},
+            {"DeleteGroup", [&] { return library->DeleteGroup(1); }},
+            {"RemoveFromGroup", [&] { return library->RemoveFromGroup(1, 1); }},
+            {"AddDomainToGroup", [&] { return library->AddDomainToGroup(1, 2); }},
+            {"AssignPictureToDomain", [&] { return library->AssignPictureToDomain(picture, 1); }},
+            {"UpdateDomain",
+             [&] { return library->UpdateDomain(displayObject({{"domainId", 1}, {"registrar", QStringLiteral("New")}})); }},
+            {"SetLabelForId", [&] { return library->SetLabelForId(1, 4); }},
+            {"CustomFieldCreate", [&] { return library->CustomFieldCreate(QStringLiteral("Renewal"), QString(), column); }},
+            {"CustomFieldRemove", [&] { return library->CustomFieldRemove(QStringLiteral("Account")); }},
+            {"CustomFieldRename",
+             [&] { return library->CustomFieldRename(QStringLiteral("Account"), QStringLiteral("Customer")); }},
+        };
+        QFile before(file());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        column.clear();
+        bool answer = true;
+        {
+            FailingLibrary::OtherReader reader(*library);
+            answer = operations.at(operation)();
+        }
+        QVERIFY(!answer);
+        QCOMPARE(library->LastErrorCode, SQLITE_BUSY);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, QStringLiteral("The library could not be saved: another program is using it."));
+        QVERIFY(!library->LinksDb->InTransaction());
+        QVERIFY(library->CommitDB());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        QVERIFY(before.readAll() == bytes);
+        QCOMPARE(MGlobals::ColumnHeaders, headers);
+        QCOMPARE(MGlobals::DBNames, names);
+        QCOMPARE(column, QString());
     }
 
     // Custom fields -----------------------------------------------------------------------------------------

@@ -39,6 +39,12 @@ Result Load(cDB &library, const QString &statement, const QVariantList &values)
     return result;
 }
 
+cDisplayObjectRef LoadDomain(cDB &library, qint64 id)
+{
+    const Result result = Load(library, QStringLiteral("SELECT * FROM domains WHERE domainId=?"), {id});
+    return result.objects.size() == 1 ? result.objects.first() : nullptr;
+}
+
 QString NoRecordSetHeadline()
 {
     return QStringLiteral("Error Occured while getting the group names");

@@ -39,6 +39,9 @@ struct Result {
 // set without an error is tried once more. `values` are bound to the statement's parameters.
 Result Load(cDB &library, const QString &statement, const QVariantList &values = {});
 
+// Every column of one domain's row as the viewer holds it; nothing when the row cannot be read.
+cDisplayObjectRef LoadDomain(cDB &library, qint64 id);
+
 // The headline of the message for Outcome::NoRecordSet; the database's own message follows it.
 QString NoRecordSetHeadline();
 

@@ -398,6 +398,8 @@ private:
     // The viewer's object of a domain, by a walk of the objects.
     cDisplayObjectRef ShownObject(qint64 id);
     void StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer);
+    // Puts a shown domain back to what the library holds, after a change it could not store.
+    void ShowAsStored(const cDisplayObjectRef &shown);
     // Ends the marks of work that has not answered for the time the preferences allow.
     void CheckMarksProgress();
     void OpenDomainAddress(const QUrl &address);

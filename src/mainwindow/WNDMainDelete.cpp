@@ -70,25 +70,20 @@ void WNDMain::RemoveSelectedDomains()
     QList<cDisplayObjectRef> removed;
     for (const cDisplayObjectRef &domain : chosen) {
         const qint64 id = domain->GetDomainId();
-        {
-            auto lock = library->Lock();
-            // Each domain's rows go together or not at all; the domains are committed at once at
-            // the end, so deleting many does not wait on the disk for each.
-            if (wholeLibrary)
-                library->DeleteDomain(id, false);
-            else
-                library->RemoveFromGroup(id, groupId);
-            // The library has reported the failure; the domain stays where it is.
-            if (library->LastErrorCode != 0)
-                continue;
-        }
-        // No later result may write rows for a domain that is gone.
-        if (wholeLibrary)
-            RemoveIDFromQueue(id);
-        removed << domain;
+        // Each domain's rows go together or not at all; the domains are committed at once at the
+        // end, so deleting many does not wait on the disk for each. A failure has been reported
+        // by the library, and the domain stays where it is.
+        if (wholeLibrary ? library->DeleteDomain(id, false) : library->RemoveFromGroup(id, groupId))
+            removed << domain;
     }
-    if (wholeLibrary)
-        library->CommitDB();
+    // Nothing of a deletion the library could not commit is left, so every domain stays.
+    if (wholeLibrary && !library->CommitDB())
+        removed.clear();
+    // No later result may write rows for a domain that is gone.
+    for (const cDisplayObjectRef &domain : std::as_const(removed)) {
+        if (wholeLibrary)
+            RemoveIDFromQueue(domain->GetDomainId());
+    }
     // A single domain leaves with its effect; many leave the viewer together, which moves the
     // rest up once instead of once for each.
     if (chosen.size() == 1 && removed.size() == 1)

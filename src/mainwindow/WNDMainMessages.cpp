@@ -7,6 +7,7 @@
 #include "app/Presenter.h"
 #include "database/DBGlobals.h"
 #include "domaininfo/WNDDomainInfo.h"
+#include "mainwindow/DomainLoading.h"
 #include "mainwindow/DomainMessages.h"
 #include "sitedata/WNDGetDomainThumb.h"
 #include "viewer/TMRDomainAnimator.h"
@@ -34,8 +35,15 @@ void WNDMain::DomainChanged(qint64 id, const cDisplayObjectRef &saved)
     for (const char *key : {"Expiring", "Created", "registrar", "registrarUrl", "Owner"})
         shown->EditProperty(QLatin1String(key), QString());
     viewer->ChangeObjectDetails(index, saved);
-    if (const auto library = DBGlobals::MyDB)
-        library->UpdateDomain(shown);
+    const auto library = DBGlobals::MyDB;
+    if (library && !library->UpdateDomain(shown)) {
+        // The library has said why; the domain shows what it holds, and nothing is fetched for a
+        // name it does not have.
+        ShowAsStored(shown);
+        viewer->NoUpdate = false;
+        viewer->RefreshDisplay();
+        return;
+    }
     if (viewer->HeadingIndex() < 1)
         viewer->Sort();
     viewer->NoUpdate = false;
@@ -76,12 +84,13 @@ void WNDMain::DomainAdded(const cDisplayObjectRef &domain)
             return;
         }
         id = library->LastRowID();
+        // The row is stored before the group takes it, so it is kept even when the group cannot.
+        if (!library->CommitDB())
+            return;
         const int row = list->ListIndex();
         const DomainGroupRef group = row > 0 ? list->GetGroup(row) : nullptr;
         if (group && group->SQL.isEmpty())
             library->AddDomainToGroup(id, group->ID);
-        // The new row is kept even when the group could not take it.
-        library->CommitDB();
     }
 
     DomainViewer *viewer = Displayer();
@@ -98,9 +107,9 @@ void WNDMain::DomainAdded(const cDisplayObjectRef &domain)
 
 void WNDMain::DomainThumbnail(const QImage &picture, qint64 id)
 {
-    if (!picture.isNull()) {
-        if (const auto library = DBGlobals::MyDB)
-            library->AssignPictureToDomain(picture, id);
+    const auto library = DBGlobals::MyDB;
+    // Shown only once stored: a picture the library could not keep is not shown either.
+    if (!picture.isNull() && library && library->AssignPictureToDomain(picture, id)) {
         if (const cDisplayObjectRef shown = Displayer()->GetObjectForDomainID(id)) {
             // The drawing made from the old picture is made again.
             shown->AddProperty(QStringLiteral("cache-data"), 0);
@@ -109,6 +118,17 @@ void WNDMain::DomainThumbnail(const QImage &picture, qint64 id)
         }
     }
     TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+}
+
+void WNDMain::ShowAsStored(const cDisplayObjectRef &shown)
+{
+    const auto library = DBGlobals::MyDB;
+    if (!shown || !library)
+        return;
+    DomainViewer *viewer = Displayer();
+    const int index = viewer->GetIndexForDomainId(shown->GetDomainId());
+    if (const cDisplayObjectRef stored = DomainLoading::LoadDomain(*library, shown->GetDomainId()))
+        viewer->ChangeObjectDetails(index, stored);
 }
 
 void WNDMain::CloseDomainThumbnail()

@@ -107,10 +107,11 @@ bool WNDMain::LabelLabelItem(int index)
         if (!viewer->Selected(i))
             continue;
         const cDisplayObjectRef domain = viewer->GetObject(i);
+        // A label the library could not store is not shown; the library has said why, once, and
+        // the rest would fail alike.
+        if (library && !library->SetLabelForId(domain->GetDomainId(), index))
+            break;
         domain->AddProperty(QStringLiteral("label"), index);
-        // The library reports a failure itself; the domain is labelled on screen either way.
-        if (library)
-            library->SetLabelForId(domain->GetDomainId(), index);
     }
     viewer->Redraw();
     return true;

@@ -2,6 +2,7 @@
 // with what they leave in the library file, the viewer, the details pane and the other windows.
 
 #include "CommandsTestBed.h"
+#include "FailingLibrary.h"
 
 #include "app/Clock.h"
 #include "controls/Splitter.h"
@@ -714,6 +715,75 @@ private slots:
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
         QCOMPARE(rowsOfDomain(kAlpha), 8);
+    }
+
+    // ---- Writes the library cannot take ----
+
+    // Each command that writes, while another program holds the library against its commit: the
+    // user is told once, and the viewer goes on showing what the file holds.
+    void writes_thatTheLibraryCannotStore_leaveTheViewerShowingTheFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("delete from the library") << "delete" << "Domains";
+        QTest::newRow("remove from a group") << "remove" << "Mine";
+        QTest::newRow("label") << "label" << "Domains";
+        QTest::newRow("new domain") << "new" << "Domains";
+        QTest::newRow("new domain in a group") << "new" << "Mine";
+        QTest::newRow("thumbnail") << "thumbnail" << "Domains";
+        QTest::newRow("saved under a new name") << "rename" << "Domains";
+    }
+    void writes_thatTheLibraryCannotStore_leaveTheViewerShowingTheFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, entry);
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(entry));
+        const QList<qint64> before = shownIds();
+        activate(window);
+        window->Displayer()->setFocus();
+        QTRY_VERIFY(window->Displayer()->HasFocus);
+        {
+            FailingLibrary::OtherReader reader(*DBGlobals::MyDB);
+            if (command == QLatin1String("delete")) {
+                select({kAlpha, kBeta});
+                trigger("FileDeleteDomain");
+            } else if (command == QLatin1String("remove")) {
+                select({kBeta});
+                window->RemoveSelectedDomains();
+            } else if (command == QLatin1String("label")) {
+                select({kAlpha, kGamma});
+                window->FamilyElement(QStringLiteral("LabelLabelItem"), 5)->trigger();
+            } else if (command == QLatin1String("new")) {
+                trigger("FileNewDomain");
+            } else if (command == QLatin1String("thumbnail")) {
+                QImage picture(28, 18, QImage::Format_RGB32);
+                picture.fill(Qt::green);
+                window->SendMessage(QStringLiteral("DomainThumbnail"), picture, QVariant::fromValue(kAlpha));
+            } else {
+                const auto saved = std::make_shared<cDisplayObject>();
+                saved->AddProperty(QStringLiteral("domainId"), int(kBeta));
+                saved->AddProperty(QStringLiteral("domainName"), QStringLiteral("http://renamed.example"));
+                saved->AddProperty(QStringLiteral("Expiring"), QStringLiteral("2040-01-01"));
+                window->SendMessage(QStringLiteral("domainchanged"), kBeta, QVariant::fromValue(saved));
+            }
+        }
+        const QString failure = QStringLiteral("The library could not be saved: another program is using it.");
+        QCOMPARE(std::count_if(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
+                               [&](const Presenter::Message &m) { return m.message == failure; }),
+                 1);
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QVERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(shownIds(), before);
+        for (const qint64 id : before) {
+            const cDisplayObjectRef shown = window->Displayer()->GetObjectForDomainID(id);
+            const QString where = QStringLiteral(" FROM domains WHERE domainId=%1").arg(id);
+            QCOMPARE(shown->GetPropertyAsString(QStringLiteral("domainName")), value("SELECT domainName" + where));
+            QCOMPARE(shown->GetPropertyAsString(QStringLiteral("Expiring")), value("SELECT ifnull(Expiring, '')" + where));
+            QCOMPARE(shown->GetProperty(QStringLiteral("label")).toInt(), value("SELECT ifnull(label, 0)" + where).toInt());
+            QCOMPARE(shown->GetProperty(QStringLiteral("thumbnail")).isValid(),
+                     !value("SELECT ifnull(thumbnail, '')" + where).isEmpty());
+        }
     }
 
     // ---- The search filter ----

@@ -154,4 +154,23 @@ QPoint PlaceWindow(int storedLeft, int storedTop, const QPoint &defaultPlace, co
     return defaultPlace;
 }
 
+QPoint PlaceBeside(const QRect &mainFrame, const QSize &size, const QRect &screen, int gap)
+{
+    const int roomRight = screen.x() + screen.width() - (mainFrame.x() + mainFrame.width());
+    const int roomLeft = mainFrame.x() - screen.x();
+    int left = 0;
+    if (roomRight >= size.width() + gap)
+        left = mainFrame.x() + mainFrame.width() + gap;
+    else if (roomLeft >= size.width() + gap)
+        left = mainFrame.x() - gap - size.width();
+    else if (roomRight + gap >= roomLeft) // a main window in the middle leaves its library list clear
+        left = screen.x() + screen.width() - size.width();
+    else
+        left = screen.x();
+    // Level with the main window, but its title strip always on the screen.
+    const int lowest = screen.y() + screen.height() - size.height();
+    const int top = qMax(screen.y(), qMin(mainFrame.y(), lowest));
+    return QPoint(left, top);
+}
+
 } // namespace DomainInfoRecord

@@ -84,4 +84,10 @@ cDisplayObjectRef MakeDisplayObject(const Fields &fields, qint64 reportedId, con
 QPoint PlaceWindow(int storedLeft, int storedTop, const QPoint &defaultPlace, const QSize &size,
                    const QList<QRect> &screens, int titleHeight);
 
+// Where the window opens when no place is stored: beside the main window's frame `mainFrame`, on
+// the side with room for `size` on `screen`, `gap` pixels apart and level with its top; where
+// neither side has room, against the screen edge on the roomier side (the right one when they are
+// about even), over the main window.
+QPoint PlaceBeside(const QRect &mainFrame, const QSize &size, const QRect &screen, int gap);
+
 } // namespace DomainInfoRecord

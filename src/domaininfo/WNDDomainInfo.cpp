@@ -1,12 +1,16 @@
 #include "domaininfo/WNDDomainInfo.h"
 
+#include "app/MGlobals.h"
+#include "app/MainWindowAccess.h"
 #include "domaininfo/FWDisclosure.h"
 #include "whois/DomainQuery.h"
 
 WNDDomainInfo *WNDDomainInfo::instance()
 {
     if (!sOpen) {
-        sOpen = new WNDDomainInfo;
+        // A tool window of the main window, so it stays above it while open.
+        MainWindowAccess *main = MainWindowAccess::instance();
+        sOpen = new WNDDomainInfo(main ? main->Window() : nullptr);
         sOpen->show();
     }
     return sOpen;
@@ -17,7 +21,8 @@ WNDDomainInfo *WNDDomainInfo::Current()
     return sOpen;
 }
 
-WNDDomainInfo::WNDDomainInfo()
+WNDDomainInfo::WNDDomainInfo(QWidget *parent)
+    : WNDOSXFloatingWindow(parent)
 {
     Layout();
     CreateControls();
@@ -28,8 +33,11 @@ WNDDomainInfo::~WNDDomainInfo()
     // A query still running goes with the window; its answer reaches nothing.
     if (domaininfo)
         domaininfo->Stop();
-    if (sOpen == this)
+    // Gone with the main window, without a close of its own.
+    if (sOpen == this) {
         sOpen = nullptr;
+        MGlobals::DomainInfoVisible = false;
+    }
 }
 
 QList<WNDDomainInfo::Section> WNDDomainInfo::Sections() const

@@ -53,7 +53,9 @@ public:
     Updater *myUpdater = nullptr;
 
     void EditDomain(qint64 id, Updater *updater);
-    void NewDomain(Updater *updater, QWidget *parent, int left, int top);
+    // Empties the window for a domain that is stored only when applied, and takes the keyboard
+    // focus in its name field.
+    void NewDomain(Updater *updater);
     void ShowError();
     void ResetAllFields(bool keepDates);
     void AddCustomField(const QString &heading, const QString &column);
@@ -152,7 +154,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    WNDDomainInfo();
+    explicit WNDDomainInfo(QWidget *parent);
 
     // Building (WNDDomainInfoLayout.cpp).
     void Layout();
@@ -215,6 +217,8 @@ private:
     void LineOpened(FWLine *line);
     void ClosePicker();
     void PlaceFromPreferences();
+    // Brings the window to the front with the keyboard focus in its name field.
+    void TakeFocus();
     void FitPages();
 
     int NextPanel = 0;

@@ -30,12 +30,13 @@ constexpr int kNotesBottomGap = 55;
 constexpr int kPanelTop = 24;
 constexpr int kPanelBottomGap = WNDDomainInfo::kHeight - 755;
 constexpr int kNotesLockedGap = WNDDomainInfo::kHeight - 730;
+// Between the main window and the window opened beside it.
+constexpr int kBesideGap = 8;
 } // namespace
 
 void WNDDomainInfo::Open()
 {
     MGlobals::DomainInfoVisible = true;
-    PlaceFromPreferences();
 
     const QList<Section> sections = Sections();
     for (const Section &section : sections)
@@ -45,6 +46,8 @@ void WNDDomainInfo::Open()
         section.triangle->SetValue(settings.BooleanValue(QString::fromLatin1(section.preference), section.openByDefault));
     for (const Section &section : sections)
         section.canvas->PreventAnimation = false;
+    // Placed at the height its sections give it.
+    PlaceFromPreferences();
     update();
 
     // Bound first, so the scroller sizes itself to the custom-field rows as they are added.
@@ -60,6 +63,7 @@ void WNDDomainInfo::Open()
             connect(textField, &TextFieldUndo::Action, this, &WNDDomainInfo::ApplyFromKeyboard);
     }
     txtNotes->viewport()->installEventFilter(this);
+    TakeFocus();
 }
 
 void WNDDomainInfo::PlaceFromPreferences()
@@ -67,12 +71,24 @@ void WNDDomainInfo::PlaceFromPreferences()
     Preferences &settings = Preferences::instance();
     const int left = settings.Value(PreferenceKeys::kDomainInfoLeft);
     const int top = settings.Value(PreferenceKeys::kDomainInfoTop);
-    if (left < 0 && top < 0)
-        return;
+    QPoint firstPlace = pos();
+    if (QWidget *main = parentWidget()) {
+        const QScreen *screen = main->screen();
+        if (screen)
+            firstPlace = DomainInfoRecord::PlaceBeside(main->frameGeometry(), size(), screen->availableGeometry(),
+                                                       kBesideGap);
+    }
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
-    move(DomainInfoRecord::PlaceWindow(left, top, pos(), size(), screens, kHeaderHeight));
+    move(DomainInfoRecord::PlaceWindow(left, top, firstPlace, size(), screens, kHeaderHeight));
+}
+
+void WNDDomainInfo::TakeFocus()
+{
+    raise();
+    activateWindow();
+    txtDomain->setFocus(Qt::OtherFocusReason);
 }
 
 void WNDDomainInfo::ToggleSection(xExpandingCanvas *canvas)

@@ -59,13 +59,15 @@ void WNDDomainInfo::EditDomain(qint64 id, Updater *updater)
     }
 }
 
-void WNDDomainInfo::NewDomain(Updater *updater, QWidget *, int, int)
+void WNDDomainInfo::NewDomain(Updater *updater)
 {
     ResetAllFields(false);
     DomainID = -1;
     myUpdater = updater;
+    chkCheckDomain->setChecked(false);
     FWPBOK->SetEnabled(true);
     DoRefresh(false);
+    TakeFocus();
 }
 
 void WNDDomainInfo::ShowFields(const DomainInfoRecord::Fields &fields)

@@ -134,6 +134,27 @@ private slots:
         QFETCH(QPoint, placed);
         QCOMPARE(PlaceWindow(left, top, QPoint(50, 60), QSize(307, 472), {QRect(0, 0, 1000, 800)}, 20), placed);
     }
+
+    void placeBeside_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("placed");
+        // A panel of 307 x 472, 8 pixels from the main window, on a screen of 1440 x 900 whose
+        // top 30 pixels hold a panel bar.
+        QTest::newRow("room on the right") << QRect(100, 140, 900, 600) << QPoint(1008, 140);
+        QTest::newRow("room on the left only") << QRect(500, 140, 900, 600) << QPoint(185, 140);
+        QTest::newRow("no room: the roomier right edge") << QRect(199, 142, 1007, 607) << QPoint(1133, 142);
+        QTest::newRow("no room, about even: the right edge") << QRect(199, 142, 1043, 607) << QPoint(1133, 142);
+        QTest::newRow("no room: the roomier left edge") << QRect(300, 142, 1100, 607) << QPoint(0, 142);
+        QTest::newRow("low main window: lifted onto the screen") << QRect(100, 700, 600, 200) << QPoint(708, 428);
+        QTest::newRow("main window above the screen top") << QRect(100, -50, 600, 400) << QPoint(708, 30);
+    }
+    void placeBeside()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QPoint, placed);
+        QCOMPARE(PlaceBeside(main, QSize(307, 472), QRect(0, 30, 1440, 870), 8), placed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDomainInfoRecord)

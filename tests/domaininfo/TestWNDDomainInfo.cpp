@@ -321,7 +321,7 @@ private slots:
         QFETCH(QString, typed);
         WNDDomainInfo *window = WNDDomainInfo::instance();
         if (id < 0)
-            window->NewDomain(&mUpdater, nullptr, 0, 0);
+            window->NewDomain(&mUpdater);
         else
             window->EditDomain(id, &mUpdater);
         const int rows = value("SELECT count(*) FROM domains").toInt();
@@ -677,6 +677,45 @@ private slots:
         QVERIFY(!WNDSelectdate::Current());
         QVERIFY(!MGlobals::SelectDateWindowVisible);
         QVERIFY(!WNDDomainInfo::Current());
+    }
+
+    void opening_besideTheMainWindowAboveItWithTheFocusInTheName()
+    {
+        FakeMain main;
+        MainWindowAccess::setInstance(&main);
+        main.window.setGeometry(20, 40, 300, 300);
+        main.window.show();
+        main.window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &main.window);
+        main.viewer->setFocus();
+
+        WNDDomainInfo *window = WNDDomainInfo::instance();
+        window->NewDomain(&mUpdater);
+        // A tool window of the main window, which the window manager keeps above it.
+        QCOMPARE(window->parentWidget(), &main.window);
+        QCOMPARE(window->windowType(), Qt::Tool);
+        QCOMPARE(window->windowHandle()->transientParent(), main.window.windowHandle());
+        const QRect mainFrame = main.window.frameGeometry();
+        QCOMPARE(window->pos(), QPoint(mainFrame.x() + mainFrame.width() + 8, mainFrame.y()));
+
+        // Open on a domain, then the user works in the main window and asks for a new domain:
+        // what is typed right after goes into the name field.
+        window->EditDomain(1, &mUpdater);
+        main.window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &main.window);
+        main.viewer->setFocus();
+        window->NewDomain(&mUpdater);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QTest::keyClicks(nullptr, "typed.example");
+        QCOMPARE(window->txtDomain->text(), QString("typed.example"));
+        QCOMPARE(main.viewer->text(), QString());
+
+        // Moved and closed, it opens where it was last.
+        window->move(mainFrame.x() + 5, mainFrame.y() + 7);
+        window->close();
+        window = WNDDomainInfo::instance();
+        QCOMPARE(window->pos(), QPoint(mainFrame.x() + 5, mainFrame.y() + 7));
+        window->close();
     }
 
     void backgroundClick_handsTheFocusToTheViewer()

@@ -152,8 +152,11 @@ void cLibraryListbox::AddGroup(const DomainGroupRef &group, bool save)
             library->RollBackDB();
             return;
         }
-        group->ID = library->LastRowID();
-        library->CommitDB();
+        const qint64 id = library->LastRowID();
+        // A group the library could not commit gets no row either; the library has said why.
+        if (!library->CommitDB())
+            return;
+        group->ID = id;
     }
     AddRow(group->Name);
     const int row = LastIndex();
@@ -177,8 +180,7 @@ void cLibraryListbox::RemoveGroup(int row)
     const auto library = DBGlobals::MyDB;
     if (!group || !library)
         return;
-    library->DeleteGroup(group->ID);
-    if (library->LastErrorCode == 0)
+    if (library->DeleteGroup(group->ID))
         RemoveSingleRow(row);
 }
 
@@ -195,7 +197,8 @@ void cLibraryListbox::EditCurrentGroupSQL(const QString &sql)
         library->RollBackDB();
         return;
     }
-    library->CommitDB();
+    if (!library->CommitDB())
+        return;
     group->SQL = sql;
 }
 
@@ -227,7 +230,10 @@ void cLibraryListbox::UpdateName(int row)
         SetCell(row, 0, group->Name);
         return;
     }
-    library->CommitDB();
+    if (!library->CommitDB()) {
+        SetCell(row, 0, group->Name);
+        return;
+    }
     group->Name = name;
 }
 

@@ -1,6 +1,7 @@
 #include "lists/cLibraryListbox.h"
 
 #include "../database/LibraryCopies.h"
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "RenderProbe.h"
 #include "app/MenuBar.h"
@@ -352,6 +353,55 @@ private slots:
         QCOMPARE(mPresenter->messages.size(), 2);
         QCOMPARE(mPresenter->messages.at(0).message, mLocalization::kConfirmDeleteGroup());
         QCOMPARE(mPresenter->messages.at(0).explanation, mLocalization::kConfirmDeleteExpl());
+    }
+
+    // Each change of the groups, while another program holds the library against its commit:
+    // the user is told once, and the list shows what the file holds.
+    void writes_thatTheLibraryCannotStore_leaveTheListAsTheFileIs_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"add", "rename", "edit query", "remove", "drop"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void writes_thatTheLibraryCannotStore_leaveTheListAsTheFileIs()
+    {
+        QFETCH(QString, change);
+        LibraryProbe list;
+        open(list);
+        list.SetListIndex(2);
+        const QString groupsSql = QStringLiteral("SELECT groupid || '|' || groupName || '|' || ifnull(groupSql, '') "
+                                                 "FROM groups ORDER BY groupid");
+        const QStringList groups = query(groupsSql);
+        const QStringList rows = rowTexts(list);
+        const QString smartSql = list.GetSQLForGroup(2);
+        auto added = std::make_shared<DomainGroup>(QStringLiteral("New Group"), false, QString());
+        {
+            FailingLibrary::OtherReader reader(*DBGlobals::MyDB);
+            if (change == QLatin1String("add")) {
+                list.AddGroup(added, true);
+            } else if (change == QLatin1String("rename")) {
+                list.SetCell(3, 0, QStringLiteral("Other"));
+                list.UpdateName(3);
+            } else if (change == QLatin1String("edit query")) {
+                list.EditCurrentGroupSQL(QStringLiteral("SELECT * FROM Domains"));
+            } else if (change == QLatin1String("remove")) {
+                list.RemoveGroup(3);
+            } else {
+                std::unique_ptr<QMimeData> item(domainDrag("1,2,"));
+                list.DroppedOnRowEvent(3, item.get());
+            }
+        }
+        const QString failure = QStringLiteral("The library could not be saved: another program is using it.");
+        QCOMPARE(std::count_if(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
+                               [&](const Presenter::Message &m) { return m.message == failure; }),
+                 1);
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QCOMPARE(rowTexts(list), rows);
+        QCOMPARE(list.GetGroup(3)->Name, QStringLiteral("Plain"));
+        QCOMPARE(list.GetSQLForGroup(2), smartSql);
+        QCOMPARE(added->ID, qint64(0));
+        QCOMPARE(query(groupsSql), groups);
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groupRelations")), QStringList{"0"});
     }
 
     void backspaceOnTheWholeLibraryRow_asksAndChangesNothing()

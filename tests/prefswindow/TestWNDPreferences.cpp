@@ -7,6 +7,7 @@
 
 #include "../database/LibraryFixture.h"
 #include "../domaininfo/DomainInfoFixture.h"
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "TestHome.h"
 #include "app/MGlobals.h"
@@ -743,6 +744,42 @@ private slots:
             QCOMPARE(mPresenter->messages.size(), 1);
             QCOMPARE(mPresenter->messages.first().message, message);
         }
+    }
+
+    // Another program holds the library against the commit: the list, the library's tables and
+    // the columns the program knows stay as the file holds them, with one message.
+    void fields_thatTheLibraryCannotStore_leaveTheListAsTheFileIs_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"add", "rename", "remove"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void fields_thatTheLibraryCannotStore_leaveTheListAsTheFileIs()
+    {
+        QFETCH(QString, change);
+        WNDPreferences *window = openWindow();
+        window->TBPrefs1()->TBCustomFields->trigger();
+        const QStringList stored = libraryRows("SELECT ColumnHeader, DBName, active FROM customFields ORDER BY _rowid");
+        const QStringList headers = MGlobals::ColumnHeaders;
+        {
+            FailingLibrary::OtherReader reader(*DBGlobals::MyDB);
+            if (change == QLatin1String("add")) {
+                clickAdd(window);
+            } else if (change == QLatin1String("rename")) {
+                renameRow(window, 1, QStringLiteral("Renews On"));
+            } else {
+                selectField(window, 0);
+                clickRemove(window);
+            }
+        }
+        const QString failure = QStringLiteral("The library could not be saved: another program is using it.");
+        QCOMPARE(std::count_if(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
+                               [&](const Presenter::Message &m) { return m.message == failure; }),
+                 1);
+        QCOMPARE(rowTexts(*window->LSTCustomFields()), (QStringList{"Account", "Renewal"}));
+        QCOMPARE(window->LSTCustomFields()->CellTag(1, 0).toString(), QStringLiteral("Renewal"));
+        QCOMPARE(libraryRows("SELECT ColumnHeader, DBName, active FROM customFields ORDER BY _rowid"), stored);
+        QCOMPARE(MGlobals::ColumnHeaders, headers);
     }
 
     void fields_removeAsksAndRetiresTheField()

@@ -1,5 +1,6 @@
 #include "domaininfo/KeyChainManager.h"
 
+#include "database/LibraryErrors.h"
 #include "database/cDB.h"
 
 #include <QList>
@@ -140,6 +141,21 @@ bool RemoveFTPPassword(const QString &server, const QString &login, QString *err
     return true;
 }
 
+namespace {
+
+// The caller tells a failure once, together with the passwords it concerns.
+bool commitQuietly(cDB &library)
+{
+    auto lock = library.Lock();
+    const bool quiet = library.inHibitMsgBox;
+    library.inHibitMsgBox = true;
+    const bool committed = library.CommitDB();
+    library.inHibitMsgBox = quiet;
+    return committed;
+}
+
+} // namespace
+
 MoveReport MoveLibraryPasswords(cDB &library)
 {
     struct Row {
@@ -181,8 +197,13 @@ MoveReport MoveLibraryPasswords(cDB &library)
         ++report.moved;
         blanked = true;
     }
-    if (blanked)
-        library.CommitDB();
+    if (blanked && !commitQuietly(library)) {
+        // Safe in the keyring, but still in the library file too: they count as left, and the
+        // next opening moves them again.
+        report.left += report.moved;
+        report.moved = 0;
+        report.error = LibraryErrors::Headline(LibraryErrors::Action::Save, library.LastErrorCode);
+    }
     return report;
 }
 

@@ -34,7 +34,8 @@ struct MoveReport {
 // keyring, once, when the library opens. Each row is blanked only after its own password is
 // safely stored (or the keyring already holds one for that server and login, which wins, as the
 // domain info window shows the keyring's first); a row whose password could not be stored keeps
-// it. Commits what was blanked.
+// it. Commits what was blanked; when the library cannot commit, nothing counts as moved and the
+// error says why, for the caller to tell (the library shows no message of its own then).
 MoveReport MoveLibraryPasswords(cDB &library);
 
 } // namespace KeyChainManager

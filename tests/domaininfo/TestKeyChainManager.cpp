@@ -2,6 +2,7 @@
 #include "domaininfo/KeyChainManager.h"
 #include "platform/FolderItem.h"
 
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 
 #include <QTemporaryDir>
@@ -114,6 +115,34 @@ private slots:
 
         // Once moved, nothing is left to move.
         QCOMPARE(KeyChainManager::MoveLibraryPasswords(library).moved, 0);
+    }
+
+    void moveLibraryPasswords_whoseCommitFails_countsThemAsLeftAndSaysWhy()
+    {
+        FakePresenter presenter;
+        QTemporaryDir dir;
+        DomainLibrary library;
+        library.NewDB("Sitemarq Database", FolderItem(dir.path()));
+        const QString host = server("ftp.unstored");
+        library.SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) VALUES "
+                           "(1, 'http://a.com', ?, 'anna', 'old-a')",
+                           {host});
+        library.CommitDB();
+
+        KeyChainManager::MoveReport report;
+        {
+            FailingLibrary::OtherReader reader(library);
+            report = KeyChainManager::MoveLibraryPasswords(library);
+        }
+        QCOMPARE(report.moved, 0);
+        QCOMPARE(report.left, 1);
+        QCOMPARE(report.error, QString("The library could not be saved: another program is using it."));
+        // The caller tells the user, once.
+        QVERIFY(presenter.messages.isEmpty());
+        QVERIFY(!library.LinksDb->InTransaction());
+        QCOMPARE(library.SQLSelect("SELECT FTPPassword FROM domains")->IdxField(1), QString("old-a"));
+        // The next opening moves it.
+        QCOMPARE(KeyChainManager::MoveLibraryPasswords(library).moved, 1);
     }
 };
 

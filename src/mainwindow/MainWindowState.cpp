@@ -62,8 +62,8 @@ bool WriteGroupOrder(cDB &library, const QList<GroupPosition> &groups)
             return false;
         }
     }
-    library.CommitDB();
-    return true;
+    // The library has told why an order it could not commit is not kept.
+    return library.CommitDB();
 }
 
 } // namespace MainWindowState

@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindowMenuState.h"
 #include "mainwindow/MainWindowState.h"
 
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "LogCapture.h"
 #include "TestHome.h"
@@ -291,6 +292,23 @@ private slots:
         QCOMPARE(library.count(QStringLiteral("SELECT COUNT(*) FROM domains WHERE domainName = 'pending.example'")), 1);
         QCOMPARE(presenter.messages.size(), 1);
         QVERIFY(log.contains(QStringLiteral("order of the groups was not stored")));
+    }
+
+    void groupOrder_whoseCommitFails_answersFalseAndKeepsTheStoredOrder()
+    {
+        Library library;
+        FakePresenter presenter;
+        const QList<qint64> before = library.groupIds();
+        QList<MainWindowState::GroupPosition> rows;
+        for (int i = 0; i < before.size(); ++i)
+            rows << MainWindowState::GroupPosition{int(before.size()) + 1 - i, before[i]};
+        {
+            FailingLibrary::OtherReader reader(*library.db);
+            QVERIFY(!MainWindowState::WriteGroupOrder(*library.db, rows));
+        }
+        QVERIFY(!library.db->LinksDb->InTransaction());
+        QCOMPARE(library.groupIds(), before);
+        QCOMPARE(presenter.messages.size(), 1);
     }
 
     // ---- Menu enabling ----

@@ -1,5 +1,6 @@
 #include "sitedata/HTTPDomainTester.h"
 
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
@@ -278,6 +279,22 @@ private slots:
         QCOMPARE(mEvents, QStringList({QStringLiteral("down %1").arg(id), QStringLiteral("checked %1").arg(id),
                                        QStringLiteral("complete")}));
         QCOMPARE(mPresenter->messages.size(), 1);
+    }
+
+    void failedCommit_stillReportsTheDomainDown_andLeavesNothingOpen()
+    {
+        const int id = addServedDomain(QStringLiteral("/down"), Response{500, {}, {}});
+        {
+            FailingLibrary::OtherReader reader(*DBGlobals::MyDB);
+            run({id});
+        }
+        QCOMPARE(mEvents, QStringList({QStringLiteral("down %1").arg(id), QStringLiteral("checked %1").arg(id),
+                                       QStringLiteral("complete")}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be saved: another program is using it."));
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QVERIFY(downRows().isEmpty());
     }
 
     void newListDuringACheck_endsTheDomainUnderWayAndDropsTheRest()

@@ -143,7 +143,7 @@ void Import(const Home &home, int count)
                         return false;
                     line.clear();
                     for (int i = 1; i <= reader.FieldCount(); ++i)
-                        line << reader.IdxField(i)->Value;
+                        line << reader.FieldValue(i);
                     reader.MoveNext();
                     return true;
                 },
@@ -161,7 +161,7 @@ void Import(const Home &home, int count)
             for (; !reader.IsEOF(); reader.MoveNext()) {
                 line.clear();
                 for (int i = 1; i <= reader.FieldCount(); ++i)
-                    line << reader.IdxField(i)->Value;
+                    line << reader.FieldValue(i);
             }
         }));
     QStringList tableColumns;

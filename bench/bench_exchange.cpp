@@ -67,7 +67,7 @@ double readWithParser(const QString &path, qint64 &records)
     for (; !reader.IsEOF(); reader.MoveNext()) {
         ++records;
         for (int i = 1; i <= reader.FieldCount(); ++i)
-            fields += reader.IdxField(i)->Value.size();
+            fields += reader.FieldValue(i).size();
     }
     return timer.nsecsElapsed() / 1e9;
 }

@@ -2,10 +2,9 @@
 
 #include <QString>
 
-#include <memory>
-
 // One field of the CSV reader's current line: its name, "field" followed by its 1-based place in
-// the line, and its text as read.
+// the line, and its text as read. The reader hands out a copy, made when asked for; a copy a
+// caller keeps holds its name and value when the reader moves on.
 class CSVField {
 public:
     CSVField(const QString &name, const QString &value) : Name(name), Value(value) {}
@@ -13,7 +12,3 @@ public:
     QString Name;
     QString Value;
 };
-
-// The reader hands out the field itself; a field a caller still holds keeps its name and value
-// when the reader moves on.
-using CSVFieldRef = std::shared_ptr<CSVField>;

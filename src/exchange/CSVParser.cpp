@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -16,12 +17,22 @@ constexpr char kLF = '\n';
 constexpr char kTab = '\t';
 constexpr char kSpace = ' ';
 const QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
-// The characters that end fields and lines are ASCII in both encodings, so lines are found in the
-// file's bytes and only the values are decoded.
+const QByteArrayView kUTF16LEMark("\xFF\xFE");
+const QByteArrayView kUTF16BEMark("\xFE\xFF");
+// A text with more than one character in this many that is a control character or cannot be
+// decoded is no CSV file.
+constexpr qint64 kUnreadableShare = 10;
+// The characters that end fields and lines are ASCII in both 8-bit encodings, so lines are found
+// in the file's bytes and only the values are decoded; UTF-16 is turned into UTF-8 first.
 
 bool isLineEnd(char c)
 {
     return c == kCR || c == kLF;
+}
+
+bool isBlank(char c)
+{
+    return c == kSpace || c == kTab;
 }
 
 // The characters that can end a field or a line.
@@ -57,6 +68,97 @@ qsizetype wholeSequences(QByteArrayView bytes)
     return size;
 }
 
+// The UTF-16 text of `carry` followed by `bytes`. What the next piece completes (an odd byte, a
+// first half of a surrogate pair) stays in `carry`, unless this is the `last` piece, where an
+// odd byte reads as the replacement character.
+QString decodeUTF16(QByteArray &carry, QByteArrayView bytes, bool bigEndian, bool last)
+{
+    carry.append(bytes);
+    const qsizetype units = carry.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    const uchar *in = reinterpret_cast<const uchar *>(carry.constData());
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < units; ++i, in += 2)
+        out[i] = QChar(bigEndian ? qFromBigEndian<quint16>(in) : qFromLittleEndian<quint16>(in));
+    qsizetype used = units * 2;
+    if (!last && units > 0 && text.back().isHighSurrogate()) {
+        text.chop(1);
+        used -= 2;
+    }
+    carry.remove(0, used);
+    if (last && !carry.isEmpty()) {
+        text += QChar(QChar::ReplacementCharacter);
+        carry.clear();
+    }
+    return text;
+}
+
+// Counts what tells a text from other data: NUL characters, and control characters (but Tab, LF
+// and CR) and characters that could not be decoded or stand for nothing.
+class TextCheck {
+public:
+    // Bytes of an 8-bit encoding; bytes 0x80 to 0x9F are control characters only in Latin-1.
+    void AddBytes(QByteArrayView bytes)
+    {
+        for (const char c : bytes) {
+            const uchar byte = uchar(c);
+            if (byte < 0x20) {
+                if (byte == 0)
+                    mNul = true;
+                else if (byte != '\t' && byte != '\n' && byte != '\r')
+                    ++mControls;
+            } else if (byte == 0x7F) {
+                ++mControls;
+            } else if (byte >= 0x80 && byte < 0xA0) {
+                ++mLatin1Controls;
+            }
+        }
+        mCharacters += bytes.size();
+    }
+
+    void AddText(QStringView text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t code = text.at(i).unicode();
+            if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
+            ++mCharacters;
+            if (code == 0)
+                mNul = true;
+            else if (unreadable(code))
+                ++mControls;
+        }
+    }
+
+    bool IsText(bool latin1) const
+    {
+        const qint64 unreadable = mControls + (latin1 ? mLatin1Controls : 0);
+        return !mNul && unreadable * kUnreadableShare <= mCharacters;
+    }
+
+private:
+    static bool unreadable(char32_t code)
+    {
+        switch (QChar::category(code)) {
+        case QChar::Other_Control:
+            return code != '\t' && code != '\n' && code != '\r';
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            return true;
+        default:
+            return code == QChar::ReplacementCharacter;
+        }
+    }
+
+    qint64 mCharacters = 0;
+    qint64 mControls = 0;
+    qint64 mLatin1Controls = 0;
+    bool mNul = false;
+};
+
 } // namespace
 
 CSVParser::CSVParser() = default;
@@ -64,14 +166,15 @@ CSVParser::CSVParser(CSVParser &&) noexcept = default;
 CSVParser &CSVParser::operator=(CSVParser &&) noexcept = default;
 CSVParser::~CSVParser() = default;
 
-CSVParser::CSVParser(const FolderItem &file)
+CSVParser::CSVParser(const FolderItem &file, qint64 pieceBytes)
+    : mPieceBytes(qMax<qint64>(pieceBytes, 1))
 {
     mFile = std::make_unique<QFile>(file.NativePath());
     if (file.IsNull() || !mFile->open(QIODevice::ReadOnly)) {
         mFailure = Failure::CannotOpen;
     } else if (mFile->size() > kMaxFileBytes) {
         mFailure = Failure::TooLarge;
-    } else if (checkFile()) {
+    } else if (checkFile() && startFile()) {
         start();
         return;
     }
@@ -88,22 +191,35 @@ CSVParser CSVParser::FromText(const QString &text)
 
 QString CSVParser::DecodeText(const QByteArray &bytes)
 {
-    if (!QByteArrayView(bytes).isValidUtf8())
+    const QByteArrayView view(bytes);
+    if (view.startsWith(kUTF16LEMark) || view.startsWith(kUTF16BEMark)) {
+        QByteArray carry;
+        return decodeUTF16(carry, view.sliced(2), view.startsWith(kUTF16BEMark), true);
+    }
+    if (!view.isValidUtf8())
         return decoder(true).decode(bytes);
     return decoder(false).decode(withoutByteOrderMark(bytes));
 }
 
-// Reads the file through once, for its size and its encoding, and turns back to its start. False,
-// with ReadFailure set, when it cannot be read or is larger than the limit.
+// Reads the file through once, for its size, its encoding and whether it is text at all. False,
+// with ReadFailure set, when it cannot be read, is larger than the limit or is no text.
 bool CSVParser::checkFile()
 {
+    const QByteArray head = mFile->peek(kUTF16LEMark.size());
+    if (head == kUTF16LEMark)
+        mEncoding = Encoding::UTF16LE;
+    else if (head == kUTF16BEMark)
+        mEncoding = Encoding::UTF16BE;
+
+    TextCheck check;
     QByteArray piece;
+    QByteArray utf16Carry;
     qsizetype carried = 0;
-    qint64 total = 0;
+    qint64 total = utf16() ? mFile->read(head.size()).size() : 0;
     bool utf8 = true;
     for (;;) {
-        piece.resize(carried + kPieceBytes);
-        const qint64 got = mFile->read(piece.data() + carried, kPieceBytes);
+        piece.resize(carried + mPieceBytes);
+        const qint64 got = mFile->read(piece.data() + carried, mPieceBytes);
         if (got < 0) {
             mFailure = Failure::CannotOpen;
             return false;
@@ -113,23 +229,45 @@ bool CSVParser::checkFile()
             mFailure = Failure::TooLarge;
             return false;
         }
+        const QByteArrayView bytes(piece.constData(), carried + got);
+        if (utf16()) {
+            check.AddText(decodeUTF16(utf16Carry, bytes, mEncoding == Encoding::UTF16BE, got == 0));
+        } else {
+            check.AddBytes(bytes.sliced(carried));
+            if (utf8) {
+                const qsizetype whole = wholeSequences(bytes);
+                utf8 = bytes.first(whole).isValidUtf8();
+                carried = bytes.size() - whole;
+                std::memmove(piece.data(), piece.constData() + whole, size_t(carried));
+            }
+        }
         if (got == 0)
             break;
-        if (utf8) {
-            const QByteArrayView bytes(piece.constData(), carried + got);
-            const qsizetype whole = wholeSequences(bytes);
-            utf8 = bytes.first(whole).isValidUtf8();
-            carried = bytes.size() - whole;
-            std::memmove(piece.data(), piece.constData() + whole, size_t(carried));
-        }
     }
-    if (mFile->error() != QFileDevice::NoError || !mFile->seek(0)) {
+    if (mFile->error() != QFileDevice::NoError) {
         mFailure = Failure::CannotOpen;
         return false;
     }
     // A sequence still open at the end of the file is not UTF-8 either.
-    mLatin1 = !utf8 || carried > 0;
-    mUnread = total;
+    if (!utf16() && (!utf8 || carried > 0))
+        mEncoding = Encoding::Latin1;
+    if (!check.IsText(mEncoding == Encoding::Latin1)) {
+        mFailure = Failure::NotText;
+        return false;
+    }
+    mTotal = total;
+    return true;
+}
+
+// Turns back to the start of the text, after a UTF-16 byte order mark.
+bool CSVParser::startFile()
+{
+    const qint64 skip = utf16() ? kUTF16LEMark.size() : 0;
+    if (!mFile->seek(skip)) {
+        mFailure = Failure::CannotOpen;
+        return false;
+    }
+    mUnread = mTotal - skip;
     return true;
 }
 
@@ -137,7 +275,7 @@ void CSVParser::start()
 {
     mOffset = 0;
     mEOF = false;
-    if (!mLatin1 && !atEnd() && QByteArrayView(mBuffer).startsWith(kByteOrderMark))
+    if (mEncoding != Encoding::Latin1 && !atEnd() && QByteArrayView(mBuffer).startsWith(kByteOrderMark))
         mOffset = kByteOrderMark.size();
     ParseNextLine();
 }
@@ -147,11 +285,22 @@ void CSVParser::MoveNext()
     ParseNextLine();
 }
 
-CSVFieldRef CSVParser::IdxField(int index) const
+void CSVParser::checkIndex(int index) const
 {
     if (index < 1 || index > FieldCount())
         throw OutOfBoundsException(QStringLiteral("CSVParser.IdxField: no field ") + QString::number(index));
-    return mFields[size_t(index - 1)];
+}
+
+CSVField CSVParser::IdxField(int index) const
+{
+    checkIndex(index);
+    return CSVField(QStringLiteral("field") + QString::number(index), mValues[size_t(index - 1)]);
+}
+
+const QString &CSVParser::FieldValue(int index) const
+{
+    checkIndex(index);
+    return mValues[size_t(index - 1)];
 }
 
 // True when no byte is left to parse; reads the next piece of the file when the one in hand is
@@ -160,15 +309,31 @@ bool CSVParser::atEnd()
 {
     if (mOffset < mBuffer.size())
         return false;
-    if (!mFile || mUnread <= 0)
-        return true;
-    mBuffer.resize(qsizetype(qMin(mUnread, kPieceBytes)));
-    const qint64 got = mFile->read(mBuffer.data(), mBuffer.size());
-    // The file was read whole once; what it no longer gives ends the text.
-    mUnread = got > 0 ? mUnread - got : 0;
-    mBuffer.resize(qsizetype(qMax<qint64>(got, 0)));
+    while (mFile && mUnread > 0) {
+        mBuffer.resize(qsizetype(qMin(mUnread, mPieceBytes)));
+        const qint64 got = mFile->read(mBuffer.data(), mBuffer.size());
+        // The file was read whole once; what it no longer gives ends the text.
+        mUnread = got > 0 ? mUnread - got : 0;
+        mBuffer.resize(qsizetype(qMax<qint64>(got, 0)));
+        if (utf16())
+            mBuffer = decodeUTF16(mUTF16Carry, mBuffer, mEncoding == Encoding::UTF16BE, mUnread == 0).toUtf8();
+        mOffset = 0;
+        // A piece of UTF-16 may hold only half a character, which the next completes.
+        if (!mBuffer.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Ends the reading for good.
+void CSVParser::refuse(Failure failure)
+{
+    mFailure = failure;
+    mEOF = true;
+    mFieldCount = 0;
+    mFile.reset();
+    mBuffer.clear();
     mOffset = 0;
-    return mBuffer.isEmpty();
 }
 
 void CSVParser::ParseNextLine()
@@ -177,32 +342,39 @@ void CSVParser::ParseNextLine()
         mEOF = true;
         return;
     }
+    ++mLineNumber;
     mFieldCount = 0;
     bool lineEnded = false;
     while (!lineEnded && !atEnd()) {
+        if (mFieldCount == kMaxFields) {
+            refuse(Failure::TooManyFields);
+            return;
+        }
         lineEnded = readField();
-        QString &value = reusableField(mFieldCount++).Value;
+        if (size_t(mFieldCount) == mValues.size())
+            mValues.emplace_back();
+        QString &value = mValues[size_t(mFieldCount++)];
         if (mRaw.isEmpty()) {
             value = QString();
             continue;
         }
         // Decoded into the room the field's last value left, when no caller holds that value.
         value.resize(mRaw.size());
-        const QChar *end = decoder(mLatin1).appendToBuffer(value.data(), mRaw);
+        const QChar *end = decoder(mEncoding == Encoding::Latin1).appendToBuffer(value.data(), mRaw);
         value.truncate(end - value.constData());
     }
 }
 
-// The field at the 0-based place, ready to be filled: the one left there by an earlier line when
-// only the reader holds it, else a new one.
-CSVField &CSVParser::reusableField(int place)
+// Takes the comma or line end at mOffset that follows a closing quote; true when it ended the
+// line. After a closing quote only CR LF is one line end.
+bool CSVParser::endAfterClosingQuote()
 {
-    const size_t at = size_t(place);
-    if (at == mFields.size())
-        mFields.push_back(std::make_shared<CSVField>(QStringLiteral("field") + QString::number(place + 1), QString()));
-    else if (mFields[at].use_count() > 1)
-        mFields[at] = std::make_shared<CSVField>(mFields[at]->Name, QString());
-    return *mFields[at];
+    const char next = mBuffer.constData()[mOffset++];
+    if (next == kComma)
+        return false;
+    if (next == kCR && !atEnd() && mBuffer.constData()[mOffset] == kLF)
+        ++mOffset;
+    return true;
 }
 
 // Reads the bytes of one field into mRaw; true when the field also ended its line (or the text).
@@ -213,7 +385,7 @@ bool CSVParser::readField()
     // Blanks before the value, and the opening quote with blanks after it.
     while (!atEnd()) {
         const char c = mBuffer.constData()[mOffset];
-        if (c == kSpace || c == kTab) {
+        if (isBlank(c)) {
             ++mOffset;
         } else if (c == kQuote && !quoted) {
             quoted = true;
@@ -243,14 +415,23 @@ bool CSVParser::readField()
             if (n == kQuote) {
                 mRaw += kQuote;
                 ++mOffset;
-            } else if (n == kComma) {
-                ++mOffset;
-                return false;
-            } else if (isLineEnd(n)) {
-                ++mOffset;
-                if (n == kCR && !atEnd() && mBuffer.constData()[mOffset] == kLF)
-                    ++mOffset;
-                return true;
+            } else if (n == kComma || isLineEnd(n)) {
+                return endAfterClosingQuote();
+            } else if (quoted && isBlank(n)) {
+                // Blanks between a closing quote and the end of its field are not the value's.
+                mBlanks.resize(0);
+                while (!atEnd() && isBlank(mBuffer.constData()[mOffset]))
+                    mBlanks += mBuffer.constData()[mOffset++];
+                if (atEnd())
+                    return true;
+                const char after = mBuffer.constData()[mOffset];
+                if (after == kComma || isLineEnd(after))
+                    return endAfterClosingQuote();
+                // Something else follows: the quote was no closing quote, and stays with the
+                // blanks, as a stray quote does.
+                mRaw += kQuote;
+                mRaw += mBlanks;
+                quoted = false;
             } else {
                 // A stray quote stays in the value. Whatever follows it is read as outside
                 // quotes, so one malformed value cannot take the rest of the file with it.

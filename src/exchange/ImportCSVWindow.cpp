@@ -170,13 +170,13 @@ void ImportCSVWindow::BtnUseFirstLine_Action()
     }
     // A heading that names a choice picks it; any other heading clears the row's choice.
     for (int n = 1; n <= CVSRecords->FieldCount() && n <= rows; ++n) {
-        const int choice = mChoices.IndexOf(CVSRecords->IdxField(n)->Value);
+        const int choice = mChoices.IndexOf(CVSRecords->IdxField(n).Value);
         const int picked = choice > 0 ? choice : 0;
         LBFieldMapping->SetCell(n - 1, 1, mChoices.Labels.value(picked, CSVImport::kDoNotImport));
         LBFieldMapping->SetCellTag(n - 1, 1, mChoices.Columns.value(picked, CSVImport::kDoNotImport));
     }
     for (int row = 0; row < rows && row < CVSRecords->FieldCount(); ++row)
-        LBFieldMapping->SetCell(row, 0, CVSRecords->IdxField(row + 1)->Value);
+        LBFieldMapping->SetCell(row, 0, CVSRecords->IdxField(row + 1).Value);
 }
 
 void ImportCSVWindow::Canvas1_Open()

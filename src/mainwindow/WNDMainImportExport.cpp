@@ -79,7 +79,7 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
                     return false;
                 fields.clear();
                 for (int i = 1; i <= reader->FieldCount(); ++i)
-                    fields << reader->IdxField(i)->Value;
+                    fields << reader->FieldValue(i);
                 reader->MoveNext();
                 return true;
             },

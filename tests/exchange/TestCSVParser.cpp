@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,7 +20,7 @@ Lines readAll(CSVParser &reader)
     while (!reader.IsEOF()) {
         QStringList values;
         for (int i = 1; i <= reader.FieldCount(); ++i)
-            values << reader.IdxField(i)->Value;
+            values << reader.IdxField(i).Value;
         lines << values;
         reader.MoveNext();
     }
@@ -77,8 +78,14 @@ private slots:
         QTest::newRow("quoted last field without a line end") << "a,\"b c\"" << Lines{{"a", "b c"}};
         QTest::newRow("a lone quote") << "\"" << Lines{{""}};
         QTest::newRow("a lone quote inside a value") << "a\"b,c" << Lines{{"a\"b", "c"}};
-        QTest::newRow("blank after a closing quote keeps the next field apart")
-            << "\"abc\" ,d\ne" << Lines{{"abc\" ", "d"}, {"e"}};
+        QTest::newRow("blanks between a closing quote and the comma")
+            << "\"a\" ,b\ne" << Lines{{"a", "b"}, {"e"}};
+        QTest::newRow("blanks between a closing quote and the line end")
+            << "\"a\" \t\r\n\"b\"\t\nc" << Lines{{"a"}, {"b"}, {"c"}};
+        QTest::newRow("blanks between a closing quote and the end of the text") << "x,\"a\"  " << Lines{{"x", "a"}};
+        QTest::newRow("blanks after a quote and before more text keep the quote")
+            << "\"a\" b,c" << Lines{{"a\" b", "c"}};
+        QTest::newRow("blanks after a stray quote in an unquoted value stay") << "ab\" ,c" << Lines{{"ab\" ", "c"}};
         QTest::newRow("an unclosed quote runs to the end") << "\"a,b\nc\nd,e" << Lines{{"a,b\nc\nd,e"}};
         QTest::newRow("characters beyond Latin-1") << "\u00e9t\u00e9,\U0001F600\n" << Lines{{"\u00e9t\u00e9", "\U0001F600"}};
     }
@@ -89,6 +96,12 @@ private slots:
         QFETCH(Lines, expected);
         CSVParser reader = CSVParser::FromText(text);
         QCOMPARE(readAll(reader), expected);
+        // A file read in pieces, however small, reads as the text in memory.
+        const QString path = writeFile(mDir, QStringLiteral("dialect.csv"), text.toUtf8());
+        for (const qint64 piece : {1, 2, 3, 5}) {
+            CSVParser pieces(FolderItem(path), piece);
+            QCOMPARE(readAll(pieces), expected);
+        }
     }
 
     void emptyText_isAtItsEndAtOnce()
@@ -103,26 +116,26 @@ private slots:
     {
         CSVParser reader = CSVParser::FromText(QStringLiteral("a,b\n"));
         QVERIFY(!reader.IsEOF());
-        const CSVFieldRef held = reader.IdxField(2);
+        const CSVField held = reader.IdxField(2);
         reader.MoveNext();
         QVERIFY(reader.IsEOF());
         QCOMPARE(reader.FieldCount(), 2);
         // Moving past the end changes nothing.
         reader.MoveNext();
         QVERIFY(reader.IsEOF());
-        QCOMPARE(reader.IdxField(1)->Value, QString("a"));
-        QCOMPARE(held->Value, QString("b"));
+        QCOMPARE(reader.IdxField(1).Value, QString("a"));
+        QCOMPARE(held.Value, QString("b"));
     }
 
     void fields_areNamedByPlace_andHeldFieldsKeepTheirValues()
     {
         CSVParser reader = CSVParser::FromText(QStringLiteral("Name,Date,Owner\nx,y,z\n"));
-        const CSVFieldRef header = reader.IdxField(3);
-        QCOMPARE(header->Name, QString("field3"));
+        const CSVField header = reader.IdxField(3);
+        QCOMPARE(header.Name, QString("field3"));
         reader.MoveNext();
-        QCOMPARE(reader.IdxField(3)->Name, QString("field3"));
-        QCOMPARE(reader.IdxField(3)->Value, QString("z"));
-        QCOMPARE(header->Value, QString("Owner"));
+        QCOMPARE(reader.IdxField(3).Name, QString("field3"));
+        QCOMPARE(reader.IdxField(3).Value, QString("z"));
+        QCOMPARE(header.Value, QString("Owner"));
     }
 
     void idxField_outsideTheLine_raisesOutOfBounds()
@@ -142,6 +155,16 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9,b") << Lines{{"caf\u00e9", "b"}};
         QTest::newRow("not UTF-8: Latin-1") << QByteArray("caf\xE9,b") << Lines{{"caf\u00e9", "b"}};
         QTest::newRow("0-byte file") << QByteArray() << Lines{};
+        QTest::newRow("UTF-16 little-endian")
+            << QByteArray("\xFF\xFE" "a\0,\0\xE9\0\r\0\n\0\"\0\x3D\xD8\x00\xDEx\0,\0y\0\"\0", 24)
+            << Lines{{"a", "\u00e9"}, {"\U0001F600x,y"}};
+        QTest::newRow("UTF-16 big-endian")
+            << QByteArray("\xFE\xFF\0a\0,\0\xE9\0\n\xD8\x3D\xDE\x00", 14) << Lines{{"a", "\u00e9"}, {"\U0001F600"}};
+        QTest::newRow("UTF-16, a byte left over at the end")
+            << QByteArray("\xFF\xFE" "a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0k", 23) << Lines{{"abcdefghij\uFFFD"}};
+        QTest::newRow("Latin-1 with a few control characters")
+            << QByteArray("caf\xE9 au lait,\x93quoted\x94 and more words\x0C\n")
+            << Lines{{"caf\u00e9 au lait", "\u0093quoted\u0094 and more words\u000C"}};
     }
 
     void file()
@@ -172,6 +195,10 @@ private slots:
         QTest::newRow("closing quote before the comma") << QByteArray("\"x\"") << QByteArray(",z") << Lines{{"x", "z"}};
         QTest::newRow("quoted line end") << QByteArray("\"x\n") << QByteArray("y\"") << Lines{{"x\ny"}};
         QTest::newRow("value cut in two") << QByteArray("abc") << QByteArray("def,g") << Lines{{"abcdef", "g"}};
+        QTest::newRow("closing quote, blanks cut in two, comma")
+            << QByteArray("\"x\" ") << QByteArray(" ,z") << Lines{{"x", "z"}};
+        QTest::newRow("closing quote, blanks cut in two, more text")
+            << QByteArray("\"x\" ") << QByteArray(" y,z") << Lines{{"x\"  y", "z"}};
     }
 
     void file_acrossTheEndOfAPiece()
@@ -183,6 +210,85 @@ private slots:
         CSVParser reader(FolderItem(writeFile(mDir, QStringLiteral("pieces.csv"), filler + '\n' + before + after)));
         QCOMPARE(reader.ReadFailure(), CSVParser::Failure::None);
         QCOMPARE(readAll(reader), Lines{{QString::fromLatin1(filler)}} + expected);
+    }
+
+    // UTF-16 is turned into UTF-8 a piece at a time: a character whose bytes two pieces share
+    // reads whole.
+    void utf16File_readInPieces_readsAsInMemory()
+    {
+        const QString text = QStringLiteral("\U0001F600,\"a\nb\" ,\u00e9\r\nc\U0001F601");
+        QByteArray bytes("\xFF\xFE");
+        for (const QChar c : text)
+            bytes += char(c.unicode() & 0xFF), bytes += char(c.unicode() >> 8);
+        const QString path = writeFile(mDir, QStringLiteral("utf16.csv"), bytes);
+        QCOMPARE(CSVParser::DecodeText(bytes), text);
+        CSVParser whole = CSVParser::FromText(text);
+        const Lines expected = readAll(whole);
+        QCOMPARE(expected, (Lines{{"\U0001F600", "a\nb", "\u00e9"}, {"c\U0001F601"}}));
+        for (const qint64 piece : {1, 2, 3, 5, 64}) {
+            CSVParser reader(FolderItem(path), piece);
+            QCOMPARE(readAll(reader), expected);
+        }
+    }
+
+    void notText_isRefusedUnread_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QRandomGenerator random(36);
+        QByteArray noise(200 * 1024, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        QByteArray noiseWithoutNul = noise;
+        noiseWithoutNul.replace('\0', '\x01');
+        QTest::newRow("random bytes") << noise;
+        QTest::newRow("random bytes without a NUL") << noiseWithoutNul;
+        QTest::newRow("one NUL in a text") << QByteArray("a,b\nc,d\0\n", 10);
+        QTest::newRow("UTF-32 read as UTF-16") << QByteArray("\xFF\xFE\0\0a\0\0\0,\0\0\0b\0\0\0", 16);
+        QTest::newRow("control characters") << QByteArray("a,\x01\x02\x03\x1B,b\n");
+    }
+
+    void notText_isRefusedUnread()
+    {
+        QFETCH(QByteArray, bytes);
+        CSVParser reader(FolderItem(writeFile(mDir, QStringLiteral("binary.csv"), bytes)));
+        QCOMPARE(reader.ReadFailure(), CSVParser::Failure::NotText);
+        QVERIFY(reader.IsEOF());
+        QCOMPARE(reader.FieldCount(), 0);
+    }
+
+    void tooManyFields_endTheReadingAtThatLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Lines>("before");
+        QTest::addColumn<bool>("refused");
+        const QByteArray most(CSVParser::kMaxFields - 1, ',');
+        QTest::newRow("the most fields a line may have") << QByteArray("a\n" + most + "\nb") << Lines{{"a"}} << false;
+        QTest::newRow("one more") << QByteArray("a\n" + most + ",\nb") << Lines{{"a"}} << true;
+        QTest::newRow("a megabyte of commas on the first line") << QByteArray(1 << 20, ',') << Lines{} << true;
+        QTest::newRow("a trailing comma starts no further field")
+            << QByteArray("a\n" + most + ",") << Lines{{"a"}} << false;
+    }
+
+    void tooManyFields_endTheReadingAtThatLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Lines, before);
+        QFETCH(bool, refused);
+        CSVParser reader(FolderItem(writeFile(mDir, QStringLiteral("wide.csv"), bytes)));
+        Lines read;
+        for (; !reader.IsEOF() && reader.FieldCount() < CSVParser::kMaxFields; reader.MoveNext())
+            read << QStringList(reader.FieldValue(1));
+        QCOMPARE(read, before);
+        if (!refused) {
+            QVERIFY(!reader.IsEOF());
+            QCOMPARE(reader.FieldCount(), CSVParser::kMaxFields);
+            return;
+        }
+        QVERIFY(reader.IsEOF());
+        QCOMPARE(reader.ReadFailure(), CSVParser::Failure::TooManyFields);
+        QCOMPARE(reader.LineNumber(), before.size() + 1);
+        QCOMPARE(reader.FieldCount(), 0);
+        reader.MoveNext();
+        QVERIFY(reader.IsEOF());
     }
 
     void missingFile_isAtItsEnd_andSaysItCouldNotBeOpened()

@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(column(window.LBFieldMapping, 0), (QStringList{"field1", "field2", "field3", "field4"}));
         QCOMPARE(column(window.LBFieldMapping, 1), (QStringList{"Domain Name", "Owner", "Do not Import", "FTP Password"}));
         // The window never moves the reader.
-        QCOMPARE(reader.IdxField(1)->Value, QString("domain name"));
+        QCOMPARE(reader.IdxField(1).Value, QString("domain name"));
     }
 
     void mapping_columnsComeFromTheChoices_neverFromTheCellText()
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(mapping.Import);
         QVERIFY(mapping.FirstLineIsHeader);
         QCOMPARE(mapping.ForField(QStringLiteral("field2"))->Column, QString("Notes"));
-        QCOMPARE(reader.IdxField(1)->Value, QString("example.com"));
+        QCOMPARE(reader.IdxField(1).Value, QString("example.com"));
         QTRY_VERIFY(!findChildWindow());
     }
 
@@ -257,7 +257,7 @@ private slots:
         });
         const CSVImport::Mapping mapping = ImportCSVWindow::AskMapping(reader, choices(), &mBed->main.window);
         QVERIFY(!mapping.Import);
-        QCOMPARE(reader.IdxField(1)->Value, QString("Domain Name"));
+        QCOMPARE(reader.IdxField(1).Value, QString("Domain Name"));
     }
 
     void askMapping_windowClosedOtherwise_isCancel()
@@ -363,8 +363,8 @@ private slots:
         CSVParser reader{FolderItem(path)};
         reader.MoveNext();
         QCOMPARE(reader.FieldCount(), 4);
-        QCOMPARE(reader.IdxField(2)->Value, QString("Ann \"The Owner\", Ltd"));
-        QCOMPARE(reader.IdxField(4)->Value, QString("a,b"));
+        QCOMPARE(reader.IdxField(2).Value, QString("Ann \"The Owner\", Ltd"));
+        QCOMPARE(reader.IdxField(4).Value, QString("a,b"));
     }
 
     void write_aQueryThatDoesMoreThanRead_isRefused_andTheFileHoldsTheHeadings()

@@ -23,6 +23,10 @@ int main(int argc, char *argv[])
     case CSVParser::Failure::TooLarge:
         QTextStream(stderr) << args.at(1) << " is larger than " << CSVParser::kMaxFileBytes << " bytes\n";
         return 1;
+    case CSVParser::Failure::NotText:
+        QTextStream(stderr) << args.at(1) << " is not text\n";
+        return 1;
+    case CSVParser::Failure::TooManyFields:
     case CSVParser::Failure::None:
         break;
     }
@@ -30,8 +34,13 @@ int main(int argc, char *argv[])
     for (; !reader.IsEOF(); reader.MoveNext()) {
         QJsonArray record;
         for (int i = 1; i <= reader.FieldCount(); ++i)
-            record.append(reader.IdxField(i)->Value);
+            record.append(reader.FieldValue(i));
         records.append(record);
+    }
+    if (reader.ReadFailure() == CSVParser::Failure::TooManyFields) {
+        QTextStream(stderr) << "line " << reader.LineNumber() << " has more than " << CSVParser::kMaxFields
+                            << " fields\n";
+        return 1;
     }
     QTextStream(stdout) << QJsonDocument(records).toJson(QJsonDocument::Compact) << "\n";
     return 0;

@@ -4,7 +4,6 @@
 #include "database/SQLiteDatabase.h"
 #include "database/cDB.h"
 
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace CSVExport {
@@ -35,12 +34,9 @@ QString Query(const QString &entryQuery, const QStringList &columns)
 
 QString Line(const QStringList &values)
 {
-    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
     QStringList cells;
-    for (QString value : values) {
-        value.replace(lineEnds, QStringLiteral(" "));
+    for (const QString &value : values)
         cells << QLatin1Char('"') + StringUtils::CSVify(value) + QLatin1Char('"');
-    }
     return cells.join(QLatin1Char(','));
 }
 

@@ -23,7 +23,8 @@ struct Choice {
 QString Query(const QString &entryQuery, const QStringList &columns);
 
 // One line of values, without its line end: each value between double quotes with its quotes
-// doubled and its line ends turned into blanks, so each domain stays on one line.
+// doubled. Line ends inside a value stay as they are, inside its quotes, so a reader of CSV
+// files (the import among them) reads the value back whole.
 QString Line(const QStringList &values);
 
 // Writes the heading line and one line per row that the entry's query answers with the chosen

@@ -358,12 +358,13 @@ private slots:
                  qPrintable(error));
 
         QCOMPARE(readFile(path), QByteArray("Domain Name,Owner,Notes,\"Account, \"\"main\"\"\"\n"
-                                            "\"http://example.com\",\"Ann \"\"The Owner\"\", Ltd\",\"first line second third\",\"a,b\"\n"
+                                            "\"http://example.com\",\"Ann \"\"The Owner\"\", Ltd\",\"first line\nsecond\r\nthird\",\"a,b\"\n"
                                             "\"http://other.org\",\"\",\"\",\"x\"\n"));
         CSVParser reader{FolderItem(path)};
         reader.MoveNext();
         QCOMPARE(reader.FieldCount(), 4);
         QCOMPARE(reader.IdxField(2).Value, QString("Ann \"The Owner\", Ltd"));
+        QCOMPARE(reader.IdxField(3).Value, QString("first line\nsecond\r\nthird"));
         QCOMPARE(reader.IdxField(4).Value, QString("a,b"));
     }
 

@@ -1420,17 +1420,31 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
+    // Every column, with commas, quotes and line ends of every kind in the values.
     void exportCSV_readsBackThroughTheImportUnchanged()
     {
         open();
         DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET registrar='A, \"B\"', Created='1999-12-31' WHERE domainId=2"));
+        const QString notes = QStringLiteral("Renew in March,\nask for \"the discount\"\r\n\r\nthen\rwait ");
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET Notes=?, Owner=? WHERE domainId=1"),
+                                    {notes, QStringLiteral("Ann \"The Owner\",\nLtd")});
         // Names as the program stores them, with their scheme.
         DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName='http://gamma.example' WHERE domainId=3"));
         // A date that does not read is left out by the import, so none is stored here.
         DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET Created=NULL WHERE domainId=4"));
         DBGlobals::MyDB->CommitDB();
         const QString first = mHome->path() + QStringLiteral("/first.csv");
-        exportTo(first);
+        const auto exportEveryColumn = [this](const QString &path) {
+            mPresenter->pathAnswers.enqueue(path);
+            answerSheet([](QWidget *sheet) {
+                auto *chooser = qobject_cast<WNDExport *>(sheet);
+                for (int row = 0; row < chooser->LstColumns->ListCount(); ++row)
+                    chooser->LstColumns->SetCellCheck(row, 0, true);
+                chooser->btnExport->click();
+            });
+            trigger("FileExportAsCSV");
+        };
+        exportEveryColumn(first);
         DBGlobals::MyDB->SQLExecute(QStringLiteral("DELETE FROM domains"));
         DBGlobals::MyDB->CommitDB();
         mPresenter->pathAnswers.enqueue(first);
@@ -1440,10 +1454,13 @@ private slots:
             mapping->BtnOK->click();
         });
         trigger("FileImportCSV");
-        const QString second = mHome->path() + QStringLiteral("/second.csv");
-        exportTo(second);
-        QCOMPARE(fileBytes(second), fileBytes(first));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QCOMPARE(value(QStringLiteral("SELECT Notes FROM domains WHERE domainName='http://alpha.example'")), notes);
+        QCOMPARE(value(QStringLiteral("SELECT Owner FROM domains WHERE domainName='http://alpha.example'")),
+                 QStringLiteral("Ann \"The Owner\",\nLtd"));
+        const QString second = mHome->path() + QStringLiteral("/second.csv");
+        exportEveryColumn(second);
+        QCOMPARE(fileBytes(second), fileBytes(first));
     }
 
     void exportCSV_aFileThatCannotBeWritten_saysSoAndKeepsTheOldFile()

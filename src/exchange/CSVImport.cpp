@@ -1,8 +1,11 @@
 #include "exchange/CSVImport.h"
 
+#include "app/Localizable.h"
 #include "app/Presenter.h"
 #include "exchange/ExchangeColumns.h"
 #include "platform/Basic.h"
+
+#include <QLocale>
 
 namespace CSVImport {
 
@@ -53,12 +56,31 @@ const Mapping::Field *Mapping::ForField(const QString &fieldName) const
     return nullptr;
 }
 
+QString TooManyFields(int line)
+{
+    return Localizable::Filled(
+        Localizable::Lookup("CSVImport", "kTooManyFields",
+                            QStringLiteral("Line ^0 of the file has more than ^1 fields, so nothing of the file was "
+                                           "imported. A CSV file of domains has one field for each column.")),
+        {QString::number(line), QLocale().toString(CSVParser::kMaxFields)});
+}
+
 std::unique_ptr<CSVParser> OpenReader(const FolderItem &file)
 {
     auto reader = std::make_unique<CSVParser>(file);
     if (reader->ReadFailure() == CSVParser::Failure::TooLarge) {
         tell(QStringLiteral("The CSV file is larger than ") + QString::number(CSVParser::kMaxFileBytes / (1024 * 1024))
              + QStringLiteral(" MB. Split it into smaller files and import them one after another."));
+        return nullptr;
+    }
+    if (reader->ReadFailure() == CSVParser::Failure::NotText) {
+        tell(Localizable::Lookup("CSVImport", "kNotText",
+                                 QStringLiteral("The file is not a CSV text file: it holds NUL bytes, or characters that "
+                                                "cannot be read as text, so nothing of it was imported.")));
+        return nullptr;
+    }
+    if (reader->ReadFailure() == CSVParser::Failure::TooManyFields) {
+        tell(TooManyFields(reader->LineNumber()));
         return nullptr;
     }
     if (reader->IsEOF()) {

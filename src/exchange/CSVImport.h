@@ -52,8 +52,12 @@ struct Mapping {
     const Field *ForField(const QString &fieldName) const;
 };
 
-// A reader over the file at its first line. When the file cannot be read, holds no data or is
-// too large, the user hears the beep and is told why, and the answer is nullptr.
+// A reader over the file at its first line. When the file cannot be read, holds no data, is too
+// large, is no text or its first line has too many fields, the user hears the beep and is told
+// why, and the answer is nullptr.
 std::unique_ptr<CSVParser> OpenReader(const FolderItem &file);
+
+// Why a file whose line `line` has more fields than the reader takes was not imported.
+QString TooManyFields(int line);
 
 } // namespace CSVImport

@@ -315,6 +315,7 @@ bool CSVParser::atEnd()
         // The file was read whole once; what it no longer gives ends the text.
         mUnread = got > 0 ? mUnread - got : 0;
         mBuffer.resize(qsizetype(qMax<qint64>(got, 0)));
+        mBufferFileBytes = mBuffer.size();
         if (utf16())
             mBuffer = decodeUTF16(mUTF16Carry, mBuffer, mEncoding == Encoding::UTF16BE, mUnread == 0).toUtf8();
         mOffset = 0;
@@ -323,6 +324,14 @@ bool CSVParser::atEnd()
             return false;
     }
     return true;
+}
+
+qint64 CSVParser::BytesRead() const
+{
+    if (!mFile || mBuffer.isEmpty())
+        return mTotal - mUnread;
+    const qint64 left = qint64(mBuffer.size() - mOffset) * mBufferFileBytes / mBuffer.size();
+    return mTotal - mUnread - left;
 }
 
 // Ends the reading for good.

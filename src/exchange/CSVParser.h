@@ -67,9 +67,9 @@ public:
 
     Failure ReadFailure() const { return mFailure; }
 
-    // How much of the file has been read for its lines, and its size, in bytes; both 0 for a
-    // text in memory.
-    qint64 BytesRead() const { return mTotal - mUnread; }
+    // The bytes of the file that the lines read so far took (for UTF-16, near enough), and its
+    // size; both 0 for a text in memory.
+    qint64 BytesRead() const;
     qint64 TotalBytes() const { return mTotal; }
 
     // The text as it is decoded from the file's bytes: UTF-16 after a UTF-16 byte order mark,
@@ -101,6 +101,8 @@ private:
     // The piece of the file being parsed, or the whole text; mOffset is its next byte to parse.
     QByteArray mBuffer;
     qsizetype mOffset = 0;
+    // The bytes of the file that mBuffer was made from.
+    qsizetype mBufferFileBytes = 0;
     Encoding mEncoding = Encoding::UTF8;
     // The bytes of the field being read, its quotes undone, and blanks after a closing quote
     // that may yet belong to the value.

@@ -3,20 +3,12 @@
 #include "database/SQLiteDatabase.h"
 #include "database/cDB.h"
 
-#include <QDate>
-#include <QLocale>
-#include <QSet>
-#include <QVariantList>
-
 #include <map>
 
 namespace {
 
-struct PendingPassword {
-    QString server;
-    QString login;
-    QString password;
-};
+// The deadline is looked at once in this many lines.
+constexpr int kLinesBetweenClockReads = 64;
 
 bool SameName(const QString &a, const char *b)
 {
@@ -25,9 +17,22 @@ bool SameName(const QString &a, const char *b)
 
 } // namespace
 
-CSVDomainImport::CSVDomainImport(cDB &library, QString table, QList<Field> fields)
-    : mLibrary(library), mTable(std::move(table)), mFields(std::move(fields))
+void CSVDomainImport::Lines::Add(int line)
 {
+    ++count;
+    if (named.size() < kLinesNamed)
+        named << line;
+}
+
+CSVDomainImport::CSVDomainImport(cDB &library, QString table, QList<Field> fields, int firstLineNumber)
+    : mLibrary(library), mTable(std::move(table)), mFields(std::move(fields)), mNextLine(firstLineNumber)
+{
+}
+
+CSVDomainImport::~CSVDomainImport()
+{
+    if (mState == State::Running)
+        undo();
 }
 
 QString CSVDomainImport::LibraryName(const QString &value)
@@ -41,140 +46,198 @@ QString CSVDomainImport::LibraryName(const QString &value)
 
 QDate CSVDomainImport::ParseDate(const QString &value)
 {
-    const QString text = value.trimmed();
-    if (text.isEmpty())
-        return {};
-    // The library's own form, as an export writes it.
-    if (text.size() >= 10 && (text.size() == 10 || text.at(10) == QLatin1Char(' ') || text.at(10) == QLatin1Char('T'))) {
-        const QDate iso = QDate::fromString(text.left(10), Qt::ISODate);
-        if (iso.isValid())
-            return iso;
-    }
-    for (const QLocale &locale : {QLocale(), QLocale::system()}) {
-        for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat, QLocale::NarrowFormat}) {
-            const QDate date = locale.toDate(text, format);
-            if (date.isValid())
-                return date;
-        }
-    }
-    return {};
+    return CSVDateReader().Read(value);
 }
 
-CSVDomainImport::Result CSVDomainImport::Run(const LineSource &lines, const PasswordStore &passwords, int firstLineNumber)
+// Works out the columns and the statement, reads the names already in the library and takes the
+// library's lock until the end.
+void CSVDomainImport::prepare()
 {
-    Result result;
-    SQLiteDatabase *db = mLibrary.LinksDb.get();
-    if (!db)
-        return result;
+    mLock = mLibrary.Lock();
+    mState = State::Running;
 
     // The columns written, each filled from the lowest-numbered field mapped to it.
     std::map<QString, int> fieldOfColumn;
-    QStringList columns;
-    int passwordField = 0;
-    int serverField = 0;
-    int loginField = 0;
+    const auto lower = [](int &current, int number) {
+        if (current == 0 || number < current)
+            current = number;
+    };
     for (const Field &field : mFields) {
         if (field.number < 1 || field.column.isEmpty())
             continue;
-        const auto lower = [&field](int &current) {
-            if (current == 0 || field.number < current)
-                current = field.number;
-        };
         if (SameName(field.column, "FTPPassword")) {
-            lower(passwordField);
+            lower(mPasswordField, field.number);
             continue;
         }
         if (SameName(field.column, "FTPServer"))
-            lower(serverField);
+            lower(mServerField, field.number);
         if (SameName(field.column, "FTPLogin"))
-            lower(loginField);
+            lower(mLoginField, field.number);
         const QString key = field.column.toLower();
         auto found = fieldOfColumn.find(key);
         if (found == fieldOfColumn.end()) {
             fieldOfColumn.emplace(key, field.number);
-            columns << field.column;
-        } else if (field.number < found->second) {
-            found->second = field.number;
+            mColumns << field.column;
+        } else {
+            lower(found->second, field.number);
         }
     }
-    int nameField = 0;
-    QList<int> fieldOf;
-    QList<bool> isDate;
     QStringList names;
-    for (const QString &column : columns) {
+    for (const QString &column : std::as_const(mColumns)) {
         const int number = fieldOfColumn.at(column.toLower());
-        fieldOf << number;
-        isDate << (SameName(column, "Expiring") || SameName(column, "Created"));
+        mFieldOf << number;
+        if (SameName(column, "Expiring") || SameName(column, "Created")) {
+            mDateIndex << int(mResult.unreadDates.size());
+            mResult.unreadDates.append({column, {}});
+        } else {
+            mDateIndex << -1;
+        }
         names << SQLiteDatabase::Identifier(column);
         if (SameName(column, "domainName"))
-            nameField = number;
+            mNameField = number;
     }
-    const QString insert = QStringLiteral("INSERT INTO ") + SQLiteDatabase::Identifier(mTable) + QStringLiteral(" (")
-                           + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-                           + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    mInsert = QStringLiteral("INSERT INTO ") + SQLiteDatabase::Identifier(mTable) + QStringLiteral(" (")
+              + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+              + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
 
-    auto lock = mLibrary.Lock();
-    QSet<QString> present;
-    if (const RecordSetRef rows = db->Peek(QStringLiteral("SELECT domainName FROM ") + SQLiteDatabase::Identifier(mTable))) {
-        for (; !rows->AtEnd(); rows->MoveNext())
-            present.insert(rows->IdxField(1));
+    if (SQLiteDatabase *db = mLibrary.LinksDb.get()) {
+        if (const RecordSetRef rows = db->Peek(QStringLiteral("SELECT domainName FROM ") + SQLiteDatabase::Identifier(mTable))) {
+            for (; !rows->AtEnd(); rows->MoveNext())
+                mPresent.insert(rows->IdxField(1));
+        }
     }
+}
 
-    QList<PendingPassword> pending;
-    QStringList fields;
-    QVariantList values;
-    const auto at = [&fields](int number) { return number >= 1 && number <= fields.size() ? fields.at(number - 1) : QString(); };
-    for (int lineNumber = firstLineNumber; lines(fields); ++lineNumber) {
-        const QString name = nameField ? LibraryName(at(nameField)) : QString();
-        if (name.isEmpty()) {
-            ++result.withoutName;
-            continue;
-        }
-        if (present.contains(name)) {
-            ++result.alreadyPresent;
-            continue;
-        }
-        values.clear();
-        for (int i = 0; i < columns.size(); ++i) {
-            const QString value = at(fieldOf.at(i));
-            if (fieldOf.at(i) == nameField)
-                values << name;
-            else if (isDate.at(i)) {
-                // A date that does not read is left out of the row.
-                const QDate date = ParseDate(value);
-                values << (date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
-            } else {
-                values << value;
-            }
-        }
-        db->SQLExecuteRepeated(insert, values);
-        if (db->Error()) {
-            result.failedLine = lineNumber;
-            result.error = db->ErrorMessage();
-            db->Rollback();
-            return result;
-        }
-        present.insert(name);
-        ++result.inserted;
-        const QString password = at(passwordField);
-        if (passwordField && !password.isEmpty())
-            pending.append({at(serverField), at(loginField), password});
+bool CSVDomainImport::Continue(const LineSource &lines, int maxLines, QDeadlineTimer deadline)
+{
+    if (mState == State::Ready)
+        prepare();
+    if (mState != State::Running)
+        return false;
+    if (!mLibrary.LinksDb) {
+        mState = State::Refused;
+        return false;
     }
-    db->Commit();
-    if (db->InTransaction()) {
-        result.error = db->ErrorMessage();
+    for (int done = 0; done < maxLines; ++done) {
+        if (done % kLinesBetweenClockReads == kLinesBetweenClockReads - 1 && deadline.hasExpired())
+            return true;
+        if (!lines(mLine))
+            return false;
+        if (!importLine(mNextLine++)) {
+            mState = State::Refused;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSVDomainImport::importLine(int lineNumber)
+{
+    const auto at = [this](int number) {
+        return number >= 1 && number <= mLine.size() ? mLine.at(number - 1) : QString();
+    };
+    const QString name = mNameField ? LibraryName(at(mNameField)) : QString();
+    if (name.isEmpty()) {
+        ++mResult.withoutName;
+        return true;
+    }
+    if (mPresent.contains(name)) {
+        ++mResult.alreadyPresent;
+        return true;
+    }
+    mValues.clear();
+    for (int i = 0; i < mColumns.size(); ++i) {
+        const int field = mFieldOf.at(i);
+        const QString value = at(field);
+        const int dateIndex = mDateIndex.at(i);
+        if (field == mNameField) {
+            mValues << name;
+        } else if (dateIndex >= 0) {
+            // A date that does not read is left out of the row, and the user is told.
+            const QDate date = mDates.Read(value);
+            if (!date.isValid() && !value.trimmed().isEmpty())
+                mResult.unreadDates[dateIndex].lines.Add(lineNumber);
+            mValues << (date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
+        } else {
+            mValues << value;
+        }
+    }
+    SQLiteDatabase *db = mLibrary.LinksDb.get();
+    db->SQLExecuteRepeated(mInsert, mValues);
+    if (db->Error()) {
+        mResult.failedLine = lineNumber;
+        mResult.error = db->ErrorMessage();
+        mResult.errorCode = db->ErrorCode();
+        undo();
+        return false;
+    }
+    mPresent.insert(name);
+    ++mResult.inserted;
+    const QString password = at(mPasswordField);
+    if (mPasswordField && !password.isEmpty())
+        mPending.append({at(mServerField), at(mLoginField), password});
+    return true;
+}
+
+// Rolls back what the import wrote and lets go of the library.
+void CSVDomainImport::undo()
+{
+    if (SQLiteDatabase *db = mLibrary.LinksDb.get())
         db->Rollback();
-        return result;
+    mResult.inserted = 0;
+    mPending.clear();
+    if (mLock.owns_lock())
+        mLock.unlock();
+}
+
+CSVDomainImport::Result CSVDomainImport::Finish(const PasswordStore &passwords)
+{
+    if (mState == State::Ready)
+        prepare();
+    if (mState != State::Running) {
+        mState = State::Ended;
+        return mResult;
     }
-    result.stored = true;
+    mState = State::Ended;
+    SQLiteDatabase *db = mLibrary.LinksDb.get();
+    // A commit that fails has stored nothing, whatever SQLite left open; what is left goes.
+    if (!db || !db->Commit()) {
+        if (db) {
+            mResult.error = db->ErrorMessage();
+            mResult.errorCode = db->ErrorCode();
+        }
+        undo();
+        return mResult;
+    }
+    mLock.unlock();
+    mResult.stored = true;
 
     // Only passwords of stored lines reach the keyring.
-    for (const PendingPassword &entry : pending) {
+    for (const PendingPassword &entry : std::as_const(mPending)) {
         QString error;
         if (!passwords || !passwords(entry.server, entry.login, entry.password, &error)) {
-            ++result.passwordsNotStored;
-            result.passwordError = error;
+            ++mResult.passwordsNotStored;
+            mResult.passwordError = error;
         }
     }
-    return result;
+    mPending.clear();
+    return mResult;
+}
+
+CSVDomainImport::Result CSVDomainImport::Cancel()
+{
+    if (mState == State::Running)
+        undo();
+    mState = State::Ended;
+    mResult.cancelled = true;
+    return mResult;
+}
+
+CSVDomainImport::Result CSVDomainImport::Run(const LineSource &lines, const PasswordStore &passwords, int firstLineNumber)
+{
+    if (mState == State::Ready)
+        mNextLine = firstLineNumber;
+    while (Continue(lines)) {
+    }
+    return Finish(passwords);
 }

@@ -81,10 +81,31 @@ QString kImportNotStored()
     return Text("kImportNotStored", "The library could not store the file, so nothing of it was imported.\r\r^0");
 }
 QString kImportDone() { return Text("kImportDone", "^0 domains were imported."); }
-QString kImportLeftOut()
+QString kImportNothingLeftOut() { return Text("kImportNothingLeftOut", "Every line of the file was imported."); }
+QString kImportLeftOutPresent()
 {
-    return Text("kImportLeftOut", "Left out: ^0 line(s) whose domain is already in the library, and ^1 line(s) "
-                                  "without a domain name.");
+    return Text("kImportLeftOutPresent",
+                "^0 line(s) whose domain is already in the library, or earlier in the file, were left out.");
+}
+QString kImportLeftOutWithoutName()
+{
+    return Text("kImportLeftOutWithoutName", "^0 line(s) without a domain name were left out.");
+}
+QString kImportLeftOutInvalidName()
+{
+    return Text("kImportLeftOutInvalidName", "^0 line(s) whose domain name is not valid were left out: ^1. The first: ^2");
+}
+QString kImportUnreadDates()
+{
+    return Text("kImportUnreadDates", "^0 date(s) under \"^1\" could not be read and were left empty: ^2.");
+}
+QString kImportLine() { return Text("kImportLine", "line ^0"); }
+QString kImportLines() { return Text("kImportLines", "lines ^0"); }
+QString kImportMoreLines() { return Text("kImportMoreLines", "^0 and ^1 more"); }
+QString kImportCancelled() { return Text("kImportCancelled", "The import was cancelled."); }
+QString kImportCancelledExpl()
+{
+    return Text("kImportCancelledExpl", "Nothing of the file was imported; the library is as it was.");
 }
 QString kImportPasswordsNotStored() { return Text("kImportPasswordsNotStored", "Some FTP passwords were not stored."); }
 QString kImportPasswordsNotStoredExpl()

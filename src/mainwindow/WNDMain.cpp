@@ -67,6 +67,8 @@ QObject *WNDMain::Member(const QString &name) const
 
 void WNDMain::SendMessage(const QVariant &message, const QVariant &value, const QVariant &object)
 {
+    if (HoldWhileImporting([this, message, value, object] { SendMessage(message, value, object); }))
+        return;
     using DomainMessages::Kind;
     switch (DomainMessages::Parse(message)) {
     case Kind::DomainChanged:

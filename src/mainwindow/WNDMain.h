@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSize>
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,8 @@ class ActionButton;
 class BatchDomainQuery;
 class BatchWhois;
 class CCDomainDetails;
+class CSVDomainImport;
+class CSVParser;
 class DetailsScreenshots;
 class HTTPDomainTester;
 class MenuItem;
@@ -47,6 +50,7 @@ class txtCounter;
 class QUrl;
 namespace ResultStorage {
 struct WhoisAnswer;
+struct Statistics;
 }
 namespace DetailsPageData {
 struct Domain;
@@ -400,6 +404,10 @@ private:
     void StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer);
     // Puts a shown domain back to what the library holds, after a change it could not store.
     void ShowAsStored(const cDisplayObjectRef &shown);
+    void StoreStatistics(const ResultStorage::Statistics &statistics, const QDateTime &stamp);
+    // While a CSV import holds the library in its transaction, `work` that writes to the library
+    // waits until the import has ended (true); otherwise it is the caller's to do now (false).
+    bool HoldWhileImporting(std::function<void()> work);
     // Ends the marks of work that has not answered for the time the preferences allow.
     void CheckMarksProgress();
     void OpenDomainAddress(const QUrl &address);
@@ -425,6 +433,24 @@ private:
         // Whether the Option key is held; the keyboard's state when unset.
         std::function<bool()> optionKeyDown;
     } mHandling;
+    // ---- The CSV import's run (WNDMainImportExport.cpp) ----
+    enum class ImportEnd { Read, Cancelled, Closing };
+    // Imports the reader's lines a step at a time, the progress window shown once the import has
+    // taken a moment, until the end of the file or a line the library refused. Cancelled and
+    // Closing (the window closes while it runs) leave the import undone.
+    ImportEnd RunImportSteps(CSVDomainImport &import, CSVParser &reader, const QString &fileName);
+    void releaseHeldWrites();
+    struct ImportRun {
+        // Lines a step imports at most and the time it may take; how long the import runs before
+        // its progress window shows.
+        int stepLines = INT_MAX;
+        int stepMs = 40;
+        int progressAfterMs = 300;
+        // Set while an import runs: undoes it at once, as the window closes.
+        std::function<void()> stop;
+        // The writes held back while it runs, in their order.
+        QList<std::function<void()>> held;
+    } mImport;
     // ---- The commands' own steps (WNDMainMessages.cpp, WNDMainDetailsPane.cpp, ...) ----
     void DomainChanged(qint64 id, const cDisplayObjectRef &saved);
     void DomainAdded(const cDisplayObjectRef &domain);

@@ -12,10 +12,15 @@
 #include "exchange/CSVImport.h"
 #include "exchange/ImportCSVWindow.h"
 #include "exchange/WNDExport.h"
+#include "exchange/WNDImportProgress.h"
 #include "mainwindow/CSVDomainImport.h"
+#include "mainwindow/CSVImportReport.h"
 #include "mainwindow/MainWindowTexts.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -60,7 +65,7 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     const auto library = DBGlobals::MyDB;
     if (!library)
         return;
-    // A file without data, or too large, has been reported.
+    // A file without data, too large or no text has been reported.
     const std::unique_ptr<CSVParser> reader = CSVImport::OpenReader(file);
     if (!reader)
         return;
@@ -69,50 +74,111 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     if (!mapping.Import)
         return;
 
+    CSVDomainImport import(*library, table, MappedFields(mapping), mapping.FirstLineIsHeader ? 2 : 1);
     CSVDomainImport::Result result;
-    {
-        BusyCursor busy;
-        CSVDomainImport import(*library, table, MappedFields(mapping));
-        result = import.Run(
-            [&reader](QStringList &fields) {
-                if (reader->IsEOF())
-                    return false;
-                fields.clear();
-                for (int i = 1; i <= reader->FieldCount(); ++i)
-                    fields << reader->FieldValue(i);
-                reader->MoveNext();
-                return true;
-            },
-            [](const QString &server, const QString &login, const QString &password, QString *error) {
-                return KeyChainManager::StoreFTPPassword(server, login, password, error);
-            },
-            mapping.FirstLineIsHeader ? 2 : 1);
+    switch (RunImportSteps(import, *reader, file.Name())) {
+    case ImportEnd::Closing:
+        // The program is ending: what was held back goes with it, and no one is told.
+        mImport.held.clear();
+        return;
+    case ImportEnd::Cancelled:
+        result = import.Cancel();
+        break;
+    case ImportEnd::Read:
+        if (reader->ReadFailure() == CSVParser::Failure::TooManyFields) {
+            import.Cancel();
+            releaseHeldWrites();
+            const CSVImportReport::Told told = CSVImportReport::TooManyFields(reader->LineNumber());
+            Presenter::instance().Beep();
+            Presenter::Tell(told.message, told.explanation, told.icon, this);
+            return;
+        }
+        result = import.Finish([](const QString &server, const QString &login, const QString &password, QString *error) {
+            return KeyChainManager::StoreFTPPassword(server, login, password, error);
+        });
+        break;
     }
+    releaseHeldWrites();
 
-    using namespace MainWindowTexts;
+    const CSVImportReport::Told told = CSVImportReport::EndOf(result);
     if (!result.stored) {
-        Presenter::instance().Beep();
-        Presenter::Tell(kImportFailed(),
-                        result.failedLine > 0 ? Localizable::Filled(kImportLineFailed(),
-                                                                    {QString::number(result.failedLine), result.error})
-                                              : Localizable::Filled(kImportNotStored(), {result.error}),
-                        Presenter::Icon::Stop, this);
+        if (!result.cancelled)
+            Presenter::instance().Beep();
+        Presenter::Tell(told.message, told.explanation, told.icon, this);
         return;
     }
+    // The entry shown is loaded again, with the new domains where it holds them, before the
+    // user reads what was imported.
+    UpdateListing();
+    Presenter::Tell(told.message, told.explanation, told.icon, this);
     if (result.passwordsNotStored > 0) {
-        Presenter::Tell(kImportPasswordsNotStored(),
-                        Localizable::Filled(kImportPasswordsNotStoredExpl(),
+        Presenter::Tell(MainWindowTexts::kImportPasswordsNotStored(),
+                        Localizable::Filled(MainWindowTexts::kImportPasswordsNotStoredExpl(),
                                             {QString::number(result.passwordsNotStored), result.passwordError}),
                         Presenter::Icon::Caution, this);
     }
-    if (result.alreadyPresent + result.withoutName > 0) {
-        Presenter::Tell(Localizable::Filled(kImportDone(), {QString::number(result.inserted)}),
-                        Localizable::Filled(kImportLeftOut(), {QString::number(result.alreadyPresent),
-                                                               QString::number(result.withoutName)}),
-                        Presenter::Icon::Note, this);
+}
+
+WNDMain::ImportEnd WNDMain::RunImportSteps(CSVDomainImport &import, CSVParser &reader, const QString &fileName)
+{
+    bool closing = false;
+    mImport.stop = [&import, &closing] {
+        closing = true;
+        import.Cancel();
+    };
+    const auto done = qScopeGuard([this] { mImport.stop = nullptr; });
+    const CSVDomainImport::LineSource lines = [&reader](QStringList &fields) {
+        if (reader.IsEOF())
+            return false;
+        fields.clear();
+        for (int i = 1; i <= reader.FieldCount(); ++i)
+            fields << reader.FieldValue(i);
+        reader.MoveNext();
+        return true;
+    };
+
+    // The window is given back its look, the mapping sheet gone, between the steps; until the
+    // progress window shows, what the user types waits.
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<WNDImportProgress> progress;
+    BusyCursor busy;
+    while (import.Continue(lines, mImport.stepLines, QDeadlineTimer(mImport.stepMs))) {
+        if (!progress && clock.elapsed() >= mImport.progressAfterMs) {
+            progress = std::make_unique<WNDImportProgress>(fileName);
+            progress->setParent(this, progress->windowFlags());
+            // Nothing else may write to the library while the import holds it.
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->show();
+        }
+        if (progress)
+            progress->SetProgress(reader.BytesRead(), reader.TotalBytes(), import.Inserted());
+        QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (closing)
+            return ImportEnd::Closing;
+        if (progress && progress->Cancelled())
+            break;
     }
-    // The entry shown is loaded again, with the new domains where it holds them.
-    UpdateListing();
+    const bool cancelled = progress && progress->Cancelled();
+    if (progress)
+        progress->Finished();
+    return cancelled ? ImportEnd::Cancelled : ImportEnd::Read;
+}
+
+bool WNDMain::HoldWhileImporting(std::function<void()> work)
+{
+    if (!mImport.stop)
+        return false;
+    mImport.held.append(std::move(work));
+    return true;
+}
+
+// The writes held back while an import ran, in their order.
+void WNDMain::releaseHeldWrites()
+{
+    const QList<std::function<void()>> held = std::exchange(mImport.held, {});
+    for (const std::function<void()> &work : held)
+        work();
 }
 
 bool WNDMain::FileExportAsCSV()

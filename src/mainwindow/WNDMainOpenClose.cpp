@@ -195,6 +195,9 @@ void WNDMain::Deactivate()
 
 bool WNDMain::CancelClose(bool)
 {
+    // An import still running is undone first, so that nothing below commits half of it.
+    if (mImport.stop)
+        mImport.stop();
     // Workers write to the library and the settings; they end before both are saved and closed.
     WorkerThreads::StopAll();
     // The program ends with this window, however it is closed: the Preferences window stores its

@@ -30,6 +30,13 @@ void WNDMain::SEOSock_FinishedQueries(WebSiteDetails *socket)
 {
     const QDateTime stamp = Clock::Now();
     const ResultStorage::Statistics statistics = ResultStorage::StatisticsOf(*socket);
+    if (HoldWhileImporting([this, statistics, stamp] { StoreStatistics(statistics, stamp); }))
+        return;
+    StoreStatistics(statistics, stamp);
+}
+
+void WNDMain::StoreStatistics(const ResultStorage::Statistics &statistics, const QDateTime &stamp)
+{
     const qint64 id = statistics.domainId;
     const auto library = DBGlobals::MyDB;
     // Shown only once stored: a result the library could not keep leaves the viewer as the file is.
@@ -55,6 +62,8 @@ void WNDMain::BatchWhoisLookup_GotDetailsForId(BatchWhois *queue, qint64 id)
 
 void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer)
 {
+    if (HoldWhileImporting([this, id, answer] { StoreWhoisAnswer(id, answer); }))
+        return;
     const auto library = DBGlobals::MyDB;
     const ResultStorage::Outcome outcome =
         library ? ResultStorage::StoreWhois(*library, id, answer) : ResultStorage::Outcome::DomainGone;

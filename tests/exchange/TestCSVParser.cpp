@@ -231,6 +231,18 @@ private slots:
         }
     }
 
+    // What an import's progress shows: the bytes the lines read so far took.
+    void bytesRead_followsTheLines()
+    {
+        CSVParser reader(FolderItem(writeFile(mDir, QStringLiteral("progress.csv"), "a\nbb\n\"c\nc\"\n")));
+        QCOMPARE(reader.TotalBytes(), 11);
+        QList<qint64> read{reader.BytesRead()};
+        for (reader.MoveNext(); !reader.IsEOF(); reader.MoveNext())
+            read << reader.BytesRead();
+        read << reader.BytesRead();
+        QCOMPARE(read, (QList<qint64>{2, 5, 11, 11}));
+    }
+
     void notText_isRefusedUnread_data()
     {
         QTest::addColumn<QByteArray>("bytes");

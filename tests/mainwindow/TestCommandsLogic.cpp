@@ -961,26 +961,56 @@ private slots:
         QCOMPARE(CSVDomainImport::LibraryName(value), expected);
     }
 
+    // Each case is read in the user's language of its row.
     void import_parseDate_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QDate>("expected");
-        QTest::newRow("iso") << "2031-03-05" << QDate(2031, 3, 5);
-        QTest::newRow("iso with time") << "2031-03-05 10:11:12" << QDate(2031, 3, 5);
-        QTest::newRow("user's short form") << QLocale().toString(QDate(2031, 3, 5), QLocale::ShortFormat) << QDate(2031, 3, 5);
-        QTest::newRow("user's long form") << QLocale().toString(QDate(2031, 3, 5), QLocale::LongFormat) << QDate(2031, 3, 5);
-        QTest::newRow("no date") << "soon" << QDate();
-        QTest::newRow("no such day") << "2031-02-30" << QDate();
-        QTest::newRow("empty") << "" << QDate();
+        const QDate end(2025, 12, 31);
+        for (const char *locale : {"en_US", "de_DE"}) {
+            const QLocale user{QString::fromLatin1(locale)};
+            const auto row = [locale](const char *name) -> QTestData & { return QTest::addRow("%s: %s", locale, name); };
+            row("iso") << locale << "2031-03-05" << QDate(2031, 3, 5);
+            row("iso with time") << locale << "2031-03-05 10:11:12" << QDate(2031, 3, 5);
+            row("iso with T") << locale << "2031-03-05T10:11:12Z" << QDate(2031, 3, 5);
+            row("user's short form") << locale << user.toString(end, QLocale::ShortFormat) << end;
+            row("user's long form") << locale << user.toString(end, QLocale::LongFormat) << end;
+            row("user's long form without the weekday")
+                << locale << user.toString(end, QLocale::LongFormat).section(QLatin1Char(' '), 1) << end;
+            row("month first, four-digit year") << locale << "12/31/2025" << end;
+            row("day first with dots") << locale << "31.12.2025" << end;
+            row("day first with dots, two-digit year") << locale << "31.12.25" << end;
+            row("year first") << locale << "2025/12/31" << end;
+            row("year first with dots") << locale << "2025.12.31" << end;
+            row("day first with dashes") << locale << "31-12-2025" << end;
+            row("with a time of day") << locale << "12/31/2025 10:15 PM" << end;
+            row("English month name") << locale << "Dec 31, 2025" << end;
+            row("registry form") << locale << "31-dec-2025" << end;
+            row("two-digit year 69 is 2069") << locale << "31.12.69" << QDate(2069, 12, 31);
+            row("two-digit year 70 is 1970") << locale << "31.12.70" << QDate(1970, 12, 31);
+            row("dots put the day first") << locale << "01.02.2025" << QDate(2025, 2, 1);
+            row("no date") << locale << "soon" << QDate();
+            row("no such day") << locale << "2031-02-30" << QDate();
+            row("no such month") << locale << "13/13/2025" << QDate();
+            row("two numbers") << locale << "12/31" << QDate();
+            row("empty") << locale << "" << QDate();
+        }
+        // A day and a month that could be either are read in the user's order.
+        QTest::newRow("en_US: ambiguous with slashes: month first") << "en_US" << "01/02/2025" << QDate(2025, 1, 2);
+        QTest::newRow("de_DE: ambiguous with slashes: day first") << "de_DE" << "01/02/2025" << QDate(2025, 2, 1);
+        QTest::newRow("en_US: short form, two-digit year") << "en_US" << "12/31/25" << end;
+        QTest::newRow("en_US: short form, year 69") << "en_US" << "1/5/69" << QDate(2069, 1, 5);
     }
     void import_parseDate()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, value);
         QFETCH(QDate, expected);
-        QDate parsed = CSVDomainImport::ParseDate(value);
-        // A two-digit year of the short form is read in the last century.
-        if (parsed.isValid() && parsed.year() < 2000 && expected.isValid())
-            parsed = parsed.addYears(100);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const QDate parsed = CSVDomainImport::ParseDate(value);
+        QLocale::setDefault(before);
         QCOMPARE(parsed, expected);
     }
 

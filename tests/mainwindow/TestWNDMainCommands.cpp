@@ -7,13 +7,17 @@
 #include "app/Clock.h"
 #include "controls/Splitter.h"
 #include "controls/TIMain.h"
+#include "exchange/CSVParser.h"
+#include "exchange/WNDImportProgress.h"
 #include "mainwindow/ColumnChoice.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/ResultStorage.h"
 #include "mainwindow/WNDWhatToUpdate.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 class TestWNDMainCommands : public QObject, public CommandsTestBed {
@@ -150,6 +154,43 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
         if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
             return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(pdftotext.readAllStandardError()));
         return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    // A CSV file of `count` new domain names, one a line.
+    QString writeLines(int count)
+    {
+        QByteArray text;
+        for (int i = 1; i <= count; ++i)
+            text += "domain-" + QByteArray::number(i) + ".example,Registrar " + QByteArray::number(i) + "\n";
+        const QString path = mHome->path() + QStringLiteral("/lines.csv");
+        WriteFile(path, text);
+        return path;
+    }
+
+    // Imports the file, its first line not a header, with the fields as the sheet presets them.
+    void importPath(const QString &path)
+    {
+        mPresenter->pathAnswers.enqueue(path);
+        answerSheet([](QWidget *sheet) {
+            auto *mapping = qobject_cast<ImportCSVWindow *>(sheet);
+            QVERIFY(mapping);
+            mapping->BtnOK->click();
+        });
+        trigger("FileImportCSV");
+    }
+
+    // Calls `look` between the steps of the next import, once its progress window shows, until
+    // it answers false.
+    void whileImporting(const std::function<bool(WNDImportProgress *)> &look)
+    {
+        auto *timer = new QTimer(this);
+        timer->setInterval(0);
+        connect(timer, &QTimer::timeout, this, [timer, look] {
+            auto *progress = qobject_cast<WNDImportProgress *>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible() && !look(progress))
+                timer->deleteLater(), timer->stop();
+        });
+        timer->start();
     }
 
 private slots:
@@ -1401,6 +1442,119 @@ private slots:
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Error importing CSV File "));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
+
+    // A file of random bytes is no CSV file: it is refused before the mapping window with a
+    // message that says so, and nothing reaches the library.
+    void importCSV_randomBytes_areRefusedBeforeTheMappingWindow()
+    {
+        open();
+        QByteArray noise(200 * 1024, Qt::Uninitialized);
+        QRandomGenerator random(1556);
+        random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        const QString path = mHome->path() + QStringLiteral("/noise.csv");
+        WriteFile(path, noise);
+        bool mappingShown = false;
+        QTimer::singleShot(0, this, [&mappingShown] {
+            if (auto *mapping = qobject_cast<ImportCSVWindow *>(QApplication::activeModalWidget())) {
+                mappingShown = true;
+                mapping->BtnCancel->click();
+            }
+        });
+        mPresenter->pathAnswers.enqueue(path);
+        trigger("FileImportCSV");
+        QVERIFY(!mappingShown);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Error importing CSV File "));
+        QVERIFY(mPresenter->messages.first().explanation.contains(QLatin1String("not a CSV text file")));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QApplication::processEvents();
+    }
+
+    // A file that takes more than a moment shows its progress, and the end message always says
+    // how many domains came in.
+    void importCSV_aLongImport_showsItsProgress_andEndsWithTheCount()
+    {
+        CommandsWindow *window = open();
+        window->mImport.stepLines = 1;
+        window->mImport.progressAfterMs = 0;
+        const QString path = writeLines(40);
+        QList<int> bar;
+        QStringList counts;
+        whileImporting([&](WNDImportProgress *progress) {
+            bar << progress->ProgressBar1->value();
+            counts << progress->txtCount->text();
+            return bar.size() < 3;
+        });
+        importPath(path);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("44"));
+        QVERIFY2(bar.size() == 3 && bar.first() > 0 && bar.first() < bar.last(), qPrintable(QString::number(bar.size())));
+        QVERIFY(counts.first().endsWith(QLatin1String(" domains imported")));
+        QTRY_VERIFY(!window->findChild<WNDImportProgress *>());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("40 domains were imported."));
+        QCOMPARE(mPresenter->messages.first().explanation, QStringLiteral("Every line of the file was imported."));
+        QCOMPARE(shownIds().size(), 44);
+    }
+
+    // Cancel undoes the lines already written, as a refused line does. A WHOIS answer that comes
+    // meanwhile waits for the import's end, so it neither commits half the file nor is lost.
+    void importCSV_cancel_undoesTheWholeFile_andHeldResultsAreStoredAfter()
+    {
+        CommandsWindow *window = open();
+        window->mImport.stepLines = 1;
+        window->mImport.progressAfterMs = 0;
+        const QString path = writeLines(40);
+        int seen = 0;
+        whileImporting([&](WNDImportProgress *progress) {
+            if (++seen == 1) {
+                ResultStorage::WhoisAnswer answer;
+                answer.registrar = QStringLiteral("Held Registrar");
+                window->StoreWhoisAnswer(kAlpha, answer);
+                return true;
+            }
+            progress->PushButton1->click();
+            return false;
+        });
+        importPath(path);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains WHERE domainId = 1")), QStringLiteral("Held Registrar"));
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The import was cancelled."));
+    }
+
+    // The window closing (a quit) while an import runs undoes the import before the library is
+    // closed, and tells nothing.
+    void importCSV_windowClosingWhileItRuns_undoesTheImport()
+    {
+        CommandsWindow *window = open();
+        window->mImport.stepLines = 1;
+        window->mImport.progressAfterMs = 0;
+        const QString path = writeLines(40);
+        int seen = 0;
+        whileImporting([&](WNDImportProgress *) {
+            if (++seen < 3)
+                return true;
+            window->close();
+            return false;
+        });
+        importPath(path);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    void importCSV_aLineOfTooManyFields_importsNothingAndNamesIt()
+    {
+        open();
+        const QString path = mHome->path() + QStringLiteral("/wide.csv");
+        WriteFile(path, "one.example\ntwo.example\n" + QByteArray(CSVParser::kMaxFields, ',') + "\nthree.example\n");
+        importPath(path);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Error importing CSV File "));
+        QVERIFY2(mPresenter->messages.first().explanation.startsWith(QLatin1String("Line 3 of the file has more than")),
+                 qPrintable(mPresenter->messages.first().explanation));
     }
 
     void exportCSV_ofAPlainGroup_equalsTheGoldenFile()

@@ -1,0 +1,125 @@
+#include "exchange/WNDImportProgress.h"
+
+#include "app/Localizable.h"
+#include "app/SystemFonts.h"
+#include "app/kCommonStrings.h"
+#include "controls/cAppIcon.h"
+#include "windowing/ButtonKeys.h"
+#include "windowing/WindowList.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+// The bar counts in steps of this many parts of the file.
+constexpr int kBarSteps = 1000;
+
+QString Text(const char *name, const char *english)
+{
+    return Localizable::Lookup("WNDImportProgress", name, QString::fromUtf8(english));
+}
+} // namespace
+
+QString WNDImportProgress::kImporting() { return Text("kImporting", "Importing domains..."); }
+QString WNDImportProgress::kImportingExpl()
+{
+    return Text("kImportingExpl", "Sitemarq is importing the domains of \"^0\". Cancel leaves the library as it was.");
+}
+QString WNDImportProgress::kImportedSoFar() { return Text("kImportedSoFar", "^0 domains imported"); }
+
+WNDImportProgress::WNDImportProgress(const QString &fileName, QWidget *parent)
+    : WindowMenuWindow(parent)
+{
+    setFrame(WindowList::kSheetFrame);
+    setTitle(kImporting());
+    setCentralWidget(new QWidget(this));
+    setFixedSize(kSize);
+    makeControls(fileName);
+}
+
+void WNDImportProgress::makeControls(const QString &fileName)
+{
+    QWidget *content = centralWidget();
+
+    cAppIcon1 = new cAppIcon(content);
+    cAppIcon1->setObjectName(QStringLiteral("cAppIcon1"));
+    cAppIcon1->setGeometry(20, 17, cAppIcon::kIconSize, cAppIcon::kIconSize);
+
+    StaticText1 = new QLabel(kImporting(), content);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setFont(SystemFonts::Named(QStringLiteral("System"), 0, true));
+    StaticText1->setGeometry(96, 17, 343, 20);
+
+    // The file's name is outside text: shown as it is, never as markup.
+    StaticText2 = new QLabel(Localizable::Filled(kImportingExpl(), {fileName}), content);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    StaticText2->setTextFormat(Qt::PlainText);
+    StaticText2->setFont(SystemFonts::SmallSystem());
+    StaticText2->setWordWrap(true);
+    StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StaticText2->setGeometry(96, 42, 343, 39);
+
+    ImageWell1 = new QFrame(content);
+    ImageWell1->setObjectName(QStringLiteral("ImageWell1"));
+    ImageWell1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ImageWell1->setGeometry(20, 93, 419, 67);
+
+    // Placed in the well, at their places in the window.
+    ProgressBar1 = new QProgressBar(ImageWell1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(QRect(37, 106, 385, 20).translated(-ImageWell1->pos()));
+    ProgressBar1->setRange(0, kBarSteps);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    txtCount = new QLabel(ImageWell1);
+    txtCount->setObjectName(QStringLiteral("txtCount"));
+    txtCount->setTextFormat(Qt::PlainText);
+    txtCount->setFont(SystemFonts::SmallSystem());
+    txtCount->setGeometry(QRect(37, 131, 385, 16).translated(-ImageWell1->pos()));
+    SetProgress(0, 0, 0);
+
+    PushButton1 = new QPushButton(kCommonStrings::kCancel(), content);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(359, 172, 80, 20);
+    ButtonKeys::MakeCancel(PushButton1);
+    connect(PushButton1, &QPushButton::clicked, this, &WNDImportProgress::PushButton1_Action);
+}
+
+void WNDImportProgress::SetProgress(qint64 read, qint64 total, int imported)
+{
+    const int value = total > 0 ? int(qBound<qint64>(0, read * kBarSteps / total, qint64(kBarSteps))) : 0;
+    if (ProgressBar1->value() != value)
+        ProgressBar1->setValue(value);
+    txtCount->setText(Localizable::Filled(kImportedSoFar(), {QLocale().toString(imported)}));
+}
+
+void WNDImportProgress::PushButton1_Action()
+{
+    if (mCancelled)
+        return;
+    mCancelled = true;
+    PushButton1->setEnabled(false);
+    emit CancelPressed();
+}
+
+void WNDImportProgress::Finished()
+{
+    mFinished = true;
+    close();
+}
+
+void WNDImportProgress::closeEvent(QCloseEvent *event)
+{
+    // The window goes when the import has ended; until then closing it is Cancel.
+    if (!mFinished) {
+        event->ignore();
+        PushButton1_Action();
+        return;
+    }
+    WindowMenuWindow::closeEvent(event);
+}

@@ -1,0 +1,221 @@
+// Writing the lines of a CSV file into the library, without a window: what is stored, what is
+// left out and said, and that a failed commit or a cancel leaves the library as it was.
+
+#include "mainwindow/CSVDomainImport.h"
+#include "mainwindow/CSVImportReport.h"
+
+#include "../database/LibraryFixture.h"
+#include "FakePresenter.h"
+#include "FullDisk.h"
+#include "TestHome.h"
+#include "app/MGlobals.h"
+#include "database/DomainLibrary.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CSVDomainImport::Result)
+
+using Lines = QList<QStringList>;
+
+namespace {
+
+// A source that gives the lines of `file` one after another, then runs `atEnd` once.
+CSVDomainImport::LineSource Source(const Lines &file, int &next, std::function<void()> atEnd = {})
+{
+    return [&file, &next, atEnd](QStringList &fields) {
+        if (next >= file.size()) {
+            if (atEnd && next++ == file.size())
+                atEnd();
+            return false;
+        }
+        fields = file.at(next++);
+        return true;
+    };
+}
+
+} // namespace
+
+class TestCSVDomainImport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> mHome;
+    std::unique_ptr<FakePresenter> mPresenter;
+    std::unique_ptr<DomainLibrary> mLibrary;
+
+    DomainLibrary &library()
+    {
+        if (!mLibrary) {
+            mLibrary = std::make_unique<DomainLibrary>();
+            mLibrary->NewDB(QStringLiteral("Sitemarq Database"), FolderItem(mHome->dataHome()));
+        }
+        return *mLibrary;
+    }
+
+    QString value(const QString &sql)
+    {
+        return LibraryFixture::value(library().DataBaseFile.NativePath(), sql);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Before any library opens, so that every connection writes through it.
+        FullDisk::Install();
+        MGlobals::SetColumnHeaders();
+    }
+
+    void init()
+    {
+        mHome = std::make_unique<TestHome>();
+        mPresenter = std::make_unique<FakePresenter>();
+        library().SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES ('http://alpha.example')"));
+        library().CommitDB();
+    }
+
+    void cleanup()
+    {
+        FullDisk::SetFull(false);
+        mLibrary.reset();
+        mPresenter.reset();
+        mHome.reset();
+    }
+
+    // The disk fills up as the lines are committed: SQLite rolls the transaction back itself,
+    // and the import says that nothing was stored.
+    void commitThatFails_storesNothing_andSaysWhy()
+    {
+        const Lines file = {{"one.example", "pw"}, {"two.example", "pw"}};
+        int next = 0;
+        int passwords = 0;
+        CSVDomainImport import(library(), QStringLiteral("domains"), {{1, "domainName"}, {2, "FTPPassword"}});
+        const CSVDomainImport::Result result = import.Run(
+            Source(file, next, [] { FullDisk::SetFull(true); }),
+            [&](const QString &, const QString &, const QString &, QString *) { return ++passwords > 0; });
+        FullDisk::SetFull(false);
+        QVERIFY(!result.stored);
+        QCOMPARE(result.failedLine, 0);
+        QVERIFY2(result.error.contains(QLatin1String("full")), qPrintable(result.error));
+        QCOMPARE(passwords, 0);
+        QVERIFY(!library().LinksDb->InTransaction());
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("1"));
+        const CSVImportReport::Told told = CSVImportReport::EndOf(result);
+        QCOMPARE(told.message, QStringLiteral("Error importing CSV File "));
+        QCOMPARE(told.icon, Presenter::Icon::Stop);
+        QVERIFY(told.explanation.contains(QLatin1String("nothing of it was imported")));
+    }
+
+    // A cancel between two steps undoes the lines of the steps before it; the library can be
+    // written again at once.
+    void cancelBetweenSteps_undoesEveryLine()
+    {
+        const Lines file = {{"one.example"}, {"two.example"}, {"three.example"}};
+        int next = 0;
+        const auto lines = Source(file, next);
+        CSVDomainImport import(library(), QStringLiteral("domains"), {{1, "domainName"}});
+        QVERIFY(import.Continue(lines, 2));
+        QCOMPARE(import.Inserted(), 2);
+        const CSVDomainImport::Result result = import.Cancel();
+        QVERIFY(result.cancelled);
+        QVERIFY(!result.stored);
+        QVERIFY(!import.Continue(lines));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("1"));
+        QVERIFY(!library().LinksDb->InTransaction());
+        QCOMPARE(CSVImportReport::EndOf(result).message, QStringLiteral("The import was cancelled."));
+
+        library().SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES ('http://later.example')"));
+        QVERIFY(library().CommitDB());
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("2"));
+    }
+
+    // However the lines are cut into steps, the same lines are stored and counted.
+    void steps_storeWhatOneRunStores_data()
+    {
+        QTest::addColumn<int>("linesPerStep");
+        QTest::newRow("one line a step") << 1;
+        QTest::newRow("two lines a step") << 2;
+        QTest::newRow("every line at once") << INT_MAX;
+    }
+    void steps_storeWhatOneRunStores()
+    {
+        QFETCH(int, linesPerStep);
+        const Lines file = {{"one.example", "2031-03-05"}, {"ONE.example"}, {""}, {"two.example", "someday"},
+                            {"three.example", "31.12.2025"}, {"alpha.example"}};
+        int next = 0;
+        const auto lines = Source(file, next);
+        CSVDomainImport import(library(), QStringLiteral("domains"), {{1, "domainName"}, {2, "Expiring"}}, 2);
+        int steps = 0;
+        while (import.Continue(lines, linesPerStep))
+            ++steps;
+        const CSVDomainImport::Result result = import.Finish({});
+        QVERIFY(result.stored);
+        QCOMPARE(result.inserted, 3);
+        QCOMPARE(result.alreadyPresent, 2);
+        QCOMPARE(result.withoutName, 1);
+        QCOMPARE(result.unreadDates.size(), 1);
+        QCOMPARE(result.unreadDates.first().lines.named, QList<int>{5});
+        if (linesPerStep == 1)
+            QCOMPARE(steps, file.size());
+        QCOMPARE(LibraryFixture::rows(library().DataBaseFile.NativePath(),
+                                      QStringLiteral("SELECT domainName || '|' || ifnull(Expiring, '<null>') FROM "
+                                                     "domains WHERE domainId > 1 ORDER BY domainId")),
+                 QStringList({"http://one.example|2031-03-05", "http://two.example|<null>",
+                              "http://three.example|2025-12-31"}));
+    }
+
+    // ---- What the user is told at the end ----
+
+    void endMessage_saysWhatWasImportedAndLeftOut_data()
+    {
+        QTest::addColumn<CSVDomainImport::Result>("result");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("explanation");
+
+        CSVDomainImport::Result all;
+        all.stored = true;
+        all.inserted = 3;
+        QTest::newRow("everything") << all << "3 domains were imported." << QStringList{"Every line of the file was imported."};
+
+        CSVDomainImport::Result some = all;
+        some.alreadyPresent = 2;
+        some.withoutName = 1;
+        QTest::newRow("present and nameless lines")
+            << some << "3 domains were imported."
+            << QStringList{"2 line(s) whose domain is already in the library, or earlier in the file, were left out.",
+                           "1 line(s) without a domain name were left out."};
+
+        CSVDomainImport::Result dates = all;
+        dates.unreadDates = {{"Expiring", {}}, {"Created", {}}};
+        for (int line = 2; line <= 13; ++line)
+            dates.unreadDates[0].lines.Add(line);
+        dates.unreadDates[1].lines.Add(7);
+        QTest::newRow("unread dates, the lines named")
+            << dates << "3 domains were imported."
+            << QStringList{"12 date(s) under \"Expiration Date\" could not be read and were left empty: lines 2, 3, "
+                           "4, 5, 6, 7, 8, 9, 10, 11 and 2 more.",
+                           "1 date(s) under \"Creation Date\" could not be read and were left empty: line 7."};
+
+        CSVDomainImport::Result refused;
+        refused.failedLine = 4;
+        refused.error = QStringLiteral("refused here");
+        QTest::newRow("a refused line")
+            << refused << "Error importing CSV File "
+            << QStringList{"Line 4 of the file could not be stored, so nothing of the file was imported.", "refused here"};
+
+        CSVDomainImport::Result cancelled;
+        cancelled.cancelled = true;
+        QTest::newRow("cancelled") << cancelled << "The import was cancelled."
+                                   << QStringList{"Nothing of the file was imported; the library is as it was."};
+    }
+    void endMessage_saysWhatWasImportedAndLeftOut()
+    {
+        QFETCH(CSVDomainImport::Result, result);
+        QFETCH(QString, message);
+        QFETCH(QStringList, explanation);
+        const CSVImportReport::Told told = CSVImportReport::EndOf(result);
+        QCOMPARE(told.message, message);
+        QCOMPARE(told.explanation.split(QStringLiteral("\r\r")), explanation);
+    }
+};
+
+QTEST_MAIN(TestCSVDomainImport)
+#include "TestCSVDomainImport.moc"

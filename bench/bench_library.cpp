@@ -43,9 +43,10 @@ const QString kFile = QStringLiteral("Sitemarq Database");
 constexpr int kBatch = 1000;
 constexpr int kTilesOnScreen = 60;
 constexpr int kScreensScrolled = 200;
-// The columns the viewer loads with its default list columns.
+// The columns the viewer loads with its default list columns; a tile reads its thumbnail by id
+// when it is first drawn.
 const QString kViewerColumns = QStringLiteral(
-    "domains.domainId,thumbnail,favicon,label,domainName,Created,Expiring,currentPageRank,currentAlexaRank,"
+    "domains.domainId,favicon,label,domainName,Created,Expiring,currentPageRank,currentAlexaRank,"
     "totalLinks,totalTags");
 
 QTextStream out(stdout);
@@ -228,6 +229,18 @@ int runOne(int count, const QString &folder)
                .arg(redrawSeconds * 1000, 0, 'f', 2)
                .arg(PictureCache::instance().Bytes() / 1048576.0, 0, 'f', 1)
                .arg(statusKb("VmHWM:") / 1024.0, 0, 'f', 1);
+    out.flush();
+
+    // As the tiles of a loaded group read them: each screen's thumbnails by id from the library.
+    PictureCache::instance().Clear();
+    timer.restart();
+    for (int screen = 0; screen < screens; ++screen)
+        for (int tile = 0; tile < kTilesOnScreen; ++tile)
+            pixels += library->ReadThumbnail(withThumbnail.at(screen * kTilesOnScreen + tile)->GetDomainId()).width();
+    const double byIdSeconds = timer.nsecsElapsed() / 1e9;
+    out << QStringLiteral("    thumbnails read by id when drawn: %1 ms a screen of %2, read and decoded\n")
+               .arg(screens ? byIdSeconds * 1000 / screens : 0.0, 0, 'f', 1)
+               .arg(kTilesOnScreen);
     out.flush();
     Q_UNUSED(pixels);
 

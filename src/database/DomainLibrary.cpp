@@ -3,7 +3,9 @@
 #include "app/Clock.h"
 #include "app/MGlobals.h"
 #include "app/Presenter.h"
+#include "app/StoredPicture.h"
 #include "app/SystemLog.h"
+#include "platform/Base64.h"
 #include "platform/Basic.h"
 
 #include <QBuffer>
@@ -403,6 +405,18 @@ bool DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId
         return false;
     }
     return CommitDB();
+}
+
+QImage DomainLibrary::ReadThumbnail(qint64 domainId)
+{
+    QByteArray text;
+    {
+        auto lock = Lock();
+        if (!LinksDb)
+            return {};
+        text = LinksDb->PeekValueKept(QStringLiteral("SELECT thumbnail FROM domains WHERE domainId=?"), {domainId});
+    }
+    return text.isEmpty() ? QImage() : StoredPicture::Decode(Base64::Decode(text));
 }
 
 QString DomainLibrary::GetDomainNameForId(qint64 domainId)

@@ -156,6 +156,7 @@ void SQLiteDatabase::closeHandle()
     if (!mState->db)
         return;
     finalizeRepeated();
+    finalizeKept();
     Commit();
     // A record set still open keeps its statement until it goes, and close_v2 frees the handle
     // then; the statement is reset now so that it holds no lock on the file meanwhile.
@@ -434,6 +435,46 @@ RecordSetRef SQLiteDatabase::Peek(const QString &sql, const QVariantList &values
     mErrorCode = code;
     mErrorMessage = message;
     return rs;
+}
+
+void SQLiteDatabase::finalizeKept()
+{
+    for (sqlite3_stmt *statement : std::as_const(mKept))
+        sqlite3_finalize(statement);
+    mKept.clear();
+}
+
+QByteArray SQLiteDatabase::PeekValueKept(const QString &sql, const QVariantList &values)
+{
+    QMutexLocker lock(&Mutex());
+    sqlite3 *db = mState->db;
+    if (!db)
+        return {};
+    sqlite3_stmt *statement = mKept.value(sql);
+    if (!statement) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+                != SQLITE_OK
+            || !statement || !sqlite3_stmt_readonly(statement)) {
+            sqlite3_finalize(statement);
+            return {};
+        }
+        mKept.insert(sql, statement);
+    }
+    QByteArray value;
+    bool bound = sqlite3_bind_parameter_count(statement) == values.size();
+    for (int i = 0; bound && i < values.size(); ++i)
+        bound = bindValue(statement, i + 1, values.at(i)) == SQLITE_OK;
+    if (bound && sqlite3_step(statement) == SQLITE_ROW) {
+        const char *data = static_cast<const char *>(sqlite3_column_blob(statement, 0));
+        const int size = sqlite3_column_bytes(statement, 0);
+        if (data && size > 0)
+            value = QByteArray(data, size);
+    }
+    // Reset at once, so that the kept statement holds no read lock between two runs.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return value;
 }
 
 RecordSetRef SQLiteDatabase::TableSchema()

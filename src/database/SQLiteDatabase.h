@@ -4,6 +4,7 @@
 #include "database/RecordSet.h"
 #include "platform/FolderItem.h"
 
+#include <QHash>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariantList>
@@ -89,6 +90,11 @@ public:
 
     // Runs a query without touching the error state: for lookups that never report.
     RecordSetRef Peek(const QString &sql, const QVariantList &values = {});
+    // As Peek, for a query that reads one value and runs again and again with new values (a
+    // tile's thumbnail by its domain's id): the first column of the first row as its text or blob
+    // bytes; empty for NULL, no row or a failure. The statement is prepared once and kept until
+    // the connection closes.
+    QByteArray PeekValueKept(const QString &sql, const QVariantList &values);
     // Sets the error state: a refusal made before anything ran counts as a failed statement, and
     // code 0 puts back the state of a success.
     void SetError(int code, const QString &message);
@@ -110,6 +116,7 @@ private:
     bool open(int flags);
     void closeHandle();
     void finalizeRepeated();
+    void finalizeKept();
     bool endTransaction(const char *statement);
     void recordError();
     void recordError(int code, const QString &message);
@@ -119,6 +126,8 @@ private:
     // The statement SQLExecuteRepeated keeps, and its text.
     sqlite3_stmt *mRepeated = nullptr;
     QString mRepeatedSql;
+    // The statements PeekValueKept keeps, by their text.
+    QHash<QString, sqlite3_stmt *> mKept;
     int mErrorCode = 0;
     QString mErrorMessage;
 };

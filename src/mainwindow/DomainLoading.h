@@ -13,8 +13,10 @@ class cDB;
 namespace DomainLoading {
 
 // The columns every load reads before the chosen list columns. domainId is named with its table,
-// since a plain group's statement joins groupRelations, which has a domainId of its own.
-inline const QString kFixedColumns = QStringLiteral("domains.domainId,thumbnail,favicon,label,");
+// since a plain group's statement joins groupRelations, which has a domainId of its own. The
+// thumbnails stay in the file: a tile reads its own when it is first drawn, so a group holds only
+// what it shows (at 100,000 domains the thumbnails were 156 of 181 MB).
+inline const QString kFixedColumns = QStringLiteral("domains.domainId,favicon,label,");
 
 // The fixed columns followed by the chosen ones (domains column names joined by ",").
 QString ColumnList(const QString &chosenColumns);

@@ -139,7 +139,9 @@ Prepared cached(const cDisplayObject &object, int width)
 Prepared prepare(const cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw)
 {
     const bool large = draw.height > kFaviconRowLimit;
-    const QImage source = object.GetProperty(large ? kThumbnail : kFavicon).value<QImage>();
+    QImage source = object.GetProperty(large ? kThumbnail : kFavicon).value<QImage>();
+    if (large && source.isNull() && look.storedThumbnail)
+        source = look.storedThumbnail(object.GetDomainId());
     QImage picture;
     if (!source.isNull())
         picture = rounded(source);

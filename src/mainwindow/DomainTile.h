@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // How one domain looks in the domain viewer, apart from the window: a list row (rows of at most
@@ -18,7 +19,8 @@
 // place; where the progress wheel goes; and which clicks on an icon tile hit nothing.
 //
 // The picture of a domain (its thumbnail or favicon with rounded corners, scaled, on its shadow)
-// is prepared once per object and width and kept in the shared PictureCache: the object holds
+// is prepared once per object and width, the thumbnail read from the library then unless the
+// object holds one, and kept in the shared PictureCache: the object holds
 // only its key ("cache - thumbnail"), the width it was made for ("cache-data") and, for icon
 // tiles, its height ("pic-height"). Writing to "cache-data" a value that is no width (0 or -1)
 // makes it be prepared anew.
@@ -61,6 +63,9 @@ struct Look {
     QFont iconFont;
     // The device pixel ratio the tile is drawn at.
     qreal ratio = 1;
+    // The stored thumbnail of a domain by its id, for a domain that holds none of its own (a
+    // loaded group leaves them in the library); a null picture when there is none.
+    std::function<QImage(qint64 domainId)> storedThumbnail;
 };
 
 // One draw of one domain: the tile's size (the viewer's object width and height), the domain's

@@ -7,6 +7,7 @@
 #include "app/MGlobals.h"
 #include "app/Resources.h"
 #include "app/SystemFonts.h"
+#include "database/DBGlobals.h"
 #include "mainwindow/DomainTile.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -42,6 +43,10 @@ void WNDMain::Displayer_DrawObject(DomainViewer *viewer, QPainter *g, const cDis
     look.listFont = SystemFonts::SmallSystem();
     look.iconFont = viewer->font();
     look.ratio = g->device() ? g->device()->devicePixelRatioF() : 1;
+    look.storedThumbnail = [](qint64 domainId) {
+        const auto library = DBGlobals::MyDB;
+        return library ? library->ReadThumbnail(domainId) : QImage();
+    };
 
     DomainTile::Draw draw;
     draw.width = width;

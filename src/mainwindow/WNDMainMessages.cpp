@@ -111,9 +111,10 @@ void WNDMain::DomainThumbnail(const QImage &picture, qint64 id)
     // Shown only once stored: a picture the library could not keep is not shown either.
     if (!picture.isNull() && library && library->AssignPictureToDomain(picture, id)) {
         if (const cDisplayObjectRef shown = Displayer()->GetObjectForDomainID(id)) {
-            // The drawing made from the old picture is made again.
+            // The drawing made from the old picture is made again, from the stored one: a shown
+            // domain holds no thumbnail of its own.
+            shown->EditProperty(QStringLiteral("thumbnail"), QVariant());
             shown->AddProperty(QStringLiteral("cache-data"), 0);
-            shown->AddProperty(QStringLiteral("thumbnail"), picture);
             Displayer()->RefreshObject(shown);
         }
     }

@@ -626,6 +626,36 @@ private slots:
         QCOMPARE(column, QString());
     }
 
+    void readThumbnail_readsWhatIsStoredNowById()
+    {
+        auto library = open();
+        library->SQLExecute("INSERT INTO domains (domainId, thumbnail) VALUES (1, NULL), (2, 'not a picture'), (3, NULL)");
+        library->CommitDB();
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        library->AssignPictureToDomain(picture, 3);
+        QCOMPARE(library->ReadThumbnail(3).size(), QSize(120, 90));
+        QVERIFY(library->ReadThumbnail(1).isNull());
+        QVERIFY(library->ReadThumbnail(2).isNull());
+        QVERIFY(library->ReadThumbnail(99).isNull());
+
+        // A picture stored later is the one read, also after the library was closed and opened.
+        library->AssignPictureToDomain(picture.scaled(60, 45), 1);
+        QCOMPARE(library->ReadThumbnail(1).size(), QSize(60, 45));
+        library->CloseDB();
+        QVERIFY(library->ReadThumbnail(3).isNull());
+        library = open();
+        QCOMPARE(library->ReadThumbnail(3).size(), QSize(120, 90));
+
+        // Reading leaves the state of the statement before it for the caller to report.
+        library->SQLExecute("SELECT noSuchColumn FROM domains");
+        const int code = library->LinksDb->ErrorCode();
+        QVERIFY(code != 0);
+        QCOMPARE(library->ReadThumbnail(3).size(), QSize(120, 90));
+        QCOMPARE(library->LinksDb->ErrorCode(), code);
+        QCOMPARE(mPresenter->messages.size(), 1);
+    }
+
     // Custom fields -----------------------------------------------------------------------------------------
 
     void customFields_createNumbersFromZero()

@@ -38,7 +38,7 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("statement");
         const QString columns = QStringLiteral(
-            "domains.domainId,thumbnail,favicon,label,domainName,Created,Expiring,currentPageRank,currentAlexaRank,"
+            "domains.domainId,favicon,label,domainName,Created,Expiring,currentPageRank,currentAlexaRank,"
             "totalLinks,totalTags");
         QTest::newRow("whole library") << "SELECT * FROM Domains" << "SELECT " + columns + " FROM Domains";
         QTest::newRow("plain group")
@@ -77,10 +77,11 @@ private slots:
         // An unreadable date and a rank that is no number show as empty, not as a wrong value.
         QCOMPARE(a->GetPropertyAsString(QStringLiteral("Created")), QString());
         QCOMPARE(a->GetPropertyAsString(QStringLiteral("currentPageRank")), QString());
-        QCOMPARE(a->GetProperty(QStringLiteral("thumbnail")).value<QImage>().size(), QSize(20, 10));
         QVERIFY(!a->GetProperty(QStringLiteral("favicon")).isValid());
-        // Only the columns the viewer needs were read.
+        // Only the columns the viewer needs were read; the thumbnail stays in the library until a
+        // tile draws it.
         QVERIFY(!a->GetProperty(QStringLiteral("Notes")).isValid());
+        QVERIFY(!a->GetProperty(QStringLiteral("thumbnail")).isValid());
 
         const DomainLoading::Result all =
             DomainLoading::Load(*mLibrary, DomainLoading::Statement(QStringLiteral("SELECT * FROM Domains"), kDefaultColumns));

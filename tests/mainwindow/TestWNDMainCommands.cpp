@@ -362,8 +362,12 @@ private slots:
         QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(id)), 0);
         const QString stored = value(QStringLiteral("SELECT ifnull(thumbnail, '') FROM domains WHERE domainId=%1").arg(id));
         QCOMPARE(!stored.isEmpty(), withPicture);
-        if (const cDisplayObjectRef shown = window->Displayer()->GetObjectForDomainID(id)) {
-            QCOMPARE(shown->GetProperty(QStringLiteral("thumbnail")).value<QImage>().isNull(), !withPicture);
+        // A shown domain's tile is drawn anew with the stored picture.
+        if (window->Displayer()->GetObjectForDomainID(id)) {
+            window->SetViewToIcons();
+            const QImage shot = RenderProbe::Render(*window->Displayer());
+            const QRect green = RenderProbe::Bounds(shot, [](QRgb p) { return !RenderProbe::Differs(p, qRgb(0, 255, 0), 30); });
+            QCOMPARE(!green.isEmpty(), withPicture);
         }
     }
 

@@ -50,7 +50,7 @@ namespace {
 
 using MainWindowTestBed::kDatabaseName;
 const QString kColumns = QStringLiteral(
-    "domains.domainId,thumbnail,favicon,label,domainName,Created,Expiring,currentPageRank,currentAlexaRank,totalLinks,"
+    "domains.domainId,favicon,label,domainName,Created,Expiring,currentPageRank,currentAlexaRank,totalLinks,"
     "totalTags");
 const QColor kThumbnailColour(0, 190, 0);
 const QColor kFaviconColour(0, 0, 230);
@@ -275,7 +275,8 @@ private slots:
         QCOMPARE(alpha->GetProperty(QStringLiteral("currentPageRank")), QVariant(5.0));
         QCOMPARE(alpha->GetProperty(QStringLiteral("Expiring")), QVariant(QStringLiteral("2030-01-01")));
         QCOMPARE(alpha->GetPropertyAsString(QStringLiteral("Created")), QString());
-        QCOMPARE(alpha->GetProperty(QStringLiteral("thumbnail")).value<QImage>().size(), QSize(280, 186));
+        // The thumbnail is read when its tile is drawn (drawing_eachViewShowsItsPicture), not held.
+        QVERIFY(!alpha->GetProperty(QStringLiteral("thumbnail")).isValid());
         QVERIFY(!shown(3)->GetProperty(QStringLiteral("thumbnail")).isValid());
     }
 
@@ -389,19 +390,24 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("height");
         QTest::addColumn<QColor>("picture");
-        QTest::newRow("list: favicon") << 1 << 24 << kFaviconColour;
-        QTest::newRow("large list: thumbnail") << 1 << 65 << kThumbnailColour;
-        QTest::newRow("icons: thumbnail") << 0 << 130 << kThumbnailColour;
+        QTest::addColumn<QColor>("none");
+        QTest::newRow("list: favicon") << 1 << 24 << kFaviconColour << QColor(200, 0, 0);
+        QTest::newRow("large list: thumbnail") << 1 << 65 << kThumbnailColour << QColor(40, 160, 220);
+        QTest::newRow("icons: thumbnail") << 0 << 130 << kThumbnailColour << QColor(40, 160, 220);
     }
     void drawing_eachViewShowsItsPicture()
     {
         QFETCH(int, mode);
         QFETCH(int, height);
         QFETCH(QColor, picture);
+        QFETCH(QColor, none);
         open();
         view(mode, height);
         const QImage shot = render();
+        // Domain 1's own picture, though the load left its thumbnail in the library; the others
+        // have none and show the placeholder.
         QVERIFY(shows(shot, picture));
+        QVERIFY(shows(shot, none));
         // Domain 1's yellow label band; domain 2's label 9 is drawn as none.
         QVERIFY(shows(shot, mWindow->LabelColors.at(3), 40));
     }

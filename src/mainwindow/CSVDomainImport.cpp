@@ -1,5 +1,6 @@
 #include "mainwindow/CSVDomainImport.h"
 
+#include "app/DomainNameRule.h"
 #include "database/SQLiteDatabase.h"
 #include "database/cDB.h"
 
@@ -136,11 +137,22 @@ bool CSVDomainImport::importLine(int lineNumber)
     const auto at = [this](int number) {
         return number >= 1 && number <= mLine.size() ? mLine.at(number - 1) : QString();
     };
-    const QString name = mNameField ? LibraryName(at(mNameField)) : QString();
-    if (name.isEmpty()) {
+    const QString typed = mNameField ? at(mNameField).trimmed() : QString();
+    if (typed.isEmpty()) {
         ++mResult.withoutName;
         return true;
     }
+    // Names come in by the one rule every way in follows.
+    const DomainNameRule::Verdict verdict = DomainNameRule::Check(typed);
+    if (!verdict.Accepted()) {
+        if (mResult.invalidNames.count == 0) {
+            mResult.invalidName = typed.left(kInvalidNameKept);
+            mResult.invalidNameReason = verdict.reason;
+        }
+        mResult.invalidNames.Add(lineNumber);
+        return true;
+    }
+    const QString name = LibraryName(verdict.name);
     if (mPresent.contains(name)) {
         ++mResult.alreadyPresent;
         return true;

@@ -2,6 +2,7 @@
 
 #include "app/Localizable.h"
 #include "app/MGlobals.h"
+#include "database/LibraryErrors.h"
 #include "exchange/CSVImport.h"
 #include "mainwindow/MainWindowTexts.h"
 
@@ -16,6 +17,21 @@ QString count(int number)
     return QLocale().toString(number);
 }
 
+// A refused name as the message can show it: shortened, and with its line ends, controls and
+// direction marks as visible marks, so it cannot change how the text around it reads.
+QString shownName(const QString &name)
+{
+    constexpr int kShown = 40;
+    QString shown;
+    for (const QChar c : name.left(kShown)) {
+        const QChar::Category category = c.category();
+        const bool hidden = category == QChar::Other_Control || category == QChar::Other_Format
+                            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+        shown += hidden ? QChar(QChar::ReplacementCharacter) : c;
+    }
+    return name.size() > kShown ? shown + QChar(0x2026) : shown;
+}
+
 // What was left out, one sentence a kind, each on a line of its own.
 QString leftOut(const CSVDomainImport::Result &result)
 {
@@ -28,6 +44,7 @@ QString leftOut(const CSVDomainImport::Result &result)
     if (result.invalidNames.count > 0)
         parts << Localizable::Filled(kImportLeftOutInvalidName(), {count(result.invalidNames.count),
                                                                    LineList(result.invalidNames),
+                                                                   shownName(result.invalidName),
                                                                    result.invalidNameReason});
     for (const CSVDomainImport::UnreadDates &dates : result.unreadDates) {
         if (dates.lines.count == 0)
@@ -58,12 +75,18 @@ Told EndOf(const CSVDomainImport::Result &result)
     using namespace MainWindowTexts;
     if (result.cancelled)
         return {kImportCancelled(), kImportCancelledExpl(), Presenter::Icon::Note};
+    // The library's own words first where its code says plainly what went wrong (a full disk),
+    // SQLite's text as the detail.
+    const QString detail = LibraryErrors::Detail(result.error, result.errorCode, {}, false);
+    const QString headline = LibraryErrors::Reason(result.errorCode).isEmpty()
+                                 ? kImportFailed()
+                                 : LibraryErrors::Headline(LibraryErrors::Action::Save, result.errorCode);
     if (result.failedLine > 0)
-        return {kImportFailed(),
-                Localizable::Filled(kImportLineFailed(), {QString::number(result.failedLine), result.error}),
+        return {headline, Localizable::Filled(kImportLineFailed(), {QString::number(result.failedLine), detail}),
                 Presenter::Icon::Stop};
     if (!result.stored)
-        return {kImportFailed(), Localizable::Filled(kImportNotStored(), {result.error}), Presenter::Icon::Stop};
+        return {LibraryErrors::Headline(LibraryErrors::Action::Save, result.errorCode),
+                Localizable::Filled(kImportNotStored(), {detail}), Presenter::Icon::Stop};
     return {Localizable::Filled(kImportDone(), {count(result.inserted)}), leftOut(result), Presenter::Icon::Note};
 }
 

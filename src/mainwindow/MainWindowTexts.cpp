@@ -78,7 +78,7 @@ QString kImportLineFailed()
 }
 QString kImportNotStored()
 {
-    return Text("kImportNotStored", "The library could not store the file, so nothing of it was imported.\r\r^0");
+    return Text("kImportNotStored", "Nothing of the file was imported; the library is as it was.\r\r^0");
 }
 QString kImportDone() { return Text("kImportDone", "^0 domains were imported."); }
 QString kImportNothingLeftOut() { return Text("kImportNothingLeftOut", "Every line of the file was imported."); }
@@ -93,7 +93,8 @@ QString kImportLeftOutWithoutName()
 }
 QString kImportLeftOutInvalidName()
 {
-    return Text("kImportLeftOutInvalidName", "^0 line(s) whose domain name is not valid were left out: ^1. The first: ^2");
+    return Text("kImportLeftOutInvalidName",
+                "^0 line(s) whose domain name is not valid were left out: ^1. The first, \"^2\": ^3");
 }
 QString kImportUnreadDates()
 {

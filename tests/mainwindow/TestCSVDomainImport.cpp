@@ -99,9 +99,10 @@ private slots:
         QVERIFY(!library().LinksDb->InTransaction());
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("1"));
         const CSVImportReport::Told told = CSVImportReport::EndOf(result);
-        QCOMPARE(told.message, QStringLiteral("Error importing CSV File "));
+        QCOMPARE(told.message, QStringLiteral("The library could not be saved: the disk is full."));
         QCOMPARE(told.icon, Presenter::Icon::Stop);
-        QVERIFY(told.explanation.contains(QLatin1String("nothing of it was imported")));
+        QVERIFY2(told.explanation.startsWith(QLatin1String("Nothing of the file was imported; the library is as it was.")),
+                 qPrintable(told.explanation));
     }
 
     // A cancel between two steps undoes the lines of the steps before it; the library can be
@@ -162,6 +163,49 @@ private slots:
                               "http://three.example|2025-12-31"}));
     }
 
+    // Names come in by the one rule: a line whose name fails it is left out, counted and named,
+    // and the rest of the file is imported.
+    void names_thatFailTheRule_areLeftOutCountedAndNamed()
+    {
+        const Lines file = {{"shop example.com"}, {"B\u00fccher.Example"}, {"o'brien.example"},
+                            {"<b>shop</b>.example"}, {"a\nb.example"}, {"evil\u202Egpj.example"},
+                            {QString(300, QLatin1Char('a')) + QStringLiteral(".example")},
+                            {"ftp://files.example"}, {"http://"}, {"-dash.example"}, {"a..example"},
+                            {"https://Secure.Example/"}, {"x\u0007y.example"}, {"fine.example"}};
+        int next = 0;
+        CSVDomainImport import(library(), QStringLiteral("domains"), {{1, "domainName"}});
+        const CSVDomainImport::Result result = import.Run(Source(file, next), {});
+        QVERIFY(result.stored);
+        QCOMPARE(result.inserted, 3);
+        QCOMPARE(result.invalidNames.count, 11);
+        QCOMPARE(result.invalidNames.named, (QList<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+        QCOMPARE(result.invalidName, QStringLiteral("shop example.com"));
+        QCOMPARE(result.invalidNameReason, QStringLiteral("A domain name cannot hold blanks or line ends."));
+        QCOMPARE(LibraryFixture::rows(library().DataBaseFile.NativePath(),
+                                      QStringLiteral("SELECT domainName FROM domains WHERE domainId > 1 ORDER BY domainId")),
+                 QStringList({"http://b\u00fccher.example", "https://secure.example", "http://fine.example"}));
+        const QString told = CSVImportReport::EndOf(result).explanation;
+        QVERIFY2(told.startsWith(QLatin1String("11 line(s) whose domain name is not valid were left out: lines 1, 3, 4, "
+                                               "5, 6, 7, 8, 9, 10, 11 and 1 more. The first, \"shop example.com\": A "
+                                               "domain name cannot hold blanks or line ends.")),
+                 qPrintable(told));
+    }
+
+    // A refused name is shown shortened and with nothing in it that could change how the
+    // message reads.
+    void endMessage_showsARefusedNameHarmlessly()
+    {
+        CSVDomainImport::Result result;
+        result.stored = true;
+        result.invalidNames.Add(2);
+        result.invalidName = QStringLiteral("evil\u202Egpj\nexample") + QString(60, QLatin1Char('x'));
+        result.invalidNameReason = QStringLiteral("why");
+        const QString told = CSVImportReport::EndOf(result).explanation;
+        QVERIFY2(told.contains(QStringLiteral("\"evil\uFFFDgpj\uFFFDexample") + QString(24, QLatin1Char('x')) + QChar(0x2026)
+                               + QStringLiteral("\": why")),
+                 qPrintable(told));
+    }
+
     // ---- What the user is told at the end ----
 
     void endMessage_saysWhatWasImportedAndLeftOut_data()
@@ -197,9 +241,18 @@ private slots:
         CSVDomainImport::Result refused;
         refused.failedLine = 4;
         refused.error = QStringLiteral("refused here");
+        refused.errorCode = 19;
         QTest::newRow("a refused line")
             << refused << "Error importing CSV File "
-            << QStringList{"Line 4 of the file could not be stored, so nothing of the file was imported.", "refused here"};
+            << QStringList{"Line 4 of the file could not be stored, so nothing of the file was imported.",
+                           "refused here (SQLite error 19)"};
+        CSVDomainImport::Result full = refused;
+        full.error = QStringLiteral("database or disk is full");
+        full.errorCode = 13;
+        QTest::newRow("a line the full disk refused")
+            << full << "The library could not be saved: the disk is full."
+            << QStringList{"Line 4 of the file could not be stored, so nothing of the file was imported.",
+                           "database or disk is full (SQLite error 13)"};
 
         CSVDomainImport::Result cancelled;
         cancelled.cancelled = true;

@@ -3,6 +3,7 @@
 
 #include "CommandsTestBed.h"
 #include "FailingLibrary.h"
+#include "FailingLibrary.h"
 
 #include "app/Clock.h"
 #include "controls/Splitter.h"
@@ -1546,6 +1547,22 @@ private slots:
         importPath(path);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
         QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    // The disk fills up in the middle of 20,000 domains: nothing of the file stays, and the
+    // user reads why in plain words.
+    void importCSV_onAFullDisk_importsNothingAndSaysTheDiskIsFull()
+    {
+        open();
+        const QString path = writeLines(20000);
+        FailingLibrary::FillDisk(*DBGlobals::MyDB);
+        importPath(path);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The library could not be saved: the disk is full."));
+        QVERIFY2(mPresenter->messages.first().explanation.contains(QLatin1String("database or disk is full")),
+                 qPrintable(mPresenter->messages.first().explanation));
     }
 
     void importCSV_aLineOfTooManyFields_importsNothingAndNamesIt()

@@ -15,14 +15,59 @@ namespace {
 QString kNoWhoisAnswer()
 {
     return Localizable::Lookup("WNDDomainInfo", "kNoWhoisAnswer",
-                               QStringLiteral("The whois command gave no answer for ^0."));
+                               QStringLiteral("The whois command printed nothing for ^0."));
 }
 
 QString kNoWhoisAnswerExpl()
 {
     return Localizable::Lookup("WNDDomainInfo", "kNoWhoisAnswerExpl",
-                               QStringLiteral("It printed nothing before it ended or its time ran out. Check the "
-                                              "network connection and try again later."));
+                               QStringLiteral("The registry may not give out data for this domain. Try again later."));
+}
+
+QString kWhoisTimedOut()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kWhoisTimedOut",
+                               QStringLiteral("The whois command gave no answer for ^0 within ^1 seconds."));
+}
+
+QString kWhoisTimedOutExpl()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kWhoisTimedOutExpl",
+                               QStringLiteral("Registries can be slow to answer. Try again later."));
+}
+
+QString kWhoisFailed()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kWhoisFailed", QStringLiteral("The whois command failed for ^0."));
+}
+
+QString kWhoisFailedExpl()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kWhoisFailedExpl",
+                               QStringLiteral("Reason: ^0. Check that whois is installed and the network can be "
+                                              "reached, then try again."));
+}
+
+// The message for a look-up that gave nothing to read, by how the command ended.
+Presenter::Message NoAnswerMessage(const DomainQuery &query)
+{
+    Presenter::Message message;
+    switch (query.LastFailure) {
+    case DomainQuery::Failure::TimedOut:
+        message.message = Localizable::Filled(
+            kWhoisTimedOut(), {query.MyDomain, QString::number(DomainQuery::TimeoutSeconds(query.TimeoutMs))});
+        message.explanation = kWhoisTimedOutExpl();
+        break;
+    case DomainQuery::Failure::CommandFailed:
+        message.message = Localizable::Filled(kWhoisFailed(), {query.MyDomain});
+        message.explanation = Localizable::Filled(kWhoisFailedExpl(), {query.FailureReason});
+        break;
+    case DomainQuery::Failure::None:
+        message.message = Localizable::Filled(kNoWhoisAnswer(), {query.MyDomain});
+        message.explanation = kNoWhoisAnswerExpl();
+        break;
+    }
+    return message;
 }
 
 } // namespace
@@ -48,8 +93,8 @@ void WNDDomainInfo::domaininfo_Done()
     LSTNameServers->DeleteAllRows();
     if (domaininfo->LastError != 0) {
         ShowQueryIdle();
-        Presenter::Tell(kNoWhoisAnswer().replace(QStringLiteral("^0"), domaininfo->MyDomain), kNoWhoisAnswerExpl(),
-                        Presenter::Icon::Note, this);
+        const Presenter::Message message = NoAnswerMessage(*domaininfo);
+        Presenter::Tell(message.message, message.explanation, Presenter::Icon::Note, this);
         return;
     }
     // Read before any message, which lets other events run while it shows.

@@ -1,5 +1,6 @@
 #include "mainwindow/ResultStorage.h"
 
+#include "app/Localizable.h"
 #include "database/DomainLibrary.h"
 #include "database/cDB.h"
 #include "mainwindow/DomainTile.h"
@@ -124,6 +125,27 @@ bool WhoisAnswer::IsEmpty() const
 {
     return registrar.isEmpty() && registrarUrl.isEmpty() && owner.isEmpty() && !expiry.isValid() && !created.isValid()
            && nameServers.isEmpty();
+}
+
+QString WhoisNote(const WhoisAnswer &answer, const QString &shownName)
+{
+    if (!answer.IsEmpty())
+        return {};
+    switch (answer.failure) {
+    case DomainQuery::Failure::TimedOut:
+        return Localizable::Filled(Localizable::Lookup("WNDMain", "kWhoisTimedOut",
+                                                       QStringLiteral("no whois answer for ^0 within ^1 s")),
+                                   {shownName, QString::number(DomainQuery::TimeoutSeconds(answer.timeoutMs))});
+    case DomainQuery::Failure::CommandFailed:
+        return Localizable::Filled(
+            Localizable::Lookup("WNDMain", "kWhoisFailed", QStringLiteral("the whois command failed for ^0: ^1")),
+            {shownName, answer.failureReason});
+    case DomainQuery::Failure::None:
+        break;
+    }
+    return Localizable::Filled(
+        Localizable::Lookup("WNDMain", "kWhoisNoData", QStringLiteral("no registration data found for ^0")),
+        {shownName});
 }
 
 void ShowWhois(cDisplayObject &object, const WhoisAnswer &answer)

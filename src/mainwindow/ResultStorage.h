@@ -3,6 +3,7 @@
 #include "app/cDisplayObject.h"
 #include "platform/Dictionary.h"
 #include "sitedata/cBackLink.h"
+#include "whois/DomainQuery.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -40,6 +41,10 @@ struct WhoisAnswer {
     QDate expiry;  // invalid when not found
     QDate created; // invalid when not found
     QStringList nameServers;
+    // How the command ended, when it ran out of time or failed (the command's queue only).
+    DomainQuery::Failure failure = DomainQuery::Failure::None;
+    QString failureReason;
+    int timeoutMs = 0;
 
     // No field was found (a redacted or empty answer).
     bool IsEmpty() const;
@@ -49,9 +54,20 @@ struct WhoisAnswer {
 template <class Worker>
 WhoisAnswer AnswerOf(const Worker &worker)
 {
-    return {worker.Registrar, worker.ReferralUrl, worker.Owner, worker.ExpiredDate, worker.CreationDate,
-            worker.nameServers};
+    WhoisAnswer answer{worker.Registrar,   worker.ReferralUrl,  worker.Owner,
+                       worker.ExpiredDate, worker.CreationDate, worker.nameServers};
+    if constexpr (requires { worker.LastFailure; }) {
+        answer.failure = worker.LastFailure;
+        answer.failureReason = worker.FailureReason;
+        answer.timeoutMs = worker.TimeoutMs;
+    }
+    return answer;
 }
+
+// The status line's note after a look-up that found no field, naming the domain as shown: the
+// command's time ran out, the command failed and how, or the registry gave no data. Empty when
+// the answer holds a field.
+QString WhoisNote(const WhoisAnswer &answer, const QString &shownName);
 
 // The shown object takes "registrar", "Expiring", "Created", "owner" and "nameservers" where they
 // were found, as the domain's row does: a field the answer withholds keeps what is stored.

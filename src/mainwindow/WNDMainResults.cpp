@@ -74,11 +74,11 @@ void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answ
         Displayer()->RefreshObject(object);
     }
     if (answer.IsEmpty() && outcome != ResultStorage::Outcome::DomainGone) {
-        // Many registries answer with every field withheld: the user learns that nothing came.
+        // Many registries answer with every field withheld, and a look-up can run out of time or
+        // fail: the user learns which.
         QString name = object ? object->GetPropertyAsString(QStringLiteral("domainName"))
                               : (library ? library->GetDomainNameForId(id) : QString());
-        name = DomainTile::ShownText(name, true);
-        txtTotal()->SetNote(QStringLiteral("no registration data found for ") + name);
+        txtTotal()->SetNote(ResultStorage::WhoisNote(answer, DomainTile::ShownText(name, true)));
         mHandling.noteDomainId = id;
     } else if (!answer.IsEmpty() && mHandling.noteDomainId == id) {
         txtTotal()->SetNote(QString());

@@ -1,5 +1,6 @@
 #include "whois/DomainQuery.h"
 
+#include "app/Localizable.h"
 #include "app/Presenter.h"
 #include "app/Resources.h"
 #include "platform/RuntimeException.h"
@@ -21,8 +22,10 @@ DomainQuery::DomainQuery(QObject *parent)
     TimeoutMs = settings.Value(WhoisSettings::kCommandTimeout);
     mTimeout.setSingleShot(true);
     connect(&mTimeout, &QTimer::timeout, this, [this] {
-        if (mProcess)
-            mProcess->kill(); // finished() follows and reads what was printed so far
+        if (!mProcess)
+            return;
+        mTimedOut = true;
+        mProcess->kill(); // finished() follows and reads what was printed so far
     });
 }
 
@@ -84,6 +87,9 @@ void DomainQuery::resetResult()
     Registrar.clear();
     ReferralUrl.clear();
     LastError = 0;
+    LastFailure = Failure::None;
+    FailureReason.clear();
+    mTimedOut = false;
 }
 
 void DomainQuery::GetInfo(const QString &domain)
@@ -144,6 +150,37 @@ void DomainQuery::Stop()
     process->deleteLater();
 }
 
+void DomainQuery::ReadFailure(QProcess &process)
+{
+    if (mTimedOut) {
+        LastFailure = Failure::TimedOut;
+        return;
+    }
+    if (process.error() == QProcess::FailedToStart) {
+        LastFailure = Failure::CommandFailed;
+        FailureReason = Localizable::Lookup("DomainQuery", "kWhoisNotStarted",
+                                            QStringLiteral("it could not be started (is whois installed?)"));
+        return;
+    }
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return;
+    LastFailure = Failure::CommandFailed;
+    // The command's own first words on the error output say best what went wrong.
+    const QByteArray said = process.readAllStandardError().left(kMaxReasonBytes);
+    for (const QByteArray &line : said.split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (!text.isEmpty()) {
+            FailureReason = text;
+            return;
+        }
+    }
+    FailureReason = process.exitStatus() == QProcess::CrashExit
+                        ? Localizable::Lookup("DomainQuery", "kWhoisCrashed", QStringLiteral("it ended abnormally"))
+                        : Localizable::Filled(Localizable::Lookup("DomainQuery", "kWhoisExitCode",
+                                                                  QStringLiteral("it ended with code ^0")),
+                                              {QString::number(process.exitCode())});
+}
+
 void DomainQuery::Completed()
 {
     if (!mProcess)
@@ -154,6 +191,7 @@ void DomainQuery::Completed()
     mProcess = nullptr;
     process->disconnect(this);
     process->deleteLater();
+    ReadFailure(*process);
 
     if (mAnswer.isEmpty()) {
         LastError = 100;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 class QProcess;
 
 // Fetches the registration record of one domain by running the system whois command and
@@ -22,6 +24,13 @@ public:
 
     // 0, or 100 when the command printed nothing.
     int LastError = 0;
+    // Why the last look-up may have found nothing apart from the registry's answer: the command
+    // was ended at TimeoutMs, or it failed (could not start, crashed or ended with an error code),
+    // with FailureReason saying how in a few words. None when the command ran and ended by itself,
+    // whatever it printed.
+    enum class Failure { None, TimedOut, CommandFailed };
+    Failure LastFailure = Failure::None;
+    QString FailureReason;
     QStringList nameServers;
     QString Registrar;
     QString ReferralUrl;
@@ -39,7 +48,9 @@ public:
     // look-up without referrals is --no-recursion), the time after which the command is
     // ended and what it printed so far is read, the program, and the rule-file folder.
     QStringList CommandOptions{QStringLiteral("--no-recursion")};
-    int TimeoutMs = 3000;
+    int TimeoutMs = 15000;
+    // The time-out in whole seconds, as messages give it (at least 1).
+    static int TimeoutSeconds(int timeoutMs) { return std::max(1, (timeoutMs + 500) / 1000); }
     QString Program = QStringLiteral("whois");
     QString RulesFolder = DefaultRulesFolder();
 
@@ -67,7 +78,14 @@ private:
     void collectOutput();
     void resetResult();
 
+    // The most of the command's error output read for FailureReason.
+    static constexpr qint64 kMaxReasonBytes = 300;
+
+    // How the finished command ended, from the process and whether the time ran out.
+    void ReadFailure(QProcess &process);
+
     QProcess *mProcess = nullptr;
     QByteArray mAnswer;
     QTimer mTimeout;
+    bool mTimedOut = false;
 };

@@ -625,18 +625,42 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
-    void whois_noAnswerInTimeShowsTheButtonAndTheError()
+    // Running out of time, a failed command and an empty answer are told apart.
+    void whois_noAnswerShowsTheButtonAndWhy_data()
     {
+        QTest::addColumn<double>("delay");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("errors");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("explanation");
+        QTest::newRow("it sleeps") << 5.0 << 0 << QByteArray()
+                                   << "The whois command gave no answer for other.org within 1 seconds."
+                                   << "Registries can be slow to answer. Try again later.";
+        QTest::newRow("it fails") << 0.0 << 2 << QByteArray("connect: Connection refused\n")
+                                  << "The whois command failed for other.org."
+                                  << "Reason: connect: Connection refused. Check that whois is installed and the "
+                                     "network can be reached, then try again.";
+        QTest::newRow("it prints nothing") << 0.0 << 0 << QByteArray() << "The whois command printed nothing for other.org."
+                                           << "The registry may not give out data for this domain. Try again later.";
+    }
+    void whois_noAnswerShowsTheButtonAndWhy()
+    {
+        QFETCH(double, delay);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, errors);
+        QFETCH(QString, message);
+        QFETCH(QString, explanation);
         Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 300);
         FakeWhois whois;
-        whois.setAnswer(QByteArray());
-        whois.setDelaySeconds(5);
+        whois.setDelaySeconds(delay);
+        whois.setFailure(exitCode, errors);
         WNDDomainInfo *window = openOn(2);
         window->FWPBDomainInfo->Press();
         QTRY_VERIFY_WITH_TIMEOUT(window->FWPBDomainInfo->isVisible(), 4000);
         QVERIFY(!window->PWQuery->isVisible());
         QCOMPARE(mPresenter->messages.size(), 1);
-        QVERIFY(mPresenter->messages.first().message.contains("gave no answer"));
+        QCOMPARE(mPresenter->messages.first().message, message);
+        QCOMPARE(mPresenter->messages.first().explanation, explanation);
         Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
     }
 

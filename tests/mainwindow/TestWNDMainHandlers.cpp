@@ -706,13 +706,42 @@ private slots:
         QCOMPARE(object->GetPropertyAsString(QStringLiteral("currentPageRank")), QStringLiteral("2"));
     }
 
-    void whois_anAnswerWithoutFieldsSaysSo()
+    // The whois command ran out of time, failed, or ran and printed nothing: three different notes.
+    void whois_theNoteSaysHowTheLookUpEnded_data()
     {
+        QTest::addColumn<double>("delay");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("errors");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("it sleeps") << 30.0 << 0 << QByteArray() << "no whois answer for beta.example within 1 s";
+        QTest::newRow("it fails") << 0.0 << 2 << QByteArray("connect: Connection refused\n")
+                                  << "the whois command failed for beta.example: connect: Connection refused";
+        QTest::newRow("it prints nothing") << 0.0 << 0 << QByteArray() << "no registration data found for beta.example";
+    }
+    void whois_theNoteSaysHowTheLookUpEnded()
+    {
+        QFETCH(double, delay);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, errors);
+        QFETCH(QString, note);
+        FakeWhois whois;
+        whois.setDelaySeconds(delay);
+        whois.setFailure(exitCode, errors);
         ProbeWindow *window = open();
+        BatchDomainQuery *queue = window->ShellWhoisDetails();
+        queue->TimeoutMs = 1000;
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         animator->AddDomainId(2);
+        queue->AddSiteToCheck(2);
+        QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 10000);
+        QCOMPARE(counter(), QStringLiteral("3 domains - ") + note);
+        QCOMPARE(whois.runs().size(), 1);
+    }
+
+    void whois_aNoteGoesWithTheNextAnswerWithData()
+    {
+        ProbeWindow *window = open();
         window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
-        QCOMPARE(animator->Count(), 0);
         QCOMPARE(counter(), QStringLiteral("3 domains - no registration data found for beta.example"));
         // A later answer with data for that domain clears the note.
         window->ShellWhoisDetails()->Registrar = QStringLiteral("Found");

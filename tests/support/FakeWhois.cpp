@@ -9,6 +9,8 @@ for a in "$@"; do printf '%s\n' "$a" >> "$dir/args.log"; done
 printf '%s\n' '--run-end--' >> "$dir/args.log"
 if [ -f "$dir/delay" ]; then sleep "$(cat "$dir/delay")"; fi
 if [ -f "$dir/answer" ]; then cat "$dir/answer"; fi
+if [ -f "$dir/errors" ]; then cat "$dir/errors" >&2; fi
+if [ -f "$dir/exitcode" ]; then exit "$(cat "$dir/exitcode")"; fi
 exit 0
 )SH";
 
@@ -49,6 +51,12 @@ void FakeWhois::setAnswerFile(const QString &path)
 void FakeWhois::setDelaySeconds(double seconds)
 {
     writeFile(mDir.filePath(QStringLiteral("delay")), QByteArray::number(seconds));
+}
+
+void FakeWhois::setFailure(int exitCode, const QByteArray &errorOutput)
+{
+    writeFile(mDir.filePath(QStringLiteral("exitcode")), QByteArray::number(exitCode));
+    writeFile(mDir.filePath(QStringLiteral("errors")), errorOutput);
 }
 
 QList<QStringList> FakeWhois::runs() const

@@ -6,7 +6,8 @@
 
 // A stand-in for the system whois command, first on PATH while it lives: it records the
 // arguments of every run and prints the answer it was given (or nothing), optionally after a
-// pause. PATH comes back on destruction.
+// pause, then the error output and exit code it was given (none and 0 by default). PATH comes
+// back on destruction.
 class FakeWhois {
 public:
     FakeWhois();
@@ -17,6 +18,7 @@ public:
     void setAnswer(const QByteArray &answer);
     void setAnswerFile(const QString &path);
     void setDelaySeconds(double seconds);
+    void setFailure(int exitCode, const QByteArray &errorOutput);
     // The argument lists of the runs so far, oldest first.
     QList<QStringList> runs() const;
     QString folder() const { return mDir.path(); }

@@ -113,6 +113,8 @@ private slots:
         q.GetInfo(QStringLiteral("example.org"));
         QVERIFY(done.wait(5000));
         QCOMPARE(q.LastError, 100);
+        // The command ran and ended by itself: the registry had nothing to say.
+        QCOMPARE(q.LastFailure, DomainQuery::Failure::None);
         whois.setAnswer(kAnswer);
         q.GetInfo(QStringLiteral("example.org"));
         QCOMPARE(q.LastError, 0);
@@ -133,6 +135,43 @@ private slots:
         QVERIFY(done.wait(5000));
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(q.LastError, 100);
+        QCOMPARE(q.LastFailure, DomainQuery::Failure::TimedOut);
+    }
+
+    // Registries often take seconds: the default leaves them time.
+    void timeout_defaultsToFifteenSeconds() { QCOMPARE(DomainQuery().TimeoutMs, 15000); }
+
+    void failingCommand_saysHow_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("errors");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("its own words") << 2 << QByteArray("\n  connect: Network is unreachable \nmore\n")
+                                       << QByteArray() << "connect: Network is unreachable";
+        QTest::newRow("nothing said") << 1 << QByteArray() << QByteArray() << "it ended with code 1";
+        QTest::newRow("an answer, then an error") << 1 << QByteArray("fgets: timed out") << kAnswer
+                                                  << "fgets: timed out";
+    }
+    void failingCommand_saysHow()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, errors);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, reason);
+        FakeWhois whois;
+        whois.setFailure(exitCode, errors);
+        whois.setAnswer(answer);
+        DomainQuery q;
+        QString registrar;
+        connect(&q, &DomainQuery::Done, this, [&] { registrar = q.Registrar; });
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(QStringLiteral("example.com"));
+        QVERIFY(done.wait(5000));
+        QCOMPARE(q.LastFailure, DomainQuery::Failure::CommandFailed);
+        QCOMPARE(q.FailureReason, reason);
+        // What it printed is still read.
+        QCOMPARE(registrar.isEmpty(), answer.isEmpty());
     }
 
     void missingCommand_stillEndsWithDone()
@@ -143,6 +182,8 @@ private slots:
         q.GetInfo(QStringLiteral("example.net"));
         QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
         QCOMPARE(q.LastError, 100);
+        QCOMPARE(q.LastFailure, DomainQuery::Failure::CommandFailed);
+        QVERIFY2(q.FailureReason.contains(QLatin1String("could not be started")), qPrintable(q.FailureReason));
     }
 
     void stop_endsTheCommandWithoutDone()

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 
 #include <climits>
@@ -410,6 +411,10 @@ private:
     bool HoldWhileImporting(std::function<void()> work);
     // Ends the marks of work that has not answered for the time the preferences allow.
     void CheckMarksProgress();
+    // Asks the statistics client for a domain's statistics under one mark, which their end takes away.
+    void RequestStatistics(qint64 id, const QString &url);
+    // Ends every mark of a domain at once, whatever work it was waiting for.
+    void ForgetMarks(qint64 id);
     void OpenDomainAddress(const QUrl &address);
     void ZoomTiles(int delta);
     void PostDomainAdded();
@@ -432,6 +437,9 @@ private:
         std::function<void(const QUrl &)> openUrl;
         // Whether the Option key is held; the keyboard's state when unset.
         std::function<bool()> optionKeyDown;
+        // Domains whose statistics hold a mark. The statistics client serves a domain it holds
+        // once, however often it is asked, so a request for such a domain adds no second mark.
+        QSet<qint64> statisticsMarked;
     } mHandling;
     // ---- The CSV import's run (WNDMainImportExport.cpp) ----
     enum class ImportEnd { Read, Cancelled, Closing };

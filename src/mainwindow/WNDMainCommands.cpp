@@ -110,7 +110,7 @@ void WNDMain::RemoveIDFromQueue(qint64 domainId)
     if (MGlobals::GetThumbPicWindowVisible)
         WNDGetDomainThumb::instance()->RemoveIDFromQueue(domainId);
     if (mTMRAnimateDisplayer)
-        mTMRAnimateDisplayer->RemoveIDFromDictionary(qint32(domainId));
+        ForgetMarks(domainId);
 }
 
 bool WNDMain::FileExportDomainReport()
@@ -232,7 +232,7 @@ void WNDMain::UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails)
                     // and leave a mark that no result takes away.
                     const QSignalBlocker holdBack(TMRAnimateDisplayer());
                     marksDropped = marksDropped || TMRAnimateDisplayer()->IsCheckingDomainID(id);
-                    TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(id));
+                    ForgetMarks(id);
                     SEOSock()->RemoveFromQueue(id);
                     ShellWhoisDetails()->RemoveIDFromQueue(id);
                     break;

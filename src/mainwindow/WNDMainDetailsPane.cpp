@@ -69,8 +69,10 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
             break;
         }
         // A stored name that is no web address still has its page of what is known; only the
-        // fetching is left out, so the pane never keeps another domain's page or none.
-        if (!URLFunctions::ValidURL(domain.domainUrl) || (!domain.neverUpdated && !refetch)) {
+        // fetching is left out, so the pane never keeps another domain's page or none. So has a
+        // domain of which nothing is to be fetched, stored or not.
+        const bool fetchNothing = !refetch && (!domain.neverUpdated || !(siteDetails || whois || thumbnail));
+        if (!URLFunctions::ValidURL(domain.domainUrl) || fetchNothing) {
             ShowDetailsPage(domainId, domain);
             return;
         }
@@ -83,10 +85,8 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
             TMRAnimateDisplayer()->AddDomainId(domainId);
             GetThumbnailPicture(domainId);
         }
-        if (siteDetails) {
-            TMRAnimateDisplayer()->AddDomainId(domainId);
-            SEOSock()->GetSiteDetails(domain.domainUrl, domainId);
-        }
+        if (siteDetails)
+            RequestStatistics(domainId, domain.domainUrl);
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("WNDMain.GetWebSiteDetails"));
     }

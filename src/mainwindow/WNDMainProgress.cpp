@@ -8,6 +8,7 @@
 #include "controls/txtCounter.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
+#include "sitedata/WebSiteDetails.h"
 #include "viewer/TMRDomainAnimator.h"
 
 #include <QDateTime>
@@ -69,8 +70,10 @@ void WNDMain::TMRAnimateDisplayer_Done(TMRDomainAnimator *animator)
     DomainViewer *viewer = Displayer();
     viewer->Sort();
     viewer->RefreshDisplay();
+    // The page of what the library holds now; a domain whose results could not be stored is not
+    // fetched again, or a failing library would have it fetched for ever.
     if (viewer->Listindex() >= 0 && viewer->SelCount() == 1)
-        GetWebSiteDetails(int(viewer->GetDomainId(viewer->Listindex())), true, false, true, false, false);
+        GetWebSiteDetails(int(viewer->GetDomainId(viewer->Listindex())), true, false, false, false, false);
     txtTotal()->RemoveDomainUpdatingCount();
     mHandling.objectsById.clear();
     mHandling.indexedCount = -1;
@@ -78,6 +81,7 @@ void WNDMain::TMRAnimateDisplayer_Done(TMRDomainAnimator *animator)
 
 void WNDMain::TMRAnimateDisplayer_DomainRemoved(TMRDomainAnimator *, int id)
 {
+    mHandling.statisticsMarked.remove(id);
     if (const cDisplayObjectRef object = ObjectForDomain(id)) {
         object->State = 0;
         int where = 0;
@@ -103,6 +107,21 @@ void WNDMain::TMRAnimateDisplayer_DomainAdded(TMRDomainAnimator *, int)
         mHandling.marksSince = QDateTime::currentMSecsSinceEpoch();
         mHandling.marksTimeOut->start();
     }
+}
+
+void WNDMain::RequestStatistics(qint64 id, const QString &url)
+{
+    if (!mHandling.statisticsMarked.contains(id)) {
+        mHandling.statisticsMarked.insert(id);
+        TMRAnimateDisplayer()->AddDomainId(qint32(id));
+    }
+    SEOSock()->GetSiteDetails(url, id);
+}
+
+void WNDMain::ForgetMarks(qint64 id)
+{
+    mHandling.statisticsMarked.remove(id);
+    TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(id));
 }
 
 void WNDMain::CheckMarksProgress()

@@ -46,8 +46,10 @@ void WNDMain::StoreStatistics(const ResultStorage::Statistics &statistics, const
         ResultStorage::ShowStatistics(*object, statistics);
         Displayer()->RefreshObject(object);
     }
-    // The mark ends after the result is committed: the animator's end shows the stored page.
-    TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+    // The mark ends after the result is committed, stored or not: the animator's end shows the
+    // page the library holds.
+    if (mHandling.statisticsMarked.remove(id))
+        TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
 }
 
 void WNDMain::ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *queue, qint64 id)

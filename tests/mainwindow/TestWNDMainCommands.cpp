@@ -8,6 +8,7 @@
 #include "app/Clock.h"
 #include "controls/Splitter.h"
 #include "controls/TIMain.h"
+#include "controls/txtCounter.h"
 #include "exchange/CSVParser.h"
 #include "exchange/WNDImportProgress.h"
 #include "mainwindow/ColumnChoice.h"
@@ -20,6 +21,18 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+
+namespace {
+
+// Reaches the viewer's own hit test, which a click on it goes through.
+struct ViewerHit : DomainViewer {
+    static cDisplayObjectRef At(const DomainViewer &viewer, int x, int y)
+    {
+        return (viewer.*&ViewerHit::GetObjectAtOffset)(x, y);
+    }
+};
+
+} // namespace
 
 class TestWNDMainCommands : public QObject, public CommandsTestBed {
     Q_OBJECT
@@ -89,6 +102,35 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
         window->TMRAnimateDisplayer()->AddDomainId(qint32(id));
         QCOMPARE(window->SEOSock()->WaitingIds(), QList<qint64>({id}));
         QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 1);
+    }
+
+    // Clicks the domain's row in the viewer, where the viewer itself finds it.
+    void clickDomain(qint64 id)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        const int x = viewer->width() / 2;
+        for (int y = viewer->HeaderHeight() + 1; y < viewer->height(); ++y) {
+            const cDisplayObjectRef found = ViewerHit::At(*viewer, x, y);
+            if (found && found->GetDomainId() == id) {
+                QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(x, y + 2));
+                QCOMPARE(viewer->GetDomainId(viewer->Listindex()), id);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("domain %1 is not in view").arg(id)));
+    }
+
+    // The window on "Mine" (alpha and beta, both never updated), every site's statistics asked of
+    // `site`.
+    CommandsWindow *openOnNeverUpdated(const LoopbackHttpServer &site)
+    {
+        CommandsWindow *window = open();
+        const QString address = site.baseUrl();
+        window->SEOSock()->SiteAddress = [address](const QString &) { return address; };
+        storeLastUpdated(kAlpha, QVariant());
+        storeLastUpdated(kBeta, QVariant());
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        return window;
     }
 
     // The open Update Domain Details sheet's check boxes: WHOIS, details, thumbnail.
@@ -456,6 +498,56 @@ private slots:
         QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kAlpha)), 0);
         QCOMPARE(window->LastSelectedID, int(kAlpha));
         QCOMPARE(window->tempfield()->toPlainText(), QStringLiteral("before"));
+    }
+
+    // Alpha, then beta, then alpha again while alpha's statistics are being fetched: the second
+    // request joins the first, and the wheels stop when both domains are done.
+    void progress_aDomainAskedForAgainWhileFetchedIsMarkedOnce()
+    {
+        LoopbackHttpServer site;
+        site.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response{404, {}, {}};
+            response.delayMs = 200;
+            return response;
+        });
+        CommandsWindow *window = openOnNeverUpdated(site);
+        TMRDomainAnimator *marks = window->TMRAnimateDisplayer();
+        QSignalSpy done(marks, &TMRDomainAnimator::Done);
+        clickDomain(kAlpha);
+        clickDomain(kBeta);
+        clickDomain(kAlpha);
+        QCOMPARE(window->SEOSock()->domainId, kAlpha);
+        QCOMPARE(marks->PendingCount(qint32(kAlpha)), 1);
+        QCOMPARE(marks->PendingCount(qint32(kBeta)), 1);
+
+        QVERIFY(done.wait(15000));
+        QCOMPARE(marks->Count(), 0);
+        QVERIFY2(!window->txtTotal()->text().contains(QLatin1String("updating")), qPrintable(window->txtTotal()->text()));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains WHERE domainId IN (1, 2) AND LastUpdated IS NOT NULL")),
+                 QStringLiteral("2"));
+        // The pane shows the selected domain's page, not the one fetched last.
+        QTRY_VERIFY(window->tempfield()->toPlainText().contains(QLatin1String("alpha.example")));
+    }
+
+    void progress_statisticsThatCannotBeStoredEndTheMarkAndAreNotAskedForAgain()
+    {
+        LoopbackHttpServer site;
+        CommandsWindow *window = openOnNeverUpdated(site);
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON pageRanks "
+                                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        DBGlobals::MyDB->CommitDB();
+        TMRDomainAnimator *marks = window->TMRAnimateDisplayer();
+        QSignalSpy done(marks, &TMRDomainAnimator::Done);
+        clickDomain(kAlpha);
+        QCOMPARE(marks->PendingCount(qint32(kAlpha)), 1);
+
+        QVERIFY(done.wait(15000));
+        QCOMPARE(marks->Count(), 0);
+        QVERIFY(!window->SEOSock()->IsWorking);
+        QVERIFY(window->SEOSock()->WaitingIds().isEmpty());
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(LastUpdated, '') FROM domains WHERE domainId=1")), QString());
+        // The page of what the library holds is shown in its place.
+        QTRY_VERIFY(window->tempfield()->toPlainText().contains(QLatin1String("alpha.example")));
     }
 
     // A library may hold names from before the name rule; each still shows its own page.

@@ -606,6 +606,8 @@ private slots:
     {
         ProbeWindow *window = open();
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        // The mark a request for the domain's statistics leaves.
+        window->mHandling.statisticsMarked.insert(2);
         animator->AddDomainId(2);
         WebSiteDetails *client = window->SEOSock();
         client->domainId = 2;
@@ -634,7 +636,9 @@ private slots:
     {
         ProbeWindow *window = open();
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        // The marks of a WHOIS lookup and of a request for the statistics.
         animator->AddDomainId(77);
+        window->mHandling.statisticsMarked.insert(77);
         animator->AddDomainId(77);
         window->SEOSock()->domainId = 77;
         window->SEOSock_FinishedQueries(window->SEOSock());
@@ -678,6 +682,9 @@ private slots:
         QFETCH(bool, whois);
         ProbeWindow *window = open();
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        // The mark the request left; one for statistics is kept as such.
+        if (!whois)
+            window->mHandling.statisticsMarked.insert(2);
         animator->AddDomainId(2);
         {
             FailingLibrary::OtherReader reader(*DBGlobals::MyDB);
@@ -1086,8 +1093,7 @@ private slots:
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         animator->AddDomainId(20);
         window->ShellWhoisDetails()->AddSiteToCheck(20);
-        animator->AddDomainId(20);
-        window->SEOSock()->GetSiteDetails(QStringLiteral("http://example.test"), 20);
+        window->RequestStatistics(20, QStringLiteral("http://example.test"));
         QCOMPARE(counter(), QStringLiteral("4 domains - updating 1 domain"));
 
         QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 20000);

@@ -73,8 +73,7 @@ bool BeginsWithScheme(const QString &name)
     return name.startsWith(kScheme, Qt::CaseInsensitive);
 }
 
-Statement BuildUpdate(const Fields &fields, qint64 domainId, const std::function<bool(const QString &)> &hasColumn,
-                      bool blankPassword)
+Statement BuildUpdate(const Fields &fields, qint64 domainId, const std::function<bool(const QString &)> &hasColumn)
 {
     Statement statement;
     QStringList assignments;
@@ -90,8 +89,7 @@ Statement BuildUpdate(const Fields &fields, qint64 domainId, const std::function
     if (fields.created.isValid())
         set(QStringLiteral("Created"), fields.created.date());
     set(QStringLiteral("FTPServer"), fields.ftpServer);
-    if (blankPassword)
-        set(QStringLiteral("FTPPassword"), QString());
+    set(QStringLiteral("FTPPassword"), QString());
     for (const CustomValue &custom : fields.customFields) {
         if (!DomainLibrary::IsCustomFieldColumn(custom.column) || !hasColumn(custom.column)) {
             statement.skipped << custom.column;

@@ -42,7 +42,7 @@ struct Fields {
     QString blogUrl;
     QStringList nameServers;
     QList<CustomValue> customFields;
-    // An older library's password column; read only, as the fallback of the keyring.
+    // An older library's password column; read only, as the fallback of the keyring until a save.
     QString storedPassword;
 };
 
@@ -70,10 +70,9 @@ struct Statement {
 };
 
 // The UPDATE of a save. Every value is bound; a custom column is written only when it is a custom
-// field column that `hasColumn` confirms, quoted as an identifier. With `blankPassword` the
-// password column is emptied (its password is safe in the keyring); without, it is left alone.
-Statement BuildUpdate(const Fields &fields, qint64 domainId, const std::function<bool(const QString &)> &hasColumn,
-                      bool blankPassword);
+// field column that `hasColumn` confirms, quoted as an identifier. The password column is always
+// emptied: passwords live in the keyring alone.
+Statement BuildUpdate(const Fields &fields, qint64 domainId, const std::function<bool(const QString &)> &hasColumn);
 
 // The object that tells the main window about a save: the saved fields under their column names
 // ("FTPPassword" always empty), "domainId" the reported id, a custom field only when written.

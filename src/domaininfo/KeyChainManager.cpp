@@ -17,16 +17,20 @@
 namespace {
 
 const char kServer[] = "server";
+const char kDomain[] = "domain";
 const char kUser[] = "user";
 const char kProtocol[] = "protocol";
 const char kFtp[] = "ftp";
 
+// An item holds either a server or, for a domain without an FTP server, a domain; the two never
+// answer for each other.
 const SecretSchema *ftpSchema()
 {
     static const SecretSchema schema = {
         "com.velkweb.sitemarq.FTPPassword",
         SECRET_SCHEMA_NONE,
         {{kServer, SECRET_SCHEMA_ATTRIBUTE_STRING},
+         {kDomain, SECRET_SCHEMA_ATTRIBUTE_STRING},
          {kUser, SECRET_SCHEMA_ATTRIBUTE_STRING},
          {kProtocol, SECRET_SCHEMA_ATTRIBUTE_STRING},
          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
@@ -39,11 +43,12 @@ struct HashTableDeleter {
 };
 using Attributes = std::unique_ptr<GHashTable, HashTableDeleter>;
 
-// The attributes of an item: the server, the login when `withUser`, and the protocol.
-Attributes attributes(const QByteArray &server, const QByteArray *user)
+// The attributes of an item: the server (or, with `place` kDomain, the domain), the login when
+// given, and the protocol.
+Attributes attributes(const QByteArray &server, const QByteArray *user, const char *place = kServer)
 {
     GHashTable *table = g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, g_free);
-    g_hash_table_insert(table, const_cast<char *>(kServer), g_strdup(server.constData()));
+    g_hash_table_insert(table, const_cast<char *>(place), g_strdup(server.constData()));
     if (user)
         g_hash_table_insert(table, const_cast<char *>(kUser), g_strdup(user->constData()));
     g_hash_table_insert(table, const_cast<char *>(kProtocol), g_strdup(kFtp));
@@ -84,6 +89,28 @@ QString lookup(const Attributes &query, bool *failed, QString *error)
     return password;
 }
 
+// Stores the password under `key`, replacing the item with the same attributes.
+bool store(const Attributes &key, const QString &label, const QString &password, QString *error)
+{
+    bool failed = false;
+    if (lookup(key, &failed, error) == password)
+        return true; // the same password again: nothing to change
+    if (failed)
+        return false;
+
+    QByteArray secret = password.toUtf8();
+    const QByteArray name = label.toUtf8();
+    GError *gerror = nullptr;
+    const gboolean stored = secret_password_storev_sync(ftpSchema(), key.get(), SECRET_COLLECTION_DEFAULT,
+                                                        name.constData(), secret.constData(), nullptr, &gerror);
+    secret.fill('\0');
+    if (!stored || gerror) {
+        setError(error, takeError(gerror));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace KeyChainManager {
@@ -106,34 +133,48 @@ bool StoreFTPPassword(const QString &server, const QString &login, const QString
     }
     const QByteArray serverName = server.toUtf8();
     const QByteArray user = login.toUtf8();
-    const Attributes key = attributes(serverName, &user);
-
-    bool failed = false;
-    if (lookup(key, &failed, error) == password)
-        return true; // the same password again: nothing to change
-    if (failed)
-        return false;
-
-    QByteArray secret = password.toUtf8();
-    const QByteArray label = QStringLiteral("FTP password for %1@%2").arg(login, server).toUtf8();
-    GError *gerror = nullptr;
     // An item with the same attributes is replaced, so a server and login keep one password.
-    const gboolean stored = secret_password_storev_sync(ftpSchema(), key.get(), SECRET_COLLECTION_DEFAULT,
-                                                        label.constData(), secret.constData(), nullptr, &gerror);
-    secret.fill('\0');
-    if (!stored || gerror) {
-        setError(error, takeError(gerror));
+    return store(attributes(serverName, &user), QStringLiteral("FTP password for %1@%2").arg(login, server), password,
+                 error);
+}
+
+QString GetPasswordOfDomain(const QString &domain, const QString &server, const QString &login, QString *error)
+{
+    if (!server.isEmpty())
+        return GetPasswordForFTPServer(server, login, error);
+    const QByteArray domainName = domain.toUtf8();
+    const QByteArray user = login.toUtf8();
+    bool failed = false;
+    return lookup(attributes(domainName, &user, kDomain), &failed, error);
+}
+
+bool StorePasswordOfDomain(const QString &domain, const QString &server, const QString &login,
+                           const QString &password, QString *error)
+{
+    if (!server.isEmpty() || password.isEmpty())
+        return StoreFTPPassword(server, login, password, error);
+    if (domain.isEmpty()) {
+        setError(error, QStringLiteral("No FTP server or domain is given to keep the password under."));
         return false;
     }
-    return true;
+    const QByteArray domainName = domain.toUtf8();
+    const QByteArray user = login.toUtf8();
+    return store(attributes(domainName, &user, kDomain),
+                 QStringLiteral("FTP password for %1 of %2").arg(login, domain), password, error);
 }
 
 bool RemoveFTPPassword(const QString &server, const QString &login, QString *error)
 {
-    const QByteArray serverName = server.toUtf8();
+    return RemovePasswordOfDomain(QString(), server, login, error);
+}
+
+bool RemovePasswordOfDomain(const QString &domain, const QString &server, const QString &login, QString *error)
+{
+    const QByteArray place = (server.isEmpty() ? domain : server).toUtf8();
     const QByteArray user = login.toUtf8();
     GError *gerror = nullptr;
-    secret_password_clearv_sync(ftpSchema(), attributes(serverName, &user).get(), nullptr, &gerror);
+    secret_password_clearv_sync(ftpSchema(), attributes(place, &user, server.isEmpty() ? kDomain : kServer).get(),
+                                nullptr, &gerror);
     if (gerror) {
         setError(error, takeError(gerror));
         return false;
@@ -160,6 +201,7 @@ MoveReport MoveLibraryPasswords(cDB &library)
 {
     struct Row {
         qint64 id;
+        QString domain;
         QString server;
         QString login;
         QString password;
@@ -167,23 +209,23 @@ MoveReport MoveLibraryPasswords(cDB &library)
     QList<Row> rows;
     {
         RecordSetRef found = library.SQLSelect(QStringLiteral(
-            "SELECT domainId, FTPServer, FTPLogin, FTPPassword FROM domains "
+            "SELECT domainId, domainName, FTPServer, FTPLogin, FTPPassword FROM domains "
             "WHERE FTPPassword IS NOT NULL AND FTPPassword <> ''"));
         for (; found && !found->AtEnd(); found->MoveNext())
-            rows.append({found->Int64Field(1), found->IdxField(2), found->IdxField(3), found->IdxField(4)});
+            rows.append({found->Int64Field(1), found->IdxField(2), found->IdxField(3), found->IdxField(4),
+                         found->IdxField(5)});
     }
 
     MoveReport report;
     bool blanked = false;
     for (Row &row : rows) {
         QString error;
-        bool failed = false;
-        const QByteArray serverName = row.server.toUtf8();
-        const QByteArray user = row.login.toUtf8();
-        const bool held = !row.server.isEmpty() &&
-                          !lookup(attributes(serverName, &user), &failed, &error).isEmpty();
-        const bool safe = !failed && (held || StoreFTPPassword(row.server, row.login, row.password, &error));
+        QString held = GetPasswordOfDomain(row.domain, row.server, row.login, &error);
+        const bool safe = error.isEmpty()
+                          && (!held.isEmpty()
+                              || StorePasswordOfDomain(row.domain, row.server, row.login, row.password, &error));
         row.password.fill(QChar(0));
+        held.fill(QChar(0));
         if (!safe) {
             ++report.left;
             report.error = error;

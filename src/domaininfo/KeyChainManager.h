@@ -6,8 +6,9 @@ class cDB;
 
 // FTP passwords in the desktop's Secret Service (the keyring), never in the library file. An item
 // is keyed by the FTP server and the login, so two logins on one server keep two passwords; a
-// look-up without a login takes the first item of the server. No password ever appears in an
-// error text, a log line or the library.
+// look-up without a login takes the first item of the server. A domain without an FTP server keys
+// its item by the domain's name instead. No password ever appears in an error text, a log line or
+// the library.
 namespace KeyChainManager {
 
 // The password stored for the server and login, or an empty text when the keyring holds none.
@@ -21,20 +22,31 @@ QString GetPasswordForFTPServer(const QString &server, const QString &login = {}
 bool StoreFTPPassword(const QString &server, const QString &login, const QString &password,
                       QString *error = nullptr);
 
-// Removes the item of the server and login; true when none is left.
+// A domain's password: under its FTP server and login as above, or, for a domain without an FTP
+// server, under the domain's name (as stored) and the login, so that no domain's password needs
+// the library. An empty password changes nothing and succeeds.
+QString GetPasswordOfDomain(const QString &domain, const QString &server, const QString &login,
+                            QString *error = nullptr);
+bool StorePasswordOfDomain(const QString &domain, const QString &server, const QString &login,
+                           const QString &password, QString *error = nullptr);
+
+// Removes the item of the server and login (of the domain and login, for a domain without a
+// server); true when none is left.
 bool RemoveFTPPassword(const QString &server, const QString &login, QString *error = nullptr);
+bool RemovePasswordOfDomain(const QString &domain, const QString &server, const QString &login,
+                            QString *error = nullptr);
 
 struct MoveReport {
     int moved = 0;    // passwords now in the keyring and blanked in the library
-    int left = 0;     // passwords still in the library (no server, or the keyring refused)
+    int left = 0;     // passwords still in the library (the keyring refused)
     QString error;    // why the last refused password stayed
 };
 
 // Moves the passwords that an older library still keeps in its FTPPassword column into the
-// keyring, once, when the library opens. Each row is blanked only after its own password is
-// safely stored (or the keyring already holds one for that server and login, which wins, as the
-// domain info window shows the keyring's first); a row whose password could not be stored keeps
-// it. Commits what was blanked; when the library cannot commit, nothing counts as moved and the
+// keyring, once, when the library opens, each under its FTP server or, without one, its domain.
+// Each row is blanked only after its own password is safely stored (or the keyring already holds
+// one for that server or domain and login, which wins, as the domain info window shows the
+// keyring's first); a row whose password could not be stored keeps it. Commits what was blanked; when the library cannot commit, nothing counts as moved and the
 // error says why, for the caller to tell (the library shows no message of its own then).
 MoveReport MoveLibraryPasswords(cDB &library);
 

@@ -182,8 +182,7 @@ private:
     void FWPBOK_Action();
     bool Event_KeyDown(int key);
     void ApplyFromKeyboard();
-    bool WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &reportedId, QStringList &writtenColumns,
-                     bool blankPassword);
+    bool WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &reportedId, QStringList &writtenColumns);
 
     // The FTP password (WNDDomainInfoSave.cpp).
     void txtFTPPassword_GotFocus();

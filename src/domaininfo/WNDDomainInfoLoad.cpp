@@ -100,14 +100,12 @@ void WNDDomainInfo::ShowFields(const DomainInfoRecord::Fields &fields)
 
 QString WNDDomainInfo::LoadPassword(const DomainInfoRecord::Fields &fields)
 {
-    QString password;
-    if (!fields.ftpServer.isEmpty()) {
-        QString error;
-        password = KeyChainManager::GetPasswordForFTPServer(fields.ftpServer, fields.ftpLogin, &error);
-        // An unreachable or locked keyring leaves the field empty; the rest of the domain loads.
-        if (!error.isEmpty())
-            SystemLog::Write(QStringLiteral("WNDDomainInfo: the keyring could not be read: ") + error);
-    }
+    QString error;
+    const QString password =
+        KeyChainManager::GetPasswordOfDomain(fields.domainName, fields.ftpServer, fields.ftpLogin, &error);
+    // An unreachable or locked keyring leaves the field empty; the rest of the domain loads.
+    if (!error.isEmpty())
+        SystemLog::Write(QStringLiteral("WNDDomainInfo: the keyring could not be read: ") + error);
     return password.isEmpty() ? fields.storedPassword : password;
 }
 

@@ -20,17 +20,19 @@
 
 namespace {
 
-QString kPasswordNotStored()
+QString kPasswordRemoved()
 {
-    return Localizable::Lookup("WNDDomainInfo", "kPasswordNotStored",
-                               QStringLiteral("The FTP password was not stored."));
+    return Localizable::Lookup("WNDDomainInfo", "kPasswordRemoved",
+                               QStringLiteral("The FTP password was removed and is not remembered."));
 }
 
-QString kPasswordNotStoredExpl()
+QString kPasswordRemovedExpl()
 {
-    return Localizable::Lookup("WNDDomainInfo", "kPasswordNotStoredExpl",
-                               QStringLiteral("The domain's other details were saved, but the password could not be "
-                                              "kept in the keyring, so it is not remembered. The keyring said: ^0"));
+    return Localizable::Lookup(
+        "WNDDomainInfo", "kPasswordRemovedExpl",
+        QStringLiteral("The domain's other details were saved. Passwords are kept only in the keyring, never in the "
+                       "library, and the keyring could not take this one, so type it again once the keyring can be "
+                       "reached. The keyring said: ^0"));
 }
 
 QString kNameRefused()
@@ -100,20 +102,19 @@ void WNDDomainInfo::FWPBOK_Action()
     }
 
     QString keyringError;
-    const QString password = txtFTPPassword->text();
-    const bool passwordSafe =
-        KeyChainManager::StoreFTPPassword(fields.ftpServer, fields.ftpLogin, password, &keyringError);
+    const bool passwordKept = KeyChainManager::StorePasswordOfDomain(
+        fields.domainName, fields.ftpServer, fields.ftpLogin, txtFTPPassword->text(), &keyringError);
 
     qint64 reportedId = 0;
     QStringList writtenColumns;
-    // A password the keyring refused stays where it was, so nothing is lost.
-    if (!WriteDomain(fields, reportedId, writtenColumns, passwordSafe)) {
+    // The library keeps no password after a save, whatever the keyring did; the user is told below.
+    if (!WriteDomain(fields, reportedId, writtenColumns)) {
         // The library has shown its message; the edits stay for another try.
         return;
     }
 
-    if (!passwordSafe) {
-        Presenter::Tell(kPasswordNotStored(), kPasswordNotStoredExpl().replace(QStringLiteral("^0"), keyringError),
+    if (!passwordKept) {
+        Presenter::Tell(kPasswordRemoved(), Localizable::Filled(kPasswordRemovedExpl(), {keyringError}),
                         Presenter::Icon::Caution, this);
     }
 
@@ -124,7 +125,7 @@ void WNDDomainInfo::FWPBOK_Action()
 }
 
 bool WNDDomainInfo::WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &reportedId,
-                                QStringList &writtenColumns, bool blankPassword)
+                                QStringList &writtenColumns)
 {
     if (!DBGlobals::MyDB)
         return false;
@@ -143,7 +144,7 @@ bool WNDDomainInfo::WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &
         id = db.LastRowID();
     }
     const DomainInfoRecord::Statement update = DomainInfoRecord::BuildUpdate(
-        fields, id, [&](const QString &column) { return DBGlobals::MyDB->SchemeHasField(column); }, blankPassword);
+        fields, id, [&](const QString &column) { return DBGlobals::MyDB->SchemeHasField(column); });
     db.SQLExecute(update.sql, update.values);
     if (db.LastErrorCode != 0) {
         db.RollBackDB();
@@ -189,9 +190,10 @@ void WNDDomainInfo::keyPressEvent(QKeyEvent *event)
 
 void WNDDomainInfo::txtFTPPassword_GotFocus()
 {
-    if (txtFTPServer->text().isEmpty() || !txtFTPPassword->text().isEmpty())
+    if (!txtFTPPassword->text().isEmpty())
         return;
-    txtFTPPassword->setText(KeyChainManager::GetPasswordForFTPServer(txtFTPServer->text(), txtFTPLogin->text()));
+    txtFTPPassword->setText(KeyChainManager::GetPasswordOfDomain(txtDomain->text(), txtFTPServer->text(),
+                                                                 txtFTPLogin->text()));
 }
 
 void WNDDomainInfo::ShowError()

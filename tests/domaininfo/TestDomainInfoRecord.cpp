@@ -67,7 +67,7 @@ private slots:
         Fields fields;
         fields.domainName = "http://a.com";
         fields.customFields = {{"ckcustomfield1", "one"}, {"ckcustomfield2", "gone"}, {"Notes", "not custom"}};
-        const Statement update = BuildUpdate(fields, 7, [](const QString &c) { return c == "ckcustomfield1"; }, true);
+        const Statement update = BuildUpdate(fields, 7, [](const QString &c) { return c == "ckcustomfield1"; });
         QVERIFY(update.sql.contains("\"ckcustomfield1\"=?"));
         QVERIFY(!update.sql.contains("ckcustomfield2"));
         QCOMPARE(update.skipped, (QStringList{"ckcustomfield2", "Notes"}));
@@ -77,19 +77,20 @@ private slots:
         QVERIFY(update.sql.endsWith("WHERE domainId=?"));
     }
 
-    void buildUpdate_datesAndPasswordOnlyWhenGiven()
+    void buildUpdate_datesOnlyWhenGiven_passwordAlwaysEmptied()
     {
         Fields fields;
         fields.domainName = "http://a.com";
+        fields.storedPassword = "old-column";
         const auto all = [](const QString &) { return true; };
-        Statement update = BuildUpdate(fields, 1, all, false);
+        Statement update = BuildUpdate(fields, 1, all);
         QVERIFY(!update.sql.contains("Expiring"));
         QVERIFY(!update.sql.contains("Created"));
-        QVERIFY(!update.sql.contains("FTPPassword"));
-        fields.expiring = QDateTime(QDate(2030, 1, 2), QTime(15, 0));
-        update = BuildUpdate(fields, 1, all, true);
-        QVERIFY(update.sql.contains("Expiring=?"));
         QVERIFY(update.sql.contains("FTPPassword=?"));
+        QVERIFY(!update.values.contains(QVariant("old-column")));
+        fields.expiring = QDateTime(QDate(2030, 1, 2), QTime(15, 0));
+        update = BuildUpdate(fields, 1, all);
+        QVERIFY(update.sql.contains("Expiring=?"));
         QVERIFY(update.values.contains(QVariant(QDate(2030, 1, 2))));
     }
 

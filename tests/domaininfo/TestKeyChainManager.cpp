@@ -33,10 +33,32 @@ private slots:
     void cleanup()
     {
         for (const QString &name : std::as_const(mUsed)) {
-            for (const char *login : {"", "anna", "bert", "carl"})
+            for (const char *login : {"", "anna", "bert", "carl"}) {
                 KeyChainManager::RemoveFTPPassword(name, QString::fromLatin1(login));
+                KeyChainManager::RemovePasswordOfDomain(name, QString(), QString::fromLatin1(login));
+            }
         }
         mUsed.clear();
+    }
+
+    // A domain without an FTP server keeps its password under its own name, which no server's
+    // look-up finds, and a server's item is never taken for a domain's.
+    void domainWithoutServer_keepsItsOwnItem()
+    {
+        const QString name = server("http://no-server");
+        QVERIFY(KeyChainManager::StorePasswordOfDomain(name, QString(), "anna", "by-domain"));
+        QCOMPARE(KeyChainManager::GetPasswordOfDomain(name, QString(), "anna"), QString("by-domain"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(name, "anna"), QString());
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(name), QString());
+        QCOMPARE(KeyChainManager::GetPasswordOfDomain(name, QString(), "bert"), QString());
+
+        QVERIFY(KeyChainManager::StoreFTPPassword(name, "anna", "by-server"));
+        QCOMPARE(KeyChainManager::GetPasswordOfDomain(name, QString(), "anna"), QString("by-domain"));
+        QCOMPARE(KeyChainManager::GetPasswordOfDomain(name, name, "anna"), QString("by-server"));
+
+        QVERIFY(KeyChainManager::RemovePasswordOfDomain(name, QString(), "anna"));
+        QCOMPARE(KeyChainManager::GetPasswordOfDomain(name, QString(), "anna"), QString());
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(name, "anna"), QString("by-server"));
     }
 
     void store_readBack_replace()
@@ -94,23 +116,26 @@ private slots:
         library.NewDB("Sitemarq Database", FolderItem(dir.path()));
         const QString moved = server("ftp.moved");
         const QString held = server("ftp.held");
+        const QString noServer = server("http://b");
         QVERIFY(KeyChainManager::StoreFTPPassword(held, "carl", "keyring-wins"));
         library.SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) VALUES "
-                           "(1, 'http://a.com', ?, 'anna', 'old-a'), (2, 'http://b.com', '', 'bert', 'no-server'), "
+                           "(1, 'http://a.com', ?, 'anna', 'old-a'), (2, ?, '', 'bert', 'no-server'), "
                            "(3, 'http://c.com', ?, 'carl', 'old-c'), (4, 'http://d.com', ?, 'anna', NULL)",
-                           {moved, held, moved});
+                           {moved, noServer, held, moved});
         library.CommitDB();
 
         const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(library);
-        QCOMPARE(report.moved, 2);
-        QCOMPARE(report.left, 1);
+        QCOMPARE(report.moved, 3);
+        QCOMPARE(report.left, 0);
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(moved, "anna"), QString("old-a"));
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(held, "carl"), QString("keyring-wins"));
+        // A domain without a server keeps its password under its name.
+        QCOMPARE(KeyChainManager::GetPasswordOfDomain(noServer, QString(), "bert"), QString("no-server"));
         RecordSetRef rows = library.SQLSelect("SELECT domainId, FTPPassword FROM domains ORDER BY domainId");
         QStringList stored;
         for (; rows && !rows->AtEnd(); rows->MoveNext())
             stored << rows->IdxField(1) + "=" + rows->IdxField(2);
-        QCOMPARE(stored, (QStringList{"1=", "2=no-server", "3=", "4="}));
+        QCOMPARE(stored, (QStringList{"1=", "2=", "3=", "4="}));
         QVERIFY(presenter.messages.isEmpty());
 
         // Once moved, nothing is left to move.

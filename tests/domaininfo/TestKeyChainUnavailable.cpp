@@ -64,19 +64,35 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
-    void save_saysThePasswordWasNotStoredAndKeepsTheRest()
+    // No password stays in the library after a save: one the keyring cannot take is removed, and
+    // the user is told so plainly.
+    void save_removesThePasswordAndSaysSoAndKeepsTheRest_data()
     {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a new password") << "ftp.example.com" << "new-pw";
+        QTest::newRow("the library's, untouched") << "ftp.example.com" << "";
+        QTest::newRow("no FTP server") << "" << "";
+    }
+    void save_removesThePasswordAndSaysSoAndKeepsTheRest()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, typed);
+        DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPServer=? WHERE domainId=1", {server});
+        DBGlobals::MyDB->CommitDB();
         WNDDomainInfo *window = WNDDomainInfo::instance();
         window->EditDomain(1, &mUpdater);
-        window->txtFTPPassword->setText("new-pw");
+        if (!typed.isEmpty())
+            window->txtFTPPassword->setText(typed);
         window->txtHost->setText("Hostco");
         window->FWPBOK->Press();
         QVERIFY(!WNDDomainInfo::Current());
         QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, QString("The FTP password was not stored."));
+        QCOMPARE(mPresenter->messages.first().message, QString("The FTP password was removed and is not remembered."));
         QVERIFY(!mPresenter->messages.first().explanation.contains("new-pw"));
+        QVERIFY(!mPresenter->messages.first().explanation.contains("old-column"));
         QCOMPARE(value("SELECT HostingCompany FROM domains WHERE domainId=1"), QString("Hostco"));
-        QCOMPARE(value("SELECT FTPPassword FROM domains WHERE domainId=1"), QString("old-column"));
+        QCOMPARE(value("SELECT FTPPassword FROM domains WHERE domainId=1"), QString());
         QCOMPARE(mUpdater.messages.size(), 1);
         QCOMPARE(mUpdater.messages.first().value, qint64(1));
     }

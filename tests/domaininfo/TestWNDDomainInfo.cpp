@@ -94,6 +94,7 @@ private slots:
         closeLibrary();
         KeyChainManager::RemoveFTPPassword(kServer, "anna");
         KeyChainManager::RemoveFTPPassword(kServer, "bert");
+        KeyChainManager::RemovePasswordOfDomain("http://other.org", QString(), "dora");
         MainWindowAccess::setInstance(nullptr);
         mPresenter.reset();
         mDir.reset();
@@ -269,6 +270,30 @@ private slots:
         QCOMPARE(window->FWPBExpiresDate->DateValue().date(), QDate(2031, 1, 2));
         QCOMPARE(window->LSTNameServers->ListCount(), 3);
         QCOMPARE(window->LSTCustomfields->Cell(1, 1), QString("yearly"));
+    }
+
+    // An older library's password of a domain without an FTP server goes to the keyring under the
+    // domain at the next save, and the library keeps none.
+    void save_domainWithoutAServerKeepsItsPasswordInTheKeyringOnly()
+    {
+        DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPLogin='dora', FTPPassword='old-no-server' WHERE domainId=2");
+        DBGlobals::MyDB->CommitDB();
+        WNDDomainInfo *window = openOn(2);
+        QCOMPARE(window->txtFTPPassword->text(), QString("old-no-server"));
+        window->txtNotes->SetText("saved");
+        window->FWPBOK->Press();
+        QVERIFY(!WNDDomainInfo::Current());
+        QVERIFY(mPresenter->messages.isEmpty());
+        QCOMPARE(value("SELECT Notes || '|' || FTPPassword FROM domains WHERE domainId=2"), QString("saved|"));
+        DBGlobals::MyDB->CloseDB();
+        QVERIFY(!fileBytes(*mDir).contains("old-no-server"));
+        DBGlobals::MyDB->NewDB(kFile, FolderItem(mDir->path()));
+
+        window = openOn(2);
+        QCOMPARE(window->txtFTPPassword->text(), QString("old-no-server"));
+        window->txtFTPPassword->clear();
+        emit window->txtFTPPassword->GotFocus();
+        QCOMPARE(window->txtFTPPassword->text(), QString("old-no-server"));
     }
 
     void save_twoLoginsOnOneServerKeepTheirOwnPasswords()

@@ -9,19 +9,30 @@
 //   beside the shell running the same statement;
 // - deleting one domain in twenty of the whole library shown in the viewer (the confirmation
 //   answered at once), from a fresh copy of the library each run.
-// Offscreen, each size in a process of its own; the median of three runs is reported.
+// - File > Import CSV... of a file of 800,000 lines (about 50 MB, eight columns) into an empty
+//   library through the main window, the mapping sheet answered at once: the time to the progress
+//   window, the reading and storing of the lines, the commit, the viewer's reload and the end
+//   message; the longest the window went without turning its event loop while the lines were
+//   read (a 10 ms timer's longest gap); and the process's peak memory before and after the
+//   reload. Beside it the shell's .import of the same file.
+// Offscreen, each size in a process of its own; the median of three runs is reported (the
+// 800,000-line import is run once).
 //
-//   bench_commands       both sizes
-//   bench_commands N     one size
+//   bench_commands                  every size and the window's import
+//   bench_commands N                one size
+//   bench_commands window-import N  the window's import of a file of N lines
 
 #include "BenchProcess.h"
 #include "BenchSupport.h"
 #include "app/MGlobals.h"
+#include "app/MenuItem.h"
+#include "app/Presenter.h"
 #include "app/SitemarqApplication.h"
 #include "database/DBGlobals.h"
 #include "database/DomainLibrary.h"
 #include "exchange/CSVExport.h"
 #include "exchange/CSVParser.h"
+#include "exchange/WNDImportProgress.h"
 #include "mainwindow/CSVDomainImport.h"
 #include "mainwindow/DomainLoading.h"
 #include "mainwindow/SearchFilter.h"
@@ -29,12 +40,16 @@
 #include "prefs/Preferences.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -224,6 +239,167 @@ void Filter(const Home &home, int count)
     delete window;
 }
 
+// Answers the file dialog with the file to import, and notes when the end message is told.
+class BenchPresenter : public Presenter {
+public:
+    QString path;
+    QStringList told;
+    QElapsedTimer *clock = nullptr;
+    qint64 toldAtMs = -1;
+
+    Button ShowMessage(const Message &message) override
+    {
+        if (toldAtMs < 0)
+            toldAtMs = clock->elapsed();
+        told << message.message + QStringLiteral(" ") + message.explanation;
+        return Button::Action;
+    }
+    QString GetOpenFile(const FileRequest &) override { return path; }
+    QString GetSaveFile(const FileRequest &) override { return {}; }
+    QString GetFolder(const FileRequest &) override { return {}; }
+    void Beep() override {}
+};
+
+long PeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// A file of `lines` domains as a spreadsheet might hold them: a heading line, then eight columns.
+void WriteImportFile(const QString &path, int lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QByteArray text = "Domain Name,Registrar,Registrar URL,Owner,Expiration Date,Creation Date,Hosting Company,Notes\n";
+    for (int i = 1; i <= lines; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "domain-" + n + ".com,Registrar " + QByteArray::number(i % 50) + ",,Owner " + QByteArray::number(i % 300)
+                + "," + QByteArray::number(2026 + i % 5) + "-0" + QByteArray::number(1 + i % 9) + "-1"
+                + QByteArray::number(i % 10) + ",,Host " + QByteArray::number(i % 40) + ","
+                + (i % 10 == 0 ? "\"Renew, \"\"maybe\"\"\"" : "") + "\n";
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    file.write(text);
+}
+
+int RunWindowImport(int lines)
+{
+    Home home;
+    const QString path = home.dir.path() + QStringLiteral("/import.csv");
+    WriteImportFile(path, lines);
+    const qint64 bytes = QFileInfo(path).size();
+    {
+        DomainLibrary library;
+        library.NewDB(kFile, FolderItem(home.folder()));
+    }
+    const QString emptyCopy = home.dir.path() + QStringLiteral("/shell-import.db");
+    QFile::copy(home.database(), emptyCopy);
+    ::sync();
+    MGlobals::SetColumnHeaders();
+    MGlobals::LoadResources();
+    Preferences::instance().Load();
+    DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+    DBGlobals::MyDB->NewDB(kFile, FolderItem(home.folder()));
+    DBGlobals::MyDB->CustomFieldsLoad();
+    WNDMain *window = WNDMain::instance();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        out << QStringLiteral("  the window was not exposed\n");
+
+    QElapsedTimer clock;
+    BenchPresenter presenter;
+    presenter.path = path;
+    presenter.clock = &clock;
+    Presenter::setInstance(&presenter);
+
+    // The mapping sheet is answered as soon as it shows, its first line taken as the headings.
+    qint64 answeredMs = -1;
+    qint64 progressShownMs = -1;
+    qint64 progressGoneMs = -1;
+    qint64 savingMs = -1;
+    qint64 showingMs = -1;
+    long peakBeforeShowingKb = 0;
+    qint64 lastTickMs = -1;
+    qint64 longestGapMs = 0;
+    int progressTicks = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (lastTickMs >= 0 && answeredMs >= 0 && savingMs < 0)
+            longestGapMs = std::max(longestGapMs, now - lastTickMs);
+        lastTickMs = now;
+        QWidget *modal = QApplication::activeModalWidget();
+        const QByteArray kind = modal ? QByteArray(modal->metaObject()->className()) : QByteArray();
+        if (kind == "ImportCSVWindow" && answeredMs < 0) {
+            modal->findChild<QCheckBox *>(QStringLiteral("BtnUseFirstLine"))->setChecked(true);
+            answeredMs = clock.elapsed();
+            lastTickMs = answeredMs;
+            modal->findChild<QPushButton *>(QStringLiteral("BtnOK"))->click();
+        } else if (kind == "WNDImportProgress") {
+            ++progressTicks;
+            if (progressShownMs < 0) {
+                progressShownMs = now;
+                QObject::connect(modal, &QObject::destroyed, [&] { progressGoneMs = clock.elapsed(); });
+                QObject::connect(qobject_cast<WNDImportProgress *>(modal), &WNDImportProgress::StageChanged,
+                                 [&](WNDImportProgress::Stage stage) {
+                                     (stage == WNDImportProgress::Stage::Saving ? savingMs : showingMs) = clock.elapsed();
+                                     if (stage == WNDImportProgress::Stage::Showing)
+                                         peakBeforeShowingKb = PeakKb();
+                                 });
+            }
+        }
+    });
+    probe.start();
+    clock.start();
+    window->MenuItemNamed(QStringLiteral("FileImportCSV"))->trigger();
+    probe.stop();
+    Presenter::setInstance(nullptr);
+
+    QStringList tableColumns;
+    for (int i = 1; i <= kImportColumns.size(); ++i)
+        tableColumns << QStringLiteral("c%1").arg(i);
+    const ChildRun shellRun = shell(
+        emptyCopy,
+        QStringLiteral("CREATE TEMP TABLE t(") + tableColumns.join(QLatin1Char(',')) + QStringLiteral(");\n")
+            + QStringLiteral(".import --csv --skip 1 ") + path + QStringLiteral(" t\n") + QStringLiteral("INSERT INTO domains (")
+            + QStringList{"domainName", "registrar", "registrarUrl", "Owner", "Expiring", "Created", "HostingCompany",
+                          "Notes"}.join(QLatin1Char(','))
+            + QStringLiteral(") SELECT * FROM t;\n"),
+        home.dir.path());
+
+    const auto seconds = [](qint64 ms) { return QString::number(ms / 1000.0, 'f', 2); };
+    out << QStringLiteral("window import of %1 lines (%2 MB)\n").arg(lines).arg(bytes / 1e6, 0, 'f', 1);
+    out << QStringLiteral("  from Import to the progress window %1 s; reading and storing the lines %2 s; the commit %3 s; "
+                          "the viewer's reload %4 s; from Import to the end message %5 s\n")
+               .arg(seconds(progressShownMs - answeredMs), seconds(savingMs - answeredMs), seconds(showingMs - savingMs),
+                    seconds(progressGoneMs - showingMs), seconds(presenter.toldAtMs - answeredMs));
+    out << QStringLiteral("  longest time without an event-loop turn while the lines were read and stored: %1 s "
+                          "(%2 turns of a 10 ms timer)\n")
+               .arg(seconds(longestGapMs))
+               .arg(progressTicks);
+    out << QStringLiteral("  sqlite3 shell, .import and INSERT ... SELECT: %1 s\n").arg(shellRun.seconds, 0, 'f', 2);
+    out << QStringLiteral("  domains in the library: %1; peak memory before the reload %2 MB, after it %3 MB\n")
+               .arg(DBGlobals::MyDB->SQLSelect(QStringLiteral("SELECT count(*) FROM domains"))->IdxField(1))
+               .arg(peakBeforeShowingKb / 1024)
+               .arg(PeakKb() / 1024);
+    out << QStringLiteral("  told: %1\n").arg(presenter.told.join(QStringLiteral(" | ")).left(200));
+    out.flush();
+    delete window;
+    DBGlobals::MyDB.reset();
+    return 0;
+}
+
 // The library file as it was built, so each deletion starts from the same domains.
 QString PristineCopy(const Home &home)
 {
@@ -313,9 +489,21 @@ int main(int argc, char *argv[])
     SitemarqApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("bench"));
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("window-import"))
+        return RunWindowImport(arguments.at(2).toInt());
     if (arguments.size() == 2)
         return RunOne(arguments.at(1).toInt());
     out << QStringLiteral("The main window's CSV and search commands, median of %1 runs, offscreen\n").arg(kRuns);
     out.flush();
-    return RunSizesApart({"10000", "100000"}) ? 0 : 1;
+    if (!RunSizesApart({"10000", "100000"}))
+        return 1;
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    std::vector<QByteArray> args{self, QByteArray("window-import"), QByteArray("800000")};
+    std::vector<char *> childArguments{args[0].data(), args[1].data(), args[2].data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, childArguments[0], nullptr, nullptr, childArguments.data(), environ) != 0)
+        return 1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return 0;
 }

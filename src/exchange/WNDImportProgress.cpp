@@ -30,6 +30,8 @@ QString WNDImportProgress::kImportingExpl()
     return Text("kImportingExpl", "Sitemarq is importing the domains of \"^0\". Cancel leaves the library as it was.");
 }
 QString WNDImportProgress::kImportedSoFar() { return Text("kImportedSoFar", "^0 domains imported"); }
+QString WNDImportProgress::kSaving() { return Text("kSaving", "Saving the domains in the library..."); }
+QString WNDImportProgress::kShowing() { return Text("kShowing", "Showing the domains..."); }
 
 WNDImportProgress::WNDImportProgress(const QString &fileName, QWidget *parent)
     : WindowMenuWindow(parent)
@@ -96,6 +98,19 @@ void WNDImportProgress::SetProgress(qint64 read, qint64 total, int imported)
     if (ProgressBar1->value() != value)
         ProgressBar1->setValue(value);
     txtCount->setText(Localizable::Filled(kImportedSoFar(), {QLocale().toString(imported)}));
+}
+
+void WNDImportProgress::SetStage(Stage stage)
+{
+    if (stage != Stage::Reading) {
+        ProgressBar1->setValue(ProgressBar1->maximum());
+        PushButton1->setEnabled(false);
+        StaticText1->setText(stage == Stage::Saving ? kSaving() : kShowing());
+    } else {
+        StaticText1->setText(kImporting());
+    }
+    repaint();
+    emit StageChanged(stage);
 }
 
 void WNDImportProgress::PushButton1_Action()

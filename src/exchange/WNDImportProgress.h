@@ -27,8 +27,14 @@ public:
     QLabel *txtCount = nullptr;
     QPushButton *PushButton1 = nullptr;
 
+    // What the import is doing: reading the lines (Cancel works), saving them in the library,
+    // then showing them (both too short to stop, and the window does not turn in between).
+    enum class Stage { Reading, Saving, Showing };
+
     // `read` of `total` bytes of the file read, `imported` domains stored so far.
     void SetProgress(qint64 read, qint64 total, int imported);
+    // Names the stage and draws the window at once.
+    void SetStage(Stage stage);
     bool Cancelled() const { return mCancelled; }
     // The import has ended: the window closes.
     void Finished();
@@ -38,9 +44,12 @@ public:
     static QString kImporting();
     static QString kImportingExpl();
     static QString kImportedSoFar();
+    static QString kSaving();
+    static QString kShowing();
 
 signals:
     void CancelPressed();
+    void StageChanged(WNDImportProgress::Stage stage);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

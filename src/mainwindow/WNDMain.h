@@ -28,6 +28,7 @@ class BatchWhois;
 class CCDomainDetails;
 class CSVDomainImport;
 class CSVParser;
+class WNDImportProgress;
 class DetailsScreenshots;
 class HTTPDomainTester;
 class MenuItem;
@@ -446,7 +447,8 @@ private:
     // Imports the reader's lines a step at a time, the progress window shown once the import has
     // taken a moment, until the end of the file or a line the library refused. Cancelled and
     // Closing (the window closes while it runs) leave the import undone.
-    ImportEnd RunImportSteps(CSVDomainImport &import, CSVParser &reader, const QString &fileName);
+    ImportEnd RunImportSteps(CSVDomainImport &import, CSVParser &reader, std::unique_ptr<WNDImportProgress> &progress,
+                             const QString &fileName);
     void releaseHeldWrites();
     struct ImportRun {
         // Lines a step imports at most and the time it may take; how long the import runs before

@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace {
 
 // The fields the user mapped, by their place in the line.
@@ -76,7 +78,9 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
 
     CSVDomainImport import(*library, table, MappedFields(mapping), mapping.FirstLineIsHeader ? 2 : 1);
     CSVDomainImport::Result result;
-    switch (RunImportSteps(import, *reader, file.Name())) {
+    std::unique_ptr<WNDImportProgress> progress;
+    std::optional<BusyCursor> busy(std::in_place);
+    switch (RunImportSteps(import, *reader, progress, file.Name())) {
     case ImportEnd::Closing:
         // The program is ending: what was held back goes with it, and no one is told.
         mImport.held.clear();
@@ -87,12 +91,18 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     case ImportEnd::Read:
         if (reader->ReadFailure() == CSVParser::Failure::TooManyFields) {
             import.Cancel();
+            progress.reset();
+            busy.reset();
             releaseHeldWrites();
             const CSVImportReport::Told told = CSVImportReport::TooManyFields(reader->LineNumber());
             Presenter::instance().Beep();
             Presenter::Tell(told.message, told.explanation, told.icon, this);
             return;
         }
+        // Saving a large import and showing its domains take a moment of their own, which the
+        // progress window names while it stays.
+        if (progress)
+            progress->SetStage(WNDImportProgress::Stage::Saving);
         result = import.Finish([](const QString &server, const QString &login, const QString &password, QString *error) {
             return KeyChainManager::StoreFTPPassword(server, login, password, error);
         });
@@ -101,15 +111,19 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     releaseHeldWrites();
 
     const CSVImportReport::Told told = CSVImportReport::EndOf(result);
-    if (!result.stored) {
-        if (!result.cancelled)
-            Presenter::instance().Beep();
-        Presenter::Tell(told.message, told.explanation, told.icon, this);
-        return;
+    if (result.stored) {
+        // The entry shown is loaded again, with the new domains where it holds them, before the
+        // user reads what was imported.
+        if (progress)
+            progress->SetStage(WNDImportProgress::Stage::Showing);
+        UpdateListing();
     }
-    // The entry shown is loaded again, with the new domains where it holds them, before the
-    // user reads what was imported.
-    UpdateListing();
+    if (progress)
+        progress->Finished();
+    progress.reset();
+    busy.reset();
+    if (!result.stored && !result.cancelled)
+        Presenter::instance().Beep();
     Presenter::Tell(told.message, told.explanation, told.icon, this);
     if (result.passwordsNotStored > 0) {
         Presenter::Tell(MainWindowTexts::kImportPasswordsNotStored(),
@@ -119,7 +133,8 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     }
 }
 
-WNDMain::ImportEnd WNDMain::RunImportSteps(CSVDomainImport &import, CSVParser &reader, const QString &fileName)
+WNDMain::ImportEnd WNDMain::RunImportSteps(CSVDomainImport &import, CSVParser &reader,
+                                           std::unique_ptr<WNDImportProgress> &progress, const QString &fileName)
 {
     bool closing = false;
     mImport.stop = [&import, &closing] {
@@ -141,8 +156,6 @@ WNDMain::ImportEnd WNDMain::RunImportSteps(CSVDomainImport &import, CSVParser &r
     // progress window shows, what the user types waits.
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<WNDImportProgress> progress;
-    BusyCursor busy;
     while (import.Continue(lines, mImport.stepLines, QDeadlineTimer(mImport.stepMs))) {
         if (!progress && clock.elapsed() >= mImport.progressAfterMs) {
             progress = std::make_unique<WNDImportProgress>(fileName);
@@ -157,12 +170,9 @@ WNDMain::ImportEnd WNDMain::RunImportSteps(CSVDomainImport &import, CSVParser &r
         if (closing)
             return ImportEnd::Closing;
         if (progress && progress->Cancelled())
-            break;
+            return ImportEnd::Cancelled;
     }
-    const bool cancelled = progress && progress->Cancelled();
-    if (progress)
-        progress->Finished();
-    return cancelled ? ImportEnd::Cancelled : ImportEnd::Read;
+    return ImportEnd::Read;
 }
 
 bool WNDMain::HoldWhileImporting(std::function<void()> work)

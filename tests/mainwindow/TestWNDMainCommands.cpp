@@ -1578,12 +1578,21 @@ private slots:
         const QString path = writeLines(40);
         QList<int> bar;
         QStringList counts;
+        QList<WNDImportProgress::Stage> stages;
         whileImporting([&](WNDImportProgress *progress) {
+            if (bar.isEmpty())
+                connect(progress, &WNDImportProgress::StageChanged, this, [&stages, progress](WNDImportProgress::Stage stage) {
+                    stages << stage;
+                    QVERIFY(!progress->PushButton1->isEnabled());
+                });
             bar << progress->ProgressBar1->value();
             counts << progress->txtCount->text();
             return bar.size() < 3;
         });
         importPath(path);
+        // Saving and showing the domains are named while they last, and cannot be cancelled.
+        QCOMPARE(stages, (QList<WNDImportProgress::Stage>{WNDImportProgress::Stage::Saving,
+                                                           WNDImportProgress::Stage::Showing}));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("44"));
         QVERIFY2(bar.size() == 3 && bar.first() > 0 && bar.first() < bar.last(), qPrintable(QString::number(bar.size())));
         QVERIFY(counts.first().endsWith(QLatin1String(" domains imported")));

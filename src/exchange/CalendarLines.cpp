@@ -24,29 +24,17 @@ bool isPlainName(QByteArrayView text)
 
 } // namespace
 
-Ends EndsOf(QByteArrayView text)
+QByteArray ForLibical(QByteArrayView text)
 {
-    return !text.contains('\n') && text.contains('\r') ? Ends::CarriageReturn : Ends::LineFeed;
+    const qsizetype lastLineFeed = text.lastIndexOf('\n');
+    QByteArray bytes = text.first(lastLineFeed + 1).toByteArray();
+    QByteArray rest = text.sliced(lastLineFeed + 1).toByteArray();
+    return bytes + rest.replace('\r', "\r\n");
 }
 
-QByteArrayView LineEnd(Ends ends)
+QByteArray WithCarriageReturns(QByteArray text)
 {
-    return ends == Ends::LineFeed ? QByteArrayView("\r\n") : QByteArrayView("\r");
-}
-
-QByteArray ForLibical(QByteArrayView text, Ends ends)
-{
-    QByteArray bytes = text.toByteArray();
-    if (ends == Ends::CarriageReturn)
-        bytes.replace('\r', "\r\n");
-    return bytes;
-}
-
-QByteArray WithEnds(QByteArray text, Ends ends)
-{
-    if (ends == Ends::CarriageReturn)
-        text.replace("\r\n", "\r");
-    return text;
+    return text.replace("\r\n", "\r");
 }
 
 bool HasName(QByteArrayView line, QByteArrayView name)
@@ -64,11 +52,19 @@ bool HasName(QByteArrayView line, QByteArrayView name)
 
 bool Opens(QByteArrayView beginLine, const char *kind)
 {
+    // libical takes the first kind whose name begins the value, letter case ignored: a plain value
+    // that does not begin with the kind's name is another kind, and one that is the name is it.
     const QByteArrayView plainStart("BEGIN:");
+    const QByteArrayView name(kind);
     if (beginLine.size() > plainStart.size() && beginLine.first(plainStart.size()).compare(plainStart, Qt::CaseInsensitive) == 0
-        && isPlainName(beginLine.sliced(plainStart.size())))
-        return beginLine.sliced(plainStart.size()).compare(QByteArrayView(kind), Qt::CaseInsensitive) == 0;
-    // Anything else (blanks, parameters, several values) is left to libical's own reading.
+        && isPlainName(beginLine.sliced(plainStart.size()))) {
+        const QByteArrayView value = beginLine.sliced(plainStart.size());
+        if (value.size() < name.size() || value.first(name.size()).compare(name, Qt::CaseInsensitive) != 0)
+            return false;
+        if (value.size() == name.size())
+            return true;
+    }
+    // Anything else (a longer name, blanks, parameters, several values) is left to libical.
     const QByteArray text = beginLine.toByteArray() + "\r\nEND:X\r\n";
     icalcomponent *component = icalparser_parse_string(text.constData());
     const bool opens = component && icalcomponent_isa(component) == icalcomponent_string_to_kind(kind);
@@ -97,11 +93,12 @@ bool Reader::next()
 
 QByteArrayView Reader::take()
 {
-    const qsizetype lineEnd = mText.indexOf(mEnd, mPos);
+    const bool lineFeeds = mPos <= mLastLineFeed;
+    const qsizetype lineEnd = mText.indexOf(lineFeeds ? '\n' : '\r', mPos);
     const qsizetype stop = lineEnd < 0 ? mText.size() : lineEnd;
     QByteArrayView physical = mText.sliced(mPos, stop - mPos);
     mPos = lineEnd < 0 ? mText.size() : lineEnd + 1;
-    if (mEnd == '\n' && physical.endsWith('\r'))
+    if (lineFeeds && physical.endsWith('\r'))
         physical.chop(1);
     return physical;
 }

@@ -5,8 +5,9 @@
 
 // The content lines of an iCalendar text, read as libical reads them, so that the components the
 // calendar finds in a text are the ones a calendar program built on libical finds:
-// - a line ends at a line feed (a carriage return before it belongs to the end); a text with no
-//   line feed at all ends its lines at each carriage return;
+// - a line ends at a line feed (a carriage return before it belongs to the end); after the last
+//   line feed of the text a line ends at each carriage return (a text from a program that ends
+//   its lines so). libical itself cuts such a line after 79 bytes; here it is read whole;
 // - a line that starts with a blank or a tab continues the one before;
 // - a line's name is what stands before its first colon or semicolon, without blanks after it,
 //   in any letter case; a line with neither has no name, and is no component boundary;
@@ -14,16 +15,11 @@
 //   whatever their values say.
 namespace CalendarLines {
 
-enum class Ends { LineFeed, CarriageReturn };
-
-// How the lines of the text end.
-Ends EndsOf(QByteArrayView text);
-// The line end written into a text of those ends: "\r\n", or "\r" alone.
-QByteArrayView LineEnd(Ends ends);
-// The text with its line ends as libical reads them ("\r\n").
-QByteArray ForLibical(QByteArrayView text, Ends ends);
-// Text written by libical ("\r\n") with the line ends of a text of those ends.
-QByteArray WithEnds(QByteArray text, Ends ends);
+// The text with its line ends as libical reads them whole: those after the last line feed made
+// "\r\n".
+QByteArray ForLibical(QByteArrayView text);
+// Text written by libical ("\r\n") with its lines ended by a carriage return alone.
+QByteArray WithCarriageReturns(QByteArray text);
 
 // Whether the line's name is `name` (letter case ignored).
 bool HasName(QByteArrayView line, QByteArrayView name);
@@ -34,12 +30,13 @@ inline bool IsEnd(QByteArrayView line) { return HasName(line, "END"); }
 bool Opens(QByteArrayView beginLine, const char *kind);
 
 // The content lines of a text, one at a time, each with its continuations joined, and the range
-// of the text it takes, its line end included.
+// of the text it takes, its line end included. A range of a text that ends at a line's end reads
+// as the same lines there.
 class Reader {
 public:
-    Reader(QByteArrayView text, Ends ends, qsizetype from = 0)
+    explicit Reader(QByteArrayView text, qsizetype from = 0)
         : mText(text)
-        , mEnd(ends == Ends::LineFeed ? '\n' : '\r')
+        , mLastLineFeed(text.lastIndexOf('\n'))
         , mPos(from)
     {
     }
@@ -56,7 +53,7 @@ private:
     bool continues() const { return mPos < mText.size() && (mText[mPos] == ' ' || mText[mPos] == '\t'); }
 
     QByteArrayView mText;
-    char mEnd;
+    qsizetype mLastLineFeed;
     qsizetype mPos;
     QByteArray mJoined;
 };

@@ -184,7 +184,7 @@ QString xValue(icalcomponent *calendar, const char *name)
 // Whether the event's text is the one this calendar writes for the title, the dates and the alarm
 // type, so that nothing needs to change. False whenever that takes more than a look at the lines;
 // the event is then parsed and compared as libical reads it.
-bool writtenAsWanted(QByteArrayView event, Ends ends, const QByteArray &title, const QDate &expiry, int alarmType)
+bool writtenAsWanted(QByteArrayView event, const QByteArray &title, const QDate &expiry, int alarmType)
 {
     if (!plain(title))
         return false;
@@ -204,7 +204,7 @@ bool writtenAsWanted(QByteArrayView event, Ends ends, const QByteArray &title, c
     QList<QByteArray> alarms;
     QByteArray alarm;
     int depth = 0;
-    Reader lines(event, ends);
+    Reader lines(event);
     // A property seen twice is left to libical's reading, which makes it one.
     const auto once = [](bool &seen, QByteArrayView line, const QByteArray &want) {
         const bool first = !seen && line == want;
@@ -268,7 +268,7 @@ struct Setting {
 
 // The event's text with the properties set and, when `alarms` is not empty, its alarms replaced;
 // every other line as it was.
-QByteArray editedEvent(QByteArrayView text, Ends ends, std::vector<Setting> &settings, const QByteArray &alarms)
+QByteArray editedEvent(QByteArrayView text, std::vector<Setting> &settings, const QByteArray &alarms)
 {
     QByteArray edited;
     edited.reserve(text.size() + alarms.size() + 256);
@@ -281,7 +281,7 @@ QByteArray editedEvent(QByteArrayView text, Ends ends, std::vector<Setting> &set
     };
     int depth = 0;
     bool dropping = false;
-    Reader lines(text, ends);
+    Reader lines(text);
     while (lines.next()) {
         const QByteArrayView line = lines.line;
         const QByteArrayView range = text.sliced(lines.start, lines.end - lines.start);
@@ -318,12 +318,12 @@ QByteArray editedEvent(QByteArrayView text, Ends ends, std::vector<Setting> &set
     return edited;
 }
 
-// Rewrites what differs of a found event, as libical reads it, into `edited`; false when nothing
-// differs.
-bool rewrite(QByteArrayView text, Ends ends, const QString &title, const QDate &expiry, int alarmType,
+// Rewrites what differs of a found event, as libical reads it, into `edited`, the lines it writes
+// ended as `carriageReturns` says; false when nothing differs.
+bool rewrite(QByteArrayView text, bool carriageReturns, const QString &title, const QDate &expiry, int alarmType,
              const QDateTime &now, QByteArray &edited)
 {
-    icalcomponent *event = icalparser_parse_string(ForLibical(text, ends).constData());
+    icalcomponent *event = icalparser_parse_string(ForLibical(text).constData());
     if (!event)
         return false;
     const QDate end = expiry.addDays(1);
@@ -350,8 +350,11 @@ bool rewrite(QByteArrayView text, Ends ends, const QString &title, const QDate &
         return false;
 
     std::vector<Setting> settings;
-    const auto set = [&settings, ends](const char *name, icalproperty *property) {
-        settings.push_back({name, property ? WithEnds(propertyLine(property), ends) : QByteArray()});
+    const auto ended = [carriageReturns](const QByteArray &lines) {
+        return carriageReturns ? WithCarriageReturns(lines) : lines;
+    };
+    const auto set = [&settings, &ended](const char *name, icalproperty *property) {
+        settings.push_back({name, property ? ended(propertyLine(property)) : QByteArray()});
     };
     if (titleDiffers)
         set("SUMMARY", icalproperty_new_summary(utf8(title).constData()));
@@ -364,7 +367,7 @@ bool rewrite(QByteArrayView text, Ends ends, const QString &title, const QDate &
     set("SEQUENCE", icalproperty_new_sequence(nextSequence));
     set("DTSTAMP", icalproperty_new_dtstamp(utcValue(now)));
     set("LAST-MODIFIED", icalproperty_new_lastmodified(utcValue(now)));
-    edited = editedEvent(text, ends, settings, WithEnds(alarms, ends));
+    edited = editedEvent(text, settings, ended(alarms));
     return true;
 }
 
@@ -379,7 +382,7 @@ void ExpiryCalendar::clear()
     mChanged = false;
     mRead.clear();
     mWritten.clear();
-    mEnds = Ends::LineFeed;
+    mLastLineFeed = -1;
     mParts.clear();
     mReadParts = 0;
     mEndPart = 0;
@@ -434,9 +437,9 @@ ExpiryCalendar::Problem ExpiryCalendar::readParts(const QByteArray &text)
     mRead = text;
     if (mRead.contains('\0'))
         return Problem::NotACalendar;
-    mEnds = EndsOf(mRead);
+    mLastLineFeed = mRead.lastIndexOf('\n');
     // A byte order mark stays where it is; the lines are read after it.
-    Reader lines(mRead, mEnds, mRead.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    Reader lines(mRead, mRead.startsWith("\xEF\xBB\xBF") ? 3 : 0);
     bool inCalendar = false;
     qsizetype beginLine = 0;
     int depth = 0;
@@ -444,7 +447,7 @@ ExpiryCalendar::Problem ExpiryCalendar::readParts(const QByteArray &text)
     while (lines.next()) {
         const QByteArrayView line = lines.line;
         const auto add = [this, &lines](qsizetype from, Role role) {
-            mParts.push_back(Part{from, lines.end - from, false, role});
+            mParts.push_back(Part{from, lines.end - from, false, role, from > mLastLineFeed});
         };
         if (depth == 0) {
             // Lines outside any component stay as they are; libical passes over them.
@@ -466,7 +469,8 @@ ExpiryCalendar::Problem ExpiryCalendar::readParts(const QByteArray &text)
                     ++mEventCount;
             } else if (depth == 0) {
                 mEndPart = qsizetype(mParts.size());
-                mParts.push_back(Part{lines.start, mRead.size() - lines.start, false, Role::Other});
+                mParts.push_back(Part{lines.start, mRead.size() - lines.start, false, Role::Other,
+                                      lines.start > mLastLineFeed});
             }
         } else if (depth == 1) {
             add(lines.start, Role::Property);
@@ -505,7 +509,7 @@ bool ExpiryCalendar::readOwnProperties(qsizetype beginLine)
     for (const Part &part : mParts)
         if (part.role == Role::Property)
             own += partText(part);
-    own = ForLibical(own, mEnds) + "END:VCALENDAR\r\n";
+    own = ForLibical(own) + "END:VCALENDAR\r\n";
     icalcomponent *calendar = icalparser_parse_string(own.constData());
     if (!calendar || icalcomponent_isa(calendar) != ICAL_VCALENDAR_COMPONENT) {
         if (calendar)
@@ -515,9 +519,9 @@ bool ExpiryCalendar::readOwnProperties(qsizetype beginLine)
     mName = xValue(calendar, kNameProperty);
     mIdentifier = xValue(calendar, kIdentifierProperty);
     if (!icalcomponent_get_first_property(calendar, ICAL_VERSION_PROPERTY))
-        mAdded.push_back({"VERSION", WithEnds(propertyLine(icalproperty_new_version("2.0")), mEnds)});
+        mAdded.push_back({"VERSION", propertyLine(icalproperty_new_version("2.0"))});
     if (!icalcomponent_get_first_property(calendar, ICAL_PRODID_PROPERTY))
-        mAdded.push_back({"PRODID", WithEnds(propertyLine(icalproperty_new_prodid(kProductId)), mEnds)});
+        mAdded.push_back({"PRODID", propertyLine(icalproperty_new_prodid(kProductId))});
     mChanged = mChanged || !mAdded.empty();
     icalcomponent_free(calendar);
     return true;
@@ -530,17 +534,20 @@ QByteArrayView ExpiryCalendar::partText(const Part &part) const
 
 QByteArray ExpiryCalendar::firstLine(const Part &part) const
 {
-    Reader lines(partText(part), mEnds);
+    Reader lines(partText(part));
     return lines.next() ? lines.line.toByteArray() : QByteArray();
 }
 
-ExpiryCalendar::Part ExpiryCalendar::written(QByteArrayView text)
+// Text written by libical ("\r\n"), kept with its lines ended as `carriageReturns` says.
+ExpiryCalendar::Part ExpiryCalendar::written(const QByteArray &text, bool carriageReturns)
 {
+    const QByteArray ended = carriageReturns ? WithCarriageReturns(text) : text;
     Part part;
     part.from = mWritten.size();
-    part.size = text.size();
+    part.size = ended.size();
     part.written = true;
-    mWritten += text;
+    part.carriageReturns = carriageReturns;
+    mWritten += ended;
     return part;
 }
 
@@ -558,7 +565,7 @@ QByteArray ExpiryCalendar::Text() const
     for (qsizetype i = 0; i < mReadParts; ++i) {
         if (i == mPropertiesEnd)
             for (const Added &added : mAdded)
-                text += added.line;
+                text += mParts[size_t(i)].carriageReturns ? WithCarriageReturns(added.line) : added.line;
         if (i == mEndPart)
             for (size_t j = size_t(mReadParts); j < mParts.size(); ++j)
                 text += partText(mParts[j]);
@@ -602,7 +609,7 @@ void ExpiryCalendar::readKeys(int part, QString *uid, QString *title) const
     int depth = 0;
     bool sawUid = !uid;
     bool sawTitle = !title;
-    Reader lines(text, mEnds);
+    Reader lines(text);
     while (plainValues && !(sawUid && sawTitle) && lines.next()) {
         const QByteArrayView line = lines.line;
         if (IsBegin(line)) {
@@ -621,7 +628,7 @@ void ExpiryCalendar::readKeys(int part, QString *uid, QString *title) const
     }
     if (plainValues)
         return;
-    icalcomponent *event = icalparser_parse_string(ForLibical(text, mEnds).constData());
+    icalcomponent *event = icalparser_parse_string(ForLibical(text).constData());
     if (uid)
         *uid = event ? propertyText(event, ICAL_UID_PROPERTY) : QString();
     if (title)
@@ -648,15 +655,13 @@ void ExpiryCalendar::setProperty(const char *name, QString &held, const QString 
     mChanged = true;
     if (added != mAdded.end())
         mAdded.erase(added);
-    for (const size_t copy : copies)
-        mParts[copy] = Part{0, 0, true, Role::Other};
-    if (value.isEmpty())
-        return;
-    if (copies.empty()) {
-        mAdded.push_back({name, WithEnds(line, mEnds)});
-    } else {
-        mParts[copies.front()] = written(WithEnds(line, mEnds));
-        mParts[copies.front()].role = Role::Property;
+    if (!value.isEmpty() && copies.empty())
+        mAdded.push_back({name, line});
+    for (const size_t copy : copies) {
+        const bool replaced = !value.isEmpty() && copy == copies.front();
+        mParts[copy] = replaced ? written(line, mParts[copy].carriageReturns) : Part{0, 0, true, Role::Other, false};
+        if (replaced)
+            mParts[copy].role = Role::Property;
     }
 }
 
@@ -712,7 +717,7 @@ ExpiryCalendar::Change ExpiryCalendar::WriteExpiry(const QString &domainName, co
 
     if (found < 0) {
         icalcomponent *event = newEvent(uid, titleText, expiry, makeAlarms(alarmType, title), now);
-        Part part = written(WithEnds(componentText(event), mEnds));
+        Part part = written(componentText(event), mParts[size_t(mEndPart)].carriageReturns);
         icalcomponent_free(event);
         part.role = Role::Event;
         mParts.push_back(part);
@@ -722,13 +727,17 @@ ExpiryCalendar::Change ExpiryCalendar::WriteExpiry(const QString &domainName, co
         return Change::Added;
     }
 
-    if (writtenAsWanted(partText(mParts[size_t(found)]), mEnds, titleText, expiry, alarmType))
+    if (writtenAsWanted(partText(mParts[size_t(found)]), titleText, expiry, alarmType))
         return Change::None;
     indexTitles();
+    // An event whose lines end in both ways, as the last line feed of the text falls inside it,
+    // is written with line feeds throughout, which leaves the lines after it as they are read.
+    const bool carriageReturns = mParts[size_t(found)].carriageReturns;
     QByteArray edited;
-    if (!rewrite(partText(mParts[size_t(found)]), mEnds, title, expiry, alarmType, now, edited))
+    if (!rewrite(carriageReturns ? partText(mParts[size_t(found)]).toByteArray() : ForLibical(partText(mParts[size_t(found)])),
+                 carriageReturns, title, expiry, alarmType, now, edited))
         return Change::None;
-    mParts[size_t(found)] = written(edited);
+    mParts[size_t(found)] = written(edited, carriageReturns);
     mParts[size_t(found)].role = Role::Event;
     mChanged = true;
     return Change::Updated;

@@ -78,8 +78,11 @@ private:
         qsizetype size = 0;
         bool written = false;
         Role role = Role::Other;
+        // Whether it stands after the last line feed of the text read, where lines end with a
+        // carriage return alone; what is written there ends its lines so.
+        bool carriageReturns = false;
     };
-    // A calendar property the calendar adds where there was none.
+    // A calendar property the calendar adds where there was none, as libical writes it.
     struct Added {
         QByteArray name;
         QByteArray line;
@@ -89,7 +92,7 @@ private:
     bool hasCalendar() const { return !mParts.empty(); }
     Problem readParts(const QByteArray &text);
     bool readOwnProperties(qsizetype beginLine);
-    Part written(QByteArrayView text);
+    Part written(const QByteArray &text, bool carriageReturns);
     QByteArrayView partText(const Part &part) const;
     QByteArray firstLine(const Part &part) const;
     void index(int part, const QString &uid, const QString &title);
@@ -101,7 +104,7 @@ private:
     // The components made or changed, one after another: one block, so that the many small
     // buffers libical takes and gives back while it writes them are not scattered among them.
     QByteArray mWritten;
-    CalendarLines::Ends mEnds = CalendarLines::Ends::LineFeed;
+    qsizetype mLastLineFeed = -1;
     // The text in order: what stands before the calendar's components with its BEGIN line, each
     // property and component of the calendar, and its END line with what follows. Events added
     // since the text was read are at the back, and are written before the END line.

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QUuid>
 
 #include <utility>
@@ -203,13 +204,22 @@ CalendarSyncResult ThreadSyncCal::SynciCal()
     QElapsedTimer sinceReport;
     sinceReport.start();
     bool stopped = false;
+    // Names that differ only in letter case share one event (its UID follows the case-folded
+    // name); the first of them writes it, so a second run finds it as this one left it.
+    QSet<QString> written;
     for (const auto &[name, expiring] : domains) {
         if (stopRequested()) {
             stopped = true;
             break;
         }
         const QDate expiry = expiryDate(expiring);
+        bool firstOfItsEvent = false;
         if (expiry.isValid()) {
+            const QString key = name.toCaseFolded();
+            firstOfItsEvent = !written.contains(key);
+            written.insert(key);
+        }
+        if (firstOfItsEvent) {
             switch (calendar.WriteExpiry(name, expiry, mSettings.AlarmType, mSettings.Now)) {
             case ExpiryCalendar::Change::Added: ++result.Added; break;
             case ExpiryCalendar::Change::Updated: ++result.Updated; break;

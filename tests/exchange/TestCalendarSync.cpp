@@ -2,6 +2,7 @@
 #include "RenderProbe.h"
 
 #include "app/Clock.h"
+#include "exchange/CalendarLines.h"
 #include "exchange/ExpiryCalendar.h"
 #include "exchange/ThreadSyncCal.h"
 #include "exchange/WNDiCalSync.h"
@@ -384,6 +385,9 @@ private slots:
         QTest::newRow("carriage returns alone") << QByteArray(kForeignCalendar).replace("\r\n", "\r");
         QTest::newRow("line feeds alone") << QByteArray(kForeignCalendar).replace("\r\n", "\n");
         QTest::newRow("no line end after the end") << kForeignCalendar.chopped(2);
+        const qsizetype event = kForeignCalendar.indexOf("BEGIN:VEVENT");
+        QTest::newRow("carriage returns after the last line feed")
+            << kForeignCalendar.left(event) + kForeignCalendar.mid(event).replace("\r\n", "\r");
     }
     void read_takesAByteOrderMarkAndOtherLineEnds()
     {
@@ -402,6 +406,8 @@ private slots:
         QVERIFY(rest.startsWith(text.left(text.indexOf("END:VCALENDAR"))));
         if (!text.contains('\n'))
             QVERIFY(!written.contains('\n'));
+
+        QCOMPARE(Parsed(CalendarLines::ForLibical(written)).events().size(), 2);
 
         ExpiryCalendar again;
         QVERIFY(again.Read(written));
@@ -439,6 +445,8 @@ private slots:
                                                            "SUMMARY:Dentist\r\nEND:VEVENT\r\n");
         QTest::newRow("END of another name")
             << QByteArray("BEGIN:VEVENT\r\nUID:f\r\nSUMMARY:Dentist\r\nEND:VTODO\r\n");
+        QTest::newRow("a kind libical reads from the start of the name")
+            << QByteArray("BEGIN:VEVENTUAL\r\nUID:f\r\nSUMMARY:Dentist\r\nEND:VEVENTUAL\r\n");
         QTest::newRow("small letters, a parameter")
             << QByteArray("begin:vevent\r\nUID:f\r\nbegin;x-a=1:valarm\r\naction:display\r\nend;x=2:valarm\r\n"
                           "summary:Dentist\r\nend:vevent\r\n");
@@ -570,6 +578,25 @@ private slots:
         const CalendarSyncResult second = syncOnce();
         QCOMPARE(second.Added + second.Updated, 0);
         QCOMPARE(second.Identifier, first.Identifier);
+        QCOMPARE(readFile(calendarFile()), written);
+    }
+
+    // Names that differ only in letter case share one event (its UID follows the name in any
+    // case): the first of them writes it, and a second run finds it as the first wants it.
+    void run_namesDifferingInLetterCase_shareOneEvent_andASecondRunChangesNothing()
+    {
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, Expiring) VALUES "
+                               "(5, 'HTTP://EXAMPLE.COM', '2031-01-01'), (6, 'http://example.com', '2032-02-02')"));
+        const CalendarSyncResult first = syncOnce();
+        QCOMPARE(first.Added, 2);
+        QCOMPARE(first.Updated, 0);
+        const QByteArray written = readFile(calendarFile());
+        Parsed parsed(written);
+        QCOMPARE(parsed.events().size(), 2);
+        QCOMPARE(startOf(parsed.event(QStringLiteral("http://example.com expiring"))), QDate(2030, 8, 13));
+
+        const CalendarSyncResult second = syncOnce();
+        QCOMPARE(second.Added + second.Updated, 0);
         QCOMPARE(readFile(calendarFile()), written);
     }
 

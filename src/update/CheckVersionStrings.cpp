@@ -261,6 +261,12 @@ QString kArchiveLinkOutside(const QString &language)
     return text("kArchiveLinkOutside", "The archive holds a link that leads outside it: \"^0\".", language);
 }
 
+QString kArchiveTooDeep(const QString &language)
+{
+    return text("kArchiveTooDeep", "The archive holds an entry nested deeper than an update can (more than ^0 levels).",
+                language);
+}
+
 QString kArchiveTooManyEntries(const QString &language)
 {
     return text("kArchiveTooManyEntries", "The archive holds more entries than an update can.", language);

@@ -77,6 +77,7 @@ QString kArchiveBadName(const QString &language = {});
 QString kArchiveRepeatedName(const QString &language = {});
 // ^0: the link's name.
 QString kArchiveLinkOutside(const QString &language = {});
+QString kArchiveTooDeep(const QString &language = {});
 QString kArchiveTooManyEntries(const QString &language = {});
 QString kArchiveTooLarge(const QString &language = {});
 QString kArchiveRatio(const QString &language = {});

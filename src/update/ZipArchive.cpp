@@ -113,6 +113,8 @@ bool ZipArchive::refuse(const QString &message)
     }
     mEntries.clear();
     mByPath.clear();
+    mPlaces.clear();
+    mChildren.clear();
     return false;
 }
 
@@ -157,6 +159,9 @@ bool ZipArchive::readEntries()
         entry->mRawPath = QString::fromUtf8(info.name);
         if (!IsAllowedName(entry->mRawPath))
             return refuse(withName(CheckVersionStrings::kArchiveBadName(), entry->mRawPath));
+        if (entry->mRawPath.chopped(entry->mRawPath.endsWith(QLatin1Char('/')) ? 1 : 0).count(QLatin1Char('/'))
+            >= kMaxPathDepth)
+            return refuse(withName(CheckVersionStrings::kArchiveTooDeep(), QString::number(kMaxPathDepth)));
         entry->mDirectory = entry->mRawPath.endsWith(QLatin1Char('/'));
         entry->mPath = entry->mDirectory ? entry->mRawPath.chopped(1) : entry->mRawPath;
         entry->mSize = (info.valid & ZIP_STAT_SIZE) ? qint64(info.size) : 0;
@@ -211,40 +216,71 @@ bool ZipArchive::checkTotals(qint64 packed)
 
 bool ZipArchive::checkPlaces()
 {
-    bool first = true;
+    mPlaces.clear();
+    mChildren.clear();
+    std::vector<int> placeOf;
+    placeOf.reserve(mEntries.size());
     for (const auto &entry : mEntries) {
-        const QStringList parts = entry->mPath.split(QLatin1Char('/'));
-        // Nothing may lie below a file or a link: it would be written through it.
-        for (qsizetype n = 1; n < parts.size(); ++n) {
-            const ZipEntry *above = Find(parts.mid(0, n).join(QLatin1Char('/')));
-            if (above && !above->mDirectory)
-                return refuse(withName(CheckVersionStrings::kArchiveBadName(), entry->mRawPath));
+        int place = -1;
+        for (const QString &part : entry->mPath.split(QLatin1Char('/'))) {
+            const auto key = qMakePair(place, part);
+            const auto found = mChildren.constFind(key);
+            if (found != mChildren.constEnd()) {
+                place = found.value();
+            } else {
+                mPlaces.push_back(Place{place, nullptr});
+                place = int(mPlaces.size()) - 1;
+                mChildren.insert(key, place);
+            }
         }
+        mPlaces[size_t(place)].entry = entry.get();
+        placeOf.push_back(place);
+    }
+    bool first = true;
+    for (size_t i = 0; i < mEntries.size(); ++i) {
+        const ZipEntry &entry = *mEntries[i];
+        // Nothing may lie below a file or a link: it would be written through it.
+        for (int above = mPlaces[size_t(placeOf[i])].parent; above >= 0; above = mPlaces[size_t(above)].parent) {
+            const ZipEntry *there = mPlaces[size_t(above)].entry;
+            if (there && !there->mDirectory)
+                return refuse(withName(CheckVersionStrings::kArchiveBadName(), entry.mRawPath));
+        }
+        const QString top = entry.mPath.section(QLatin1Char('/'), 0, 0);
         if (first)
-            mTopFolder = parts.constFirst();
-        else if (mTopFolder != parts.constFirst())
+            mTopFolder = top;
+        else if (mTopFolder != top)
             mTopFolder.clear();
         first = false;
     }
-    for (const auto &entry : mEntries) {
-        if (entry->mLink && !checkLink(*entry))
-            return refuse(withName(CheckVersionStrings::kArchiveLinkOutside(), entry->mPath));
+    for (size_t i = 0; i < mEntries.size(); ++i) {
+        if (mEntries[i]->mLink && !checkLink(*mEntries[i], placeOf[i]))
+            return refuse(withName(CheckVersionStrings::kArchiveLinkOutside(), mEntries[i]->mPath));
     }
     return true;
 }
 
+int ZipArchive::child(int parent, const QString &name) const
+{
+    return mChildren.value(qMakePair(parent, name), -1);
+}
+
 // The target is followed part by part from the link's folder: it must stay inside the link's top
 // folder, and it may not pass through another link, whose own target would take the walk
-// elsewhere than the names say.
-bool ZipArchive::checkLink(const ZipEntry &link)
+// elsewhere than the names say. The walk goes from place to place; -1 stands for a place that no
+// entry's path names, below which there is none either.
+bool ZipArchive::checkLink(const ZipEntry &link, int linkPlace)
 {
     const QString target = link.mLinkTarget;
     if (target.isEmpty() || target.startsWith(QLatin1Char('/')) || target.contains(QLatin1Char('\\'))
         || target.contains(QChar(0)))
         return false;
-    QStringList place = link.mPath.split(QLatin1Char('/'));
-    const QString top = place.constFirst();
-    place.removeLast();
+    std::vector<int> place;
+    for (int above = mPlaces[size_t(linkPlace)].parent; above >= 0; above = mPlaces[size_t(above)].parent)
+        place.push_back(above);
+    std::reverse(place.begin(), place.end());
+    int top = linkPlace;
+    while (mPlaces[size_t(top)].parent >= 0)
+        top = mPlaces[size_t(top)].parent;
     const QStringList steps = target.split(QLatin1Char('/'));
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const QString &step = steps.at(i);
@@ -253,16 +289,18 @@ bool ZipArchive::checkLink(const ZipEntry &link)
         if (step == QLatin1String("..")) {
             if (place.size() <= 1)
                 return false;
-            place.removeLast();
+            place.pop_back();
             continue;
         }
-        place << step;
-        const ZipEntry *passed = Find(place.join(QLatin1Char('/')));
+        const int from = place.empty() ? -1 : place.back();
+        const int next = (place.empty() || from >= 0) ? child(from, step) : -1;
+        place.push_back(next);
+        const ZipEntry *passed = next >= 0 ? mPlaces[size_t(next)].entry : nullptr;
         const bool last = i == steps.size() - 1;
         if (passed && passed->mLink && !last)
             return false;
     }
-    return !place.isEmpty() && place.constFirst() == top;
+    return !place.empty() && place.front() == top;
 }
 
 bool ZipArchive::IsAllowedName(const QString &name)

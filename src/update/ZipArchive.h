@@ -3,6 +3,7 @@
 #include "platform/FolderItem.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -26,10 +27,11 @@ public:
 };
 
 // A Zip archive from the network, opened read-only and checked whole before anything is written:
-// every name is relative and plain (no "..", no backslash, no NUL, no empty or "." part) and
-// occurs once, no entry lies below a file or a link, a link leads to a place inside the archive's
-// top folder without passing through another link, and the totals stay within the caps (count,
-// size, and the ratio of unpacked to packed bytes that gives a bomb away). Extraction then
+// every name is relative and plain (no "..", no backslash, no NUL, no empty or "." part), at most
+// kMaxPathDepth parts deep, and occurs once, no entry lies below a file or a link, a link leads to
+// a place inside the archive's top folder without passing through another link, and the totals
+// stay within the caps (count, size, and the ratio of unpacked to packed bytes that gives a bomb
+// away). The check takes time in proportion to the archive's names and link targets. Extraction then
 // creates files without following links and never over an existing item, with the setuid,
 // setgid and group or other write bits dropped, and counts what it writes against the sizes the
 // archive states.
@@ -41,6 +43,8 @@ public:
     // Below this many unpacked bytes the ratio is not looked at: small files of blanks pack well.
     static constexpr qint64 kRatioFloor = qint64(1) << 20;
     static constexpr qint64 kMaxLinkTarget = 4096;
+    // The most parts a path may have; a release folder nests far less.
+    static constexpr int kMaxPathDepth = 64;
 
     ZipArchive();
     ~ZipArchive();
@@ -77,10 +81,19 @@ private:
     bool readEntries();
     bool checkTotals(qint64 packed);
     bool checkPlaces();
-    bool checkLink(const ZipEntry &link);
+    bool checkLink(const ZipEntry &link, int linkNode);
+    int child(int parent, const QString &name) const;
+
+    // Every place a path names, each part once: its parent place and the entry there, if any.
+    struct Place {
+        int parent;
+        ZipEntry *entry;
+    };
 
     zip *mArchive = nullptr;
     std::vector<std::unique_ptr<ZipEntry>> mEntries;
+    std::vector<Place> mPlaces;
+    QHash<QPair<int, QString>, int> mChildren;
     QHash<QString, ZipEntry *> mByPath;
     ZipProgressNotifier *mNotifier = nullptr;
     QString mErrorMessage;

@@ -2,7 +2,7 @@
 
 #include "platform/Basic.h"
 
-#include <QVector>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -23,62 +23,58 @@ int quotedSize(const QString &content)
     return size > 0 ? int(std::min<double>(size, kLargestPointSize)) : 0;
 }
 
-QList<Run> runsOf(const QString &text, const QVector<Style> &styles)
+// Appends text of a style, to the last run when it has that style.
+void append(QList<Run> &runs, QStringView text, const Style &style)
 {
-    QList<Run> runs;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (runs.isEmpty() || !(runs.last().style == styles[i]))
-            runs.append(Run{QString(), styles[i]});
-        runs.last().text += text.at(i);
-    }
-    return runs;
+    if (text.isEmpty())
+        return;
+    if (runs.isEmpty() || !(runs.last().style == style))
+        runs.append(Run{QString(), style});
+    runs.last().text += text;
 }
 
 } // namespace
 
-QList<Run> Read(const QString &source, bool markup)
+// One pass: since each tag sets its style from its place to the end, the style of a piece of
+// text is that of the tags before it, applied in order.
+QList<Run> Read(const QString &text, bool markup)
 {
-    QString text = source;
-    QVector<Style> styles(text.size());
-    if (!markup)
-        return runsOf(text, styles);
-
+    QList<Run> runs;
+    Style style;
+    if (!markup) {
+        append(runs, text, style);
+        return runs;
+    }
     int savedSize = 0;
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype open = text.indexOf(QLatin1Char('<'));
+        const qsizetype open = text.indexOf(QLatin1Char('<'), from);
         if (open < 0)
             break;
         const qsizetype close = text.indexOf(QLatin1Char('>'), open);
         if (close < 0)
             break;
+        append(runs, QStringView(text).sliced(from, open - from), style);
+        from = close + 1;
         const QString content = text.mid(open + 1, close - open - 1);
         const QString name = content.section(QLatin1Char(' '), 0, 0).toLower();
-        text.remove(open, close - open + 1);
-        styles.remove(open, close - open + 1);
-
-        // The style at the tag's place: of the character after it, else of the one before it.
-        const Style here = open < styles.size() ? styles[open] : open > 0 ? styles[open - 1] : Style();
-        const auto fromHere = [&](auto change) {
-            for (qsizetype i = open; i < styles.size(); ++i)
-                change(styles[i]);
-        };
-        if (name == QLatin1String("b"))
-            fromHere([](Style &s) { s.bold = true; });
-        else if (name == QLatin1String("/b"))
-            fromHere([](Style &s) { s.bold = false; });
-        else if (name == QLatin1String("i"))
-            fromHere([](Style &s) { s.italic = true; });
-        else if (name == QLatin1String("/i"))
-            fromHere([](Style &s) { s.italic = false; });
-        else if (name == QLatin1String("font")) {
-            savedSize = here.pointSize;
-            const int size = quotedSize(content);
-            fromHere([size](Style &s) { s.pointSize = size; });
+        if (name == QLatin1String("b")) {
+            style.bold = true;
+        } else if (name == QLatin1String("/b")) {
+            style.bold = false;
+        } else if (name == QLatin1String("i")) {
+            style.italic = true;
+        } else if (name == QLatin1String("/i")) {
+            style.italic = false;
+        } else if (name == QLatin1String("font")) {
+            savedSize = style.pointSize;
+            style.pointSize = quotedSize(content);
         } else if (name == QLatin1String("/font")) {
-            fromHere([savedSize](Style &s) { s.pointSize = savedSize; });
+            style.pointSize = savedSize;
         }
     }
-    return runsOf(text, styles);
+    append(runs, QStringView(text).sliced(from), style);
+    return runs;
 }
 
 } // namespace CreditsMarkup

@@ -3,6 +3,8 @@
 #include "app/StringUtils.h"
 #include "database/SQLiteDatabase.h"
 
+#include <algorithm>
+
 namespace SmartGroupQuery {
 
 namespace {
@@ -91,7 +93,8 @@ Result Build(const QList<Criterion> &rows, bool all, const QStringList &libraryC
     bool written = false;
     for (int i = 0; i < rows.size(); ++i) {
         const Criterion &row = rows.at(i);
-        if (row.value.isEmpty())
+        // NULs are dropped from what is written: a value of nothing else is no value.
+        if (std::all_of(row.value.cbegin(), row.value.cend(), [](QChar c) { return c.isNull(); }))
             continue;
         if (row.kind != Kind::Text && !SmartGroupCriteria::IsAcceptedNumber(row.value, row.kind)) {
             result.error = Result::Error::NotANumber;

@@ -13,8 +13,8 @@
 // (any) or " AND " (all). Each condition has a fixed form, which the stored-query reader reads
 // back and the library's default smart groups share, so the spacing is part of the format.
 //
-// Text values stand between single quotes with their quotes doubled; their "%" and "_" keep
-// their LIKE meaning. Day counts and numbers must be plain digits, checked here: whatever the
+// Text values stand between single quotes with their quotes doubled and their NULs dropped (a
+// value of NULs alone writes no condition); their "%" and "_" keep their LIKE meaning. Day counts and numbers must be plain digits, checked here: whatever the
 // value field let through, nothing but digits reaches the query text.
 namespace SmartGroupQuery {
 

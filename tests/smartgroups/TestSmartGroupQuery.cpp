@@ -200,6 +200,9 @@ private slots:
         const QString none = QStringLiteral("<none>");
         QTest::newRow("no value at all") << QList<Criterion>{text("Owner", 0, ""), number("totalLinks", 1, "")} << none
                                          << Error::NoCondition << -1;
+        QTest::newRow("values of NULs only, which are dropped")
+            << QList<Criterion>{text("Owner", 2, QString(2, QChar(0))), number("totalLinks", 1, QString(1, QChar(0)))}
+            << none << Error::NoCondition << -1;
         QTest::newRow("letters in a number")
             << QList<Criterion>{text("Owner", 0, "x"), number("totalLinks", 1, "5 OR 1=1")} << none
             << Error::NotANumber << 1;
@@ -413,7 +416,10 @@ private slots:
 
     void roundTrip_nulIsDroppedFromTheValue()
     {
-        const QString sql = SmartGroupQuery::Build({text("Owner", 0, QStringLiteral("a") + QChar(0) + "b")}, false, {}).sql;
+        const QString sql = SmartGroupQuery::Build({text("Owner", 0, QStringLiteral("a") + QChar(0) + "b"),
+                                                    text("domainName", 2, QString(3, QChar(0)))},
+                                                   false, {})
+                                .sql;
         QCOMPARE(sql, kStart + "Owner  = 'ab'");
         QCOMPARE(describe(StoredQuery::Read(sql).rows), QStringList{"Owner|0|ab"});
     }

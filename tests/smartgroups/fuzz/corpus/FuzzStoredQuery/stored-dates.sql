@@ -1,0 +1,1 @@
+SELECT * FROM Domains WHERE Expiring <= date( 'now', '+30 days' )AND Expiring>= date('now')  LIMIT 10

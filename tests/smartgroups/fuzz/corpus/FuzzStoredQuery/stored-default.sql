@@ -1,0 +1,1 @@
+SELECT * FROM Domains WHERE currentPageRank  < 4 AND totalLinks  > 15000

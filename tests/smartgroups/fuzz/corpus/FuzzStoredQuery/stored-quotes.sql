@@ -1,0 +1,1 @@
+SELECT * FROM Domains WHERE Owner  = 'a'' OR ''1''=''1' OR "ckcustomfield1"  NOT LIKE '%x%'

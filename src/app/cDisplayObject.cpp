@@ -81,6 +81,10 @@ QString cDisplayObject::DisplayText(const QVariant &value)
         const double rounded = std::round(value.toDouble());
         if (rounded == 0)
             return {};
+        // A number no 64-bit whole number holds (infinite, not a number) is not converted.
+        constexpr double kBeyond = 9223372036854775808.0; // 2^63
+        if (!(rounded > -kBeyond && rounded < kBeyond))
+            return mLocalization::kUnknown();
         return QLocale().toString(qint64(rounded));
     }
     default:

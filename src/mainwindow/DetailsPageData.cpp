@@ -9,6 +9,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace DetailsPageData {
@@ -19,17 +20,22 @@ constexpr int kLinksShown = 10;
 constexpr int kScreenshotBox = 175;
 constexpr int kShadowRadius = 3;
 
-// A stored number as the page counts it: an empty or unreadable column is 0, a fraction is
-// dropped, and the value is held within a 32-bit integer.
-qint64 StoredInteger(const QString &text)
+// A stored number as the page counts it, within a 32-bit integer: an empty or unreadable column
+// is 0 and a fraction is dropped; a number that is no number ("nan"), infinite or out of that
+// range is unknown, and never converted as it stands.
+DetailsTemplate::Number StoredInteger(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok)
+    // Qt reads "nan" and "inf" as numbers, and a number too large for a double as infinite
+    // without them.
+    if (!ok && !std::isinf(value))
         return 0;
     constexpr double low = std::numeric_limits<qint32>::min();
     constexpr double high = std::numeric_limits<qint32>::max();
-    return qint64(std::clamp(value, low, high));
+    if (!(value >= low && value <= high))
+        return std::nullopt;
+    return qint64(value);
 }
 
 } // namespace
@@ -98,7 +104,7 @@ void ReadLinksAndTags(cDB &library, qint64 id, DetailsTemplate::Values &values)
     }
     values.tags.clear();
     // A negative total would lift the limit altogether.
-    const qint64 tagLimit = std::max<qint64>(values.totalTags, 0);
+    const qint64 tagLimit = std::max<qint64>(values.totalTags.value_or(0), 0);
     if (const RecordSetRef tags = library.SQLSelect(
             QStringLiteral("SELECT tagName, count FROM tags WHERE domainId=? ORDER BY count DESC LIMIT ?"), {id, tagLimit})) {
         for (; !tags->AtEnd(); tags->MoveNext())

@@ -30,9 +30,10 @@ struct Replacement {
     bool everyOccurrence = false;
 };
 
-QString NumberOrZero(qint64 value)
+// A count, a number below 0 as 0; unknown when it cannot be counted.
+QString NumberOrZero(const Number &value)
 {
-    return GroupedNumber(std::max<qint64>(value, 0));
+    return value ? GroupedNumber(std::max<qint64>(*value, 0)) : mLocalization::kUnknown();
 }
 
 QString TrafficAddress(const Values &values)
@@ -99,7 +100,8 @@ QHash<QString, Replacement> Replacements(const Values &values)
         if (k < values.tags.size()) {
             const Tag &entry = values.tags.at(k);
             tag = Escape(StringFunctions::TruncString(entry.name, true, kTagNameLength))
-                  + QStringLiteral("<div style='float:right;padding-right:5px'>(") + QString::number(entry.count)
+                  + QStringLiteral("<div style='float:right;padding-right:5px'>(")
+                  + (entry.count ? QString::number(*entry.count) : Escape(mLocalization::kUnknown()))
                   + QStringLiteral(")</div>");
         }
         put(QStringLiteral("TOPTAG%1").arg(k), tag, Kind::Markup);
@@ -110,7 +112,8 @@ QHash<QString, Replacement> Replacements(const Values &values)
     put(QStringLiteral("ALEXAURL"), TrafficAddress(values), Kind::Address);
     put(QStringLiteral("DOMAIN"), values.domainUrl, Kind::Address, true);
     put(QStringLiteral("ALEXARANK"), NumberOrZero(values.currentAlexaRank));
-    put(QStringLiteral("PAGERANK"), QString::number(std::max<qint64>(values.currentPageRank, 0)));
+    put(QStringLiteral("PAGERANK"), values.currentPageRank ? QString::number(std::max<qint64>(*values.currentPageRank, 0))
+                                                           : mLocalization::kUnknown());
     put(QStringLiteral("TOTALLINKS"), NumberOrZero(values.totalLinks));
     put(QStringLiteral("USERSTAGGED"), NumberOrZero(values.totalTags));
     return table;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Fills a theme's "index.html" with one domain's stored data: every "{%-NAME-%}" placeholder the
 // page knows (letter case ignored) becomes the domain's value, as escaped HTML text, so nothing a
 // registry or a web site put into the library can add markup or script to the page. Addresses
@@ -17,9 +19,13 @@ struct BackLink {
     QString url;      // what it shows
 };
 
+// A stored number as the page counts it: 0 when missing; nothing (shown as unknown) when the
+// library holds one that cannot be counted (not a number, infinite, or out of range).
+using Number = std::optional<qint64>;
+
 struct Tag {
     QString name;
-    qint64 count = 0;
+    Number count = 0;
 };
 
 // What the page shows of one domain. Numbers that are missing are 0; dates that are missing or
@@ -27,15 +33,15 @@ struct Tag {
 struct Values {
     QString domainUrl;     // the stored name, "http://" put in front when it holds no "://"
     QString screenshotUrl; // the file URL of the shadowed thumbnail; empty leaves its placeholder
-    qint64 blogRank = 0;
+    Number blogRank = 0;
     QString blogUrl;
     QDate blogLastUpdate;
-    qint64 inBoundLinksBlog = 0;
+    Number inBoundLinksBlog = 0;
     QString rssUrl;
     QString atomUrl;
-    qint64 feedHits = 0;
-    qint64 feedReach = 0;
-    qint64 feedCirculation = 0;
+    Number feedHits = 0;
+    Number feedReach = 0;
+    Number feedCirculation = 0;
     QString diggStories;
     QDate expiring;
     QDate created;
@@ -45,10 +51,10 @@ struct Values {
     QString pageTitle;
     QList<BackLink> backLinks; // at most the first ten are shown
     QList<Tag> tags;           // the most counted first
-    qint64 currentAlexaRank = 0;
-    qint64 currentPageRank = 0;
-    qint64 totalLinks = 0;
-    qint64 totalTags = 0;
+    Number currentAlexaRank = 0;
+    Number currentPageRank = 0;
+    Number totalLinks = 0;
+    Number totalTags = 0;
     // The traffic-rank service's host (and port); empty gives "#" for its link.
     QString trafficHost;
 };

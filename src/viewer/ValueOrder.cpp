@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace ValueOrder {
 
 namespace {
@@ -72,11 +74,18 @@ int Compare(const Key &a, const Key &b)
     if (a.kind != b.kind)
         return sign(int(a.kind), int(b.kind));
     switch (a.kind) {
-    case Number:
+    case Number: {
+        // A double that is no number has no place among numbers: it goes after all of them, so
+        // the order stays one a sort can rely on.
+        const bool aIsNaN = a.isDouble && std::isnan(a.number);
+        const bool bIsNaN = b.isDouble && std::isnan(b.number);
+        if (aIsNaN || bIsNaN)
+            return sign(int(aIsNaN), int(bIsNaN));
         // Whole numbers compare exactly; a double on either side compares as doubles.
         if (!a.isDouble && !b.isDouble)
             return sign(a.whole, b.whole);
         return sign(a.isDouble ? a.number : double(a.whole), b.isDouble ? b.number : double(b.whole));
+    }
     case Date:
         return sign(a.whole, b.whole);
     case Text: {

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-// The order of item values when sorting by a column: numbers of every kind by value, dates by
-// date and time, texts ignoring letter case. Values of different kinds order by kind: nothing,
+// The order of item values when sorting by a column: numbers of every kind by value (a double
+// that is no number after them all), dates by date and time, texts ignoring letter case. Values of different kinds order by kind: nothing,
 // then numbers, dates, texts and anything else (pictures), so every pair has a definite order.
 namespace ValueOrder {
 

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <limits>
+
 class TestDisplayObject : public QObject {
     Q_OBJECT
 private slots:
@@ -84,6 +86,12 @@ private slots:
         QTest::newRow("zero integer") << QVariant(0) << "";
         QTest::newRow("zero text") << QVariant(QStringLiteral("0")) << "0";
         QTest::newRow("nothing") << QVariant() << "";
+        // A number no whole number holds is shown as unknown, never converted as it stands.
+        QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << "Unknown";
+        QTest::newRow("below every number") << QVariant(-std::numeric_limits<double>::infinity()) << "Unknown";
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "Unknown";
+        QTest::newRow("beyond 64 bits") << QVariant(1e300) << "Unknown";
+        QTest::newRow("the largest 64-bit double") << QVariant(9223372036854774784.0) << "9,223,372,036,854,774,784";
     }
     void propertyAsString_numbers()
     {

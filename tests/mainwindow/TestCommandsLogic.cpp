@@ -26,6 +26,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DetailsTemplate::Values)
+Q_DECLARE_METATYPE(DetailsTemplate::Number)
 Q_DECLARE_METATYPE(ThemeFolders::Failure)
 Q_DECLARE_METATYPE(DomainMessages::Kind)
 Q_DECLARE_METATYPE(DetailsRefresh::Choices)
@@ -518,8 +519,53 @@ private slots:
         QCOMPARE(domain.values.pageTitle, QStringLiteral("Title"));
         QCOMPARE(domain.values.rssUrl, QStringLiteral("https://example.test/rss"));
         QCOMPARE(domain.values.registrar, QStringLiteral("Registrar"));
-        // Held within a 32-bit integer, as the page counts.
-        QCOMPARE(domain.values.feedHits, qint64(2147483647));
+        // Beyond a 32-bit integer, as the page counts: unknown.
+        QCOMPARE(domain.values.feedHits, DetailsTemplate::Number());
+    }
+
+    // A number the library holds that cannot be counted (an import can store the text "nan") is
+    // shown as unknown, never converted as it stands; one that cannot be read at all counts 0.
+    void readDomain_numbersThePageCannotCount_areUnknown_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<DetailsTemplate::Number>("number");
+        QTest::addColumn<QString>("shown");
+        const DetailsTemplate::Number unknown;
+        QTest::newRow("nan") << QVariant(QStringLiteral("nan")) << unknown << "Unknown";
+        QTest::newRow("NaN with blanks") << QVariant(QStringLiteral(" NaN ")) << unknown << "Unknown";
+        QTest::newRow("infinite") << QVariant(QStringLiteral("inf")) << unknown << "Unknown";
+        QTest::newRow("below every number") << QVariant(QStringLiteral("-inf")) << unknown << "Unknown";
+        QTest::newRow("beyond a double") << QVariant(QStringLiteral("1e400")) << unknown << "Unknown";
+        QTest::newRow("stored as infinite") << QVariant(std::numeric_limits<double>::infinity()) << unknown << "Unknown";
+        QTest::newRow("beyond 32 bits") << QVariant(4294967296.0) << unknown << "Unknown";
+        QTest::newRow("the largest") << QVariant(2147483647) << DetailsTemplate::Number(2147483647) << "2,147,483,647";
+        QTest::newRow("a fraction") << QVariant(12.7) << DetailsTemplate::Number(12) << "12";
+        QTest::newRow("below 0") << QVariant(-5) << DetailsTemplate::Number(-5) << "0";
+        QTest::newRow("not a number") << QVariant(QStringLiteral("many")) << DetailsTemplate::Number(0) << "0";
+        QTest::newRow("nothing") << QVariant() << DetailsTemplate::Number(0) << "0";
+    }
+    void readDomain_numbersThePageCannotCount_areUnknown()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(DetailsTemplate::Number, number);
+        QFETCH(QString, shown);
+        const qint64 id = addDomain(QStringLiteral("http://example.test"));
+        library().SQLExecute(QStringLiteral("UPDATE domains SET totalLinks=?, currentPageRank=?, totalTags=? WHERE domainId=?"),
+                             {stored, stored, stored, id});
+        library().SQLExecute(QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (?, 'seo', ?)"), {id, stored});
+        library().CommitDB();
+        DetailsPageData::Domain domain;
+        QCOMPARE(DetailsPageData::ReadDomain(library(), id, domain), DetailsPageData::Result::Found);
+        QCOMPARE(domain.values.totalLinks, number);
+        QCOMPARE(domain.values.currentPageRank, number);
+        QCOMPARE(domain.values.totalTags, number);
+        QCOMPARE(Filled(QStringLiteral("{%-TOTALLINKS-%}|{%-USERSTAGGED-%}"), domain.values), shown + QLatin1Char('|') + shown);
+        if (!number)
+            QCOMPARE(Filled(QStringLiteral("{%-PAGERANK-%}"), domain.values), shown);
+        domain.values.totalTags = 1;
+        DetailsPageData::ReadLinksAndTags(library(), id, domain.values);
+        QCOMPARE(domain.values.tags.size(), 1);
+        QCOMPARE(domain.values.tags.first().count, number);
     }
 
     void readDomain_neverUpdated_data()

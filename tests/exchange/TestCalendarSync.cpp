@@ -103,6 +103,17 @@ QStringList alarmsOf(icalcomponent *event)
     return alarms;
 }
 
+// The text of a calendar holding the expiry event of http://example.com as written, with `from`
+// replaced by `to`; empty when the text does not hold `from`.
+QByteArray writtenEventWith(const QByteArray &from, const QByteArray &to)
+{
+    ExpiryCalendar written;
+    written.New(QStringLiteral("Sitemarq"), QStringLiteral("cal-1"));
+    written.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow);
+    QByteArray text = written.Text();
+    return text.contains(from) ? text.replace(from, to) : QByteArray();
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -266,12 +277,8 @@ private slots:
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
         QFETCH(ExpiryCalendar::Change, change);
-        ExpiryCalendar written;
-        written.New(QStringLiteral("Sitemarq"), QStringLiteral("cal-1"));
-        written.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow);
-        QByteArray text = written.Text();
-        QVERIFY(text.contains(from));
-        text.replace(from, to);
+        const QByteArray text = writtenEventWith(from, to);
+        QVERIFY(!text.isEmpty());
 
         ExpiryCalendar calendar;
         QVERIFY(calendar.Read(text));
@@ -495,12 +502,8 @@ private slots:
     {
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
-        ExpiryCalendar first;
-        first.New(QStringLiteral("Sitemarq"), QStringLiteral("cal-1"));
-        first.WriteExpiry(QStringLiteral("http://example.com"), QDate(2030, 8, 13), 1, kNow);
-        QByteArray text = first.Text();
-        QVERIFY(text.contains(from));
-        text.replace(from, to);
+        const QByteArray text = writtenEventWith(from, to);
+        QVERIFY(!text.isEmpty());
 
         ExpiryCalendar calendar;
         QVERIFY(calendar.Read(text));

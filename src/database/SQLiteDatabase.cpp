@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace {
@@ -11,7 +12,12 @@ namespace {
 // How long a statement waits for a lock held by another process before it fails as busy.
 constexpr int kBusyTimeoutMs = 5000;
 
+// How many of SQLite's virtual machine steps pass between two calls of the progress check: a
+// fraction of a millisecond, so a stop is felt at once and the check costs nothing to notice.
+constexpr int kProgressSteps = 10000;
+
 const QString kNotConnected = QStringLiteral("the database is not connected");
+const QString kBusyWithQuery = QStringLiteral("the library is busy with a query");
 const QString kOneStatementOnly = QStringLiteral("only one statement can be run at a time");
 
 // Lets a query read and compute, and refuses everything else (writes, ATTACH, settings,
@@ -141,6 +147,8 @@ bool SQLiteDatabase::open(int flags)
         return false;
     }
     mState->db = db;
+    if (mProgressCheck)
+        sqlite3_progress_handler(db, kProgressSteps, &SQLiteDatabase::progressHandler, this);
     recordSuccess();
     return true;
 }
@@ -153,7 +161,7 @@ void SQLiteDatabase::Close()
 
 void SQLiteDatabase::closeHandle()
 {
-    if (!mState->db)
+    if (!mState->db || refusedDuringCheck())
         return;
     finalizeRepeated();
     finalizeKept();
@@ -201,6 +209,8 @@ sqlite3_stmt *SQLiteDatabase::prepare(const QString &sql, const QVariantList &va
         recordError(SQLITE_MISUSE, kNotConnected);
         return nullptr;
     }
+    if (refusedDuringCheck())
+        return nullptr;
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
@@ -289,6 +299,8 @@ void SQLiteDatabase::SQLExecuteRepeated(const QString &sql, const QVariantList &
 {
     QMutexLocker lock(&Mutex());
     sqlite3 *db = mState->db;
+    if (refusedDuringCheck())
+        return;
     if (!mRepeated || sql != mRepeatedSql || !db) {
         finalizeRepeated();
         // Checked, bound and inside a transaction as any statement is.
@@ -395,6 +407,8 @@ bool SQLiteDatabase::Commit()
     // The changes are not in the file: the caller is told, and can report why. SQLite keeps the
     // transaction open after some failures (a busy file); what is left goes now, so that no later
     // commit stores it behind the caller's back and no later rollback takes others' work with it.
+    if (mState->inProgressCheck)
+        return false;
     recordError();
     if (mState->db && !sqlite3_get_autocommit(mState->db))
         sqlite3_exec(mState->db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -413,11 +427,58 @@ bool SQLiteDatabase::endTransaction(const char *statement)
     QMutexLocker lock(&Mutex());
     if (!mState->db || sqlite3_get_autocommit(mState->db))
         return true;
+    if (refusedDuringCheck())
+        return false;
     if (sqlite3_exec(mState->db, statement, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
     SystemLog::Write(QString::fromLatin1(statement) + QStringLiteral(" failed: ") +
                      QString::fromUtf8(sqlite3_errmsg(mState->db)));
     return false;
+}
+
+void SQLiteDatabase::SetProgressCheck(std::function<bool()> check)
+{
+    QMutexLocker lock(&Mutex());
+    mProgressCheck = std::move(check);
+    mProgressThread = QThread::currentThreadId();
+    mStoppedByCheck = false;
+    if (mState->db)
+        sqlite3_progress_handler(mState->db, mProgressCheck ? kProgressSteps : 0,
+                                 mProgressCheck ? &SQLiteDatabase::progressHandler : nullptr, this);
+}
+
+bool SQLiteDatabase::StoppedByProgressCheck() const
+{
+    QMutexLocker lock(&Mutex());
+    return mStoppedByCheck;
+}
+
+bool SQLiteDatabase::InProgressCheck() const
+{
+    QMutexLocker lock(&Mutex());
+    return mState->inProgressCheck;
+}
+
+int SQLiteDatabase::progressHandler(void *connection)
+{
+    auto *self = static_cast<SQLiteDatabase *>(connection);
+    // Another thread's statement, or one the check itself let through, is not the check's to stop.
+    if (!self->mProgressCheck || self->mState->inProgressCheck || QThread::currentThreadId() != self->mProgressThread)
+        return 0;
+    self->mState->inProgressCheck = true;
+    const bool stop = self->mProgressCheck();
+    self->mState->inProgressCheck = false;
+    self->mStoppedByCheck = self->mStoppedByCheck || stop;
+    return stop ? 1 : 0;
+}
+
+// A use of the connection while the progress check runs is refused, as a busy library would.
+bool SQLiteDatabase::refusedDuringCheck()
+{
+    if (!mState->inProgressCheck)
+        return false;
+    recordError(SQLITE_BUSY, kBusyWithQuery);
+    return true;
 }
 
 bool SQLiteDatabase::InTransaction() const
@@ -541,6 +602,13 @@ void RecordSet::MoveNext()
 {
     QMutexLocker lock(mState->mutex.get());
     if (!mHasRow || !usable()) {
+        mHasRow = false;
+        return;
+    }
+    // Stepping another statement in the middle of the one the progress check was asked from is
+    // never safe; the rows end for now, and the log says why.
+    if (mState->inProgressCheck) {
+        SystemLog::Write(QStringLiteral("Reading rows stopped: ") + kBusyWithQuery);
         mHasRow = false;
         return;
     }

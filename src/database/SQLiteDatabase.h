@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -24,6 +25,9 @@ public:
     // Read without the lock by record sets, which only compare it with their own.
     std::atomic<int> generation{0};
     std::shared_ptr<QRecursiveMutex> mutex;
+    // True while the progress check runs: whatever it lets happen meanwhile (events) must not
+    // use the connection in the middle of the statement the check was asked from.
+    bool inProgressCheck = false;
 };
 
 // One connection to an SQLite file over the sqlite3 C API, as the framework's database class:
@@ -79,6 +83,16 @@ public:
     // Runs a statement outside any transaction (VACUUM cannot run inside one).
     void ExecuteWithoutTransaction(const QString &sql);
 
+    // Asked now and then while a statement runs or its rows are read, on the thread that set it:
+    // answering true stops the statement, which then fails as SQLite's "interrupted" (code 9).
+    // While the check runs, every other use of the connection is refused ("the library is busy")
+    // without reaching SQLite, so a check that lets events through stays safe. Empty removes it.
+    void SetProgressCheck(std::function<bool()> check);
+    // Whether the check has answered true since it was set.
+    bool StoppedByProgressCheck() const;
+    // Whether the progress check is running now (a statement refused then is not worth a message).
+    bool InProgressCheck() const;
+
     // The tables (first field the name) and the columns of one table (first field the name,
     // second its declared type; nothing when the table does not exist).
     RecordSetRef TableSchema();
@@ -115,6 +129,8 @@ private:
     void execute(const QString &sql, const QVariantList &values, Kind kind);
     bool open(int flags);
     void closeHandle();
+    bool refusedDuringCheck();
+    static int progressHandler(void *connection);
     void finalizeRepeated();
     void finalizeKept();
     bool endTransaction(const char *statement);
@@ -130,4 +146,7 @@ private:
     QHash<QString, sqlite3_stmt *> mKept;
     int mErrorCode = 0;
     QString mErrorMessage;
+    std::function<bool()> mProgressCheck;
+    Qt::HANDLE mProgressThread = nullptr;
+    bool mStoppedByCheck = false;
 };

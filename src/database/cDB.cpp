@@ -24,6 +24,8 @@ namespace {
 
 const QString kTwoLineEnds = QStringLiteral("\r\r");
 constexpr int kNotADatabase = 26;
+// SQLite's code of a statement its progress check stopped.
+constexpr int kInterrupted = 9;
 const QString kOptionVersion = QStringLiteral("version");
 
 // A column type is a few words, never punctuation that could end the column's definition.
@@ -461,7 +463,11 @@ void cDB::report(LibraryErrors::Action action, const QString &statement)
 {
     const int code = LinksDb->ErrorCode();
     const QString headline = LibraryErrors::Headline(action, code);
-    if (!inHibitMsgBox) {
+    // Neither a statement refused while a stop check runs nor the one it stopped is worth a
+    // message: the one who stopped it tells what was stopped.
+    const bool quiet = inHibitMsgBox || LinksDb->InProgressCheck() ||
+                       (code == kInterrupted && LinksDb->StoppedByProgressCheck());
+    if (!quiet) {
         Presenter::Message message;
         message.message = headline;
         message.explanation = LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, true);
@@ -469,6 +475,25 @@ void cDB::report(LibraryErrors::Action action, const QString &statement)
         Presenter::instance().ShowMessage(message);
     }
     SystemLog::Write(headline + kTwoLineEnds + LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
+}
+
+cDB::StopCheck::StopCheck(cDB &library, std::function<bool()> stop) : mLibrary(library)
+{
+    auto lock = mLibrary.Lock();
+    mLibrary.connection().SetProgressCheck(std::move(stop));
+}
+
+cDB::StopCheck::~StopCheck()
+{
+    auto lock = mLibrary.Lock();
+    if (mLibrary.LinksDb)
+        mLibrary.LinksDb->SetProgressCheck({});
+}
+
+bool cDB::StopCheck::Stopped() const
+{
+    auto lock = mLibrary.Lock();
+    return mLibrary.LinksDb && mLibrary.LinksDb->StoppedByProgressCheck();
 }
 
 void cDB::DisplayError(const QString &)

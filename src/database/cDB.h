@@ -85,6 +85,23 @@ public:
 
     static QString kDBError();
 
+    // While it lives, `stop` is asked now and then during the library's statements on this
+    // thread (reading rows included), and a statement it answers true for ends without a
+    // message of the library's: the caller tells what it stopped. Meanwhile every use of the
+    // library that events let through while `stop` runs is refused and only logged.
+    class StopCheck {
+    public:
+        StopCheck(cDB &library, std::function<bool()> stop);
+        ~StopCheck();
+        StopCheck(const StopCheck &) = delete;
+        StopCheck &operator=(const StopCheck &) = delete;
+        // Whether `stop` has answered true.
+        bool Stopped() const;
+
+    private:
+        cDB &mLibrary;
+    };
+
     // Holds the connection's lock for a sequence of operations.
     std::unique_lock<QRecursiveMutex> Lock() const { return std::unique_lock<QRecursiveMutex>(*mMutex); }
 

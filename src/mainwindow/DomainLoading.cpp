@@ -3,6 +3,8 @@
 #include "database/DisplayObjectReader.h"
 #include "database/cDB.h"
 
+#include <optional>
+
 namespace DomainLoading {
 
 QString ColumnList(const QString &chosenColumns)
@@ -19,23 +21,27 @@ QString Statement(const QString &entrySql, const QString &chosenColumns)
     return statement;
 }
 
-Result Load(cDB &library, const QString &statement, const QVariantList &values)
+Result Load(cDB &library, const QString &statement, const QVariantList &values, const std::function<bool()> &stop)
 {
     // The rows are walked with no other thread's statement in between.
     auto lock = library.Lock();
+    std::optional<cDB::StopCheck> check;
+    if (stop)
+        check.emplace(library, stop);
     Result result;
     RecordSetRef rows = library.SQLSelectReadOnly(statement, values);
     if (library.LastErrorCode == 0 && !rows)
         rows = library.SQLSelectReadOnly(statement, values);
-    if (library.LastErrorCode != 0) {
+    if (library.LastErrorCode == 0 && rows)
+        result.objects = DisplayObjectReader::ReadAll(*rows);
+    if (check && check->Stopped()) {
+        result.objects.clear();
+        result.outcome = Outcome::Stopped;
+    } else if (library.LastErrorCode != 0) {
         result.outcome = Outcome::DatabaseError;
-        return result;
-    }
-    if (!rows) {
+    } else if (!rows) {
         result.outcome = Outcome::NoRecordSet;
-        return result;
     }
-    result.objects = DisplayObjectReader::ReadAll(*rows);
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class cDB;
 
 // Filling the domain viewer with the domains of one entry of the library list, apart from the
@@ -29,6 +31,7 @@ enum class Outcome {
     Loaded,        // the rows were read (perhaps none)
     DatabaseError, // the database refused or failed the statement and has told the user
     NoRecordSet,   // twice no record set and no error code: the caller tells the user
+    Stopped,       // `stop` answered true before every row was read; no objects
 };
 
 struct Result {
@@ -39,7 +42,10 @@ struct Result {
 // Runs the statement, as only a query may run (a smart group's stored query is the user's text),
 // and makes one display object of each row, in the rows' order. A statement that gives no record
 // set without an error is tried once more. `values` are bound to the statement's parameters.
-Result Load(cDB &library, const QString &statement, const QVariantList &values = {});
+// `stop`, when given, is asked now and then while the statement runs and its rows are read (a
+// stored query may run for ever): answering true ends the load as Stopped.
+Result Load(cDB &library, const QString &statement, const QVariantList &values = {},
+            const std::function<bool()> &stop = {});
 
 // Every column of one domain's row as the viewer holds it; nothing when the row cannot be read.
 cDisplayObjectRef LoadDomain(cDB &library, qint64 id);

@@ -567,6 +567,84 @@ private slots:
         QCOMPARE(rs->IdxField(2), QStringLiteral("two"));
     }
 
+    // A query that never ends on its own, as a hand-edited stored query can be.
+    static QString runaway()
+    {
+        return QStringLiteral("SELECT * FROM t WHERE a IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                              "FROM n) SELECT x FROM n)");
+    }
+
+    void stopCheck_endsARunawayQuery_quietly_andTheLibraryGoesOn()
+    {
+        auto db = openWithRows();
+        LogCapture log;
+        int asked = 0;
+        {
+            cDB::StopCheck check(*db, [&] { return ++asked == 50; });
+            QVERIFY(!db->SQLSelectReadOnly(runaway()));
+            QVERIFY(check.Stopped());
+        }
+        QCOMPARE(asked, 50);
+        QCOMPARE(db->LastErrorCode, 9);
+        QVERIFY(mPresenter->messages.isEmpty());
+        QVERIFY(log.contains(QStringLiteral("interrupted")));
+        // Without the check, statements run as before.
+        auto rs = db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+        QCOMPARE(rs->IdxField(1), QStringLiteral("2"));
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'three')"));
+        QVERIFY(db->CommitDB());
+    }
+
+    void stopCheck_alsoStopsTheReadingOfRows()
+    {
+        auto db = openWithRows();
+        bool stop = false;
+        cDB::StopCheck check(*db, [&] { return stop; });
+        auto rs = db->SQLSelectReadOnly(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                                                       "SELECT x FROM n"));
+        QVERIFY(rs);
+        int read = 0;
+        for (; !rs->AtEnd() && read < 10000000; rs->MoveNext())
+            stop = ++read >= 1000;
+        QVERIFY(rs->AtEnd());
+        QVERIFY(read < 10000000);
+        QVERIFY(check.Stopped());
+    }
+
+    // Whatever runs while the check is asked (events the check lets through) finds the library
+    // busy, quietly, and the stopped query is not disturbed.
+    void stopCheck_refusesTheLibraryWhileItIsAsked()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'pending')"));
+        int asked = 0;
+        bool refused = true;
+        {
+            cDB::StopCheck check(*db, [&] {
+                if (++asked == 1) {
+                    refused = refused && !db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+                    db->SQLExecute(QStringLiteral("DELETE FROM t"));
+                    refused = refused && db->LastErrorCode == SQLITE_BUSY;
+                    refused = refused && !db->CommitDB();
+                    db->RollBackDB();
+                }
+                return false;
+            });
+            auto rs = db->SQLSelectReadOnly(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                                           "FROM n WHERE x < 100000) SELECT count(*) FROM n"));
+            QVERIFY(rs);
+            QCOMPARE(rs->IdxField(1), QStringLiteral("100000"));
+            QVERIFY(!check.Stopped());
+        }
+        QVERIFY(asked > 0);
+        QVERIFY(refused);
+        QVERIFY(mPresenter->messages.isEmpty());
+        QVERIFY(db->LinksDb->InTransaction());
+        QVERIFY(db->CommitDB());
+        QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT b FROM t ORDER BY a"),
+                 (QStringList{"one", "two", "pending"}));
+    }
+
     void vacuum_afterPendingChanges()
     {
         auto db = openWithRows();

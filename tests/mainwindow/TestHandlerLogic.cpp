@@ -89,6 +89,36 @@ private slots:
         QVERIFY(!all.objects.at(1)->GetProperty(QStringLiteral("label")).isValid());
     }
 
+    // Stored queries that never end on their own: one before its first row, one while its rows
+    // are read.
+    void load_aRunawayStoredQueryIsStoppedWhenAsked_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("before the first row")
+            << "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+               "SELECT x FROM n)";
+        QTest::newRow("while reading rows")
+            << "SELECT * FROM Domains, (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n)";
+    }
+    void load_aRunawayStoredQueryIsStoppedWhenAsked()
+    {
+        QFETCH(QString, stored);
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (1, 'http://a.example')"));
+        int asked = 0;
+        const DomainLoading::Result stopped = DomainLoading::Load(
+            *mLibrary, DomainLoading::Statement(stored, kDefaultColumns), {}, [&] { return ++asked >= 200; });
+        QCOMPARE(stopped.outcome, DomainLoading::Outcome::Stopped);
+        QVERIFY(stopped.objects.isEmpty());
+        QCOMPARE(asked, 200);
+        QVERIFY(mPresenter->messages.isEmpty());
+
+        const DomainLoading::Result after = DomainLoading::Load(
+            *mLibrary, DomainLoading::Statement(QStringLiteral("SELECT * FROM Domains"), kDefaultColumns), {},
+            [] { return false; });
+        QCOMPARE(after.outcome, DomainLoading::Outcome::Loaded);
+        QCOMPARE(after.objects.size(), 1);
+    }
+
     void load_aQueryThatWritesIsRefusedAndChangesNothing_data()
     {
         QTest::addColumn<QString>("stored");

@@ -407,8 +407,9 @@ private:
     // Puts a shown domain back to what the library holds, after a change it could not store.
     void ShowAsStored(const cDisplayObjectRef &shown);
     void StoreStatistics(const ResultStorage::Statistics &statistics, const QDateTime &stamp);
-    // While a CSV import holds the library in its transaction, `work` that writes to the library
-    // waits until the import has ended (true); otherwise it is the caller's to do now (false).
+    // While a CSV import holds the library in its transaction, or a long load of an entry lets its
+    // window answer, `work` that writes to the library waits until the import or the load has
+    // ended (true); otherwise it is the caller's to do now (false).
     bool HoldWhileImporting(std::function<void()> work);
     // Ends the marks of work that has not answered for the time the preferences allow.
     void CheckMarksProgress();
@@ -423,6 +424,8 @@ private:
     struct HandlerState {
         // A group load counts its domains once at its end.
         bool loadingGroup = false;
+        // A load of an entry is watched for a Stop (LoadWatch), letting events through.
+        bool loadWatched = false;
         // Shown objects by domain id, for the animator's ticks; -1: to be rebuilt.
         QHash<qint64, std::weak_ptr<cDisplayObject>> objectsById;
         int indexedCount = -1;

@@ -177,7 +177,7 @@ WNDMain::ImportEnd WNDMain::RunImportSteps(CSVDomainImport &import, CSVParser &r
 
 bool WNDMain::HoldWhileImporting(std::function<void()> work)
 {
-    if (!mImport.stop)
+    if (!mImport.stop && !mHandling.loadWatched)
         return false;
     mImport.held.append(std::move(work));
     return true;

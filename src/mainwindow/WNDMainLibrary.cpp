@@ -14,6 +14,7 @@
 #include "mainwindow/ControlCommands.h"
 #include "mainwindow/DomainLoading.h"
 #include "mainwindow/MainWindowTimers.h"
+#include "mainwindow/WNDLoadProgress.h"
 #include "viewer/TMRDomainAnimator.h"
 #include "windowing/SearchFieldToolbarItem.h"
 
@@ -60,9 +61,20 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
     PreventFilter = false;
 
     int count = 0;
+    bool stopped = false;
     if (const auto library = DBGlobals::MyDB) {
-        const DomainLoading::Result result =
-            DomainLoading::Load(*library, DomainLoading::Statement(sql, GetColumnHeaders()), values);
+        DomainLoading::Result result;
+        {
+            // A stored query may never end on its own: after a moment the user may stop it, and
+            // what would write to the library meanwhile waits for the end of the load.
+            cLibraryListbox *list = LSTLibrary();
+            LoadWatch watch(list->Cell(std::max(list->ListIndex(), int(cLibraryListbox::kLibraryRow)), 0), this);
+            const bool outerLoad = std::exchange(mHandling.loadWatched, true);
+            result = DomainLoading::Load(*library, DomainLoading::Statement(sql, GetColumnHeaders()), values,
+                                         [&watch] { return watch.Check(); });
+            mHandling.loadWatched = outerLoad;
+        }
+        stopped = result.outcome == DomainLoading::Outcome::Stopped;
         if (result.outcome == DomainLoading::Outcome::NoRecordSet) {
             Presenter::Tell(DomainLoading::NoRecordSetHeadline(),
                             library->LinksDb ? library->LinksDb->ErrorMessage() : QString(), Presenter::Icon::Note,
@@ -79,9 +91,16 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
     mHandling.loadingGroup = false;
     mHandling.objectsById.clear();
     txtTotal()->SetCaptionAndCount(count, mLocalization::kdomains());
+    if (stopped) {
+        txtTotal()->SetNote(WNDLoadProgress::kStoppedNote());
+        mHandling.noteDomainId = -1;
+    }
     viewer->NoUpdate = false;
     viewer->Resized();
     TMRAnimateDisplayer()->CheckStartUp();
+    // An import, or a load this one ran inside, holds its own writes back until its end.
+    if (!mImport.stop && !mHandling.loadWatched)
+        releaseHeldWrites();
 }
 
 bool WNDMain::LSTLibrary_ContextualMenuAction(cLibraryListbox *list, QAction *item)

@@ -14,12 +14,14 @@
 #include "mainwindow/ColumnChoice.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/ResultStorage.h"
+#include "mainwindow/WNDLoadProgress.h"
 #include "mainwindow/WNDWhatToUpdate.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace {
@@ -235,6 +237,23 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
         });
         timer->start();
     }
+
+    // Presses Stop in the load's window once it shows, from inside the load.
+    void pressStopWhenShown(int triesLeft = 1000)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, triesLeft] {
+                if (auto *progress = qobject_cast<WNDLoadProgress *>(QApplication::activeModalWidget())) {
+                    mStopWindowShown = progress->StaticText1->text();
+                    progress->PushButton1->click();
+                } else if (triesLeft > 0) {
+                    pressStopWhenShown(triesLeft - 1);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    QString mStopWindowShown;
 
 private slots:
     void initTestCase() { buildTemplate(); }
@@ -922,6 +941,41 @@ private slots:
             QCOMPARE(shown->GetProperty(QStringLiteral("thumbnail")).isValid(),
                      !value("SELECT ifnull(thumbnail, '')" + where).isEmpty());
         }
+    }
+
+    // ---- A stored query that never ends ----
+
+    void runawaySmartGroup_isStoppedByTheUser_andWhatWaitedIsDoneAfter()
+    {
+        LoadWatch::ShowAfterMs = 0;
+        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
+        CommandsWindow *window = open();
+        cLibraryListbox *list = window->LSTLibrary();
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+        list->EditCurrentGroupSQL(QStringLiteral(
+            "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+            "SELECT x FROM n)"));
+        list->SetListIndex(rowOf(QStringLiteral("Mine")));
+
+        // A thumbnail arrives while the query runs; it is stored once the load has ended.
+        QImage picture(28, 18, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QMetaObject::invokeMethod(
+            window, [window, picture] { window->SendMessage(QStringLiteral("DomainThumbnail"), picture, kAlpha); },
+            Qt::QueuedConnection);
+        pressStopWhenShown();
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+
+        QCOMPARE(mStopWindowShown, QStringLiteral("Reading \"Any\"..."));
+        QVERIFY(shownIds().isEmpty());
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("0 domains - reading stopped"));
+        QVERIFY(mPresenter->messages.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!value(QStringLiteral("SELECT ifnull(thumbnail, '') FROM domains WHERE domainId=1")).isEmpty());
+
+        // The window goes on as before.
+        list->SetListIndex(rowOf(QStringLiteral("Mine")));
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
     }
 
     // ---- The search filter ----

@@ -8,10 +8,16 @@ const QString kPlainGroupStatement =
     QStringLiteral("SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN "
                    "groups ON groupRelations.groupId=groups.groupID  WHERE groups.groupID =");
 
-// The condition on a name column: its shown form holds the bound pattern.
+// The condition on a name column: its shown form holds the bound pattern. The shown name is the
+// end of the stored one, so the stored name is tried first, which costs far less and leaves the
+// shown form to the names that hold the text at all.
 QString Condition(const QString &column, bool domainNameOnly)
 {
-    return ShownNameExpression(column, domainNameOnly) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    const QString stored = column + QStringLiteral(" LIKE ?1 ESCAPE '\\'");
+    if (!domainNameOnly)
+        return stored;
+    return stored + QStringLiteral(" AND ") + ShownNameExpression(column, true)
+           + QStringLiteral(" LIKE ?1 ESCAPE '\\'");
 }
 
 // A smart group's query read as a table of its own, so the term narrows what the whole query
@@ -44,12 +50,12 @@ QString ShownNameExpression(const QString &column, bool domainNameOnly)
 {
     if (!domainNameOnly)
         return column;
-    // As DomainTile::ShownText: the scheme in front goes, then the "www." in front.
-    const QString withoutScheme =
-        QStringLiteral("(CASE WHEN lower(substr(%1,1,7))='http://' THEN substr(%1,8) "
-                       "WHEN lower(substr(%1,1,8))='https://' THEN substr(%1,9) ELSE %1 END)")
-            .arg(column);
-    return QStringLiteral("CASE WHEN lower(substr(%1,1,4))='www.' THEN substr(%1,5) ELSE %1 END").arg(withoutScheme);
+    // As DomainTile::ShownText: the scheme in front goes, then the "www." in front. LIKE ignores
+    // the letter case of these prefixes as ShownText does, and holds no wildcard but the last "%".
+    return QStringLiteral("substr(%1, CASE WHEN %1 LIKE 'http://www.%' THEN 12 WHEN %1 LIKE 'https://www.%' THEN 13 "
+                          "WHEN %1 LIKE 'http://%' THEN 8 WHEN %1 LIKE 'https://%' THEN 9 "
+                          "WHEN %1 LIKE 'www.%' THEN 5 ELSE 1 END)")
+        .arg(column);
 }
 
 Narrowed Statement(const std::shared_ptr<DomainGroup> &group, const QString &text, bool domainNameOnly)

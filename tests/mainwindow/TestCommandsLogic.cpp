@@ -761,21 +761,22 @@ private slots:
         const QString plain = QStringLiteral(
             "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups ON "
             "groupRelations.groupId=groups.groupID  WHERE groups.groupID =7");
-        // {column} stands for the name in that column as the lists show it.
+        // {column} stands for the condition that the name in that column, as the lists show it,
+        // holds the pattern.
         QTest::newRow("library, no text") << "-" << qint64(0) << "" << "SELECT *  FROM domains";
         QTest::newRow("library") << "-" << qint64(0) << "shop"
-                                 << "SELECT *  FROM domains WHERE {domainName} LIKE ? ESCAPE '\\'";
+                                 << "SELECT *  FROM domains WHERE {domainName}";
         QTest::newRow("plain group, no text") << "" << qint64(7) << "" << plain;
         QTest::newRow("plain group") << "" << qint64(7) << "a'b"
-                                     << plain + " AND {domains.domainName} LIKE ? ESCAPE '\\'";
+                                     << plain + " AND {domains.domainName}";
         QTest::newRow("smart group, no text") << "SELECT * FROM Domains WHERE a=1 OR b=2" << qint64(3) << ""
                                               << "SELECT * FROM Domains WHERE a=1 OR b=2";
         QTest::newRow("smart group") << "SELECT * FROM Domains WHERE a=1 OR b=2" << qint64(3) << "x"
                                      << "SELECT * FROM (SELECT * FROM Domains WHERE a=1 OR b=2\n) AS domains WHERE "
-                                        "{domains.domainName} LIKE ? ESCAPE '\\'";
+                                        "{domains.domainName}";
         QTest::newRow("smart group ending in a semicolon") << "SELECT * FROM Domains WHERE a=1 ; ;" << qint64(3) << "x"
                                                            << "SELECT * FROM (SELECT * FROM Domains WHERE a=1\n) AS "
-                                                              "domains WHERE {domains.domainName} LIKE ? ESCAPE '\\'";
+                                                              "domains WHERE {domains.domainName}";
     }
     void searchFilter_statementForEachKindOfEntry()
     {
@@ -790,7 +791,9 @@ private slots:
         }
         const SearchFilter::Narrowed narrowed = SearchFilter::Statement(group, text);
         for (const QString column : {QStringLiteral("domains.domainName"), QStringLiteral("domainName")})
-            expected.replace("{" + column + "}", SearchFilter::ShownNameExpression(column, true));
+            expected.replace("{" + column + "}", column + " LIKE ?1 ESCAPE '\\' AND "
+                                                     + SearchFilter::ShownNameExpression(column, true)
+                                                     + " LIKE ?1 ESCAPE '\\'");
         QCOMPARE(narrowed.statement, expected);
         // Typed text is never part of the statement: it is bound as the pattern.
         QCOMPARE(narrowed.values, text.isEmpty() ? QVariantList() : QVariantList({"%" + text + "%"}));

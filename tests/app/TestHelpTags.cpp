@@ -1,20 +1,9 @@
 #include "app/HelpTags.h"
 
-#include <QTextDocument>
+#include "ShownTip.h"
+
 #include <QToolTip>
 #include <QtTest>
-
-namespace {
-// What a tip shows, read the way Qt reads a tip: as markup when it looks like markup.
-QString shownText(const QString &tip)
-{
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
-}
-} // namespace
 
 class TestHelpTags : public QObject {
     Q_OBJECT
@@ -41,7 +30,7 @@ private slots:
     void plainTip_showsTheTextAsWritten()
     {
         QFETCH(QString, text);
-        QCOMPARE(shownText(HelpTags::PlainTip(text)), text);
+        QCOMPARE(ShownTip(HelpTags::PlainTip(text)), text);
     }
 
     // A list shows a clipped cell's whole text in a tag: a name or a note, as written.
@@ -50,7 +39,7 @@ private slots:
         const QString cell = QStringLiteral("o'brien's-<b>shop</b>.com");
         HelpTags::ShowTag(40, 60, cell);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(shownText(QToolTip::text()), cell);
+        QCOMPARE(ShownTip(QToolTip::text()), cell);
         HelpTags::HideTag();
         QTRY_VERIFY(!QToolTip::isVisible());
     }

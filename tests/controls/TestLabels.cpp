@@ -2,9 +2,9 @@
 #include "controls/txtCounter.h"
 
 #include "LogCapture.h"
+#include "ShownTip.h"
 
 #include <QSignalSpy>
-#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -90,9 +90,7 @@ private slots:
         QCOMPARE(counter.text(), QStringLiteral("3 domains - ") + note);
         // Markup would take the tags out of the line and make it narrower than its characters.
         QVERIFY(counter.sizeHint().width() >= counter.fontMetrics().horizontalAdvance(counter.text()));
-        QTextDocument tip;
-        tip.setHtml(counter.toolTip());
-        QCOMPARE(Qt::mightBeRichText(counter.toolTip()) ? tip.toPlainText() : counter.toolTip(), note);
+        QCOMPARE(ShownTip(counter.toolTip()), note);
     }
 
     void link_opensOnlyWhenReleasedInside_data()

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const char *name, const char *builtIn)

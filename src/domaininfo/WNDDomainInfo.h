@@ -31,7 +31,8 @@ struct CellGraphics;
 // The floating "Domain Information" panel that shows and edits one domain: name, registration,
 // FTP access (the password in the keyring), hosting, name servers, blog, custom fields and notes,
 // in five collapsible sections and a notes page. Apply writes the row and reports it to the
-// Updater as "domainchanged"; the "i" button fills the registration fields from the whois command.
+// Updater as "domainchanged", or as "domainadded" for a new domain, which has no row before Apply;
+// the "i" button fills the registration fields from the whois command.
 // One window at a time, reached through instance().
 class WNDDomainInfo : public WNDOSXFloatingWindow {
     Q_OBJECT

@@ -105,6 +105,8 @@ void WNDDomainInfo::FWPBOK_Action()
     const bool passwordKept = KeyChainManager::StorePasswordOfDomain(
         fields.domainName, fields.ftpServer, fields.ftpLogin, txtFTPPassword->text(), &keyringError);
 
+    // A domain not yet stored is reported as added, so the main window shows it.
+    const bool added = DomainID < 0;
     qint64 reportedId = 0;
     QStringList writtenColumns;
     // The library keeps no password after a save, whatever the keyring did; the user is told below.
@@ -120,7 +122,8 @@ void WNDDomainInfo::FWPBOK_Action()
 
     const cDisplayObjectRef object = DomainInfoRecord::MakeDisplayObject(fields, reportedId, writtenColumns);
     if (myUpdater)
-        myUpdater->SendMessage(QStringLiteral("domainchanged"), reportedId, QVariant::fromValue(object));
+        myUpdater->SendMessage(added ? QStringLiteral("domainadded") : QStringLiteral("domainchanged"), reportedId,
+                               QVariant::fromValue(object));
     close();
 }
 

@@ -19,6 +19,15 @@ Kind Parse(const QVariant &message)
     return Kind::Ignored;
 }
 
+Addition AdditionOf(const cDisplayObject &object)
+{
+    if (object.GetDomainId() > 0)
+        return Addition::Stored;
+    if (!object.GetPropertyAsString(QStringLiteral("domainName")).isEmpty())
+        return Addition::Named;
+    return Addition::EnterNew;
+}
+
 cDisplayObjectRef DisplayObject(const QVariant &object)
 {
     return object.canConvert<cDisplayObjectRef>() ? object.value<cDisplayObjectRef>() : nullptr;

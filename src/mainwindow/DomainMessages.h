@@ -13,6 +13,12 @@ enum class Kind { DomainChanged, DomainAdded, DomainThumbnail, CloseDomainThumbn
 // the window does not know are Ignored.
 Kind Parse(const QVariant &message);
 
+// What a "domainadded" asks for: a new domain to be entered in the domain info window (the empty
+// object of the add commands), a domain that window has stored (its object carries the "domainId"
+// of the new row), or a domain to store under the name the object carries (another program's).
+enum class Addition { EnterNew, Stored, Named };
+Addition AdditionOf(const cDisplayObject &object);
+
 // The display object a message carries, or nullptr for anything else.
 cDisplayObjectRef DisplayObject(const QVariant &object);
 

@@ -74,10 +74,24 @@ void WNDMain::SendMessage(const QVariant &message, const QVariant &value, const 
     case Kind::DomainChanged:
         DomainChanged(value.toLongLong(), DomainMessages::DisplayObject(object));
         break;
-    case Kind::DomainAdded:
+    case Kind::DomainAdded: {
         // The value is not read: the domain is the object.
-        DomainAdded(DomainMessages::DisplayObject(object));
+        const cDisplayObjectRef domain = DomainMessages::DisplayObject(object);
+        if (!domain)
+            break;
+        switch (DomainMessages::AdditionOf(*domain)) {
+        case DomainMessages::Addition::EnterNew:
+            EnterNewDomain();
+            break;
+        case DomainMessages::Addition::Stored:
+            NewDomainStored(domain);
+            break;
+        case DomainMessages::Addition::Named:
+            DomainAdded(domain);
+            break;
+        }
         break;
+    }
     case Kind::DomainThumbnail:
         DomainThumbnail(value.value<QImage>(), object.toLongLong());
         break;

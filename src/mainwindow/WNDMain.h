@@ -467,6 +467,14 @@ private:
     // ---- The commands' own steps (WNDMainMessages.cpp, WNDMainDetailsPane.cpp, ...) ----
     void DomainChanged(qint64 id, const cDisplayObjectRef &saved);
     void DomainAdded(const cDisplayObjectRef &domain);
+    // New Domain: the domain info window opens empty; nothing is stored until its Apply.
+    void EnterNewDomain();
+    // The domain info window has stored a new domain: it joins the plain group shown, is shown and
+    // selected, and its data is fetched.
+    void NewDomainStored(const cDisplayObjectRef &saved);
+    // A site newly named: its WHOIS data (when the saved record has no registration data), its
+    // statistics and its thumbnail are fetched.
+    void FetchNewSite(qint64 id, const cDisplayObject &saved);
     void DomainThumbnail(const QImage &picture, qint64 id);
     void CloseDomainThumbnail();
     // Fills the template for a domain whose row has been read and loads the page.

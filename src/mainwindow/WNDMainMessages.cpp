@@ -49,12 +49,59 @@ void WNDMain::DomainChanged(qint64 id, const cDisplayObjectRef &saved)
     viewer->NoUpdate = false;
     viewer->RefreshDisplay();
     viewer->ScrollToSelection();
+    FetchNewSite(id, *saved);
+}
 
-    if (DomainMessages::HasNoRegistration(*saved)) {
+void WNDMain::FetchNewSite(qint64 id, const cDisplayObject &saved)
+{
+    if (DomainMessages::HasNoRegistration(saved)) {
         TMRAnimateDisplayer()->AddDomainId(qint32(id));
         ShellWhoisDetails()->AddSiteToCheck(id);
     }
     GetWebSiteDetails(int(id), true, true, true, false, true);
+}
+
+void WNDMain::EnterNewDomain()
+{
+    // A smart group decides its own members, so the new domain will show in the whole library.
+    cLibraryListbox *list = LSTLibrary();
+    if (list->ListIndex() == -1 || list->isSmartGroup(list->ListIndex()))
+        list->SetListIndex(cLibraryListbox::kLibraryRow);
+    // The viewer shows no domain selected while the window is about one not yet stored.
+    Displayer()->RemoveAllSelection();
+    WNDDomainInfo::instance()->NewDomain(this);
+}
+
+void WNDMain::NewDomainStored(const cDisplayObjectRef &saved)
+{
+    const qint64 id = saved->GetDomainId();
+    cLibraryListbox *list = LSTLibrary();
+    DomainViewer *viewer = Displayer();
+    cDisplayObjectRef shown = saved;
+    const int row = list->ListIndex();
+    if (row == -1 || list->isSmartGroup(row)) {
+        // Another entry was chosen while the window was open: the whole library, read anew, holds it.
+        list->SetListIndex(cLibraryListbox::kLibraryRow);
+        shown = viewer->GetObjectForDomainID(id);
+    } else {
+        const DomainGroupRef group = row > 0 ? list->GetGroup(row) : nullptr;
+        const auto library = DBGlobals::MyDB;
+        // A group that cannot take the domain has said why; the domain stays in the whole library.
+        if (group && group->SQL.isEmpty() && !(library && library->AddDomainToGroup(id, group->ID))) {
+            shown = nullptr;
+        } else {
+            viewer->AddObject(saved, true);
+            if (viewer->HeadingIndex() < 1)
+                viewer->Sort();
+        }
+    }
+    if (shown) {
+        viewer->RemoveAllSelection();
+        shown->Selected = true;
+        viewer->AddToSelectedObjects(shown);
+        viewer->ScrollToSelection();
+    }
+    FetchNewSite(id, *saved);
 }
 
 void WNDMain::DomainAdded(const cDisplayObjectRef &domain)

@@ -311,6 +311,33 @@ private slots:
         QCOMPARE(openOn(2)->txtFTPPassword->text(), QString("bert-pw"));
     }
 
+    void save_newDomainIsInsertedOnceAndReportedAsAdded()
+    {
+        WNDDomainInfo *window = openOn(1);
+        window->NewDomain(&mUpdater);
+        // Nothing of the domain shown before is carried over.
+        QCOMPARE(window->txtRegistrar->text(), QString());
+        QVERIFY(!window->chkCheckDomain->isChecked());
+        QCOMPARE(value("SELECT count(*) FROM domains"), QString("3"));
+        window->txtDomain->setText("fresh.example");
+        window->txtHost->setText("Fresh Host");
+        window->LSTCustomfields->SetCell(0, 1, "acct-9");
+        QPointer<WNDDomainInfo> guard(window);
+        window->FWPBOK->Press();
+        QTRY_VERIFY(guard.isNull());
+
+        QCOMPARE(value("SELECT count(*) FROM domains"), QString("4"));
+        const QString id = value("SELECT domainId FROM domains WHERE domainName='http://fresh.example'");
+        QCOMPARE(value("SELECT HostingCompany || '|' || " + mCustom[0] + " FROM domains WHERE domainId=?", {id}),
+                 QString("Fresh Host|acct-9"));
+        QCOMPARE(mUpdater.messages.size(), 1);
+        const Message &sent = mUpdater.messages.first();
+        QCOMPARE(sent.name, QString("domainadded"));
+        QCOMPARE(sent.value, id.toLongLong());
+        QCOMPARE(sent.object->GetDomainId(), id.toLongLong());
+        QCOMPARE(sent.object->GetProperty("domainName").toString(), QString("http://fresh.example"));
+    }
+
     void save_tidiesTheNameAndRefusesAnEmptyOne()
     {
         WNDDomainInfo *window = openOn(2);

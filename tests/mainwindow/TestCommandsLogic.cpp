@@ -29,6 +29,7 @@ Q_DECLARE_METATYPE(DetailsTemplate::Values)
 Q_DECLARE_METATYPE(DetailsTemplate::Number)
 Q_DECLARE_METATYPE(ThemeFolders::Failure)
 Q_DECLARE_METATYPE(DomainMessages::Kind)
+Q_DECLARE_METATYPE(DomainMessages::Addition)
 Q_DECLARE_METATYPE(DetailsRefresh::Choices)
 
 namespace {
@@ -1083,6 +1084,30 @@ private slots:
         QFETCH(QVariant, message);
         QFETCH(DomainMessages::Kind, kind);
         QCOMPARE(DomainMessages::Parse(message), kind);
+    }
+
+    void messages_additionOf_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("id");
+        QTest::addColumn<DomainMessages::Addition>("addition");
+        using A = DomainMessages::Addition;
+        QTest::newRow("the add commands' empty object") << "" << QVariant() << A::EnterNew;
+        QTest::newRow("another program's name") << "shop.example" << QVariant() << A::Named;
+        QTest::newRow("a name and no row yet") << "shop.example" << QVariant(0) << A::Named;
+        QTest::newRow("a row the info window stored") << "http://shop.example" << QVariant(7) << A::Stored;
+    }
+    void messages_additionOf()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, id);
+        QFETCH(DomainMessages::Addition, addition);
+        cDisplayObject object;
+        if (!name.isEmpty())
+            object.AddProperty(QStringLiteral("domainName"), name);
+        if (id.isValid())
+            object.AddProperty(QStringLiteral("domainId"), id);
+        QCOMPARE(DomainMessages::AdditionOf(object), addition);
     }
 
     void messages_namesAndRegistration()

@@ -6,6 +6,9 @@
 #include "FailingLibrary.h"
 
 #include "app/Clock.h"
+#include "controls/TextFieldUndo.h"
+#include "controls/canvasbutton.h"
+#include "domaininfo/FWPushbutton.h"
 #include "controls/Splitter.h"
 #include "controls/TIMain.h"
 #include "controls/txtCounter.h"
@@ -269,32 +272,82 @@ private slots:
 
     // ---- Adding and saving domains ----
 
-    void newDomain_inTheWholeLibraryOrASmartGroup_isShownInTheLibraryAndOpensTheInfoWindow_data()
+    void newDomain_isStoredOnlyWhenApplied_data()
     {
         QTest::addColumn<QString>("entry");
-        QTest::newRow("whole library") << "Domains";
-        QTest::newRow("smart group") << "Any";
-        QTest::newRow("no row") << "";
+        QTest::addColumn<QString>("meanwhile"); // an entry chosen while the window is open
+        QTest::addColumn<QString>("joins");     // the group the applied domain joins
+        QTest::newRow("whole library") << "Domains" << "" << "";
+        QTest::newRow("smart group") << "Any" << "" << "";
+        QTest::newRow("no row") << "" << "" << "";
+        QTest::newRow("plain group") << "Mine" << "" << "Mine";
+        QTest::newRow("a smart group chosen meanwhile") << "Mine" << "Any" << "";
     }
-    void newDomain_inTheWholeLibraryOrASmartGroup_isShownInTheLibraryAndOpensTheInfoWindow()
+    void newDomain_isStoredOnlyWhenApplied()
     {
         QFETCH(QString, entry);
-        CommandsWindow *window = open();
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, joins);
+        CommandsWindow *window = openForRefresh();
         window->LSTLibrary()->SetListIndex(entry.isEmpty() ? -1 : rowOf(entry));
-        trigger("FileNewDomain");
+        activate(window);
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
 
-        const qint64 id = value(QStringLiteral("SELECT max(domainId) FROM domains")).toLongLong();
-        QCOMPARE(value(QStringLiteral("SELECT domainName FROM domains WHERE domainId=%1").arg(id)),
-                 QStringLiteral("Enter Domain Name"));
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId=%1").arg(id)), QStringLiteral("0"));
-        QCOMPARE(window->LSTLibrary()->ListIndex(), int(cLibraryListbox::kLibraryRow));
-        QCOMPARE(shownIds().size(), 5);
-        const cDisplayObjectRef shown = window->Displayer()->GetSelectedObject();
-        QVERIFY(shown);
-        QCOMPARE(shown->GetDomainId(), id);
+        // The window opens on a domain that is not stored; the viewer shows the entry it will join.
+        WNDDomainInfo *info = WNDDomainInfo::Current();
+        QVERIFY(info);
+        QCOMPARE(info->DomainID, qint64(-1));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QCOMPARE(window->LSTLibrary()->ListIndex(),
+                 entry == QLatin1String("Mine") ? rowOf(entry) : int(cLibraryListbox::kLibraryRow));
+        QCOMPARE(window->Displayer()->SelCount(), 0);
+        if (!meanwhile.isEmpty())
+            window->LSTLibrary()->SetListIndex(rowOf(meanwhile));
+
+        // Typed and applied from the keyboard, it is stored, joins the group, shows selected and
+        // is fetched.
+        QTRY_COMPARE(QApplication::activeWindow(), info);
+        QTest::keyClicks(nullptr, QStringLiteral("new-site.example"));
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Return);
+        QTRY_VERIFY(!WNDDomainInfo::Current());
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("5"));
+        const qint64 id = value(QStringLiteral("SELECT domainId FROM domains WHERE domainName LIKE '%new-site.example'")).toLongLong();
+        QVERIFY(id > kHostile);
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(group_concat(groupName), '') FROM groups JOIN groupRelations "
+                                      "USING (groupId) WHERE domainId=%1").arg(id)),
+                 joins);
+        QCOMPARE(window->LSTLibrary()->ListIndex(), joins.isEmpty() ? int(cLibraryListbox::kLibraryRow) : rowOf(joins));
         QCOMPARE(window->Displayer()->SelCount(), 1);
-        QVERIFY(WNDDomainInfo::Current());
-        QCOMPARE(WNDDomainInfo::Current()->DomainID, id);
+        QCOMPARE(window->Displayer()->GetSelectedObject()->GetDomainId(), id);
+        QVERIFY(shownIds().contains(id));
+        QVERIFY(window->calls.contains(QStringLiteral("fetch %1 1 1").arg(id)));
+        QVERIFY(window->TMRAnimateDisplayer()->PendingCount(qint32(id)) > 0);
+    }
+
+    void newDomain_leftWithoutApply_storesNothing_data()
+    {
+        QTest::addColumn<bool>("byClosingTheMainWindow");
+        QTest::newRow("the window's close button") << false;
+        QTest::newRow("the main window closed with it open") << true;
+    }
+    void newDomain_leftWithoutApply_storesNothing()
+    {
+        QFETCH(bool, byClosingTheMainWindow);
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        trigger("FileNewDomain");
+        WNDDomainInfo *info = WNDDomainInfo::Current();
+        QVERIFY(info);
+        info->txtDomain->setText(QStringLiteral("typed.example"));
+        if (byClosingTheMainWindow) {
+            QVERIFY(window->close());
+        } else {
+            QTest::mouseClick(info->CNVCloseWindow, Qt::LeftButton, {}, QPoint(8, 8));
+            QTRY_VERIFY(!WNDDomainInfo::Current());
+        }
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId > %1").arg(kHostile)),
+                 QStringLiteral("0"));
     }
 
     void addedDomain_inAPlainGroup_joinsTheGroupUnderItsOwnName()
@@ -885,8 +938,9 @@ private slots:
         QTest::newRow("delete from the library") << "delete" << "Domains";
         QTest::newRow("remove from a group") << "remove" << "Mine";
         QTest::newRow("label") << "label" << "Domains";
-        QTest::newRow("new domain") << "new" << "Domains";
-        QTest::newRow("new domain in a group") << "new" << "Mine";
+        QTest::newRow("new domain applied") << "new" << "Domains";
+        QTest::newRow("new domain applied in a group") << "new" << "Mine";
+        QTest::newRow("domain added by another program") << "added" << "Mine";
         QTest::newRow("thumbnail") << "thumbnail" << "Domains";
         QTest::newRow("saved under a new name") << "rename" << "Domains";
     }
@@ -913,6 +967,12 @@ private slots:
                 window->FamilyElement(QStringLiteral("LabelLabelItem"), 5)->trigger();
             } else if (command == QLatin1String("new")) {
                 trigger("FileNewDomain");
+                WNDDomainInfo::Current()->txtDomain->setText(QStringLiteral("new-site.example"));
+                WNDDomainInfo::Current()->FWPBOK->Press();
+            } else if (command == QLatin1String("added")) {
+                const auto domain = std::make_shared<cDisplayObject>();
+                domain->AddProperty(QStringLiteral("domainName"), QStringLiteral("added.example"));
+                window->SendMessage(QStringLiteral("domainadded"), QString(), QVariant::fromValue(domain));
             } else if (command == QLatin1String("thumbnail")) {
                 QImage picture(28, 18, QImage::Format_RGB32);
                 picture.fill(Qt::green);
@@ -930,7 +990,8 @@ private slots:
                                [&](const Presenter::Message &m) { return m.message == failure; }),
                  1);
         QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
-        QVERIFY(!WNDDomainInfo::Current());
+        // A new domain's Apply keeps its window open with what was typed, for another try.
+        QCOMPARE(bool(WNDDomainInfo::Current()), command == QLatin1String("new"));
         QCOMPARE(shownIds(), before);
         for (const qint64 id : before) {
             const cDisplayObjectRef shown = window->Displayer()->GetObjectForDomainID(id);

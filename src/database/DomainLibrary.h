@@ -62,6 +62,7 @@ protected:
     void CreateTables() override;
     void SetFileType() override;
     void VersionUpdated() override;
+    QStringList RequiredTables() const override;
     void Add20Tables();
 
 private:

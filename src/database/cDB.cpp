@@ -17,15 +17,19 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QVersionNumber>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
 const QString kTwoLineEnds = QStringLiteral("\r\r");
+constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
 // SQLite's code of a statement its progress check stopped.
 constexpr int kInterrupted = 9;
+// LastErrorCode of a file refused for what it holds rather than for an error of SQLite's.
+constexpr int kRefusedFile = -2;
 const QString kOptionVersion = QStringLiteral("version");
 
 // A column type is a few words, never punctuation that could end the column's definition.
@@ -183,6 +187,8 @@ void cDB::WriteOptionsToDB()
 void cDB::NewDB(const QString &fileName, const FolderItem &folder)
 {
     auto lock = Lock();
+    mOpenProblem = FileProblem::None;
+    mOpenProblemDetail.clear();
     LinksDb = std::make_unique<SQLiteDatabase>(mMutex);
     DataBaseFile = folder.Child(fileName);
     LinksDb->DatabaseFile = DataBaseFile;
@@ -215,6 +221,69 @@ void cDB::NewDB(const QString &fileName, const FolderItem &folder)
     DBConnect();
 }
 
+// An existing file is looked at before anything is read from it or written to it: it must open
+// as a database, pass SQLite's quick check and hold the tables the subclass needs.
+bool cDB::checkExisting()
+{
+    SQLiteDatabase &db = *LinksDb;
+    if (!db.Connect()) {
+        const int code = db.ErrorCode();
+        const FileProblem problem = code == kNotADatabase ? FileProblem::NotADatabase
+                                    : code == kCorrupt    ? FileProblem::Damaged
+                                                          : FileProblem::Unreadable;
+        refuse(problem, db.ErrorMessage(), code);
+        return false;
+    }
+    QStringList findings;
+    for (RecordSetRef rs = db.SQLSelect(QStringLiteral("PRAGMA quick_check")); rs && !rs->AtEnd(); rs->MoveNext())
+        findings << rs->IdxField(1);
+    if (db.Error()) {
+        const int code = db.ErrorCode();
+        refuse(code == kNotADatabase ? FileProblem::NotADatabase : FileProblem::Damaged, db.ErrorMessage(), code);
+        return false;
+    }
+    if (findings != QStringList{QStringLiteral("ok")}) {
+        refuse(FileProblem::Damaged, findings.value(0), kCorrupt);
+        return false;
+    }
+    const QStringList required = RequiredTables();
+    if (required.isEmpty())
+        return true;
+    QStringList present;
+    for (RecordSetRef rs = db.TableSchema(); rs && !rs->AtEnd(); rs->MoveNext())
+        present << rs->IdxField(1);
+    if (present.isEmpty()) {
+        refuse(FileProblem::Empty, {}, kRefusedFile);
+        return false;
+    }
+    QStringList missing;
+    for (const QString &table : required)
+        if (!present.contains(table, Qt::CaseInsensitive))
+            missing << table;
+    if (!missing.isEmpty()) {
+        refuse(FileProblem::MissingTables, missing.join(QStringLiteral(", ")), kRefusedFile);
+        return false;
+    }
+    return true;
+}
+
+void cDB::refuse(FileProblem problem, const QString &detail, int code)
+{
+    mOpenProblem = problem;
+    mOpenProblemDetail = detail;
+    LastErrorCode = code;
+    PreventDBWriting = true;
+    LinksDb->Close();
+}
+
+bool cDB::IsNewerVersion(const QString &stored, const QString &running)
+{
+    const QVersionNumber storedNumber = QVersionNumber::fromString(stored.trimmed()).normalized();
+    if (storedNumber.isNull())
+        return false;
+    return QVersionNumber::compare(storedNumber, QVersionNumber::fromString(running.trimmed()).normalized()) > 0;
+}
+
 // A new file whose schema could not be made is reported and removed again, so the next start
 // creates it afresh instead of opening a library without its tables.
 void cDB::abandonNewFile()
@@ -232,6 +301,8 @@ void cDB::NewDB(const FolderItem &file)
     auto lock = Lock();
     if (file.IsNull() || !file.Exists())
         return;
+    mOpenProblem = FileProblem::None;
+    mOpenProblemDetail.clear();
     LinksDb = std::make_unique<SQLiteDatabase>(mMutex);
     DataBaseFile = file;
     LinksDb->DatabaseFile = file;
@@ -240,11 +311,16 @@ void cDB::NewDB(const FolderItem &file)
 
 void cDB::openExisting()
 {
-    DBConnect();
-    if (LastErrorCode != 0)
+    if (!checkExisting())
         return;
     ReadOptionsFromDB();
-    if (!Basic::SameText(GetOption(kOptionVersion), LongVersion())) {
+    const QString stored = GetOption(kOptionVersion);
+    // Upgrading would rewrite a newer file in an older format, so it is not touched at all.
+    if (IsNewerVersion(stored, LongVersion())) {
+        refuse(FileProblem::NewerVersion, stored, kRefusedFile);
+        return;
+    }
+    if (!Basic::SameText(stored, LongVersion())) {
         VersionUpdated();
         AddOption(kOptionVersion, LongVersion());
         WriteOptionsToDB();

@@ -9,6 +9,7 @@
 
 #include <QRecursiveMutex>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -102,6 +103,20 @@ public:
         cDB &mLibrary;
     };
 
+    // What NewDB found wrong with an existing file; None for a sound file, a new one, or before any
+    // NewDB. A file that fails is left exactly as it was: nothing is read beyond the check, its
+    // connection is closed and PreventDBWriting set, so nothing is ever written into it.
+    enum class FileProblem { None, Unreadable, NotADatabase, Damaged, Empty, MissingTables, NewerVersion };
+    FileProblem OpenProblem() const { return mOpenProblem; }
+    // SQLite's words for an unreadable or damaged file, the missing tables joined by ", ", or the
+    // version that last wrote a newer file.
+    QString OpenProblemDetail() const { return mOpenProblemDetail; }
+
+    // True when `stored` names a later version than `running`: the numbers compared part by part
+    // ("1.10" after "1.9"; "2" and "2.0" are one), text after them not at all. A stored text that
+    // does not start with a number is never newer.
+    static bool IsNewerVersion(const QString &stored, const QString &running);
+
     // Holds the connection's lock for a sequence of operations.
     std::unique_lock<QRecursiveMutex> Lock() const { return std::unique_lock<QRecursiveMutex>(*mMutex); }
 
@@ -116,6 +131,8 @@ protected:
     virtual void VersionUpdated() {}
     virtual void SetFileType() {}
     virtual void DBOpened() {}
+    // The tables an existing file must hold before anything else is done with it.
+    virtual QStringList RequiredTables() const { return {}; }
 
     // A plain message box: the headline, two line ends, the explanation.
     static void ShowMessageText(const QString &text);
@@ -124,6 +141,8 @@ protected:
 
 private:
     void openExisting();
+    bool checkExisting();
+    void refuse(FileProblem problem, const QString &detail, int code);
     RecordSetRef select(const QString &sql, const QVariantList &values, bool readOnly);
     void abandonNewFile();
     void ensureConnection() const;
@@ -134,4 +153,6 @@ private:
     bool mDestroyed = false;
     // What the last statement run through the wrapper did, for the headline of its failure.
     LibraryErrors::Action mLastAction = LibraryErrors::Action::Save;
+    FileProblem mOpenProblem = FileProblem::None;
+    QString mOpenProblemDetail;
 };

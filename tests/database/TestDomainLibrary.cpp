@@ -258,9 +258,28 @@ private slots:
         QCOMPARE(value("SELECT nameservers FROM domains WHERE domainId=1"), QStringLiteral("ns1.e.com,ns2.e.com"));
     }
 
-    void upgrade_fromANewerVersion_runsTheSameSequence_andLoadsFields()
+    void newerVersion_isNeverRewritten()
     {
-        auto library = openFixture(QStringLiteral("library-newer.sql"));
+        LibraryFixture::build(*mDir, QStringLiteral("library-newer.sql"), kFile);
+        QFile file(this->file());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        auto library = open();
+        QCOMPARE(int(library->OpenProblem()), int(cDB::FileProblem::NewerVersion));
+        QCOMPARE(library->OpenProblemDetail(), QStringLiteral("9.9"));
+        QVERIFY(library->events.isEmpty());
+        QVERIFY(mPresenter->messages.isEmpty());
+        library.reset();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(value("SELECT LastUpdated FROM domains"), QStringLiteral("2020-01-01 00:00:00"));
+        QCOMPARE(rows("SELECT key, keyvalue FROM options"), QStringList{"version|9.9"});
+    }
+
+    void upgrade_withCustomFields_loadsThem()
+    {
+        auto library = openFixture(QStringLiteral("library-custom-fields.sql"));
         QCOMPARE(library->events, (QStringList{"VersionUpdated", "SetFileType", "DBOpened"}));
         QCOMPARE(value("SELECT LastUpdated FROM domains"), dueTime());
         MGlobals::SetColumnHeaders();
@@ -706,7 +725,7 @@ private slots:
     {
         QFETCH(QString, newHeading);
         QFETCH(bool, renamed);
-        auto library = openFixture(QStringLiteral("library-newer.sql"));
+        auto library = openFixture(QStringLiteral("library-custom-fields.sql"));
         library->CustomFieldsLoad();
         QCOMPARE(library->CustomFieldRename(QStringLiteral("Account"), newHeading), renamed);
         QCOMPARE(MGlobals::ColumnHeaders.first(), renamed ? newHeading : QStringLiteral("Account"));
@@ -720,7 +739,7 @@ private slots:
 
     void customFields_quotedHeading_isRetiredLikeAnyOther()
     {
-        auto library = openFixture(QStringLiteral("library-newer.sql"));
+        auto library = openFixture(QStringLiteral("library-custom-fields.sql"));
         library->CustomFieldsLoad();
         QVERIFY(library->CustomFieldRemove(QStringLiteral("Renewal's note")));
         QCOMPARE(value("SELECT active FROM customFields WHERE DBName='ckcustomfield2'"), QStringLiteral("0"));

@@ -19,9 +19,11 @@ const QString kHeadline = QStringLiteral("An error occurred during the operation
 class RecordingDB : public cDB {
 public:
     QStringList events;
+    QStringList required;
     using cDB::Destructor;
 
 protected:
+    QStringList RequiredTables() const override { return required; }
     void CreateTables() override
     {
         events << QStringLiteral("CreateTables");
@@ -42,6 +44,18 @@ private:
     std::unique_ptr<FakePresenter> mPresenter;
 
     QString path(const QString &name) const { return mDir.filePath(name); }
+
+    static void writeBytes(const QString &file, const QByteArray &bytes)
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    static QByteArray readBytes(const QString &file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("missing");
+    }
 
     // A new file "t.db" with table t holding (1,'one') and (2,'two'), committed.
     std::unique_ptr<RecordingDB> openWithRows(const QString &name = QStringLiteral("t.db"))
@@ -119,23 +133,104 @@ private slots:
                  (QStringList{"version|2.0-beta", "other|last wins"}));
     }
 
-    void newDB_notADatabase_showsFormatMessageWithCode26()
+    // A file that fails the check at opening: what it is made of, what the check calls it, and the
+    // words it keeps for the caller.
+    void newDB_existingFileThatFailsTheCheck_isRefusedAndLeftAsItWas_data()
     {
-        QFile file(path("notes.db"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("These are my notes, not a database.\n").repeated(40));
-        file.close();
-        LogCapture log;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<int>("code");
+        using P = cDB::FileProblem;
+        QTest::newRow("text") << "text" << int(P::NotADatabase) << "file is not a database" << 26;
+        QTest::newRow("cut short") << "truncated" << int(P::Damaged) << "" << 11;
+        QTest::newRow("overwritten page") << "overwritten" << int(P::Damaged) << "" << 11;
+        QTest::newRow("0 bytes") << "empty" << int(P::Empty) << "" << -2;
+        QTest::newRow("another program's database") << "foreign" << int(P::MissingTables) << "t, options" << -2;
+        QTest::newRow("newer version") << "newer" << int(P::NewerVersion) << "9.9" << -2;
+    }
+    void newDB_existingFileThatFailsTheCheck_isRefusedAndLeftAsItWas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, problem);
+        QFETCH(QString, detail);
+        QFETCH(int, code);
+        const QString file = path("lib.db");
+        if (kind == "text") {
+            writeBytes(file, QByteArray("These are my notes, not a database.\n").repeated(600));
+        } else if (kind == "empty") {
+            writeBytes(file, {});
+        } else if (kind == "foreign") {
+            LibraryFixture::run(file, "CREATE TABLE other (a integer); INSERT INTO other VALUES (1);");
+        } else if (kind == "newer") {
+            LibraryFixture::run(file, "CREATE TABLE t (a integer, b varchar);"
+                                      "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+                                      "INSERT INTO options (key, keyvalue) VALUES ('version', '9.9');");
+        } else {
+            // Enough rows to spread over many pages, then the second half cut off or a page in
+            // the middle overwritten.
+            LibraryFixture::run(file, "CREATE TABLE t (a integer, b varchar);"
+                                      "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                                      "INSERT INTO t SELECT i, printf('%.80c', 'x') FROM n;");
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            if (kind == "truncated") {
+                QVERIFY(damaged.resize(damaged.size() / 2));
+            } else {
+                damaged.seek(damaged.size() / 2 / 4096 * 4096);
+                damaged.write(QByteArray(4096, '\x5a'));
+            }
+        }
+        const QByteArray before = readBytes(file);
+
+        auto db = std::make_unique<RecordingDB>();
+        db->required = {QStringLiteral("t"), QStringLiteral("options")};
+        db->NewDB(QStringLiteral("lib.db"), FolderItem(mDir.path()));
+        QCOMPARE(int(db->OpenProblem()), problem);
+        if (!detail.isEmpty())
+            QCOMPARE(db->OpenProblemDetail(), detail);
+        QCOMPARE(db->LastErrorCode, code);
+        QVERIFY(db->events.isEmpty());
+        QVERIFY(!db->LinksDb->IsConnected());
+        // The caller tells the user, once, in its own words.
+        QVERIFY(mPresenter->messages.isEmpty());
+        db.reset();
+        QCOMPARE(readBytes(file), before);
+        QCOMPARE(QDir(mDir.path()).entryList(QDir::Files), QStringList{"lib.db"});
+    }
+
+    void newDB_aSoundFileHoldingTheRequiredTables_opens()
+    {
+        openWithRows().reset();
         RecordingDB db;
-        db.PreventDBWriting = true;
-        db.NewDB(QStringLiteral("notes.db"), FolderItem(mDir.path()));
-        QCOMPARE(db.LastErrorCode, 26);
-        QVERIFY(db.events.isEmpty());
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages[0].message, kHeadline);
-        QCOMPARE(mPresenter->messages[0].explanation,
-                 QStringLiteral("The Project File Could not be opened because it is not the correct format"));
-        QVERIFY(!log.contains(QStringLiteral("Error: 26")));
+        db.required = {QStringLiteral("T"), QStringLiteral("options")};
+        db.NewDB(QStringLiteral("t.db"), FolderItem(mDir.path()));
+        QCOMPARE(int(db.OpenProblem()), int(cDB::FileProblem::None));
+        QCOMPARE(db.LastErrorCode, 0);
+        QCOMPARE(db.events, QStringList{"DBOpened"});
+    }
+
+    void isNewerVersion_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("later major") << "9.9" << "2.0-beta" << true;
+        QTest::newRow("later patch") << "2.0.1" << "2.0" << true;
+        QTest::newRow("two-digit part") << "1.10" << "1.9" << true;
+        QTest::newRow("same numbers, other text") << "2.0" << "2.0-beta" << false;
+        QTest::newRow("trailing zeros") << "2" << "2.0.0" << false;
+        QTest::newRow("older") << "1.0" << "2.0" << false;
+        QTest::newRow("none stored") << "" << "2.0" << false;
+        QTest::newRow("no number") << "beta" << "2.0" << false;
+    }
+    void isNewerVersion()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, running);
+        QFETCH(bool, newer);
+        QCOMPARE(cDB::IsNewerVersion(stored, running), newer);
     }
 
     void newDB_withoutOptionsTable_reportsReadAndRewrite_butStillOpens()

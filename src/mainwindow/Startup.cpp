@@ -29,7 +29,9 @@
 #include "windowing/MenuBar1.h"
 #include "windowing/WindowMenuManager.h"
 
+#include <QApplication>
 #include <QDBusConnection>
+#include <QDialog>
 #include <QFile>
 
 #include <cerrno>
@@ -42,6 +44,9 @@ const char *const kSupportFolderName = "Sitemarq";
 const char *const kDatabaseName = "Sitemarq Database";
 
 namespace {
+
+bool gEventLoopRunning = false;
+bool gQuitRequested = false;
 
 // The library's folder cannot be had: the user is told, with the system's reason when there is one.
 void ReportNoDataFolder(const QString &reason = {})
@@ -133,9 +138,8 @@ bool Open()
 
         DBGlobals::MyDB = std::make_shared<DomainLibrary>();
         const FolderItem folder = DataFolder();
-        if (folder.IsNull())
+        if (folder.IsNull() || !OpenLibrary(folder))
             return false;
-        DBGlobals::MyDB->NewDB(QLatin1String(kDatabaseName), folder);
         DBGlobals::MyDB->CustomFieldsLoad();
         return true;
     } catch (RuntimeException &e) {
@@ -146,6 +150,31 @@ bool Open()
 void CancelClose()
 {
     Preferences::instance().Save();
+}
+
+void RequestQuit()
+{
+    if (gEventLoopRunning) {
+        MenuRouter::instance().Quit();
+        return;
+    }
+    // Starting the event loop would forget a quit asked for now, so the start-up keeps the request
+    // and ends instead of starting it.
+    gQuitRequested = true;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+bool QuitRequested()
+{
+    return gQuitRequested;
+}
+
+void ResetQuitRequest()
+{
+    gQuitRequested = false;
 }
 
 int Run(SitemarqApplication &application)
@@ -169,8 +198,10 @@ int Run(SitemarqApplication &application)
     MenuRouter::instance().SetMenuBar(&MenuBar1::instance());
     _ApplicationAddMenuHandlers();
     WNDMain *main = WNDMain::instance();
-    // Signals and the session's logout end the program as the Quit command does.
-    QuitSignals::Install([] { MenuRouter::instance().Quit(); });
+    // Signals, the session's logout and a library that asks to end the program end it as the Quit
+    // command does, whenever they come.
+    QuitSignals::Install(&RequestQuit);
+    cDB::SetQuitHandler(&RequestQuit);
 
     bool opened = false;
     try {
@@ -179,11 +210,20 @@ int Run(SitemarqApplication &application)
         // Reported as any error that escapes; without a library there is nothing to keep open.
         GlobalMethods::HandleException(error);
     }
-    // Without its data folder or its library the program ends at once, having said why.
-    int code = 1;
-    if (opened) {
+    // Without its data folder or its library the program ends at once, having said why; asked to
+    // quit, it ends as after the Quit command.
+    int code = gQuitRequested ? 0 : 1;
+    if (opened && !gQuitRequested) {
         main->show();
-        code = application.exec();
+        if (gQuitRequested) {
+            // Asked while the window opened: it closes as at any quit, storing its state.
+            MenuRouter::instance().Quit();
+            code = 0;
+        } else {
+            gEventLoopRunning = true;
+            code = application.exec();
+            gEventLoopRunning = false;
+        }
     }
     CancelClose();
     application.Close();

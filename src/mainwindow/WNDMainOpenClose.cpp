@@ -231,7 +231,8 @@ bool WNDMain::CancelClose(bool)
 void WNDMain::WriteGroupOrder()
 {
     const auto library = DBGlobals::MyDB;
-    if (!library || !library->LinksDb || !library->LinksDb->IsConnected())
+    // A library that is not to be written (one that cannot be) keeps its order as it is.
+    if (!library || library->PreventDBWriting || !library->LinksDb || !library->LinksDb->IsConnected())
         return;
     QList<MainWindowState::GroupPosition> groups;
     for (int row = 1; row < LSTLibrary()->ListCount(); ++row) {

@@ -1,5 +1,6 @@
 // The application's opening against a fresh home: what the first start makes, when the quiet
-// version check starts, and a data folder that cannot be had.
+// version check starts, a data folder that cannot be had, library files that cannot be used as
+// they are, and a quit asked for while a start-up message shows.
 
 #include "mainwindow/Startup.h"
 
@@ -13,15 +14,20 @@
 #include "app/MenuItem.h"
 #include "app/MenuRouter.h"
 #include "app/StartupHooks.h"
+#include "app/QuitSignals.h"
 #include "database/DBGlobals.h"
+#include "database/DomainLibrary.h"
 #include "prefs/Preferences.h"
 #include "prefswindow/WNDPreferences.h"
 #include "windowing/MenuBar1.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +44,65 @@ void WriteFile(const QString &path, const QByteArray &text)
     file.write(text);
 }
 
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+// Write permissions mean nothing to the superuser: as root, a test takes on the user "nobody" for
+// the time it needs a folder to be read-only, as an ordinary user meets it.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const QString &tree)
+    {
+        if (::geteuid() != 0)
+            return;
+        QStringList paths{tree};
+        for (QDirIterator it(tree, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            paths << it.next();
+        for (const QString &path : paths)
+            QVERIFY(::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0);
+        // The real ids change too, since access() asks about them; the saved ones bring root back.
+        mSwitched = ::setresgid(kNobody, kNobody, 0) == 0 && ::setresuid(kNobody, kNobody, 0) == 0;
+        QVERIFY(mSwitched);
+    }
+    ~AsOrdinaryUser()
+    {
+        if (mSwitched) {
+            QVERIFY(::setresuid(0, 0, 0) == 0);
+            QVERIFY(::setresgid(0, 0, 0) == 0);
+        }
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool mSwitched = false;
+};
+
+// A presenter that, while its message shows, gets the signal a desktop sends to end a program and
+// runs the event loop as a message box does, until the request has arrived.
+class SignalledPresenter final : public Presenter {
+public:
+    SignalledPresenter() { Presenter::setInstance(this); }
+    ~SignalledPresenter() override { Presenter::setInstance(nullptr); }
+    QList<Message> messages;
+    Button ShowMessage(const Message &message) override
+    {
+        messages << message;
+        ::raise(SIGTERM);
+        if (!QTest::qWaitFor([] { return Startup::QuitRequested(); }, 5000))
+            qWarning("the quit request did not arrive");
+        // Had the request not ended it, the user would have set the library aside.
+        return Button::Alternate;
+    }
+    QString GetOpenFile(const FileRequest &) override { return {}; }
+    QString GetSaveFile(const FileRequest &) override { return {}; }
+    QString GetFolder(const FileRequest &) override { return {}; }
+    void Beep() override {}
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -47,6 +112,50 @@ class TestStartup : public QObject {
     int mChecks = 0;
 
     QString dataFolder() const { return mHome->dataHome() + QStringLiteral("/Sitemarq"); }
+    QString libraryFile() const { return dataFolder() + QStringLiteral("/Sitemarq Database"); }
+
+    // A library as a first start makes it, with some domains, closed again.
+    void makeLibrary()
+    {
+        FakePresenter presenter;
+        QVERIFY(Startup::Open());
+        DBGlobals::MyDB.reset();
+        LibraryFixture::run(libraryFile(), QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<300) "
+            "INSERT INTO domains (domainName, Notes) SELECT 'http://d' || i || '.com', printf('%.200c', 'n') FROM n;"));
+    }
+
+    // The library file spoilt in one of the ways a start meets; answers the words the message uses.
+    QString spoilLibrary(const QString &kind)
+    {
+        makeLibrary();
+        QFile file(libraryFile());
+        if (kind == "text") {
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write(QByteArray("Notes kept in the wrong place.\n").repeated(700));
+            return QStringLiteral("is not a database at all");
+        }
+        if (kind == "empty") {
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            return QStringLiteral("is empty");
+        }
+        if (kind == "truncated") {
+            file.resize(file.size() * 45 / 100);
+            return QStringLiteral("is damaged");
+        }
+        if (kind == "missing tables") {
+            LibraryFixture::run(libraryFile(), QStringLiteral("DROP TABLE groups; DROP TABLE tags;"));
+            return QStringLiteral("is a database, but not a Sitemarq library: it lacks the tables groups, tags.");
+        }
+        qFatal("unknown kind");
+    }
+
+    void spoiltLibraries()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"text", "empty", "truncated", "missing tables"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
 
 private slots:
     void initTestCase()
@@ -150,6 +259,158 @@ private slots:
         const QString explanation = presenter.messages.first().explanation;
         QVERIFY2(explanation.contains(QStringLiteral("quit.\r\r")) && !explanation.endsWith(QStringLiteral("\r\r")),
                  qPrintable(explanation));
+    }
+
+    void spoiltLibrary_isOneMessage_andQuitLeavesTheFileAsItWas_data() { spoiltLibraries(); }
+    void spoiltLibrary_isOneMessage_andQuitLeavesTheFileAsItWas()
+    {
+        QFETCH(QString, kind);
+        const QString words = spoilLibrary(kind);
+        const QByteArray before = ReadFile(libraryFile());
+        FakePresenter presenter;
+        presenter.buttonAnswers << Presenter::Button::Action;
+        QVERIFY(!Startup::Open());
+        QCOMPARE(presenter.messages.size(), 1);
+        const Presenter::Message &message = presenter.messages.first();
+        QCOMPARE(message.message, QStringLiteral("Sitemarq cannot open its library."));
+        QVERIFY2(message.explanation.contains(QStringLiteral("\"") + libraryFile() + QStringLiteral("\" ") + words),
+                 qPrintable(message.explanation));
+        QCOMPARE(message.actionCaption, QStringLiteral("Quit"));
+        QCOMPARE(message.alternateCaption, QStringLiteral("Set Aside and Start New"));
+        // Nothing SQLite says and no statement reach the message.
+        QVERIFY2(!message.explanation.contains(QStringLiteral("SELECT")) && !message.explanation.contains("malformed"),
+                 qPrintable(message.explanation));
+
+        DBGlobals::MyDB.reset();
+        Startup::CancelClose();
+        QCOMPARE(presenter.messages.size(), 1);
+        QCOMPARE(ReadFile(libraryFile()), before);
+        QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("Sitemarq*")}, QDir::Files),
+                 QStringList{"Sitemarq Database"});
+    }
+
+    void spoiltLibrary_setAside_startsWithANewLibrary_data() { spoiltLibraries(); }
+    void spoiltLibrary_setAside_startsWithANewLibrary()
+    {
+        QFETCH(QString, kind);
+        spoilLibrary(kind);
+        const QByteArray before = ReadFile(libraryFile());
+        Clock::SetTestTime(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+        const QString aside = dataFolder() + QStringLiteral("/Sitemarq Database (set aside 2024-03-01)");
+        FakePresenter presenter;
+        presenter.buttonAnswers << Presenter::Button::Alternate;
+        QVERIFY(Startup::Open());
+        QCOMPARE(presenter.messages.size(), 1);
+        QVERIFY(presenter.messages.first().explanation.contains(QStringLiteral("\"Sitemarq Database (set aside 2024-03-01)\"")));
+        QCOMPARE(ReadFile(aside), before);
+
+        QVERIFY(DBGlobals::MyDB->LinksDb->IsConnected());
+        QCOMPARE(DBGlobals::MyDB->GetDomainCount(), 0);
+        DBGlobals::MyDB.reset();
+        QCOMPARE(Query(libraryFile(), QStringLiteral("SELECT COUNT(*) FROM groups")), QStringLiteral("9"));
+        QCOMPARE(presenter.messages.size(), 1);
+    }
+
+    void setAside_neverOverwritesAnEarlierOne()
+    {
+        spoilLibrary(QStringLiteral("text"));
+        Clock::SetTestTime(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+        const QString first = dataFolder() + QStringLiteral("/Sitemarq Database (set aside 2024-03-01)");
+        WriteFile(first, "set aside this morning");
+        FakePresenter presenter;
+        presenter.buttonAnswers << Presenter::Button::Alternate;
+        QVERIFY(Startup::Open());
+        QCOMPARE(ReadFile(first), QByteArray("set aside this morning"));
+        QVERIFY(ReadFile(first.chopped(1) + QStringLiteral(", 2)")).startsWith("Notes kept"));
+    }
+
+    void newerLibrary_isSaid_andLeftAsItIs()
+    {
+        makeLibrary();
+        LibraryFixture::run(libraryFile(), QStringLiteral("UPDATE options SET keyvalue='9.9' WHERE key='version';"
+                                                          "UPDATE domains SET LastUpdated='2020-01-01 00:00:00';"));
+        const QByteArray before = ReadFile(libraryFile());
+        FakePresenter presenter;
+        QVERIFY(!Startup::Open());
+        QCOMPARE(presenter.messages.size(), 1);
+        QCOMPARE(presenter.messages.first().message, QStringLiteral("The library was made by a newer version of Sitemarq."));
+        QVERIFY2(presenter.messages.first().explanation.contains(
+                     QStringLiteral("Sitemarq 9.9; this is Sitemarq " SITEMARQ_VERSION ".")),
+                 qPrintable(presenter.messages.first().explanation));
+        QCOMPARE(presenter.messages.first().alternateCaption, QString());
+        DBGlobals::MyDB.reset();
+        Startup::CancelClose();
+        QCOMPARE(ReadFile(libraryFile()), before);
+    }
+
+    void readOnlyLibrary_isSaidAtStart_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<Presenter::Button>("answer");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("folder, quit") << "folder" << Presenter::Button::Action
+                                      << "Sitemarq cannot save changes to its library." << "folder" << false;
+        QTest::newRow("folder, continue") << "folder" << Presenter::Button::Alternate
+                                          << "Sitemarq cannot save changes to its library." << "folder" << true;
+        QTest::newRow("file, continue") << "file" << Presenter::Button::Alternate
+                                        << "Sitemarq cannot save changes to its library." << "file" << true;
+        QTest::newRow("folder without a library") << "empty folder" << Presenter::Button::Alternate
+                                                  << "Sitemarq cannot make its library." << "folder" << false;
+    }
+    void readOnlyLibrary_isSaidAtStart()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(Presenter::Button, answer);
+        QFETCH(QString, headline);
+        QFETCH(QString, named);
+        QFETCH(bool, opened);
+        if (readOnly == "empty folder")
+            QDir().mkpath(dataFolder());
+        else
+            makeLibrary();
+        const QByteArray before = ReadFile(libraryFile());
+        const QString target = readOnly == "file" ? libraryFile() : dataFolder();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
+        FakePresenter presenter;
+        presenter.buttonAnswers << answer;
+        {
+            AsOrdinaryUser user(mHome->path());
+            DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+            QCOMPARE(Startup::OpenLibrary(FolderItem(dataFolder())), opened);
+            if (opened)
+                QCOMPARE(DBGlobals::MyDB->GetDomainCount(), 300);
+            // Closing the library at the end tries no write that would fail.
+            DBGlobals::MyDB.reset();
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(presenter.messages.size(), 1);
+        QCOMPARE(presenter.messages.first().message, headline);
+        QVERIFY2(presenter.messages.first().explanation.startsWith(
+                     (named == "file" ? QStringLiteral("The library \"") : QStringLiteral("The folder \"")) + target),
+                 qPrintable(presenter.messages.first().explanation));
+        QCOMPARE(ReadFile(libraryFile()), before);
+    }
+
+    void quitSignal_whileAStartUpMessageShows_endsTheStartUp()
+    {
+        spoilLibrary(QStringLiteral("truncated"));
+        const QByteArray before = ReadFile(libraryFile());
+        QuitSignals::Install(&Startup::RequestQuit);
+        Startup::ResetQuitRequest();
+        SignalledPresenter presenter;
+        const bool opened = Startup::Open();
+        const bool requested = Startup::QuitRequested();
+        Startup::ResetQuitRequest();
+        QVERIFY(!opened);
+        QVERIFY(requested);
+        QCOMPARE(presenter.messages.size(), 1);
+        // The quit won over the answer: nothing was set aside.
+        DBGlobals::MyDB.reset();
+        QCOMPARE(ReadFile(libraryFile()), before);
+        QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("Sitemarq*")}, QDir::Files),
+                 QStringList{"Sitemarq Database"});
     }
 
     void applicationHandlers_areBoundForTheWholeApplication()

@@ -19,6 +19,7 @@
 #include "app/kCommonStrings.h"
 #include "crash/CrashWindows.h"
 #include "database/DBGlobals.h"
+#include "mainwindow/StartupTexts.h"
 #include "mainwindow/WNDMain.h"
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
@@ -47,6 +48,8 @@ namespace {
 
 bool gEventLoopRunning = false;
 bool gQuitRequested = false;
+// Whether the start-up got as far as a library; a run that ended before changed no settings.
+bool gOpened = false;
 
 // The library's folder cannot be had: the user is told, with the system's reason when there is one.
 void ReportNoDataFolder(const QString &reason = {})
@@ -138,9 +141,11 @@ bool Open()
 
         DBGlobals::MyDB = std::make_shared<DomainLibrary>();
         const FolderItem folder = DataFolder();
+        gOpened = false;
         if (folder.IsNull() || !OpenLibrary(folder))
             return false;
         DBGlobals::MyDB->CustomFieldsLoad();
+        gOpened = true;
         return true;
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("App.Open"));
@@ -149,7 +154,17 @@ bool Open()
 
 void CancelClose()
 {
-    Preferences::instance().Save();
+    // The last save of the run: the one failure the user hears of, however often it failed before.
+    // A run that ended at its start changed nothing, and has said what stopped it.
+    Preferences &preferences = Preferences::instance();
+    if (preferences.Save() || !gOpened)
+        return;
+    Presenter::Message message;
+    message.icon = Presenter::Icon::Caution;
+    message.message = StartupTexts::kSettingsNotSaved();
+    message.explanation = Localizable::Filled(StartupTexts::kSettingsNotSavedExpl(),
+                                              {Preferences::GetPreferencesFile().NativePath(), preferences.SaveError()});
+    Presenter::instance().ShowMessage(message);
 }
 
 void RequestQuit()

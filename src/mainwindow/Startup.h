@@ -35,7 +35,8 @@ bool Open();
 // Answers whether there is a library to go on with.
 bool OpenLibrary(const FolderItem &folder);
 
-// The application's closing, after every window has gone: the preferences are saved again.
+// The application's closing, after every window has gone: the preferences are saved again, and the
+// user is told once when they could not be.
 void CancelClose();
 
 // A request to end the program: the Quit command asked before the event loop runs, SIGTERM,

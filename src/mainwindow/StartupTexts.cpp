@@ -72,4 +72,12 @@ QString kSetAsideFailedExpl()
     return Text("kSetAsideFailedExpl", "\"^0\" could not be renamed: ^1. Nothing has been changed.");
 }
 
+QString kSettingsNotSaved() { return Text("kSettingsNotSaved", "Your settings could not be saved."); }
+QString kSettingsNotSavedExpl()
+{
+    return Text("kSettingsNotSavedExpl",
+                "Sitemarq could not write \"^0\": ^1. The settings changed since the last save "
+                "are lost.");
+}
+
 } // namespace StartupTexts

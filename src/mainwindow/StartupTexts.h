@@ -38,4 +38,8 @@ QString kCannotMakeLibraryExpl();
 QString kSetAsideFailed();
 QString kSetAsideFailedExpl();
 
+// The settings could not be written at quit: ^0 the file, ^1 the reason.
+QString kSettingsNotSaved();
+QString kSettingsNotSavedExpl();
+
 } // namespace StartupTexts

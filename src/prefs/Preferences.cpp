@@ -162,10 +162,16 @@ bool Preferences::Save()
     const bool written = out.open(QIODevice::WriteOnly)
         && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         && out.write(text) == text.size() && out.commit();
+    mSaveError = written ? QString() : out.errorString();
     if (!written)
-        SystemLog::Write(QStringLiteral("Preferences.Save: could not write %1: %2")
-                             .arg(file.NativePath(), out.errorString()));
+        SystemLog::Write(QStringLiteral("Preferences.Save: could not write %1: %2").arg(file.NativePath(), mSaveError));
     return written;
+}
+
+QString Preferences::SaveError()
+{
+    QMutexLocker lock(&mMutex);
+    return mSaveError;
 }
 
 QString Preferences::FileName()

@@ -41,6 +41,9 @@ public:
     // written. Answers false only when the file could not be written (logged, not shown).
     // Errors in making the document (a nothing entry in an array) pass to the caller.
     bool Save();
+    // Why the last Save that failed could not write the file: the system's words, or empty when
+    // the last Save wrote it.
+    QString SaveError();
     // "com.velkweb.sitemarq.xml".
     static QString FileName();
     // The preferences file, existing or not: the one in the configuration folder when it exists,
@@ -88,6 +91,7 @@ private:
 
     QMutex mMutex;
     TransportableDictionaryRef MyDict;
+    QString mSaveError;
 };
 
 template <typename T>

@@ -1,6 +1,6 @@
 // The application's opening against a fresh home: what the first start makes, when the quiet
 // version check starts, a data folder that cannot be had, library files that cannot be used as
-// they are, and a quit asked for while a start-up message shows.
+// they are, a quit asked for while a start-up message shows, and settings that cannot be saved.
 
 #include "mainwindow/Startup.h"
 
@@ -411,6 +411,27 @@ private slots:
         QCOMPARE(ReadFile(libraryFile()), before);
         QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("Sitemarq*")}, QDir::Files),
                  QStringList{"Sitemarq Database"});
+    }
+
+    void settingsThatCannotBeSaved_areToldOnce_atQuit()
+    {
+        FakePresenter presenter;
+        QVERIFY(Startup::Open());
+        // A folder where the file should be: no writer gets past that, not even the superuser.
+        QVERIFY(QDir().mkpath(dataFolder() + QStringLiteral("/com.velkweb.sitemarq.xml/in the way")));
+        Preferences::instance().SetBooleanValue(QStringLiteral("Check_Version"), false);
+        WNDPreferences *window = WNDPreferences::instance();
+        window->show();
+        window->close();
+        delete window;
+        QVERIFY(presenter.messages.isEmpty());
+
+        Startup::CancelClose();
+        QCOMPARE(presenter.messages.size(), 1);
+        QCOMPARE(presenter.messages.first().message, QStringLiteral("Your settings could not be saved."));
+        QVERIFY2(presenter.messages.first().explanation.startsWith(
+                     QStringLiteral("Sitemarq could not write \"") + dataFolder() + QStringLiteral("/com.velkweb.sitemarq.xml\": ")),
+                 qPrintable(presenter.messages.first().explanation));
     }
 
     void applicationHandlers_areBoundForTheWholeApplication()

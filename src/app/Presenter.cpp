@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,6 +32,53 @@ public:
 HeadlessPresenter gHeadless;
 Presenter *gInstalled = nullptr;
 
+Presenter &installed()
+{
+    return gInstalled ? *gInstalled : static_cast<Presenter &>(gHeadless);
+}
+
+bool needsOnlyOK(const Presenter::Message &m)
+{
+    return m.cancelCaption.isEmpty() && m.alternateCaption.isEmpty();
+}
+
+bool sameMessage(const Presenter::Message &a, const Presenter::Message &b)
+{
+    return a.message == b.message && a.explanation == b.explanation && a.icon == b.icon;
+}
+
+// Stands in for the installed presenter while a Hold lives.
+class HoldingPresenter final : public Presenter {
+public:
+    int depth = 0;
+    QList<Message> waiting;
+
+    Button ShowMessage(const Message &m) override
+    {
+        if (!needsOnlyOK(m))
+            return installed().ShowMessage(m);
+        if (std::none_of(waiting.begin(), waiting.end(), [&](const Message &w) { return sameMessage(w, m); })) {
+            waiting << m;
+            // The window the message belonged to may be gone by the time it shows.
+            waiting.last().parent = nullptr;
+        }
+        return Button::Action;
+    }
+    QString GetOpenFile(const FileRequest &r) override { return installed().GetOpenFile(r); }
+    QString GetSaveFile(const FileRequest &r) override { return installed().GetSaveFile(r); }
+    QString GetFolder(const FileRequest &r) override { return installed().GetFolder(r); }
+    void Beep() override { installed().Beep(); }
+
+    void showWaiting()
+    {
+        const QList<Message> messages = std::exchange(waiting, {});
+        for (const Message &m : messages)
+            Presenter::instance().ShowMessage(m);
+    }
+};
+
+HoldingPresenter gHolding;
+
 QString filterText(const QStringList &filters)
 {
     return filters.join(QStringLiteral(";;"));
@@ -37,7 +88,22 @@ QString filterText(const QStringList &filters)
 
 Presenter &Presenter::instance()
 {
-    return gInstalled ? *gInstalled : static_cast<Presenter &>(gHeadless);
+    return gHolding.depth > 0 ? static_cast<Presenter &>(gHolding) : installed();
+}
+
+Presenter::Hold::Hold()
+{
+    ++gHolding.depth;
+}
+
+Presenter::Hold::~Hold()
+{
+    if (--gHolding.depth > 0 || gHolding.waiting.isEmpty())
+        return;
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { gHolding.showWaiting(); });
+    else
+        gHolding.showWaiting();
 }
 
 void Presenter::setInstance(Presenter *presenter)

@@ -45,6 +45,19 @@ public:
     static void Tell(const QString &message, const QString &explanation = {}, Icon icon = Icon::Note,
                      QWidget *parent = nullptr);
 
+    // While one lives, a message that needs only OK waits, and once the last has gone the waiting
+    // ones are shown from the event loop, each different one once. A message box runs an event
+    // loop of its own, which must not run inside Qt's pass that shows, lays out or paints a
+    // window's controls: a control freed meanwhile would be used after. A message that asks a
+    // question is shown at once, since its caller waits for the answer.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+    };
+
     // The installed presenter; a headless one that logs and answers Action until the program
     // or a test installs its own.
     static Presenter &instance();

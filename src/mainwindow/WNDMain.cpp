@@ -2,6 +2,7 @@
 
 #include "app/MenuBar.h"
 #include "app/MenuRouter.h"
+#include "app/Presenter.h"
 #include "mainwindow/DetailsScreenshots.h"
 #include "mainwindow/DomainMessages.h"
 
@@ -48,6 +49,12 @@ WNDMain::WNDMain(QWidget *parent) : AsyncDragWindow(parent)
     CreateControls();
     AddMenuHandlers(this);
     MainWindowAccess::setInstance(this);
+}
+
+void WNDMain::setVisible(bool visible)
+{
+    Presenter::Hold hold;
+    AsyncDragWindow::setVisible(visible);
 }
 
 WNDMain::~WNDMain()

@@ -101,6 +101,10 @@ public:
     explicit WNDMain(QWidget *parent = nullptr);
     ~WNDMain() override;
 
+    // Showing opens the window and its controls, which read the library; what goes wrong
+    // meanwhile is told once the showing is over (Presenter::Hold).
+    void setVisible(bool visible) override;
+
     // The content area's size (the window's Width and Height as the layout counts them),
     // without the menu bar and the toolbar.
     QSize ContentSize() const;

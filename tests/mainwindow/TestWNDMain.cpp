@@ -226,6 +226,24 @@ private slots:
         QCOMPARE(window->SearchFieldToolbarItem1()->Field()->placeholderText(), QStringLiteral("Search"));
     }
 
+    void open_aLibraryErrorWhileTheWindowShows_isToldAfterwards()
+    {
+        MainWindowTestBed::WritePreferences(mHome->configHome(), {});
+        Preferences::instance().Load();
+        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
+        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
+        // Every query of the opening now fails.
+        DBGlobals::MyDB->LinksDb->Close();
+        mWindow = new ProbeWindow;
+        mWindow->show();
+        QVERIFY(mPresenter->messages.isEmpty());
+        QTRY_VERIFY(!mPresenter->messages.isEmpty());
+        for (const Presenter::Message &message : mPresenter->messages)
+            QVERIFY2(message.explanation.contains(QStringLiteral("not connected")), qPrintable(message.explanation));
+    }
+
     void open_namesTheLabelsAndLoadsTheWheel()
     {
         ProbeWindow *window = open();

@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowMenuState.h"
 
 #include "app/Clock.h"
+#include "lists/cLibraryListbox.h"
 
 #include <QLocale>
 
@@ -22,7 +23,8 @@ State Decide(const Input &input)
         state.deleteEnabled = state.updateDomainDetails;
     } else if (input.listHasFocus) {
         state.deleteTarget = DeleteTarget::Group;
-        state.deleteEnabled = input.listSelCount == 1 && input.listIndex > 0;
+        // The heading and the whole library are no groups.
+        state.deleteEnabled = input.listSelCount == 1 && input.listIndex > cLibraryListbox::kLibraryRow;
     }
     state.asIconsChecked = input.viewerMode == 0;
     state.asLargeListChecked = input.viewerMode == 1 && input.objectHeight > kLargeListHeight;

@@ -335,8 +335,10 @@ private slots:
             << 2 << true << false << 1 << false << true << false << false << false << DeleteTarget::Domains << true;
         QTest::newRow("list focused on its heading row")
             << 0 << false << true << 0 << false << false << false << false << false << DeleteTarget::Group << false;
-        QTest::newRow("list focused on the library row")
-            << 0 << false << true << 1 << false << false << false << false << false << DeleteTarget::Group << true;
+        QTest::newRow("list focused on the whole library: no group to delete")
+            << 0 << false << true << 1 << false << false << false << false << false << DeleteTarget::Group << false;
+        QTest::newRow("list focused on a group")
+            << 0 << false << true << 2 << false << false << false << false << false << DeleteTarget::Group << true;
         QTest::newRow("list focused on a smart group")
             << 1 << false << true << 4 << true << true << true << true << true << DeleteTarget::Group << true;
         QTest::newRow("focus in the search field")

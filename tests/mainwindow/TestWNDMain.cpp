@@ -709,6 +709,11 @@ private slots:
         QTRY_VERIFY(window->LSTLibrary()->HasFocus);
         MenuRouter::instance().UpdateMenus();
         QCOMPARE(item("FileDeleteDomain")->text(), QStringLiteral("Delete Group"));
+        // The whole library is no group to delete; a group is.
+        QCOMPARE(window->LSTLibrary()->ListIndex(), cLibraryListbox::kLibraryRow);
+        QVERIFY(!item("FileDeleteDomain")->isEnabled());
+        window->LSTLibrary()->SetListIndex(window->LSTLibrary()->GetColumnAsArray(0).indexOf(QStringLiteral("Mine")));
+        MenuRouter::instance().UpdateMenus();
         QVERIFY(item("FileDeleteDomain")->isEnabled());
         QVERIFY(!item("FileEditSmartGroup")->isEnabled());
     }

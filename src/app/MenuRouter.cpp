@@ -3,9 +3,11 @@
 #include "app/MenuBar.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextEdit>
@@ -75,6 +77,49 @@ bool FrameworkTextCommand(QWidget *focus, const QString &name)
     return false;
 }
 
+// The text-editing commands: only the focused control can serve them, so each is enabled only
+// where that control can act now.
+const char *const kEditCommands[] = {"EditUndo",  "EditRedo",  "EditCut",      "EditCopy",
+                                     "EditPaste", "EditClear", "EditSelectAll"};
+
+bool ClipboardHoldsText()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+// What the toolkit's own text control `focus` can do now, for each command above.
+QSet<QString> FrameworkTextEnabled(QWidget *focus)
+{
+    QSet<QString> on;
+    const auto add = [&on](const char *command, bool enabled) {
+        if (enabled)
+            on.insert(QLatin1String(command));
+    };
+    const auto addFor = [&](bool readOnly, bool selection, bool undo, bool redo, bool canPaste, bool empty) {
+        add("EditCopy", selection);
+        add("EditSelectAll", !empty);
+        add("EditCut", selection && !readOnly);
+        add("EditClear", selection && !readOnly);
+        add("EditPaste", canPaste && !readOnly);
+        add("EditUndo", undo && !readOnly);
+        add("EditRedo", redo && !readOnly);
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        // A password is never copied out of its field.
+        const bool shown = line->echoMode() == QLineEdit::Normal;
+        addFor(line->isReadOnly(), line->hasSelectedText() && shown, line->isUndoAvailable(), line->isRedoAvailable(),
+               ClipboardHoldsText(), line->text().isEmpty());
+    } else if (auto *text = qobject_cast<QTextEdit *>(focus)) {
+        addFor(text->isReadOnly(), text->textCursor().hasSelection(), text->document()->isUndoAvailable(),
+               text->document()->isRedoAvailable(), text->canPaste(), text->document()->isEmpty());
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+        addFor(plain->isReadOnly(), plain->textCursor().hasSelection(), plain->document()->isUndoAvailable(),
+               plain->document()->isRedoAvailable(), plain->canPaste(), plain->document()->isEmpty());
+    }
+    return on;
+}
+
 } // namespace
 
 MenuRouter &MenuRouter::instance()
@@ -139,6 +184,12 @@ void MenuRouter::UpdateMenus()
         return;
     ForEachItem(mMenuBar, [](MenuItem *item) { item->setEnabled(item->AutoEnable); });
     ForEachItem(mMenuBar, [](MenuItem *item) { item->EnableMenu(); });
+    // The handlers below enable what their own controls can do beyond the toolkit's text controls.
+    const QSet<QString> textCommands = FrameworkTextEnabled(QApplication::focusWidget());
+    for (const char *command : kEditCommands) {
+        if (MenuItem *item = mMenuBar->FindItem(QLatin1String(command)))
+            item->setEnabled(textCommands.contains(QLatin1String(command)));
+    }
     mApplication.enableMenuItems();
     if (mApplicationHandler)
         mApplicationHandler->enableMenuItems();

@@ -30,8 +30,10 @@ public:
     // The application object, asked after the bound handlers (not owned; nullptr for none).
     void SetApplicationHandler(MenuHandler *handler) { mApplicationHandler = handler; }
 
-    // The enabling pass: automatic enabling, each item's EnableMenu, then the application, the
-    // front window and the focused control, so the most particular has the last word.
+    // The enabling pass: automatic enabling, each item's EnableMenu, the Edit menu's text
+    // commands as the focused text control can serve them (disabled elsewhere), then the
+    // application, the front window and the focused control, so the most particular has the
+    // last word.
     void UpdateMenus();
     // Routes a chosen item as described above; true when something handled it.
     bool Dispatch(MenuItem *item);

@@ -175,8 +175,11 @@ bool TextUndoControl<Control, Editor>::SelectAllEnabled() const
 template <class Control, class Editor>
 void TextUndoControl<Control, Editor>::enableMenuItems()
 {
-    if (MenuItem *undo = MenuAccessors::EditUndo(); undo && CanUndo())
-        undo->setEnabled(true);
+    // Undo and Redo follow the control's own history, not its editor's.
+    if (MenuItem *undo = MenuAccessors::EditUndo())
+        undo->setEnabled(CanUndo());
+    if (MenuItem *redo = MenuAccessors::Find("EditRedo"); redo && OffersRedo())
+        redo->setEnabled(mHistory.CanRedo() && !this->isReadOnly());
     if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
         selectAll->setEnabled(SelectAllEnabled());
     const bool speech = TextEditing::SpeechAvailable();

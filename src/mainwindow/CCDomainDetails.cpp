@@ -1,5 +1,8 @@
 #include "mainwindow/CCDomainDetails.h"
 
+#include "app/MenuAccessors.h"
+#include "app/MenuItem.h"
+#include "platform/Basic.h"
 #include "platform/FolderItem.h"
 
 #include <QDesktopServices>
@@ -112,6 +115,25 @@ void CCDomainDetails::SetScrollPosition(int y)
 {
     mPage->runJavaScript(QStringLiteral("window.scrollTo(window.scrollX, %1);").arg(y),
                          QWebEngineScript::ApplicationWorld);
+}
+
+bool CCDomainDetails::handleMenu(const QString &name)
+{
+    if (Basic::SameText(name, QStringLiteral("EditCopy")))
+        mPage->triggerAction(QWebEnginePage::Copy);
+    else if (Basic::SameText(name, QStringLiteral("EditSelectAll")))
+        mPage->triggerAction(QWebEnginePage::SelectAll);
+    else
+        return MenuHandler::handleMenu(name);
+    return true;
+}
+
+void CCDomainDetails::EnableMenuItems()
+{
+    if (MenuItem *copy = MenuAccessors::EditCopy())
+        copy->setEnabled(mPage->hasSelection());
+    if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
+        selectAll->setEnabled(true);
 }
 
 void CCDomainDetails::enterEvent(QEnterEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MenuHandler.h"
+
 #include <QImage>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -42,8 +44,9 @@ private:
 
 // The details pane: a container holding the HTML viewer that shows the selected domain's page
 // (or the default page). It reports each finished load through DocumentLoaded, never consumes a
-// key, and shows the standard arrow pointer.
-class CCDomainDetails : public QWidget {
+// key, and shows the standard arrow pointer. While the page has the keyboard focus it serves the
+// Edit menu's Copy (of its selection) and Select All.
+class CCDomainDetails : public QWidget, public MenuHandler {
     Q_OBJECT
 public:
     explicit CCDomainDetails(QWidget *parent = nullptr);
@@ -57,6 +60,9 @@ public:
     // The page's vertical scroll position, answered through `done` once the page has told it.
     void ReadScrollPosition(std::function<void(int)> done);
     void SetScrollPosition(int y);
+
+    bool handleMenu(const QString &name) override;
+    void EnableMenuItems() override;
 
 signals:
     // After every finished load; the picture is always empty.

@@ -1056,6 +1056,13 @@ bool cObjectDisplay::SelectAll()
     return false;
 }
 
+void cObjectDisplay::enableMenuItems()
+{
+    if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
+        selectAll->setEnabled(SelCount() < ListCount());
+    EnableMenuItems();
+}
+
 bool cObjectDisplay::handleMenu(const QString &name)
 {
     if (name.compare(QLatin1String("EditSelectAll"), Qt::CaseInsensitive) == 0 && SelectAll())

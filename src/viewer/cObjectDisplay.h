@@ -143,6 +143,8 @@ public:
     virtual bool SelectAll();
     // The command router's entry: Select All, then the handlers bound by name.
     bool handleMenu(const QString &name) override;
+    // Select All is offered while an item is left to select; then the EnableMenuItems event.
+    void enableMenuItems() override;
     // The contextual-menu handling: the Columns pop-up over the heading band, then the owner's
     // entries; true when `base` should be shown.
     virtual bool ConstructContextualMenu(QMenu *base, int x, int y);

@@ -340,6 +340,13 @@ private slots:
         field.setEchoMode(QLineEdit::Password);
         field.enableMenuItems();
         QVERIFY(!speak->isEnabled());
+
+        // Undone to its first snapshot, the field has nothing left to undo, whatever the pass
+        // before it made of the item.
+        field.handleMenu(QStringLiteral("EditUndo"));
+        undo->setEnabled(true);
+        field.enableMenuItems();
+        QVERIFY(!undo->isEnabled());
         MenuRouter::instance().SetMenuBar(nullptr);
     }
 

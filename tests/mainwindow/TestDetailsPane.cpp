@@ -3,9 +3,14 @@
 
 #include "mainwindow/CCDomainDetails.h"
 
+#include "app/MenuBar.h"
+#include "app/MenuRouter.h"
 #include "platform/FolderItem.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
@@ -150,6 +155,43 @@ private slots:
         QVERIFY(mOpened.isEmpty());
         QCOMPARE(loaded.size(), 0);
         QVERIFY(mPane->HTMLViewer1()->title() != QLatin1String("Other"));
+    }
+
+    // With the page focused by a click, Edit > Select All selects the page and Edit > Copy copies
+    // it; the editing commands the page cannot carry out stay disabled.
+    void editMenu_selectAllAndCopyServeThePage()
+    {
+        MenuBar bar;
+        auto *edit = new MenuItem(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        bar.Append(edit);
+        const QStringList commands{"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+        for (const QString &name : commands)
+            edit->Append(new MenuItem(name, name));
+        MenuRouter::instance().SetMenuBar(&bar);
+        const auto guard = qScopeGuard([] { MenuRouter::instance().SetMenuBar(nullptr); });
+        const auto enabled = [&] {
+            MenuRouter::instance().UpdateMenus();
+            QStringList on;
+            for (const QString &name : commands)
+                if (bar.FindItem(name)->isEnabled())
+                    on << name;
+            return on;
+        };
+
+        load(QStringLiteral("<html><body><p>alpha.example</p><p>Registrar Inc.</p></body></html>"));
+        mPane->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mPane.get()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        clickMiddle();
+        QTRY_VERIFY(mPane->HTMLViewer1()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(enabled(), QStringList{"EditSelectAll"});
+
+        QVERIFY(MenuRouter::instance().Dispatch(bar.FindItem(QStringLiteral("EditSelectAll"))));
+        QTRY_VERIFY(mPane->Page()->hasSelection());
+        QCOMPARE(enabled(), (QStringList{"EditCopy", "EditSelectAll"}));
+        QVERIFY(MenuRouter::instance().Dispatch(bar.FindItem(QStringLiteral("EditCopy"))));
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().contains(QLatin1String("alpha.example")));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QLatin1String("Registrar Inc.")));
     }
 
     void scrollPosition_isReadAndSetWithTheScriptsOff()

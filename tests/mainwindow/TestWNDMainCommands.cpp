@@ -20,6 +20,7 @@
 #include "mainwindow/WNDLoadProgress.h"
 #include "mainwindow/WNDWhatToUpdate.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
@@ -570,6 +571,40 @@ private slots:
         QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kAlpha)), 0);
         QCOMPARE(window->LastSelectedID, int(kAlpha));
         QCOMPARE(window->tempfield()->toPlainText(), QStringLiteral("before"));
+    }
+
+    // The File and Edit menus offer only what the focused control can do.
+    void menus_offerOnlyWhatTheFocusedControlCanDo()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        const QStringList editCommands{"EditUndo",  "EditRedo",  "EditCut",      "EditCopy",
+                                       "EditPaste", "EditClear", "EditSelectAll"};
+        const auto offered = [&] {
+            MenuRouter::instance().UpdateMenus();
+            QStringList on;
+            for (const QString &name : editCommands)
+                if (window->MenuItemNamed(name)->isEnabled())
+                    on << name;
+            MenuItem *remove = window->MenuItemNamed(QStringLiteral("FileDeleteDomain"));
+            on << remove->text() + (remove->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+            return on;
+        };
+        cLibraryListbox *list = window->LSTLibrary();
+        const auto clickEntry = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(60, list->rowViewportPosition(row) + list->GetRowHeight() / 2));
+            QCOMPARE(list->ListIndex(), row);
+        };
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+        clickEntry(cLibraryListbox::kLibraryRow);
+        QCOMPARE(offered(), QStringList{"Delete Group off"});
+        clickEntry(rowOf(QStringLiteral("Mine")));
+        QCOMPARE(offered(), QStringList{"Delete Group on"});
+
+        clickDomain(kAlpha);
+        QCOMPARE(offered(), (QStringList{"EditCopy", "EditSelectAll", "Delete Domain... on"}));
     }
 
     // Alpha, then beta, then alpha again while alpha's statistics are being fetched: the second

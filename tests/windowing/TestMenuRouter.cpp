@@ -4,7 +4,9 @@
 #include "app/MenuRouter.h"
 #include "platform/RuntimeException.h"
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -246,6 +248,56 @@ private slots:
         window->plain->setReadOnly(true);
         QVERIFY(!MenuRouter::instance().Dispatch(item("EditClear")));
         QCOMPARE(window->plain->text(), QStringLiteral(".comexample.com"));
+    }
+
+    // The Edit menu's text commands are offered only where the focused control can carry them out.
+    void enablingPass_editCommandsFollowTheFocusedTextControl_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("empty field") << "" << false << "plain" << QStringList{"EditPaste"};
+        QTest::newRow("text, nothing selected")
+            << "example.com" << false << "plain" << QStringList{"EditUndo", "EditPaste", "EditSelectAll"};
+        QTest::newRow("text selected")
+            << "example.com" << true << "plain"
+            << QStringList{"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+        QTest::newRow("read-only, selected") << "example.com" << true << "read-only"
+                                             << QStringList{"EditCopy", "EditSelectAll"};
+        QTest::newRow("password selected") << "secret" << true << "password"
+                                           << QStringList{"EditUndo", "EditPaste", "EditSelectAll"};
+        QTest::newRow("a control that is no text") << "" << false << "button" << QStringList{};
+    }
+    void enablingPass_editCommandsFollowTheFocusedTextControl()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, select);
+        QFETCH(QString, kind);
+        const QStringList commands{"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+        for (const QString &name : commands)
+            fileMenu->Append(new MenuItem(name, name));
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QPushButton button(QStringLiteral("Go"));
+        window->centralWidget()->layout()->addWidget(&button);
+        QWidget *focus = window->plain;
+        if (kind == QLatin1String("password"))
+            window->plain->setEchoMode(QLineEdit::Password);
+        if (kind == QLatin1String("button"))
+            focus = &button;
+        focus->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        QTest::keyClicks(window->plain, typed);
+        if (select)
+            QTest::keyClick(window->plain, Qt::Key_Home, Qt::ShiftModifier);
+        window->plain->setReadOnly(kind == QLatin1String("read-only"));
+
+        MenuRouter::instance().UpdateMenus();
+        QStringList enabled;
+        for (const QString &name : commands)
+            if (bar->FindItem(name)->isEnabled())
+                enabled << name;
+        QTEST(enabled, "enabled");
     }
 
     void shortcutText_becomesCtrlAndAlt_data()

@@ -19,6 +19,17 @@ bool WNDMain::KeyDown(QKeyEvent *key)
 {
     if (LSTLibrary()->HasFocus || Displayer()->HasFocus || SearchFieldToolbarItem1()->HasFocus)
         return false;
+    // A modifier alone is no typing: the key it goes with decides.
+    switch (key->key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        return false;
+    default:
+        break;
+    }
     // Typing with the focus nowhere in particular goes to the domain viewer.
     Displayer()->setFocus(Qt::OtherFocusReason);
     QKeyEvent forwarded(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());

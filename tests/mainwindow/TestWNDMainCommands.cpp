@@ -607,6 +607,37 @@ private slots:
         QCOMPARE(offered(), (QStringList{"EditCopy", "EditSelectAll", "Delete Domain... on"}));
     }
 
+    // Ctrl+A and Ctrl+C in the details page select and copy the page; they are not typing for
+    // the viewer.
+    void detailsPane_selectAllAndCopyKeysServeThePage()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        QSignalSpy loaded(window->CCDomainDetails1(), &CCDomainDetails::DocumentLoaded);
+        clickDomain(kAlpha);
+        QVERIFY(loaded.wait(15000));
+        // The focus has gone back to the viewer once the page settled.
+        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
+        QWidget *page = window->CCDomainDetails1()->HTMLViewer1()->focusProxy();
+        QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
+        QTRY_COMPARE(QApplication::focusWidget(), page);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        // As a keyboard sends them: Ctrl down, the letter, Ctrl up, each to the focus of the moment.
+        const auto command = [](Qt::Key letter) {
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control);
+            QTest::keyClick(QApplication::focusWidget(), letter, Qt::ControlModifier);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::ControlModifier);
+        };
+        command(Qt::Key_A);
+        QTRY_VERIFY(window->CCDomainDetails1()->Page()->hasSelection());
+        command(Qt::Key_C);
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().contains(QLatin1String("alpha.example")));
+        QCOMPARE(window->Displayer()->SelCount(), 1);
+        QCOMPARE(QApplication::focusWidget(), page);
+    }
+
     // Alpha, then beta, then alpha again while alpha's statistics are being fetched: the second
     // request joins the first, and the wheels stop when both domains are done.
     void progress_aDomainAskedForAgainWhileFetchedIsMarkedOnce()

@@ -130,11 +130,9 @@ void WNDImportProgress::Finished()
 
 void WNDImportProgress::closeEvent(QCloseEvent *event)
 {
-    // The window goes when the import has ended; until then closing it is Cancel.
-    if (!mFinished) {
-        event->ignore();
+    // Closing the window while the import runs (its close box, a quit closing every window) is
+    // Cancel; the window goes, so that a quit goes on.
+    if (!mFinished)
         PushButton1_Action();
-        return;
-    }
     WindowMenuWindow::closeEvent(event);
 }

@@ -11,7 +11,7 @@ class cAppIcon;
 // The sheet shown while a CSV file is imported: a heading, the file's name, a progress bar over
 // the share of the file read, the count of domains imported so far and a Cancel button. It reads
 // and writes nothing itself: the import asks Cancelled between its steps, and Cancel, Escape or
-// closing the window otherwise all count as Cancel.
+// closing the window otherwise (its close box, a quit) all count as Cancel.
 class WNDImportProgress : public WindowMenuWindow {
     Q_OBJECT
 public:

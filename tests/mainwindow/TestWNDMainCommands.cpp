@@ -1847,6 +1847,27 @@ private slots:
                  qPrintable(mPresenter->messages.first().explanation));
     }
 
+    // A quit closes every window, the progress window among them: the import is undone, and
+    // neither window holds the quit up.
+    void importCSV_quitWhileItRuns_undoesTheImportAndClosesEveryWindow()
+    {
+        CommandsWindow *window = open();
+        window->mImport.stepLines = 1;
+        window->mImport.progressAfterMs = 0;
+        const QString path = writeLines(40);
+        bool shown = false;
+        whileImporting([&](WNDImportProgress *) {
+            shown = true;
+            QApplication::closeAllWindows();
+            return false;
+        });
+        importPath(path);
+        QVERIFY(shown);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
     void importCSV_aLineOfTooManyFields_importsNothingAndNamesIt()
     {
         open();

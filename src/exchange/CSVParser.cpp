@@ -259,10 +259,12 @@ bool CSVParser::checkFile()
     return true;
 }
 
-// Turns back to the start of the text, after a UTF-16 byte order mark.
+// Turns back to the start of the text, after its byte order mark.
 bool CSVParser::startFile()
 {
-    const qint64 skip = utf16() ? kUTF16LEMark.size() : 0;
+    qint64 skip = utf16() ? kUTF16LEMark.size() : 0;
+    if (mEncoding == Encoding::UTF8 && mFile->seek(0) && mFile->peek(kByteOrderMark.size()) == kByteOrderMark)
+        skip = kByteOrderMark.size();
     if (!mFile->seek(skip)) {
         mFailure = Failure::CannotOpen;
         return false;
@@ -275,8 +277,6 @@ void CSVParser::start()
 {
     mOffset = 0;
     mEOF = false;
-    if (mEncoding != Encoding::Latin1 && !atEnd() && QByteArrayView(mBuffer).startsWith(kByteOrderMark))
-        mOffset = kByteOrderMark.size();
     ParseNextLine();
 }
 

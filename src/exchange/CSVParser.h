@@ -44,7 +44,7 @@ public:
 
     // `pieceBytes` is the size of the pieces the file is read in.
     explicit CSVParser(const FolderItem &file, qint64 pieceBytes = kPieceBytes);
-    // A reader over a text already in memory.
+    // A reader over a text already in memory; a U+FEFF at its start is a character of it.
     static CSVParser FromText(const QString &text);
     CSVParser(CSVParser &&) noexcept;
     CSVParser &operator=(CSVParser &&) noexcept;

@@ -150,6 +150,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Lines>("expected");
         QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBFName,Owner\r\n") << Lines{{"Name", "Owner"}};
+        QTest::newRow("a byte order mark alone") << QByteArray("\xEF\xBB\xBF") << Lines{};
+        QTest::newRow("two byte order marks: the second is a character")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << Lines{{QChar(0xFEFF) + QStringLiteral("a")}};
         QTest::newRow("byte order mark inside the text kept")
             << QByteArray("\xEF\xBB\xBF" "a,\xEF\xBB\xBF" "b") << Lines{{"a", QChar(0xFEFF) + QStringLiteral("b")}};
         QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9,b") << Lines{{"caf\u00e9", "b"}};
@@ -171,9 +174,17 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(Lines, expected);
-        CSVParser reader(FolderItem(writeFile(mDir, QStringLiteral("file.csv"), bytes)));
+        const QString path = writeFile(mDir, QStringLiteral("file.csv"), bytes);
+        CSVParser reader{FolderItem(path)};
         QCOMPARE(reader.ReadFailure(), CSVParser::Failure::None);
         QCOMPARE(readAll(reader), expected);
+        // A byte order mark or a character cut by the end of a piece reads the same.
+        for (const qint64 piece : {1, 2}) {
+            CSVParser pieces(FolderItem(path), piece);
+            QCOMPARE(readAll(pieces), expected);
+        }
+        CSVParser inMemory = CSVParser::FromText(CSVParser::DecodeText(bytes));
+        QCOMPARE(readAll(inMemory), expected);
     }
 
     // The file is read a piece at a time: whatever meets the end of a piece reads as it would

@@ -2,6 +2,7 @@
 // that ends a session, sent while the start-up message shows, ends it as a quit does.
 
 #include "PrivateSessionBus.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -9,23 +10,8 @@
 #include <QProcess>
 #include <QtTest>
 
-namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
-
-} // namespace
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
 
 class TestProgramStart : public QObject {
     Q_OBJECT

@@ -7,14 +7,15 @@
 #include "../database/LibraryFixture.h"
 #include "FakePresenter.h"
 #include "LogCapture.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "app/Clock.h"
 #include "app/MGlobals.h"
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
 #include "app/MenuRouter.h"
-#include "app/StartupHooks.h"
 #include "app/QuitSignals.h"
+#include "app/StartupHooks.h"
 #include "database/DBGlobals.h"
 #include "database/DomainLibrary.h"
 #include "prefs/Preferences.h"
@@ -31,23 +32,12 @@
 
 namespace {
 
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
+
 QString Query(const QString &path, const QString &sql)
 {
     return LibraryFixture::rows(path, sql).value(0);
-}
-
-void WriteFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
 }
 
 // Write permissions mean nothing to the superuser: as root, a test takes on the user "nobody" for

@@ -3,6 +3,8 @@
 
 #include "database/SetAside.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,21 +12,11 @@
 
 namespace {
 
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
+
 const QDate kDay(2024, 3, 1);
 const QString kName = QStringLiteral("Sitemarq Database");
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 #include "FakePresenter.h"
 #include "LogCapture.h"
+#include "TestFiles.h"
 
 #include "database/cDB.h"
 #include "platform/RuntimeException.h"
@@ -12,6 +13,9 @@
 #include <QtTest>
 
 namespace {
+
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
 
 const QString kHeadline = QStringLiteral("An error occurred during the operation.");
 
@@ -44,18 +48,6 @@ private:
     std::unique_ptr<FakePresenter> mPresenter;
 
     QString path(const QString &name) const { return mDir.filePath(name); }
-
-    static void writeBytes(const QString &file, const QByteArray &bytes)
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
-    static QByteArray readBytes(const QString &file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("missing");
-    }
 
     // A new file "t.db" with table t holding (1,'one') and (2,'two'), committed.
     std::unique_ptr<RecordingDB> openWithRows(const QString &name = QStringLiteral("t.db"))
@@ -157,9 +149,9 @@ private slots:
         QFETCH(int, code);
         const QString file = path("lib.db");
         if (kind == "text") {
-            writeBytes(file, QByteArray("These are my notes, not a database.\n").repeated(600));
+            WriteFile(file, QByteArray("These are my notes, not a database.\n").repeated(600));
         } else if (kind == "empty") {
-            writeBytes(file, {});
+            WriteFile(file, {});
         } else if (kind == "foreign") {
             LibraryFixture::run(file, "CREATE TABLE other (a integer); INSERT INTO other VALUES (1);");
         } else if (kind == "newer") {
@@ -182,7 +174,7 @@ private slots:
                 damaged.write(QByteArray(4096, '\x5a'));
             }
         }
-        const QByteArray before = readBytes(file);
+        const QByteArray before = ReadFile(file);
 
         auto db = std::make_unique<RecordingDB>();
         db->required = {QStringLiteral("t"), QStringLiteral("options")};
@@ -196,7 +188,7 @@ private slots:
         // The caller tells the user, once, in its own words.
         QVERIFY(mPresenter->messages.isEmpty());
         db.reset();
-        QCOMPARE(readBytes(file), before);
+        QCOMPARE(ReadFile(file), before);
         QCOMPARE(QDir(mDir.path()).entryList(QDir::Files), QStringList{"lib.db"});
     }
 

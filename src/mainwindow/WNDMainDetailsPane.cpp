@@ -28,6 +28,7 @@
 #include "windowing/SearchFieldToolbarItem.h"
 #include "windowing/ThemeThemes.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -369,6 +370,11 @@ void WNDMain::TrackFocus()
 
 void WNDMain::AssignFocus()
 {
+    // The focus comes back from the page that took it while loading; a control the user has gone
+    // to since (a new group's name being typed) keeps it.
+    QWidget *now = QApplication::focusWidget();
+    if (now && now != this && !CCDomainDetails1()->isAncestorOf(now))
+        return;
     switch (LastHadFocus) {
     case 1:
         LSTLibrary()->setFocus(Qt::OtherFocusReason);

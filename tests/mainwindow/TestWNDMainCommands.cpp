@@ -906,6 +906,31 @@ private slots:
                  QStringList({"New Group|", "New Group|"}));
     }
 
+    // Ctrl+Shift+N in the viewer, then the name typed at once and Return.
+    void newGroup_byItsKeys_takesTheNameTypedNext()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        QSignalSpy loaded(window->CCDomainDetails1(), &CCDomainDetails::DocumentLoaded);
+        clickDomain(kAlpha);
+        QTRY_VERIFY(window->Displayer()->HasFocus);
+        cLibraryListbox *list = window->LSTLibrary();
+        const int row = list->ListCount();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(list->ListCount(), row + 1);
+        // The page of the domain clicked finishes loading meanwhile; the name keeps the focus.
+        QVERIFY(loaded.wait(15000));
+        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Clients"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(list->Cell(row, 0), QStringLiteral("Clients"));
+        QCOMPARE(value(QStringLiteral("SELECT groupName FROM groups WHERE groupId=%1").arg(list->GetGroup(row)->ID)),
+                 QStringLiteral("Clients"));
+        // The viewer still shows the entry chosen before.
+        QCOMPARE(list->ListIndex(), rowOf(QStringLiteral("Mine")));
+    }
+
     void deleteGroup_libraryRowBeeps_aGroupGoesWithItsMembershipOnly()
     {
         CommandsWindow *window = open();

@@ -126,6 +126,7 @@ void _ApplicationAddMenuHandlers()
 
 bool Open()
 {
+    gOpened = false;
     try {
         CocoaSpellChecker::CocoaSpellCheckerInitialize();
         MGlobals::LoadResources();
@@ -139,9 +140,11 @@ bool Open()
         if (MenuItem *toggle = MenuAccessors::ViewToggleDomainDetailsView())
             toggle->setVisible(false);
 
+        // Asked to quit meanwhile (during a message about the settings, say): no library is opened.
+        if (gQuitRequested)
+            return false;
         DBGlobals::MyDB = std::make_shared<DomainLibrary>();
         const FolderItem folder = DataFolder();
-        gOpened = false;
         if (folder.IsNull() || !OpenLibrary(folder))
             return false;
         DBGlobals::MyDB->CustomFieldsLoad();

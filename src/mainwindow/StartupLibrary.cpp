@@ -30,6 +30,9 @@ Presenter::Button Ask(Presenter::Icon icon, const QString &headline, const QStri
     message.explanation = explanation;
     message.actionCaption = StartupTexts::kQuit();
     message.alternateCaption = alternate;
+    // Nothing would close a message shown after a quit was asked for.
+    if (QuitRequested())
+        return Presenter::Button::Action;
     const Presenter::Button answer = Presenter::instance().ShowMessage(message);
     // A quit that arrived while the message showed ended it; it counts as the answer.
     return QuitRequested() ? Presenter::Button::Action : answer;

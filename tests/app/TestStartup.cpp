@@ -403,6 +403,27 @@ private slots:
                  QStringList{"Sitemarq Database"});
     }
 
+    // A message shown after the request would wait for an answer with nothing left to close it.
+    void quitRequest_beforeALibraryMessage_endsTheStartUpWithoutIt()
+    {
+        makeLibrary();
+        QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::ExeOwner);
+        FakePresenter presenter;
+        Startup::ResetQuitRequest();
+        Startup::RequestQuit();
+        bool opened = true;
+        {
+            AsOrdinaryUser user(mHome->path());
+            DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+            opened = Startup::OpenLibrary(FolderItem(dataFolder()));
+            DBGlobals::MyDB.reset();
+        }
+        Startup::ResetQuitRequest();
+        QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!opened);
+        QVERIFY(presenter.messages.isEmpty());
+    }
+
     void settingsThatCannotBeSaved_areToldOnce_atQuit()
     {
         FakePresenter presenter;

@@ -66,7 +66,12 @@ QString Detail(const QString &sqliteText, int code, const QString &statement, bo
     QString detail = Localizable::Filled(text("kDetail", "^0 (SQLite error ^1)"), {sqliteText, QString::number(code)});
     if (!statement.isEmpty()) {
         const QString quote = quoted ? QStringLiteral("'") : QString();
-        detail += kTwoLineEnds + quote + statement + quote;
+        QString shown = statement;
+        // A long list of columns holds no blank to break a line at: a message box would cut it
+        // off. An invisible break after each comma lets it wrap and reads as the statement.
+        if (quoted)
+            shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
+        detail += kTwoLineEnds + quote + shown + quote;
     }
     return detail;
 }

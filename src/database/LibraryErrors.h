@@ -17,7 +17,8 @@ QString Reason(int code);
 QString Headline(Action action, int code);
 
 // SQLite's text and code, then the statement that failed, when there is one (between single
-// quotes when `quoted`), each part two line ends apart.
+// quotes, and free to wrap after its commas, when `quoted` for a message box), each part two
+// line ends apart.
 QString Detail(const QString &sqliteText, int code, const QString &statement, bool quoted);
 
 } // namespace LibraryErrors

@@ -65,11 +65,12 @@ void WNDLoadProgress::makeControls(const QString &entryName)
     StaticText2->setFont(SystemFonts::SmallSystem());
     StaticText2->setWordWrap(true);
     StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText2->setGeometry(96, 42, 343, 39);
+    // Room for three lines of the small font.
+    StaticText2->setGeometry(96, 42, 343, 52);
 
     PushButton1 = new QPushButton(kStop(), content);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(359, 91, 80, 20);
+    PushButton1->setGeometry(359, 100, 80, 20);
     ButtonKeys::MakeCancel(PushButton1);
     connect(PushButton1, &QPushButton::clicked, this, &WNDLoadProgress::PushButton1_Action);
 }

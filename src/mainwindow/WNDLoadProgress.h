@@ -15,7 +15,7 @@ class cAppIcon;
 class WNDLoadProgress : public WindowMenuWindow {
     Q_OBJECT
 public:
-    static constexpr QSize kSize{459, 125};
+    static constexpr QSize kSize{459, 134};
 
     explicit WNDLoadProgress(const QString &entryName, QWidget *parent = nullptr);
 

@@ -392,7 +392,8 @@ private slots:
         QCOMPARE(db->LastErrorCode, code);
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(mPresenter->messages[0].message, headline);
-        QCOMPARE(mPresenter->messages[0].explanation,
+        // The statement may wrap after its commas, at an invisible break.
+        QCOMPARE(mPresenter->messages[0].explanation.remove(QChar(0x200B)),
                  QStringLiteral("%1 (SQLite error %2)\r\r'%3'").arg(sqliteText).arg(code).arg(statement));
         db->RollBackDB();
         QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT b FROM t ORDER BY a"), (QStringList{"one", "two"}));

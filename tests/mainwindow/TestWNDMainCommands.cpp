@@ -1130,6 +1130,25 @@ private slots:
         QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
     }
 
+    void loadProgress_textsFitTheirControls()
+    {
+        WNDLoadProgress progress(QStringLiteral("High PageRank Sites & more"));
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        RenderProbe::Render(progress, QStringLiteral("WNDLoadProgress"));
+        const QRect content = progress.centralWidget()->rect();
+        for (QLabel *text : {progress.StaticText1, progress.StaticText2}) {
+            QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(text->text()));
+            QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(text->text()) || text->wordWrap(),
+                     qPrintable(text->text()));
+            QVERIFY(content.contains(text->geometry()));
+        }
+        QVERIFY(progress.StaticText2->geometry().bottom() < progress.PushButton1->y());
+        QVERIFY(progress.PushButton1->width() >=
+                progress.PushButton1->fontMetrics().horizontalAdvance(progress.PushButton1->text()) + 8);
+        QVERIFY(content.contains(progress.PushButton1->geometry()));
+    }
+
     // ---- The search filter ----
 
     void filter_narrowsEachKindOfEntry_data()

@@ -509,7 +509,8 @@ QByteArray SQLiteDatabase::PeekValueKept(const QString &sql, const QVariantList 
 {
     QMutexLocker lock(&Mutex());
     sqlite3 *db = mState->db;
-    if (!db)
+    // Nothing is read in the middle of the statement the progress check was asked from.
+    if (!db || mState->inProgressCheck)
         return {};
     sqlite3_stmt *statement = mKept.value(sql);
     if (!statement) {

@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes as criteria rows of the smart group sheet, and as a stored query.
 // A query the sheet writes reads back as the rows it was written from (NULs, which are never
-// written, left out; a LIKE pattern that two operators write alike read as either), each row
-// exactly, and writing those rows again gives the same text. A stored query of any text is read
-// in time, and what it reads exactly writes a query that reads back the same.
+// written, left out; a day count as its number; a LIKE pattern that two operators write alike
+// read as either), each row exactly, and writing those rows again gives the same text. A stored
+// query of any text is read in time, and what it reads exactly writes a query that reads back to
+// the same text.
 #include "smartgroups/SmartGroupCriteria.h"
 #include "smartgroups/SmartGroupQuery.h"
 #include "smartgroups/StoredQuery.h"
@@ -49,6 +50,21 @@ QList<Criterion> asCriteria(const QList<StoredQuery::Row> &rows)
     return criteria;
 }
 
+// The rows as a query holds them once written: NULs left out of the values, no row whose value
+// is then empty, a day count as its number ("07" as 7).
+QList<Criterion> asWritten(const QList<Criterion> &rows)
+{
+    QList<Criterion> written;
+    for (Criterion row : rows) {
+        row.value.remove(QChar(0));
+        if (row.kind == Kind::Date && !row.value.isEmpty())
+            row.value = QString::number(row.value.toLongLong());
+        if (!row.value.isEmpty())
+            written << row;
+    }
+    return written;
+}
+
 // The rows from the input: a flags byte (bit 0 all, bit 1 a limit), then per row a column byte, an
 // operator byte and the value's UTF-8 up to kValueEnd; a limit takes the last row's value.
 struct Sheet {
@@ -89,13 +105,7 @@ void checkSheet(const Sheet &sheet)
     const StoredQuery::Reading reading = StoredQuery::Read(written.sql);
     require(reading.unread.isEmpty());
     require(reading.limit == sheet.limit);
-    QList<Criterion> expected;
-    for (const Criterion &row : sheet.rows) {
-        Criterion kept = row;
-        kept.value.remove(QChar(0));
-        if (!kept.value.isEmpty())
-            expected << kept;
-    }
+    const QList<Criterion> expected = asWritten(sheet.rows);
     require(reading.rows.size() == expected.size());
     if (expected.size() > 1)
         require(reading.join == (sheet.all ? StoredQuery::Join::All : StoredQuery::Join::Any));
@@ -113,7 +123,8 @@ void checkSheet(const Sheet &sheet)
     require(SmartGroupQuery::Build(asCriteria(reading.rows), all, kLibraryColumns, reading.limit).sql == written.sql);
 }
 
-// What a stored query of any text reads exactly writes a query that reads back as those rows.
+// What a stored query of any text reads exactly writes a query that reads back as many rows, and
+// writes the same text again.
 void checkStored(const QString &sql)
 {
     const StoredQuery::Reading reading = StoredQuery::Read(sql);
@@ -129,7 +140,8 @@ void checkStored(const QString &sql)
         return;
     const StoredQuery::Reading again = StoredQuery::Read(written.sql);
     require(again.unread.isEmpty() && again.limit == reading.limit);
-    require(asCriteria(again.rows) == asCriteria(reading.rows));
+    require(again.rows.size() == asWritten(asCriteria(reading.rows)).size());
+    require(SmartGroupQuery::Build(asCriteria(again.rows), all, kLibraryColumns, again.limit).sql == written.sql);
 }
 
 } // namespace

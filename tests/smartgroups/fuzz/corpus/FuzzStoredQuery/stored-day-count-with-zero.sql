@@ -1,0 +1,1 @@
+SE FROM Ds WHERE Expiring <= date( 'now', '+03 days' )AND Expiring>= date('now')  LIMIT 10

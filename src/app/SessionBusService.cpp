@@ -5,10 +5,13 @@
 #include "app/SitemarqApplication.h"
 #include "app/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -21,6 +24,12 @@ SessionBusService::SessionBusService(QObject *parent) : QObject(parent) {}
 
 SessionBusService::Claim SessionBusService::Register(QDBusConnection connection)
 {
+    const bool afterUpdate = QCoreApplication::arguments().contains(QLatin1String(kAfterUpdateArgument));
+    return Register(connection, afterUpdate ? kAfterUpdateWaitMs : 0);
+}
+
+SessionBusService::Claim SessionBusService::Register(QDBusConnection connection, int waitForNameMs)
+{
     if (!connection.isConnected())
         return Claim::NoBus;
     if (!connection.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots)) {
@@ -30,9 +39,40 @@ SessionBusService::Claim SessionBusService::Register(QDBusConnection connection)
     }
     if (connection.registerService(SitemarqApplication::ApplicationIdentifier()))
         return Claim::Owned;
+    if (waitForNameMs > 0 && WaitForName(connection, waitForNameMs))
+        return Claim::Owned;
     connection.unregisterObject(kObjectPath);
     const QDBusReply<bool> taken = connection.interface()->isServiceRegistered(SitemarqApplication::ApplicationIdentifier());
     return taken.isValid() && taken.value() ? Claim::AlreadyRunning : Claim::NoBus;
+}
+
+bool SessionBusService::WaitForName(QDBusConnection connection, int waitMs)
+{
+    const QString name = SitemarqApplication::ApplicationIdentifier();
+    QDBusConnectionInterface *bus = connection.interface();
+    // In the bus's queue for the name, this connection gets it as soon as its owner lets go.
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> queued =
+        bus->registerService(name, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!queued.isValid())
+        return false;
+    const auto owned = [&] {
+        const QDBusReply<QString> owner = bus->serviceOwner(name);
+        return owner.isValid() && owner.value() == connection.baseService();
+    };
+    if (queued.value() != QDBusConnectionInterface::ServiceRegistered && !owned()) {
+        QEventLoop wait;
+        QTimer::singleShot(waitMs, &wait, &QEventLoop::quit);
+        connect(bus, &QDBusConnectionInterface::serviceRegistered, &wait, [&wait, &name](const QString &acquired) {
+            if (acquired == name)
+                wait.quit();
+        });
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (owned())
+        return true;
+    // Out of the queue again, so the name never comes to a copy that has decided to end.
+    bus->unregisterService(name);
+    return false;
 }
 
 bool SessionBusService::ActivateRunningInstance(QDBusConnection connection)

@@ -15,9 +15,19 @@ class SessionBusService : public QObject, protected QDBusContext {
 public:
     enum class Claim { Owned, AlreadyRunning, NoBus };
 
+    // The argument the program is started with by the copy an update replaces, which still holds
+    // the name while it quits.
+    static constexpr char kAfterUpdateArgument[] = "--after-update";
+    // How long a copy started after an update waits for the name before it takes the name's
+    // owner for another copy that runs.
+    static constexpr int kAfterUpdateWaitMs = 5000;
+
     explicit SessionBusService(QObject *parent = nullptr);
 
-    // Registers this object and the name on `connection`.
+    // Registers this object and the name on `connection`, waiting for the name as long as
+    // `waitForNameMs` when another connection holds it.
+    Claim Register(QDBusConnection connection, int waitForNameMs);
+    // As above, waiting only when the program was started after an update.
     Claim Register(QDBusConnection connection);
     // Asks the instance that owns the name to come to the front; true when it answered.
     static bool ActivateRunningInstance(QDBusConnection connection);
@@ -35,6 +45,8 @@ signals:
     void Activated();
 
 private:
+    // Waits up to `waitMs` for the name, queued at the bus; true when this connection owns it.
+    bool WaitForName(QDBusConnection connection, int waitMs);
     // Only a caller running as the same user may change the library.
     bool CallerIsThisUser();
 };

@@ -3,6 +3,7 @@
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
 #include "app/MenuRouter.h"
+#include "app/SessionBusService.h"
 #include "app/SystemLog.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,10 @@ bool LaunchUpdate()
 {
     if (gUpdateFile.IsNull() || !gUpdateFile.Exists())
         return false;
-    const bool started = QProcess::startDetached(gUpdateFile.NativePath(), {});
+    // The new copy starts while this one still holds the session-bus name; the argument has it
+    // wait for the name instead of handing over to this copy and ending.
+    const bool started = QProcess::startDetached(gUpdateFile.NativePath(),
+                                                 {QLatin1String(SessionBusService::kAfterUpdateArgument)});
     if (!started)
         SystemLog::Write(QStringLiteral("Software update: could not start ") + gUpdateFile.NativePath());
     return started;

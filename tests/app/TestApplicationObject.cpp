@@ -16,12 +16,15 @@
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -243,6 +246,46 @@ private slots:
         QVERIFY(answered);
 
         first.unregisterService(SitemarqApplication::ApplicationIdentifier());
+        QDBusConnection::disconnectFromBus(QStringLiteral("first"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("second"));
+    }
+
+    // After an update the new copy starts while the old one quits, still holding the name.
+    void afterAnUpdate_theNewCopyWaitsForTheOldOneToLetGo()
+    {
+        const QString name = SitemarqApplication::ApplicationIdentifier();
+        QDBusConnection old = QDBusConnection::connectToBus(mBus.address(), QStringLiteral("old"));
+        QDBusConnection relaunched = QDBusConnection::connectToBus(mBus.address(), QStringLiteral("relaunched"));
+        SessionBusService quitting;
+        QCOMPARE(quitting.Register(old), SessionBusService::Claim::Owned);
+        QTimer::singleShot(300, [&] { old.unregisterService(name); });
+
+        SessionBusService starting;
+        QCOMPARE(starting.Register(relaunched, 10000), SessionBusService::Claim::Owned);
+        QCOMPARE(relaunched.interface()->serviceOwner(name).value(), relaunched.baseService());
+
+        relaunched.unregisterService(name);
+        QDBusConnection::disconnectFromBus(QStringLiteral("old"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("relaunched"));
+    }
+
+    void afterAnUpdate_theWaitIsBoundedAndLeavesNoClaimBehind()
+    {
+        const QString name = SitemarqApplication::ApplicationIdentifier();
+        QDBusConnection first = QDBusConnection::connectToBus(mBus.address(), QStringLiteral("first"));
+        QDBusConnection second = QDBusConnection::connectToBus(mBus.address(), QStringLiteral("second"));
+        SessionBusService running;
+        QCOMPARE(running.Register(first), SessionBusService::Claim::Owned);
+
+        SessionBusService starting;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(starting.Register(second, 300), SessionBusService::Claim::AlreadyRunning);
+        QVERIFY(clock.elapsed() >= 300);
+        // The copy that ends is no longer in line for the name.
+        first.unregisterService(name);
+        QVERIFY(!second.interface()->isServiceRegistered(name).value());
+
         QDBusConnection::disconnectFromBus(QStringLiteral("first"));
         QDBusConnection::disconnectFromBus(QStringLiteral("second"));
     }

@@ -151,9 +151,10 @@ private slots:
         QCOMPARE(mQuits, 1);
         QVERIFY(window->PBMainButton->isHidden());
 
-        // Quitting starts the new version.
+        // Quitting starts the new version, told to wait for the session-bus name this copy holds.
         QVERIFY(UpdateRelaunch::LaunchUpdate());
-        QTRY_COMPARE(UpdateFixtures::ReadFile(mHome->path() + QStringLiteral("/launched")), QByteArray("2.0\n"));
+        QTRY_COMPARE(UpdateFixtures::ReadFile(mHome->path() + QStringLiteral("/launched")),
+                     QByteArray("2.0 --after-update\n"));
 
         // The next start removes the old version and the download.
         UpdateInstaller::RemoveLeftovers(UpdateInstaller::InstallFolder());

@@ -20,10 +20,11 @@
 namespace UpdateFixtures {
 
 namespace {
-// The program of a test release tells that it was started by writing its version into the home.
+// The program of a test release tells that it was started by writing its version, and the
+// arguments it was given, into the home.
 QByteArray programScript(const QByteArray &marker)
 {
-    return "#!/bin/sh\necho " + marker + " > \"$HOME/launched\"\n";
+    return "#!/bin/sh\necho " + marker + " \"$@\" > \"$HOME/launched\"\n";
 }
 } // namespace
 

@@ -1,10 +1,19 @@
 #include "app/MainWindowAccess.h"
 
+#include "app/cDisplayObject.h"
+
 namespace {
 MainWindowAccess *gMainWindow = nullptr;
 }
 
 void MainWindowAccess::SendMessage(const QVariant &, const QVariant &, const QVariant &) {}
+
+void MainWindowAccess::AddNamedDomain(const QString &name)
+{
+    auto domain = std::make_shared<cDisplayObject>();
+    domain->AddProperty(QStringLiteral("domainName"), name);
+    SendMessage(QStringLiteral("domainadded"), QString(), QVariant::fromValue(domain));
+}
 
 QString MainWindowAccess::GetColumnHeaders()
 {

@@ -25,6 +25,10 @@ public:
 
     // The Updater operation.
     void SendMessage(const QVariant &message, const QVariant &value, const QVariant &object) override;
+    // Adds a domain of this name, which another program asked for, as "domainadded" with a
+    // domain of that name does; the main window may gather many such calls and store them
+    // together.
+    virtual void AddNamedDomain(const QString &name);
     // The domains columns of the shown list columns, joined by "," (the preferences window's
     // column list starts from them).
     virtual QString GetColumnHeaders();

@@ -112,6 +112,14 @@ void SessionBusService::AddDomain(const QString &name)
             sendErrorReply(QDBusError::InvalidArgs, error);
         return;
     }
+    // Before the main window opens and after it has closed, nothing would store the domain.
+    if (!MainWindowAccess::instance()) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::Failed, QStringLiteral("No library is open to add the domain to."));
+        return;
+    }
+    // The main window only takes the name here and stores it with the others of its burst, so
+    // the caller is answered at once.
     SitemarqApplication::HandleAppleEvent(QStringLiteral("DOMA"), QStringLiteral("ADD-"), domain);
 }
 

@@ -13,7 +13,6 @@
 #include "app/Presenter.h"
 #include "app/Resources.h"
 #include "app/SystemLog.h"
-#include "app/cDisplayObject.h"
 #include "app/kCommonStrings.h"
 
 #include <QDesktopServices>
@@ -129,11 +128,9 @@ bool SitemarqApplication::HandleAppleEvent(const QString &eventClass, const QStr
         return false;
     if (name.isEmpty())
         return false;
-    auto domain = std::make_shared<cDisplayObject>();
-    domain->AddProperty(QStringLiteral("domainName"), name);
     // Without a main window (it has gone at quitting) there is nobody to add the domain to.
     if (MainWindowAccess *window = MainWindowAccess::instance())
-        window->SendMessage(QStringLiteral("domainadded"), QString(), QVariant::fromValue(domain));
+        window->AddNamedDomain(name);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -362,18 +363,55 @@ bool DomainLibrary::RemoveFromGroup(qint64 domainId, qint64 groupId)
 
 bool DomainLibrary::AddDomainToGroup(qint64 domainId, qint64 groupId)
 {
+    return AddDomainsToGroup({domainId}, groupId);
+}
+
+bool DomainLibrary::AddDomainsToGroup(const QList<qint64> &domainIds, qint64 groupId)
+{
     auto lock = Lock();
-    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT _rowid FROM groupRelations WHERE domainId=? AND groupId=?"),
-                                {domainId, groupId});
-    const bool missing = rs && rs->AtEnd();
-    rs.reset();
-    if (missing)
-        SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId,domainId) VALUES(?,?)"), {groupId, domainId});
-    if (LastErrorCode != 0) {
-        Presenter::instance().Beep();
-        return false;
+    for (const qint64 domainId : domainIds) {
+        RecordSetRef rs = SQLSelect(QStringLiteral("SELECT _rowid FROM groupRelations WHERE domainId=? AND groupId=?"),
+                                    {domainId, groupId});
+        const bool missing = rs && rs->AtEnd();
+        rs.reset();
+        if (missing && LastErrorCode == 0)
+            SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId,domainId) VALUES(?,?)"), {groupId, domainId});
+        if (LastErrorCode != 0) {
+            RollBackDB();
+            Presenter::instance().Beep();
+            return false;
+        }
     }
     return CommitDB();
+}
+
+QList<qint64> DomainLibrary::InsertDomains(const QStringList &names)
+{
+    auto lock = Lock();
+    QList<qint64> ids;
+    ids.reserve(names.size());
+    const bool wasQuiet = inHibitMsgBox;
+    for (const QString &name : names) {
+        DatabaseRecord record;
+        record.Column(QStringLiteral("domainName"), name);
+        InsertRecord(QStringLiteral("domains"), record);
+        if (LastErrorCode == 0) {
+            ids << LastRowID();
+            continue;
+        }
+        ids << 0;
+        // One message for the call; the rest are in the log.
+        inHibitMsgBox = true;
+        // A failure that ended the transaction took the names stored before it along.
+        if (!LinksDb || !LinksDb->InTransaction())
+            std::fill(ids.begin(), ids.end(), 0);
+    }
+    inHibitMsgBox = wasQuiet;
+    if (std::none_of(ids.cbegin(), ids.cend(), [](qint64 id) { return id > 0; }))
+        RollBackDB();
+    else if (!CommitDB())
+        std::fill(ids.begin(), ids.end(), 0);
+    return ids;
 }
 
 QString DomainLibrary::PictureText(const QImage &picture)

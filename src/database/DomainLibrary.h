@@ -25,6 +25,13 @@ public:
     bool DeleteGroup(qint64 id);
     bool RemoveFromGroup(qint64 domainId, qint64 groupId);
     bool AddDomainToGroup(qint64 domainId, qint64 groupId);
+    // The same for many domains at once, in one transaction: all of them, or none when the
+    // library could not.
+    bool AddDomainsToGroup(const QList<qint64> &domainIds, qint64 groupId);
+    // Stores a new domain of each name, in one transaction, and answers their ids in the names'
+    // order: 0 for a name the library refused (the first refusal is told, the rest logged) and
+    // for every name when the commit failed (told as well).
+    QList<qint64> InsertDomains(const QStringList &names);
     // False for a null picture, which is not stored.
     bool AssignPictureToDomain(const QImage &picture, qint64 domainId);
     // The domain's stored home-page thumbnail, decoded; a null picture when it has none (or none

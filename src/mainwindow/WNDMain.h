@@ -10,12 +10,14 @@
 #include "windowing/AsyncDragWindow.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QSize>
+#include <QStringList>
 
 #include <climits>
 #include <functional>
@@ -319,6 +321,9 @@ public:
 
     // ---- MainWindowAccess ----
     QWidget *Window() override { return this; }
+    // Gathers the names other programs add; each burst is stored and shown at once
+    // (WNDMainAddedDomains.cpp).
+    void AddNamedDomain(const QString &name) override;
     void RemoveIDFromQueue(qint64 domainId) override;
     int LibraryListIndex() override;
     void SetLibraryListIndex(int row) override;
@@ -468,6 +473,19 @@ private:
         // The writes held back while it runs, in their order.
         QList<std::function<void()>> held;
     } mImport;
+    // ---- Domains other programs add (WNDMainAddedDomains.cpp) ----
+    // Stores the names gathered since the last burst in one transaction and shows them with one
+    // refresh of the viewer and the domain info panel, as one "domainadded" shows its domain.
+    void StoreAddedDomains();
+    struct AddedNames {
+        QStringList names;
+        // A burst ends when no call has come for pauseMs, or once its first name has waited
+        // longestWaitMs, so that names that keep coming are still stored.
+        int pauseMs = 30;
+        int longestWaitMs = 300;
+        QTimer *pause = nullptr;
+        QElapsedTimer gathering;
+    } mAddedNames;
     // ---- The commands' own steps (WNDMainMessages.cpp, WNDMainDetailsPane.cpp, ...) ----
     void DomainChanged(qint64 id, const cDisplayObjectRef &saved);
     void DomainAdded(const cDisplayObjectRef &domain);

@@ -39,6 +39,12 @@ protected:
     void DBOpened() override { events << "DBOpened"; }
 };
 
+int countCommit(void *count)
+{
+    ++*static_cast<int *>(count);
+    return 0;
+}
+
 cDisplayObjectRef displayObject(std::initializer_list<std::pair<const char *, QVariant>> values)
 {
     auto object = std::make_shared<cDisplayObject>();
@@ -457,6 +463,68 @@ private slots:
         QVERIFY(!library->LinksDb->InTransaction());
         library->RemoveFromGroup(5, 1);
         QCOMPARE(value("SELECT count(*) FROM groupRelations"), QStringLiteral("0"));
+    }
+
+    void addDomainsToGroup_addsAllInOneCommitOrNone()
+    {
+        auto library = open();
+        library->AddDomainToGroup(5, 1);
+        int commits = 0;
+        sqlite3_commit_hook(library->LinksDb->Handle(), countCommit, &commits);
+        QVERIFY(library->AddDomainsToGroup({4, 5, 6}, 1));
+        QCOMPARE(commits, 1);
+        QCOMPARE(rows("SELECT groupId, domainId FROM groupRelations ORDER BY domainId"),
+                 (QStringList{"1|4", "1|5", "1|6"}));
+        {
+            FailingLibrary::OtherReader reader(*library);
+            QVERIFY(!library->AddDomainsToGroup({7, 8}, 1));
+        }
+        sqlite3_commit_hook(library->LinksDb->Handle(), nullptr, nullptr);
+        QCOMPARE(value("SELECT count(*) FROM groupRelations"), QStringLiteral("3"));
+        QVERIFY(!library->LinksDb->InTransaction());
+    }
+
+    // Names another program adds at once: each stored once, in one transaction, one message for
+    // what the library refuses.
+    void insertDomains_storesEachNameInOneTransaction()
+    {
+        auto library = open();
+        library->SQLExecute("CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName LIKE 'refused%' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        library->CommitDB();
+        int commits = 0;
+        sqlite3_commit_hook(library->LinksDb->Handle(), countCommit, &commits);
+        const QList<qint64> ids = library->InsertDomains(
+            {"a.example", "refused.example", "b.example", "refused2.example", "a.example"});
+        sqlite3_commit_hook(library->LinksDb->Handle(), nullptr, nullptr);
+        QCOMPARE(commits, 1);
+        QCOMPARE(ids.size(), 5);
+        QCOMPARE(ids.at(1), 0);
+        QCOMPARE(ids.at(3), 0);
+        QCOMPARE(rows("SELECT domainId || ' ' || domainName FROM domains ORDER BY domainId"),
+                 (QStringList{QString::number(ids.at(0)) + " a.example", QString::number(ids.at(2)) + " b.example",
+                              QString::number(ids.at(4)) + " a.example"}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(!library->inHibitMsgBox);
+        QVERIFY(!library->LinksDb->InTransaction());
+
+        // Nothing taken: nothing left open.
+        QCOMPARE(library->InsertDomains({"refused3.example"}), QList<qint64>{0});
+        QVERIFY(!library->LinksDb->InTransaction());
+    }
+
+    void insertDomains_whoseCommitFails_storeNothing()
+    {
+        auto library = open();
+        QList<qint64> ids;
+        {
+            FailingLibrary::OtherReader reader(*library);
+            ids = library->InsertDomains({"a.example", "b.example"});
+        }
+        QCOMPARE(ids, (QList<qint64>{0, 0}));
+        QCOMPARE(value("SELECT count(*) FROM domains"), QStringLiteral("0"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(!library->LinksDb->InTransaction());
     }
 
     void updateDomain_writesChangedValues_andKeepsZeros()

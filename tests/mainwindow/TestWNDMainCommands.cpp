@@ -3,9 +3,11 @@
 
 #include "CommandsTestBed.h"
 #include "FailingLibrary.h"
-#include "FailingLibrary.h"
+#include "PrivateSessionBus.h"
 
 #include "app/Clock.h"
+#include "app/SessionBusService.h"
+#include "app/SitemarqApplication.h"
 #include "controls/TextFieldUndo.h"
 #include "controls/canvasbutton.h"
 #include "domaininfo/FWPushbutton.h"
@@ -21,12 +23,16 @@
 #include "mainwindow/WNDWhatToUpdate.h"
 
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -36,6 +42,35 @@ struct ViewerHit : DomainViewer {
     {
         return (viewer.*&ViewerHit::GetObjectAtOffset)(x, y);
     }
+};
+
+int countCommit(void *count)
+{
+    ++*static_cast<int *>(count);
+    return 0;
+}
+
+// Another program on a bus of the test's own, and the program's connection to that bus; the
+// session bus the rest of the tests use (the keyring's) is left as it is.
+class OtherProgram {
+public:
+    bool Start()
+    {
+        const QByteArray session = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const bool started = mBus.start();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", session);
+        return started;
+    }
+    ~OtherProgram()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+    }
+    QDBusConnection Program() const { return QDBusConnection::connectToBus(mBus.address(), QStringLiteral("program")); }
+    QDBusConnection Connection() const { return QDBusConnection::connectToBus(mBus.address(), QStringLiteral("other")); }
+
+private:
+    PrivateSessionBus mBus;
 };
 
 } // namespace
@@ -382,6 +417,93 @@ private slots:
         // Nothing was left open to be committed by someone else.
         window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
+
+    // Other programs add domains over the session bus: every call is answered at once, and a
+    // burst of calls is stored in one transaction, each name once, and shown with one refresh.
+    void addDomainCalls_answeredAtOnceStoredOnceAsOneBurst_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("joinsGroup");
+        QTest::newRow("whole library") << "Domains" << false;
+        QTest::newRow("plain group") << "Mine" << true;
+        QTest::newRow("smart group") << "Any" << false;
+    }
+    void addDomainCalls_answeredAtOnceStoredOnceAsOneBurst()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, joinsGroup);
+        OtherProgram caller;
+        QVERIFY(caller.Start());
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(entry));
+        const int shownBefore = window->Displayer()->ListCount();
+        // The burst lasts until the test ends it, so that what the callers hear is seen first.
+        window->mAddedNames.pauseMs = window->mAddedNames.longestWaitMs = 3'600'000;
+        SessionBusService service;
+        QCOMPARE(service.Register(caller.Program()), SessionBusService::Claim::Owned);
+
+        const int count = 100;
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QStringLiteral("burst%1.example").arg(i);
+        // The library's trigger refuses one name, the name rule another.
+        names.insert(count / 2, QStringLiteral("refused.example"));
+        names << QStringLiteral("not a name");
+        const QString identifier = SitemarqApplication::ApplicationIdentifier();
+        QList<QDBusPendingCall> calls;
+        for (const QString &name : std::as_const(names)) {
+            QDBusMessage call = QDBusMessage::createMethodCall(identifier, QStringLiteral("/"), identifier,
+                                                               QStringLiteral("AddDomain"));
+            call.setArguments({name});
+            calls << caller.Connection().asyncCall(call);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(calls.cbegin(), calls.cend(),
+                                             [](const QDBusPendingCall &call) { return call.isFinished(); }),
+                                 20000);
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            QVERIFY2(calls.at(i).isError() == (i == calls.size() - 1), qPrintable(calls.at(i).error().message()));
+        QCOMPARE(calls.last().error().type(), QDBusError::InvalidArgs);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+
+        int commits = 0;
+        sqlite3_commit_hook(DBGlobals::MyDB->LinksDb->Handle(), countCommit, &commits);
+        QStringList added;
+        connect(window->Displayer(), &cObjectDisplay::ObjectAdded, this, [&added](const cDisplayObjectRef &domain) {
+            added << domain->GetPropertyAsString(QStringLiteral("domainName"));
+        });
+        window->mAddedNames.pause->start(0);
+        QTRY_VERIFY(WNDDomainInfo::Current());
+        sqlite3_commit_hook(DBGlobals::MyDB->LinksDb->Handle(), nullptr, nullptr);
+        // The smart group gave way to the whole library before the burst was shown.
+        QCOMPARE(added.filter(QStringLiteral("burst")), names.filter(QStringLiteral("burst")));
+        QCOMPARE(commits, joinsGroup ? 2 : 1);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) || ' ' || count(DISTINCT domainName) FROM domains "
+                                      "WHERE domainName LIKE 'burst%'")),
+                 QStringLiteral("%1 %1").arg(count));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations JOIN domains USING (domainId) "
+                                      "WHERE domainName LIKE 'burst%'")),
+                 QString::number(joinsGroup ? count : 0));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(window->Displayer()->ListCount(), (joinsGroup ? shownBefore : 4) + count);
+        // As one added domain leaves it: the last one selected and in the domain info panel.
+        const qint64 last =
+            value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='burst%1.example'").arg(count - 1)).toLongLong();
+        QCOMPARE(window->Displayer()->SelCount(), 1);
+        QCOMPARE(window->Displayer()->GetSelectedObject()->GetDomainId(), last);
+        QCOMPARE(WNDDomainInfo::Current()->DomainID, last);
+
+        // A burst ends by itself once the calls pause.
+        window->mAddedNames.pauseMs = 30;
+        window->mAddedNames.longestWaitMs = 300;
+        QDBusMessage call = QDBusMessage::createMethodCall(identifier, QStringLiteral("/"), identifier,
+                                                           QStringLiteral("AddDomain"));
+        call.setArguments({QStringLiteral("after.example")});
+        const QDBusPendingCall answer = caller.Connection().asyncCall(call);
+        QTRY_VERIFY(answer.isFinished());
+        QVERIFY(!answer.isError());
+        QTRY_COMPARE(value(QStringLiteral("SELECT count(*) FROM domains WHERE domainName='after.example'")),
+                     QStringLiteral("1"));
     }
 
     void savedDomain_sameName_changesOnlyWhatIsShown()

@@ -33,6 +33,18 @@ struct ChildRun {
     long peakKb = 0;
 };
 
+// This process's peak memory so far, in KB (its VmHWM).
+inline long PeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
 // Runs a program (no shell) under /usr/bin/time, which reports the program's own peak memory,
 // with its standard input from `inputFile` and its output discarded.
 inline ChildRun runChild(const QStringList &arguments, const QString &inputFile, const QString &folder)

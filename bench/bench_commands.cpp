@@ -121,6 +121,18 @@ void Export(const Home &home, int count)
     ReportLine(QStringLiteral("export %1 domains, six columns").arg(count), Median(runs), shellRun.seconds);
 }
 
+// The shell's import of a file with a heading line and the eight import columns: .import into a
+// table of its own, then the copy into the domains table.
+QString ShellImport(const QString &file)
+{
+    QStringList tableColumns;
+    for (int i = 1; i <= kImportColumns.size(); ++i)
+        tableColumns << QStringLiteral("c%1").arg(i);
+    return QStringLiteral("CREATE TEMP TABLE t(") + tableColumns.join(QLatin1Char(',')) + QStringLiteral(");\n")
+           + QStringLiteral(".import --csv --skip 1 ") + file + QStringLiteral(" t\n") + QStringLiteral("INSERT INTO domains (")
+           + kImportColumns.join(QLatin1Char(',')) + QStringLiteral(") SELECT * FROM t;\n");
+}
+
 void Import(const Home &home, int count)
 {
     DomainLibrary &source = *DBGlobals::MyDB;
@@ -179,15 +191,7 @@ void Import(const Home &home, int count)
                     line << reader.FieldValue(i);
             }
         }));
-    QStringList tableColumns;
-    for (int i = 1; i <= kImportColumns.size(); ++i)
-        tableColumns << QStringLiteral("c%1").arg(i);
-    const ChildRun shellRun = shell(
-        emptyCopy,
-        QStringLiteral("CREATE TEMP TABLE t(") + tableColumns.join(QLatin1Char(',')) + QStringLiteral(");\n")
-            + QStringLiteral(".import --csv --skip 1 ") + file + QStringLiteral(" t\n") + QStringLiteral("INSERT INTO domains (")
-            + kImportColumns.join(QLatin1Char(',')) + QStringLiteral(") SELECT * FROM t;\n"),
-        home.dir.path());
+    const ChildRun shellRun = shell(emptyCopy, ShellImport(file), home.dir.path());
     ReportLine(QStringLiteral("import %1 lines, eight columns, one transaction").arg(count), Median(runs),
                shellRun.seconds);
     out << QStringLiteral("    of which reading the file %1 s\n").arg(Median(reads), 0, 'f', 3);
@@ -259,17 +263,6 @@ public:
     QString GetFolder(const FileRequest &) override { return {}; }
     void Beep() override {}
 };
-
-long PeakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 // A file of `lines` domains as a spreadsheet might hold them: a heading line, then eight columns.
 void WriteImportFile(const QString &path, int lines)
@@ -366,17 +359,7 @@ int RunWindowImport(int lines)
     probe.stop();
     Presenter::setInstance(nullptr);
 
-    QStringList tableColumns;
-    for (int i = 1; i <= kImportColumns.size(); ++i)
-        tableColumns << QStringLiteral("c%1").arg(i);
-    const ChildRun shellRun = shell(
-        emptyCopy,
-        QStringLiteral("CREATE TEMP TABLE t(") + tableColumns.join(QLatin1Char(',')) + QStringLiteral(");\n")
-            + QStringLiteral(".import --csv --skip 1 ") + path + QStringLiteral(" t\n") + QStringLiteral("INSERT INTO domains (")
-            + QStringList{"domainName", "registrar", "registrarUrl", "Owner", "Expiring", "Created", "HostingCompany",
-                          "Notes"}.join(QLatin1Char(','))
-            + QStringLiteral(") SELECT * FROM t;\n"),
-        home.dir.path());
+    const ChildRun shellRun = shell(emptyCopy, ShellImport(path), home.dir.path());
 
     const auto seconds = [](qint64 ms) { return QString::number(ms / 1000.0, 'f', 2); };
     out << QStringLiteral("window import of %1 lines (%2 MB)\n").arg(lines).arg(bytes / 1e6, 0, 'f', 1);

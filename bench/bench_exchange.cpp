@@ -6,6 +6,7 @@
 //   bench_exchange            both sizes
 //   bench_exchange N          one size
 
+#include "BenchSupport.h"
 #include "app/MGlobals.h"
 #include "database/DBGlobals.h"
 #include "database/DomainLibrary.h"
@@ -25,17 +26,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 // One exported line per domain, the values as the export writes them, some with commas, quotes
 // and line ends inside.
@@ -147,7 +137,7 @@ void measure(int count)
                .arg(QFileInfo(first.CalendarFile).size() / 1e6, 0, 'f', 1)
                .arg(firstSeconds, 0, 'f', 3)
                .arg(secondSeconds, 0, 'f', 3);
-    out << QStringLiteral("  peak memory so far: %1 MB\n").arg(peakKb() / 1024);
+    out << QStringLiteral("  peak memory so far: %1 MB\n").arg(BenchSupport::PeakKb() / 1024);
     out.flush();
     DBGlobals::MyDB.reset();
 }

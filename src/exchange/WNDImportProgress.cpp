@@ -3,7 +3,7 @@
 #include "app/Localizable.h"
 #include "app/SystemFonts.h"
 #include "app/kCommonStrings.h"
-#include "controls/cAppIcon.h"
+#include "controls/SheetHeading.h"
 #include "windowing/ButtonKeys.h"
 #include "windowing/WindowList.h"
 
@@ -47,23 +47,11 @@ void WNDImportProgress::makeControls(const QString &fileName)
 {
     QWidget *content = centralWidget();
 
-    cAppIcon1 = new cAppIcon(content);
-    cAppIcon1->setObjectName(QStringLiteral("cAppIcon1"));
-    cAppIcon1->setGeometry(20, 17, cAppIcon::kIconSize, cAppIcon::kIconSize);
-
-    StaticText1 = new QLabel(kImporting(), content);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setFont(SystemFonts::Named(QStringLiteral("System"), 0, true));
-    StaticText1->setGeometry(96, 17, 343, 20);
-
-    // The file's name is outside text: shown as it is, never as markup.
-    StaticText2 = new QLabel(Localizable::Filled(kImportingExpl(), {fileName}), content);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    StaticText2->setTextFormat(Qt::PlainText);
-    StaticText2->setFont(SystemFonts::SmallSystem());
-    StaticText2->setWordWrap(true);
-    StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText2->setGeometry(96, 42, 343, 39);
+    // The file's name is outside text, which the heading shows as it is.
+    const SheetHeading top = SheetHeading::Make(content, kImporting(), Localizable::Filled(kImportingExpl(), {fileName}));
+    cAppIcon1 = top.icon;
+    StaticText1 = top.heading;
+    StaticText2 = top.explanation;
 
     ImageWell1 = new QFrame(content);
     ImageWell1->setObjectName(QStringLiteral("ImageWell1"));

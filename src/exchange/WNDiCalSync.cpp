@@ -1,8 +1,7 @@
 #include "exchange/WNDiCalSync.h"
 
-#include "app/SystemFonts.h"
 #include "app/kCommonStrings.h"
-#include "controls/cAppIcon.h"
+#include "controls/SheetHeading.h"
 #include "exchange/ThreadSyncCal.h"
 #include "exchange/iCal.h"
 #include "windowing/ButtonKeys.h"
@@ -43,23 +42,13 @@ void WNDiCalSync::makeControls()
 {
     QWidget *content = centralWidget();
 
-    cAppIcon1 = new cAppIcon(content);
-    cAppIcon1->setObjectName(QStringLiteral("cAppIcon1"));
-    cAppIcon1->setGeometry(20, 17, cAppIcon::kIconSize, cAppIcon::kIconSize);
-
-    StaticText1 = new QLabel(QStringLiteral("Syncing with iCal..."), content);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setFont(SystemFonts::Named(QStringLiteral("System"), 0, true));
-    StaticText1->setGeometry(96, 17, 343, 20);
-
-    StaticText2 = new QLabel(QStringLiteral("Sitemarq is syncing your domain expiry dates with iCal. You can change "
-                                            "your sync settings in the Preferences."),
-                             content);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    StaticText2->setFont(SystemFonts::SmallSystem());
-    StaticText2->setWordWrap(true);
-    StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText2->setGeometry(96, 42, 343, 39);
+    const SheetHeading top = SheetHeading::Make(
+        content, QStringLiteral("Syncing with iCal..."),
+        QStringLiteral("Sitemarq is syncing your domain expiry dates with iCal. You can change your sync settings in "
+                       "the Preferences."));
+    cAppIcon1 = top.icon;
+    StaticText1 = top.heading;
+    StaticText2 = top.explanation;
 
     ImageWell1 = new QFrame(content);
     ImageWell1->setObjectName(QStringLiteral("ImageWell1"));

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -562,13 +563,88 @@ bool DomainLibrary::SetLabelForId(qint64 domainId, int label)
 namespace {
 
 // A domain name without "http://" and then "www." in front, as duplicates are compared.
-QStringView reducedName(QStringView name)
+QByteArrayView reducedName(QByteArrayView name)
 {
-    if (name.startsWith(u"http://", Qt::CaseInsensitive))
-        name = name.mid(7);
-    if (name.startsWith(u"www.", Qt::CaseInsensitive))
-        name = name.mid(4);
+    const auto startsWith = [](QByteArrayView text, QByteArrayView start) {
+        return text.size() >= start.size() && qstrnicmp(text.data(), start.data(), start.size()) == 0;
+    };
+    if (startsWith(name, "http://"))
+        name = name.sliced(7);
+    if (startsWith(name, "www."))
+        name = name.sliced(4);
     return name;
+}
+
+// The names seen so far, packed: their bytes one after another behind their lengths, and an
+// open-addressing table of where each starts, so that a library's names take a few blocks of
+// memory instead of two allocations each.
+class SeenNames {
+public:
+    // True when the name was seen before; otherwise it is kept.
+    bool Insert(QByteArrayView name)
+    {
+        if (2 * (mCount + 1) > qsizetype(mSlots.size()))
+            grow();
+        const quint32 hash = quint32(qHash(name));
+        const size_t mask = mSlots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot &slot = mSlots[i];
+            if (slot.at == 0) {
+                slot = {hash, quint32(mBytes.size()) + 1};
+                const quint32 length = quint32(name.size());
+                mBytes.append(reinterpret_cast<const char *>(&length), sizeof length);
+                mBytes.append(name);
+                ++mCount;
+                return false;
+            }
+            if (slot.hash == hash && stored(slot) == name)
+                return true;
+        }
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 at = 0; // 1 + where the name's length starts; 0 for an empty slot
+    };
+    QByteArrayView stored(const Slot &slot) const
+    {
+        quint32 length = 0;
+        std::memcpy(&length, mBytes.constData() + slot.at - 1, sizeof length);
+        return QByteArrayView(mBytes.constData() + slot.at - 1 + sizeof length, length);
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(mSlots, std::vector<Slot>(std::max<size_t>(1024, mSlots.size() * 2)));
+        const size_t mask = mSlots.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.at == 0)
+                continue;
+            size_t i = slot.hash & mask;
+            while (mSlots[i].at != 0)
+                i = (i + 1) & mask;
+            mSlots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> mSlots;
+    QByteArray mBytes;
+    qsizetype mCount = 0;
+};
+
+// The name as duplicates are told apart, letter case folded: most names are ASCII, which is
+// folded in place without making a text of it.
+void foldedName(QByteArrayView name, QByteArray &folded)
+{
+    folded.resize(name.size());
+    char *out = folded.data();
+    for (const char c : name) {
+        if (c & 0x80) {
+            folded = QString::fromUtf8(name).toCaseFolded().toUtf8();
+            return;
+        }
+        *out++ = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
 }
 
 } // namespace
@@ -579,17 +655,20 @@ void DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names, 
     // In id order, so the copy that stays is always the one added first, whatever index the
     // query planner would otherwise walk.
     RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainId,domainName,LastUpdated FROM domains ORDER BY domainId"));
-    QSet<QString> seen;
+    // The names as SQLite holds them; only a duplicate's values become texts.
+    std::vector<RecordSet::FieldRead> row(1);
+    row[0].field = 2;
+    row[0].asText = true;
+    SeenNames seen;
+    QByteArray folded;
     for (; rs && !rs->AtEnd(); rs->MoveNext()) {
-        const QString name = rs->IdxField(2);
-        const QStringView reduced = reducedName(name);
-        QString folded = reduced.toString().toCaseFolded();
-        if (!seen.contains(folded)) {
-            seen.insert(std::move(folded));
+        rs->ReadFields(row);
+        const QByteArrayView reduced = reducedName(row[0].utf8);
+        foldedName(reduced, folded);
+        if (!seen.Insert(folded))
             continue;
-        }
         ids << rs->Int64Field(1);
-        names << reduced.toString();
+        names << QString::fromUtf8(reduced);
         if (lastUpdated)
             *lastUpdated << rs->IdxField(3);
     }

@@ -593,6 +593,21 @@ private slots:
         QCOMPARE(names, (QStringList{"example.com", "EXAMPLE.COM"}));
     }
 
+    void getDuplicateDomains_foldsLetterCaseBeyondASCII()
+    {
+        auto library = open();
+        // The Kelvin sign folds to an ASCII "k", so a name holding it duplicates a plain one.
+        for (const QString &name : {QStringLiteral("http://www.\u00e9t\u00e9.example"), QStringLiteral("HTTP://\u00c9T\u00c9.EXAMPLE"),
+                                    QStringLiteral("ete.example"), QStringLiteral("http://www.\u212aey.example"),
+                                    QStringLiteral("KEY.example")})
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"), {name});
+        QList<qint64> ids;
+        QStringList names;
+        library->GetDuplicateDomains(ids, names);
+        QCOMPARE(ids, (QList<qint64>{2, 5}));
+        QCOMPARE(names, (QStringList{QStringLiteral("\u00c9T\u00c9.EXAMPLE"), QStringLiteral("KEY.example")}));
+    }
+
     void getDuplicateDomains_keepsTheLowestId_whateverIndexTheQueryWalks()
     {
         auto library = open();

@@ -142,6 +142,16 @@ int PropertyValues::TypeCode(int index) const
     }
 }
 
+bool PropertyValues::TextAt(int index, QByteArrayView &utf8) const
+{
+    checkIndex(index);
+    if (kinds()[index] != Text)
+        return false;
+    const TextPlace &place = places()[index].text;
+    utf8 = QByteArrayView(textArea() + place.offset, qsizetype(place.size));
+    return true;
+}
+
 StoredPictureRef PropertyValues::StoredPictureAt(int index) const
 {
     checkIndex(index);

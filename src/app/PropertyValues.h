@@ -28,6 +28,8 @@ public:
     int TypeCode(int index) const;
     // The picture held compressed at `index`; nothing for any other value.
     StoredPictureRef StoredPictureAt(int index) const;
+    // The UTF-8 of the text held at `index`, valid while the value stays; false for any other value.
+    bool TextAt(int index, QByteArrayView &utf8) const;
     void Set(int index, const QVariant &value);
     void Append(const QVariant &value);
 

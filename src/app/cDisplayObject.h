@@ -53,6 +53,9 @@ public:
     // The picture under the key as it is held, compressed (its size, its file), without decoding
     // it; nothing when the key holds anything else.
     StoredPictureRef GetStoredPicture(const QString &key) const;
+    // The UTF-8 of a text held at an index, without making a QString of it (a sort of 100,000
+    // objects reads each once); false for any other value.
+    bool GetPropertyText(int index, QByteArrayView &utf8) const { return mValues.TextAt(index, utf8); }
 
     // The index of the key (letter case ignored), -1 when absent; with Names() it lets a caller
     // that reads one key of many objects look it up once per table.

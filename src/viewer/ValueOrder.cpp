@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ValueOrder {
 
@@ -55,18 +57,52 @@ Key KeyOf(const QVariant &value)
         key.whole = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay().toMSecsSinceEpoch()
                                                         : value.toDateTime().toMSecsSinceEpoch();
         break;
-    case Text: {
-        key.text = value.toString();
-        for (int i = 0; i < 4; ++i) {
-            const char16_t unit = i < key.text.size() ? QChar(key.text.at(i)).toCaseFolded().unicode() : 0;
-            key.prefix = (key.prefix << 16) | unit;
-        }
-        break;
-    }
+    case Text:
+        return KeyOfText(value.toString().toUtf8());
     default:
         break;
     }
     return key;
+}
+
+Key KeyOfText(QByteArrayView utf8, bool pointIntoText)
+{
+    Key key;
+    key.kind = Text;
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const char *end = utf8.data() + utf8.size();
+    const char *change = std::find_if(utf8.data(), end, [&](char c) { return (c & 0x80) || upper(c); });
+    if (change == end && pointIntoText) {
+        key.text = QByteArray::fromRawData(utf8.data(), utf8.size());
+    } else if (std::any_of(change, end, [](char c) { return c & 0x80; })) {
+        key.text = QString::fromUtf8(utf8).toCaseFolded().toUtf8();
+    } else {
+        key.text = utf8.toByteArray();
+        for (char &c : key.text)
+            if (upper(c))
+                c = char(c - 'A' + 'a');
+    }
+    SetPrefixFrom(key, 0);
+    return key;
+}
+
+void SetPrefixFrom(Key &key, qsizetype start)
+{
+    const auto eightFrom = [&key](qsizetype from) {
+        quint64 bytes = 0;
+        for (qsizetype i = from; i < from + 8; ++i)
+            bytes = (bytes << 8) | (i < key.text.size() ? quint8(key.text.at(i)) : 0);
+        return bytes;
+    };
+    key.prefix = eightFrom(start);
+    key.prefix2 = eightFrom(start + 8);
+}
+
+qsizetype SharedStart(const Key &a, const Key &b)
+{
+    const qsizetype length = std::min(a.text.size(), b.text.size());
+    const auto mismatch = std::mismatch(a.text.cbegin(), a.text.cbegin() + length, b.text.cbegin());
+    return mismatch.first - a.text.cbegin();
 }
 
 int Compare(const Key &a, const Key &b)
@@ -89,11 +125,13 @@ int Compare(const Key &a, const Key &b)
     case Date:
         return sign(a.whole, b.whole);
     case Text: {
-        // Texts that differ in their first four characters (ignoring case) are ordered by them.
+        // Texts that differ in their first sixteen bytes are ordered by them.
         if (a.prefix != b.prefix)
             return sign(a.prefix, b.prefix);
-        const int c = QString::compare(a.text, b.text, Qt::CaseInsensitive);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        if (a.prefix2 != b.prefix2)
+            return sign(a.prefix2, b.prefix2);
+        const int c = std::memcmp(a.text.constData(), b.text.constData(), size_t(std::min(a.text.size(), b.text.size())));
+        return c != 0 ? (c < 0 ? -1 : 1) : sign(a.text.size(), b.text.size());
     }
     default:
         return 0;

@@ -75,20 +75,21 @@ constexpr int kTextAreaSlack = 5;
 constexpr int kDragRepeatMs = 50;
 
 
-// The item and its sort value, read once per sort instead of once per comparison.
+// An item's sort value, read once per sort instead of once per comparison, and its place before
+// the sort. The sort moves these (not the items), so a comparison reads no item.
 struct SortEntry {
     ValueOrder::Key key;
-    cDisplayObjectRef item;
+    qsizetype index = 0;
 };
 
-class SortEntryComparator final : public Comparator<SortEntry *> {
+class SortEntryComparator final : public Comparator<SortEntry> {
 public:
     explicit SortEntryComparator(int direction) : mDirection(direction) {}
-    int Compare(SortEntry *const &a, SortEntry *const &b) const override
+    int Compare(const SortEntry &a, const SortEntry &b) const override
     {
-        return mDirection * ValueOrder::Compare(a->key, b->key);
+        return mDirection * ValueOrder::Compare(a.key, b.key);
     }
-    int Compare(SortEntry *const &, const QString &) const override { return 0; }
+    int Compare(const SortEntry &, const QString &) const override { return 0; }
 
 private:
     int mDirection;
@@ -546,38 +547,60 @@ int cObjectDisplay::Compare(const cDisplayObjectRef &, const QString &) const
     return 0;
 }
 
-// The value under `key`. Items of one load share their table of names, so the key is looked up
-// once per table rather than once per item.
-static QVariant valueAt(const cDisplayObject &item, const QString &key, const PropertyNames *&names, int &position)
+// The sort key of the value under `key`. Items of one load share their table of names, so the key
+// is looked up once per table rather than once per item; a text is read as it is held.
+static ValueOrder::Key keyAt(const cDisplayObject &item, const QString &key, const PropertyNames *&names,
+                             int &position)
 {
     if (&item.Names() != names) {
         names = &item.Names();
         position = item.IndexOfKey(key);
     }
-    return position < 0 ? QVariant() : item.GetPropertyById(position);
+    if (position < 0)
+        return {};
+    QByteArrayView text;
+    // The items hold their texts unchanged while the sort runs.
+    if (item.GetPropertyText(position, text))
+        return ValueOrder::KeyOfText(text, true);
+    return ValueOrder::KeyOf(item.GetPropertyById(position));
 }
 
 void cObjectDisplay::Sort()
 {
     if (mColumnCount > 0 && MyObjects.size() > 1) {
-        // The same comparisons as Compare, with each item's value read once; the sort moves
-        // pointers to the prepared entries.
+        // The same comparisons as Compare, with each item's value read once.
         const int column = std::clamp(mHeadingIndex, 0, mColumnCount);
         const QString key = ListColumns.at(column).ColumnTag.toString();
-        std::vector<SortEntry> entries;
-        entries.reserve(size_t(MyObjects.size()));
+        QList<SortEntry> entries;
+        entries.reserve(MyObjects.size());
         const PropertyNames *names = nullptr;
         int position = -1;
-        for (const cDisplayObjectRef &item : std::as_const(MyObjects))
-            entries.push_back({ValueOrder::KeyOf(valueAt(*item, key, names, position)), item});
-        QList<SortEntry *> order;
-        order.reserve(qsizetype(entries.size()));
-        for (SortEntry &entry : entries)
-            order.append(&entry);
+        qsizetype firstText = -1;
+        qsizetype shared = 0;
+        for (const cDisplayObjectRef &item : std::as_const(MyObjects)) {
+            entries.append({keyAt(*item, key, names, position), entries.size()});
+            const SortEntry &entry = entries.last();
+            if (entry.key.kind != ValueOrder::Text)
+                continue;
+            if (firstText < 0) {
+                firstText = entry.index;
+                shared = entry.key.text.size();
+            } else if (shared > 0) {
+                shared = std::min(shared, ValueOrder::SharedStart(entries.at(firstText).key, entry.key));
+            }
+        }
+        // What every text begins with tells none apart.
+        if (shared > 0)
+            for (SortEntry &entry : entries)
+                if (entry.key.kind == ValueOrder::Text)
+                    ValueOrder::SetPrefixFrom(entry.key, shared);
         const SortEntryComparator comparator(ListColumns.at(column).SortDirection);
-        SortLibrary::Sort(order, comparator, 0, int(order.size()) - 1);
-        for (int i = 0; i < order.size(); ++i)
-            MyObjects[i] = std::move(order[i]->item);
+        SortLibrary::Sort(entries, comparator, 0, int(entries.size()) - 1);
+        QList<cDisplayObjectRef> unsorted = std::move(MyObjects);
+        MyObjects.clear();
+        MyObjects.reserve(unsorted.size());
+        for (const SortEntry &entry : std::as_const(entries))
+            MyObjects.append(std::move(unsorted[entry.index]));
     }
     AdjustAllShapesXY();
 }

@@ -611,6 +611,41 @@ private slots:
             QVERIFY2(display.Compare(display.GetObject(i), display.GetObject(i + 1)) <= 0, qPrintable(QString::number(i)));
     }
 
+    // Names of one library mostly begin alike; the order still ignores letter case, also beyond
+    // ASCII, and tells apart names that differ only far along.
+    void sort_namesThatBeginAlike_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("ascending") << 1;
+        QTest::newRow("descending") << -1;
+    }
+    void sort_namesThatBeginAlike()
+    {
+        QFETCH(int, direction);
+        const QStringList ordered{QStringLiteral("http://www.alpha.example"),
+                                  QStringLiteral("HTTP://WWW.ALPHA.EXAMPLE.NET"),
+                                  QStringLiteral("http://www.alpha.example.org"),
+                                  QStringLiteral("http://www.alphabet-soup-and-more-letters-one.example"),
+                                  QStringLiteral("http://www.Alphabet-Soup-And-More-Letters-Two.example"),
+                                  QStringLiteral("http://www.Beta.example"),
+                                  QStringLiteral("http://www.\u00e9t\u00e9.example"),
+                                  QStringLiteral("http://www.\u03a9mega.example")};
+        ProbeDisplay display;
+        fillList(display, 0);
+        QStringList shuffled = ordered;
+        QRandomGenerator generator(5);
+        std::shuffle(shuffled.begin(), shuffled.end(), generator);
+        for (const QString &name : std::as_const(shuffled))
+            display.AddObject(makeItem(name));
+        display.setColumnSortDirection(0, direction);
+        display.setHeadingIndex(0);
+        display.Sort();
+        QStringList expected = ordered;
+        if (direction < 0)
+            std::reverse(expected.begin(), expected.end());
+        QCOMPARE(namesOf(display.MyObjects), expected);
+    }
+
     void sort_headingIndexUnchangedDoesNothing()
     {
         ProbeDisplay display;

@@ -110,6 +110,9 @@ struct Load {
 Load Choose(WNDMain *window, const QString &entry)
 {
     cLibraryListbox *list = window->LSTLibrary();
+    // What a user's earlier choice left for the event loop (the domains it let go) is done, as
+    // it is between two clicks.
+    QTest::qWait(1);
     // Away first, without loading anything, so choosing the entry is a change of the selection.
     list->NoChange = true;
     list->SetListIndex(-1);
@@ -155,6 +158,7 @@ int RunOne(int count)
     }
     // The memory the shown domains hold: the library shown against an empty group.
     Choose(window, QStringLiteral("Bench empty"));
+    QTest::qWait(1);
     PictureCache::instance().Clear();
     malloc_trim(0);
     const double heapEmpty = HeapMb();

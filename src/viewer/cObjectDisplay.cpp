@@ -101,6 +101,10 @@ cObjectDisplay::cObjectDisplay(QWidget *parent) : DoubleClickCanvas(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // A timer, not a queued call: it runs out after the paint that an update has asked for.
+    mFreeLetGo = new QTimer(this);
+    mFreeLetGo->setSingleShot(true);
+    connect(mFreeLetGo, &QTimer::timeout, this, [this] { mLetGo.clear(); });
     mDragRepeat = new QTimer(this);
     mDragRepeat->setInterval(kDragRepeatMs);
     // Drag handling repeats while the button is held still: it keeps auto-scrolling and
@@ -268,8 +272,11 @@ void cObjectDisplay::DeleteAllObjects()
     CloseAnimator();
     if (!SelectedObjects.isEmpty())
         emit Change(nullptr);
-    MyObjects.clear();
     SelectedObjects.clear();
+    mLetGo.clear();
+    mLetGo = std::exchange(MyObjects, {});
+    if (!mLetGo.isEmpty())
+        mFreeLetGo->start(0);
     ScrollX = 0;
     ScrollY = 0;
     LastAddedX = LeftPadding();

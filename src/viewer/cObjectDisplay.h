@@ -242,6 +242,10 @@ private:
     int mHeadingIndex = 0;
     int mReportedHeight = 0;
     QTimer *mDragRepeat = nullptr;
+    // The items DeleteAllObjects let go, freed once the display has drawn what replaced them:
+    // freeing 100,000 of them takes tens of milliseconds the next paint need not wait for.
+    QList<cDisplayObjectRef> mLetGo;
+    QTimer *mFreeLetGo = nullptr;
     QPoint mLastDrag;
     QPoint mWheelAngle;
 };

@@ -333,6 +333,21 @@ private slots:
         QCOMPARE(log.events.first(), QStringLiteral("Change -"));
     }
 
+    void deleteAllObjects_letsTheItemsGoOnceTheLoopTurns()
+    {
+        ProbeDisplay display;
+        fillList(display, 3);
+        const std::weak_ptr<cDisplayObject> first = display.GetObject(0);
+        display.DeleteAllObjects();
+        QTRY_VERIFY(first.expired());
+        // Items let go and not yet freed go when the display is emptied again.
+        fillList(display, 3);
+        const std::weak_ptr<cDisplayObject> second = display.GetObject(0);
+        display.DeleteAllObjects();
+        display.DeleteAllObjects();
+        QVERIFY(second.expired());
+    }
+
     void fillingWithAGroup_laysOutAndReportsOnce()
     {
         // The owner's order: freeze, clear, add every row, sort, thaw, Resized.

@@ -317,6 +317,9 @@ public:
     virtual void SetViewToList();
     virtual void WhatToUpdateDetails();
     void UpdateListing() override;
+    // Whether the library's domains are still to be read at the start: the window reads them
+    // once it has drawn itself, so that a large library never leaves it unpainted.
+    bool FillingAtStart() const { return mFirstFill.pending; }
     virtual FolderItem GetPlugInsFolder();
 
     // ---- MainWindowAccess ----
@@ -363,6 +366,7 @@ protected:
     void OpenHandler() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
     // ---- Private methods of the commands, virtual so that each can be observed ----
     virtual void LoadThemes();
@@ -473,6 +477,15 @@ private:
         // The writes held back while it runs, in their order.
         QList<std::function<void()>> held;
     } mImport;
+    // ---- The first fill of the viewer (WNDMainOpenClose.cpp) ----
+    // Reads the chosen entry's domains unless a load has come first.
+    void FillAtStart();
+    struct FirstFill {
+        bool pending = false;
+        // Started by the window's first paint; runs out after it, or at the latest after a
+        // moment should no paint come (a window shown minimized).
+        QTimer *timer = nullptr;
+    } mFirstFill;
     // ---- Domains other programs add (WNDMainAddedDomains.cpp) ----
     // Stores the names gathered since the last burst in one transaction and shows them with one
     // refresh of the viewer and the domain info panel, as one "domainadded" shows its domain.

@@ -44,6 +44,8 @@ bool OptionKeyDown(Qt::KeyboardModifiers modifiers)
 
 void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
 {
+    // A load that comes before the window's first fill takes its place.
+    mFirstFill.pending = false;
     DomainViewer *viewer = Displayer();
     viewer->NoUpdate = true;
     // The count is set once at the end, not object by object.

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +47,8 @@ constexpr int kProgressFrames = 24;
 constexpr int kSplitterBottomLimit = 39;
 constexpr int kSlowAnimatorPeriod = 500;
 constexpr int kFastAnimatorPeriod = 50;
+// Should the window not be painted (shown minimized), its domains are read after this long.
+constexpr int kFirstFillLatestMs = 500;
 
 } // namespace
 
@@ -102,11 +105,41 @@ void WNDMain::Open()
 
         MoveLibraryPasswordsToKeyring();
         LSTLibrary()->setFocus(Qt::OtherFocusReason);
+        // The whole library is chosen now; its domains are read once the window has drawn
+        // itself (the details page has put it on the screen already), so however large the
+        // library, the window never stands there unpainted while they are read.
+        LSTLibrary()->NoChange = true;
         LSTLibrary()->SetListIndex(cLibraryListbox::kLibraryRow);
+        LSTLibrary()->NoChange = false;
+        if (!mFirstFill.timer) {
+            mFirstFill.timer = new QTimer(this);
+            mFirstFill.timer->setSingleShot(true);
+            connect(mFirstFill.timer, &QTimer::timeout, this, &WNDMain::FillAtStart);
+        }
+        mFirstFill.pending = true;
+        mFirstFill.timer->start(kFirstFillLatestMs);
+        // Until they are read the counter says nothing, rather than its design text.
+        txtTotal()->setText(QString());
         LoadProgressWheel();
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("WNDMain.Open"));
     }
+}
+
+void WNDMain::paintEvent(QPaintEvent *event)
+{
+    AsyncDragWindow::paintEvent(event);
+    // The first paint reaches the screen once this pass is over; the domains are read after it.
+    if (mFirstFill.pending)
+        mFirstFill.timer->start(0);
+}
+
+void WNDMain::FillAtStart()
+{
+    if (!std::exchange(mFirstFill.pending, false))
+        return;
+    mFirstFill.timer->stop();
+    UpdateListing();
 }
 
 void WNDMain::RestoreGeometry()

@@ -45,8 +45,8 @@ inline QString LibraryPath(const TestHome &home)
     return home.dataHome() + QStringLiteral("/Sitemarq/") + kDatabaseName;
 }
 
-// A new window of type Window, shown, on a copy of the library file `fixture`, with the
-// preferences `items`.
+// A new window of type Window, shown and filled, on a copy of the library file `fixture`, with
+// the preferences `items`.
 template <class Window>
 Window *Open(const TestHome &home, const QString &fixture, const QString &items)
 {
@@ -60,6 +60,9 @@ Window *Open(const TestHome &home, const QString &fixture, const QString &items)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         qWarning("the window was not exposed");
+    // The library's domains come right after the window's first paint.
+    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
+        qWarning("the viewer was not filled");
     return window;
 }
 

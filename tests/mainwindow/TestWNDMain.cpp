@@ -44,6 +44,23 @@
 
 namespace {
 
+// Calls `first` at the first paint of a window.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget *window, std::function<void()> first) : mFirst(std::move(first)) { window->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && mFirst) {
+            watched->removeEventFilter(this);
+            std::exchange(mFirst, {})();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> mFirst;
+};
+
 // The window with the commands it calls at opening and from its menus recorded instead of run.
 class ProbeWindow : public WNDMain {
 public:
@@ -224,6 +241,44 @@ private slots:
         QCOMPARE(window->SearchFieldToolbarItem1()->Field()->parentWidget(), window->TIMain1());
         // An empty field says what it is for.
         QCOMPARE(window->SearchFieldToolbarItem1()->Field()->placeholderText(), QStringLiteral("Search"));
+    }
+
+    // A large library never leaves the window unpainted at the start: the window is drawn first,
+    // the library's domains are read right after, and also when no paint comes at all.
+    void open_drawsTheWindowBeforeReadingTheDomains_data()
+    {
+        QTest::addColumn<bool>("onScreen");
+        QTest::newRow("on the screen") << true;
+        QTest::newRow("never drawn") << false;
+    }
+    void open_drawsTheWindowBeforeReadingTheDomains()
+    {
+        QFETCH(bool, onScreen);
+        MainWindowTestBed::WritePreferences(mHome->configHome(), {});
+        Preferences::instance().Load();
+        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
+        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
+        mWindow = new ProbeWindow;
+        QStringList readAtFirstPaint;
+        bool painted = false;
+        FirstPaint watch(mWindow, [&] {
+            painted = true;
+            readAtFirstPaint = mWindow->calls.filter(QStringLiteral("GroupSelected"));
+        });
+        if (!onScreen)
+            mWindow->setAttribute(Qt::WA_DontShowOnScreen);
+        mWindow->show();
+        QVERIFY(mWindow->FillingAtStart());
+        QTRY_COMPARE(mWindow->calls.filter(QStringLiteral("GroupSelected")),
+                     QStringList{QStringLiteral("GroupSelected: SELECT * FROM Domains")});
+        QVERIFY(!mWindow->FillingAtStart());
+        QCOMPARE(mWindow->LSTLibrary()->ListIndex(), int(cLibraryListbox::kLibraryRow));
+        if (onScreen) {
+            QVERIFY(painted);
+            QCOMPARE(readAtFirstPaint, QStringList());
+        }
     }
 
     void open_aLibraryErrorWhileTheWindowShows_isToldAfterwards()

@@ -93,6 +93,8 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
         mWindow->show();
         if (!QTest::qWaitForWindowExposed(mWindow))
             qWarning("the window was not exposed");
+        if (!QTest::qWaitFor([this] { return !mWindow->FillingAtStart(); }))
+            qWarning("the viewer was not filled");
         return mWindow;
     }
 

@@ -106,6 +106,9 @@ int Server(int argc, char *argv[], int calls)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         out << QStringLiteral("the window was not exposed\n");
+    // Its domains are read right after its first paint.
+    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
+        out << QStringLiteral("the viewer was not filled\n");
     SessionBusService service;
     if (service.Register(QDBusConnection::sessionBus()) != SessionBusService::Claim::Owned) {
         out << QStringLiteral("no session bus of its own: run it under dbus-run-session\n");

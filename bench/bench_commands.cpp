@@ -205,6 +205,9 @@ void Filter(const Home &home, int count)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         out << QStringLiteral("  the window was not exposed\n");
+    // Its domains are read right after its first paint.
+    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
+        out << QStringLiteral("  the viewer was not filled\n");
     for (const char *text : {"e", "alpine", "no-such-name"}) {
         const SearchFilter::Narrowed narrowed = SearchFilter::Statement(nullptr, QLatin1String(text));
         const QString statement = DomainLoading::Statement(narrowed.statement, window->GetColumnHeaders());
@@ -308,6 +311,9 @@ int RunWindowImport(int lines)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         out << QStringLiteral("  the window was not exposed\n");
+    // Its domains are read right after its first paint.
+    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
+        out << QStringLiteral("  the viewer was not filled\n");
 
     QElapsedTimer clock;
     BenchPresenter presenter;
@@ -411,6 +417,9 @@ void Delete(const Home &home, int count)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         out << QStringLiteral("  the window was not exposed\n");
+    // Its domains are read right after its first paint.
+    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
+        out << QStringLiteral("  the viewer was not filled\n");
     std::vector<double> runs;
     int selected = 0;
     int left = 0;

@@ -92,6 +92,9 @@ WNDMain *OpenWindow(const Home &home)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         out << QStringLiteral("the window was not exposed\n");
+    // Its domains are read right after its first paint.
+    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
+        out << QStringLiteral("the viewer was not filled\n");
     return window;
 }
 

@@ -1,6 +1,7 @@
 // Measures the start of the program: from the process's start to the main window shown, and to
 // its viewer filled with the library's domains, for libraries of 0, 10,000 and 100,000 domains,
-// beside the sqlite3 shell reading the same rows. Each start is a process of its own, offscreen.
+// beside the sqlite3 shell reading the same rows and columns. Each start is a process of its own,
+// offscreen. The window is shown before its viewer is filled: it reads the domains once drawn.
 //
 //   bench_startup                 all three sizes, five starts each (the median is reported)
 //   bench_startup --start HOME N  one start on the library in HOME, which holds N domains
@@ -9,6 +10,7 @@
 #include "app/MenuRouter.h"
 #include "app/SitemarqApplication.h"
 #include "database/DomainLibrary.h"
+#include "mainwindow/DomainLoading.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/WNDMain.h"
 
@@ -58,6 +60,7 @@ int StartOnce(int argc, char *argv[], int expected)
     double shown = -1;
     double filled = -1;
     int held = 0;
+    QString statement;
     QTimer watch;
     QElapsedTimer sinceShown;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -69,9 +72,11 @@ int StartOnce(int argc, char *argv[], int expected)
             sinceShown.start();
         }
         held = window->Displayer()->ListCount();
-        const bool complete = held >= expected;
-        if (complete && filled < 0)
+        const bool complete = held >= expected && !window->FillingAtStart();
+        if (complete && filled < 0) {
             filled = SecondsSinceProcessStart();
+            statement = DomainLoading::Statement(cLibraryListbox::kWholeLibrarySQL, window->GetColumnHeaders());
+        }
         if (complete || sinceShown.elapsed() > kFillWaitMs) {
             watch.stop();
             MenuRouter::instance().Quit();
@@ -83,12 +88,15 @@ int StartOnce(int argc, char *argv[], int expected)
                .arg(shown, 0, 'f', 3)
                .arg(filled < 0 ? QStringLiteral("-") : QString::number(filled, 'f', 3))
                .arg(held);
+    out << QStringLiteral("statement %1\n").arg(statement);
     return 0;
 }
 
 struct Start {
     double shown = -1;
     double filled = -1;
+    // The statement the viewer was filled with.
+    QString statement;
 };
 
 Start RunStart(const QString &home, int count)
@@ -110,6 +118,8 @@ Start RunStart(const QString &home, int count)
     child.waitForFinished(120000);
     Start start;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("statement "))
+            start.statement = QString::fromUtf8(line.mid(10));
         if (!line.startsWith("shown "))
             continue;
         const QList<QByteArray> fields = line.split(' ');
@@ -144,14 +154,19 @@ int RunAll()
         ::sync();
         std::vector<double> shown;
         std::vector<double> filled;
+        QString statement = QStringLiteral("SELECT * FROM Domains");
         for (int i = 0; i < kStarts; ++i) {
             const Start start = RunStart(home.path(), count);
             shown.push_back(start.shown);
             if (start.filled >= 0)
                 filled.push_back(start.filled);
+            if (!start.statement.isEmpty())
+                statement = start.statement;
         }
+        // The same columns the viewer read.
         const ChildRun sqlite = shell(folder + QStringLiteral("/Sitemarq Database"),
-                                      QStringLiteral(".output /dev/null\nSELECT * FROM Domains;\n"), home.path());
+                                      QStringLiteral(".output /dev/null\n") + statement + QStringLiteral(";\n"),
+                                      home.path());
         out << QStringLiteral("  %1 domains: window shown %2 s, viewer filled %3 | sqlite3 reads the rows in %4 s\n")
                    .arg(count, 6)
                    .arg(Median(shown), 0, 'f', 2)

@@ -112,16 +112,44 @@ QImage StoredPicture::Picture() const
 
 QImage StoredPicture::Decode(const QByteArray &data)
 {
+    return Decode(data, QSize());
+}
+
+QImage StoredPicture::Decode(const QByteArray &data, QSize fitIn)
+{
     if (data.isEmpty())
         return {};
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
+    // A JPEG file (as the library stores its pictures) goes straight to the JPEG reader; anything
+    // else is recognised by its content.
+    const bool jpeg = data.startsWith("\xFF\xD8\xFF");
     QImageReader reader(&buffer, "jpeg");
-    reader.setDecideFormatFromContent(true);
-    if (!withinLimit(reader.size()))
+    reader.setDecideFormatFromContent(!jpeg);
+    const QSize size = reader.size();
+    if (!withinLimit(size))
         return {};
-    return reader.read();
+    if (fitIn.isEmpty() || (size.width() <= fitIn.width() && size.height() <= fitIn.height()))
+        return reader.read();
+    // A JPEG file decodes at a half, a quarter or an eighth of its size in a fraction of the
+    // time: the smallest of these that still covers the fitted size is read, and the caller's
+    // own scaling does the rest.
+    const QSize fitted = size.scaled(fitIn, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const auto reducedBy = [size](int divisor) {
+        return QSize((size.width() + divisor - 1) / divisor, (size.height() + divisor - 1) / divisor);
+    };
+    int divisor = 1;
+    while (divisor < 8 && reducedBy(divisor * 2).width() >= fitted.width()
+           && reducedBy(divisor * 2).height() >= fitted.height())
+        divisor *= 2;
+    if (divisor == 1)
+        return reader.read();
+    reader.setScaledSize(jpeg ? reducedBy(divisor) : fitted);
+    QImage picture = reader.read();
+    if (!picture.isNull())
+        picture.setDevicePixelRatio(qreal(picture.width()) / size.width());
+    return picture;
 }
 
 QSize StoredPicture::HeaderSize(const QByteArray &data)

@@ -40,6 +40,11 @@ public:
     // The picture in image file data, JPEG or any other format the system reads, decoded
     // without the cache; null when it does not decode or has more than kLargestPixels pixels.
     static QImage Decode(const QByteArray &data);
+    // The same, decoded no larger than `fitIn` (device pixels, proportions kept, never enlarged):
+    // a JPEG file is then decoded at a fraction of its size, several times quicker. A reduced
+    // picture keeps its file's size as its logical size (a device pixel ratio below 1), so it is
+    // laid out and drawn as the whole one would be.
+    static QImage Decode(const QByteArray &data, QSize fitIn);
     // The size a picture file's header gives (read directly for JPEG and PNG); invalid when the
     // data is no picture.
     static QSize HeaderSize(const QByteArray &data);

@@ -457,7 +457,7 @@ bool DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId
     return CommitDB();
 }
 
-QImage DomainLibrary::ReadThumbnail(qint64 domainId)
+QImage DomainLibrary::ReadThumbnail(qint64 domainId, QSize fitIn)
 {
     QByteArray text;
     {
@@ -466,7 +466,7 @@ QImage DomainLibrary::ReadThumbnail(qint64 domainId)
             return {};
         text = LinksDb->PeekValueKept(QStringLiteral("SELECT thumbnail FROM domains WHERE domainId=?"), {domainId});
     }
-    return text.isEmpty() ? QImage() : StoredPicture::Decode(Base64::Decode(text));
+    return text.isEmpty() ? QImage() : StoredPicture::Decode(Base64::Decode(text), fitIn);
 }
 
 QString DomainLibrary::GetDomainNameForId(qint64 domainId)

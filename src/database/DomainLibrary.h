@@ -34,10 +34,11 @@ public:
     QList<qint64> InsertDomains(const QStringList &names);
     // False for a null picture, which is not stored.
     bool AssignPictureToDomain(const QImage &picture, qint64 domainId);
-    // The domain's stored home-page thumbnail, decoded; a null picture when it has none (or none
-    // that decodes). Read by id through a statement kept prepared, as a tile reads it when it is
-    // first drawn: a group's load leaves the thumbnails in the file.
-    QImage ReadThumbnail(qint64 domainId);
+    // The domain's stored home-page thumbnail, decoded (no larger than `fitIn`, as
+    // StoredPicture::Decode reduces it); a null picture when it has none (or none that decodes).
+    // Read by id through a statement kept prepared, as a tile reads it when it is first drawn: a
+    // group's load leaves the thumbnails in the file.
+    QImage ReadThumbnail(qint64 domainId, QSize fitIn = QSize());
     QString GetDomainNameForId(qint64 id);
     int GetDomainCount();
     // Writes the values of one displayed domain back into its row and commits. With `commit`

@@ -10,8 +10,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace DomainTile {
@@ -62,15 +65,15 @@ QImage blank(QSize logical, qreal ratio)
     return picture;
 }
 
-// The picture with its corners rounded off, at its own size.
-QImage rounded(const QImage &source)
+// The picture with its corners rounded off on an oval of the radius, at its own size.
+QImage rounded(const QImage &source, qreal radius)
 {
     const QSize size = logicalSize(source);
     QImage picture = blank(size, source.devicePixelRatio() > 0 ? source.devicePixelRatio() : 1);
     QPainter g(&picture);
     g.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), kCornerRadius, kCornerRadius);
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
     g.fillPath(shape, Qt::black);
     g.setCompositionMode(QPainter::CompositionMode_SourceIn);
     g.drawImage(QRect(QPoint(0, 0), size), source);
@@ -139,29 +142,34 @@ Prepared cached(const cDisplayObject &object, int width)
 Prepared prepare(const cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw)
 {
     const bool large = draw.height > kFaviconRowLimit;
-    QImage source = object.GetProperty(large ? kThumbnail : kFavicon).value<QImage>();
-    if (large && source.isNull() && look.storedThumbnail)
-        source = look.storedThumbnail(object.GetDomainId());
-    QImage picture;
-    if (!source.isNull())
-        picture = rounded(source);
-    else if (large)
-        picture = rounded(look.noThumbnail);
-    else
-        picture = look.noFavicon;
-    if (picture.isNull())
-        picture = blank(QSize(kFaviconSide, kFaviconSide), look.ratio);
-
-    int radius = kIconShadowRadius;
-    if (viewer.mode == 1) {
-        radius = kListShadowRadius;
-        picture = large ? fitted(picture, draw.width / 2, (draw.height + 40) / 2, look.ratio)
-                        : fitted(picture, kFaviconSide, kFaviconSide, look.ratio);
-    } else {
+    // The box the picture is fitted into, in logical pixels.
+    QSize box(kFaviconSide, kFaviconSide);
+    if (viewer.mode == 0) {
         const int side = draw.removing ? std::max(kSmallestShrink, int(draw.width * draw.brightness)) : draw.width;
-        picture = fitted(picture, side, side, look.ratio);
+        box = QSize(side, side);
+    } else if (large) {
+        box = QSize(draw.width / 2, (draw.height + 40) / 2);
     }
-    return fromBlock(onShadow(picture, radius), true);
+    QImage picture = object.GetProperty(large ? kThumbnail : kFavicon).value<QImage>();
+    // A stored thumbnail is decoded no larger than the box, which makes the rest quick too.
+    if (large && picture.isNull() && look.storedThumbnail)
+        picture = look.storedThumbnail(object.GetDomainId(), box * look.ratio);
+    bool round = true;
+    if (picture.isNull()) {
+        picture = large ? look.noThumbnail : look.noFavicon;
+        round = large;
+    }
+    if (picture.isNull()) {
+        picture = blank(QSize(kFaviconSide, kFaviconSide), look.ratio);
+        round = false;
+    }
+    // Fitted first and rounded after, on the smaller picture, with the corners it would have
+    // had, had it been rounded at its own size.
+    const int ownWidth = logicalSize(picture).width();
+    picture = fitted(picture, box.width(), box.height(), look.ratio);
+    if (round)
+        picture = rounded(picture, ownWidth > 0 ? kCornerRadius * logicalSize(picture).width() / ownWidth : kCornerRadius);
+    return fromBlock(onShadow(picture, viewer.mode == 1 ? kListShadowRadius : kIconShadowRadius), true);
 }
 
 void keep(cDisplayObject &object, const Prepared &prepared, const Viewer &viewer, int width)
@@ -249,6 +257,33 @@ void drawIconName(QPainter &g, const cDisplayObject &object, const Look &look, c
 }
 
 } // namespace
+
+void PrepareAhead(const QList<cDisplayObjectRef> &objects, const Viewer &viewer, const Look &look, const Draw &draw)
+{
+    if (draw.brightness != 1.0 || draw.removing)
+        return;
+    QList<cDisplayObject *> missing;
+    for (const cDisplayObjectRef &object : objects)
+        if (object && cached(*object, draw.width).block.isNull())
+            missing << object.get();
+    if (missing.size() < 2)
+        return;
+    // Preparing only reads the domains (and the library, which locks each read), so the
+    // pictures are made side by side while this thread waits; the domains are written after.
+    // Never destroyed: its threads end by themselves once idle.
+    static QThreadPool *pool = new QThreadPool;
+    std::vector<Prepared> made(size_t(missing.size()));
+    std::atomic<qsizetype> next{0};
+    const int workers = int(std::min<qsizetype>(missing.size(), std::max(1, QThread::idealThreadCount())));
+    for (int w = 0; w < workers; ++w)
+        pool->start([&] {
+            for (qsizetype i; (i = next++) < missing.size();)
+                made[size_t(i)] = prepare(*missing.at(i), viewer, look, draw);
+        });
+    pool->waitForDone();
+    for (qsizetype i = 0; i < missing.size(); ++i)
+        keep(*missing.at(i), made[size_t(i)], viewer, draw.width);
+}
 
 int LabelOf(const cDisplayObject &object, int labelCount)
 {

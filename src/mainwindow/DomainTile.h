@@ -64,8 +64,9 @@ struct Look {
     // The device pixel ratio the tile is drawn at.
     qreal ratio = 1;
     // The stored thumbnail of a domain by its id, for a domain that holds none of its own (a
-    // loaded group leaves them in the library); a null picture when there is none.
-    std::function<QImage(qint64 domainId)> storedThumbnail;
+    // loaded group leaves them in the library), decoded no larger than `fitIn` device pixels as
+    // StoredPicture::Decode reduces it; a null picture when there is none.
+    std::function<QImage(qint64 domainId, QSize fitIn)> storedThumbnail;
 };
 
 // One draw of one domain: the tile's size (the viewer's object width and height), the domain's
@@ -82,6 +83,11 @@ struct Draw {
 // The finished tile, width + 5 by height logical pixels at the look's ratio. A plain draw
 // (brightness 1) that prepares the domain's picture keeps it for the next draws at that width.
 QImage Compose(cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw);
+
+// Prepares the pictures of the domains about to be drawn that have none kept for the draw's width,
+// several at a time, and keeps them as Compose keeps the one it prepares: reading and decoding a
+// screen of thumbnails is most of its first draw. Only for plain draws (brightness 1).
+void PrepareAhead(const QList<cDisplayObjectRef> &objects, const Viewer &viewer, const Look &look, const Draw &draw);
 
 // The label the domain is drawn with: 1 to the last colour, or 0 (no label) for anything else.
 int LabelOf(const cDisplayObject &object, int labelCount);

@@ -59,6 +59,10 @@ struct Statistics;
 namespace DetailsPageData {
 struct Domain;
 }
+namespace DomainTile {
+struct Viewer;
+struct Look;
+}
 
 // The domain viewer of the main window: the domain viewer with its row animator.
 using DomainViewer = RowAnimatedDisplay<cDomainViewer>;
@@ -239,6 +243,8 @@ public:
 
     // ---- Member event handlers: drawing the domains (WNDMainDrawing.cpp) ----
     virtual void Displayer_DrawAnimation(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item);
+    // Prepares the pictures of a screen of domains together, before they are drawn one by one.
+    virtual void Displayer_DrawingObjects(DomainViewer *viewer, QPainter *g, const QList<cDisplayObjectRef> &items);
     virtual void Displayer_DrawObject(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item, int x, int y,
                                       int width, int height, int index, double factor, bool shrinking);
 
@@ -477,6 +483,9 @@ private:
         // The writes held back while it runs, in their order.
         QList<std::function<void()>> held;
     } mImport;
+    // ---- Drawing the domains (WNDMainDrawing.cpp) ----
+    DomainTile::Viewer TileViewer(DomainViewer *viewer) const;
+    DomainTile::Look TileLook(DomainViewer *viewer, QPainter *g) const;
     // ---- The first fill of the viewer (WNDMainOpenClose.cpp) ----
     // Reads the chosen entry's domains unless a load has come first.
     void FillAtStart();

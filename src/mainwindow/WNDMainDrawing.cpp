@@ -23,18 +23,19 @@ constexpr int kWheelFrames = 24;
 
 } // namespace
 
-void WNDMain::Displayer_DrawObject(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item, int x, int y,
-                                   int width, int height, int index, double factor, bool shrinking)
+DomainTile::Viewer WNDMain::TileViewer(DomainViewer *viewer) const
 {
-    if (!g || !item)
-        return;
     DomainTile::Viewer shown;
     shown.mode = viewer->Mode();
     shown.background = viewer->BackgroundColor;
     shown.columns = viewer->ListColumns.mid(0, viewer->ColumnCount() + 1);
     shown.scrollX = viewer->ScrollX;
     shown.width = viewer->width();
+    return shown;
+}
 
+DomainTile::Look WNDMain::TileLook(DomainViewer *viewer, QPainter *g) const
+{
     DomainTile::Look look;
     look.labelColors = LabelColors;
     look.domainNameOnly = Preferences::instance().Value(PreferenceKeys::kDomainNameOnly);
@@ -43,10 +44,30 @@ void WNDMain::Displayer_DrawObject(DomainViewer *viewer, QPainter *g, const cDis
     look.listFont = SystemFonts::SmallSystem();
     look.iconFont = viewer->font();
     look.ratio = g->device() ? g->device()->devicePixelRatioF() : 1;
-    look.storedThumbnail = [](qint64 domainId) {
+    look.storedThumbnail = [](qint64 domainId, QSize fitIn) {
         const auto library = DBGlobals::MyDB;
-        return library ? library->ReadThumbnail(domainId) : QImage();
+        return library ? library->ReadThumbnail(domainId, fitIn) : QImage();
     };
+    return look;
+}
+
+void WNDMain::Displayer_DrawingObjects(DomainViewer *viewer, QPainter *g, const QList<cDisplayObjectRef> &items)
+{
+    if (!g)
+        return;
+    DomainTile::Draw draw;
+    draw.width = viewer->ObjectWidth;
+    draw.height = viewer->ObjectHeight;
+    DomainTile::PrepareAhead(items, TileViewer(viewer), TileLook(viewer, g), draw);
+}
+
+void WNDMain::Displayer_DrawObject(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item, int x, int y,
+                                   int width, int height, int index, double factor, bool shrinking)
+{
+    if (!g || !item)
+        return;
+    const DomainTile::Viewer shown = TileViewer(viewer);
+    const DomainTile::Look look = TileLook(viewer, g);
 
     DomainTile::Draw draw;
     draw.width = width;

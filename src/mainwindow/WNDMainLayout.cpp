@@ -286,6 +286,10 @@ void WNDMain::_CreateControls0()
     viewer->PreventObjectClick = [this, viewer](int x, int y) { return Displayer_PreventObjectClick(viewer, x, y); };
     connect(viewer, &cObjectDisplay::ColumnsAdjusted, this,
             [this, viewer](int column) { Displayer_ColumnsAdjusted(viewer, column); });
+    connect(viewer, &cObjectDisplay::DrawingObjects, this,
+            [this, viewer](QPainter *g, const QList<cDisplayObjectRef> &items) {
+                Displayer_DrawingObjects(viewer, g, items);
+            });
     connect(viewer, &cObjectDisplay::DrawObject, this,
             [this, viewer](QPainter *g, const cDisplayObjectRef &item, int x, int y, int width, int height, int index,
                            double factor, bool shrinking) {

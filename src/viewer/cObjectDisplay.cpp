@@ -636,19 +636,33 @@ void cObjectDisplay::DrawIntoBuffer(QPainter &g)
         } else if (first > 0 && first <= ObjCount()) {
             y = MyObjects.at(first)->y;
         }
+        // The items in view, each with its place.
         const DisplayLayout walk = Layout();
+        QList<int> shown;
+        QList<QPoint> places;
         for (int i = first; i <= ObjCount(); ++i) {
-            const cDisplayObjectRef &item = MyObjects.at(i);
             if (x <= ScrollX + w && y + ObjectHeight >= ScrollY) {
-                emit DrawObject(&g, item, x - ScrollX, y - ScrollY, ObjectWidth, ObjectHeight, i, 1.0, false);
-                if (item->State > 0)
-                    AnimateRow(item);
-                item->x = x;
-                item->y = y;
+                shown << i;
+                places << QPoint(x, y);
             }
             walk.AdjustXY(x, y);
             if (y > ScrollY + h)
                 break;
+        }
+        QList<cDisplayObjectRef> items;
+        items.reserve(shown.size());
+        for (const int i : std::as_const(shown))
+            items << MyObjects.at(i);
+        emit DrawingObjects(&g, items);
+        for (qsizetype k = 0; k < shown.size(); ++k) {
+            const cDisplayObjectRef &item = items.at(k);
+            const QPoint at = places.at(k);
+            emit DrawObject(&g, item, at.x() - ScrollX, at.y() - ScrollY, ObjectWidth, ObjectHeight, shown.at(k), 1.0,
+                            false);
+            if (item->State > 0)
+                AnimateRow(item);
+            item->x = at.x();
+            item->y = at.y();
         }
     }
 

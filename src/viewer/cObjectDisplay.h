@@ -155,6 +155,9 @@ public:
 signals:
     void DrawObject(QPainter *g, const cDisplayObjectRef &item, int x, int y, int width, int height, int index,
                     double factor, bool shrinking);
+    // Before a paint draws the items in view, one DrawObject each: all of them at once, so the
+    // owner can prepare what they need together.
+    void DrawingObjects(QPainter *g, const QList<cDisplayObjectRef> &items);
     void MouseDownObject(const cDisplayObjectRef &item, int x, int y);
     void UpdateBars(int width, int height);
     void Opened();

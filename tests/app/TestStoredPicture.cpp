@@ -75,6 +75,37 @@ private slots:
             QCOMPARE(readerSize(file), size);
     }
 
+    // A picture read for a smaller box: at the smallest of the file's half, quarter or eighth that
+    // still covers the box (JPEG), or at the fitted size (other formats), never enlarged; its
+    // logical size stays the file's.
+    void decode_noLargerThanTheBox_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("pixels");
+        const QByteArray jpeg = TestPictures::Jpeg(280, 186);
+        QTest::newRow("jpeg, a tile") << jpeg << QSize(120, 120) << QSize(140, 93);
+        QTest::newRow("jpeg, a tile at 2x") << jpeg << QSize(240, 240) << QSize(280, 186);
+        QTest::newRow("jpeg, a small box") << jpeg << QSize(30, 30) << QSize(35, 24);
+        QTest::newRow("jpeg, a box it fits") << jpeg << QSize(400, 300) << QSize(280, 186);
+        QTest::newRow("jpeg, no box") << jpeg << QSize() << QSize(280, 186);
+        QTest::newRow("png, a tile") << TestPictures::FileOf(QImage(280, 186, QImage::Format_RGB32), "PNG")
+                                     << QSize(120, 120) << QSize(120, 79);
+    }
+    void decode_noLargerThanTheBox()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, box);
+        QFETCH(QSize, pixels);
+        const QImage picture = StoredPicture::Decode(file, box);
+        QCOMPARE(picture.size(), pixels);
+        // Within one of the picture's own pixels, whose rows and columns are reduced alike.
+        const QSizeF logical = picture.deviceIndependentSize();
+        const qreal pixel = 1 / picture.devicePixelRatio();
+        QVERIFY2(qAbs(logical.width() - 280) < 0.01 && qAbs(logical.height() - 186) <= pixel,
+                 qPrintable(QStringLiteral("%1 x %2").arg(logical.width()).arg(logical.height())));
+    }
+
     void fromBase64_keepsOnlyPictureFiles_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -13,6 +13,7 @@
 #include "prefs/TransportableInteger.h"
 #include "prefs/TransportableString.h"
 
+#include <QMutex>
 #include <QPainter>
 #include <QtTest>
 
@@ -310,6 +311,46 @@ private slots:
         object->EditProperty(DomainTile::kCacheWidth, -1);
         DomainTile::Compose(*object, viewer, look(), draw(600, 65));
         QVERIFY(object->GetProperty(DomainTile::kCachePicture) != wider);
+    }
+
+    // A screen of tiles prepared ahead, several at a time, draws as each prepared alone: each
+    // stored picture read once, a picture the domain holds or one kept already used as it is.
+    void tile_picturesPreparedAheadDrawAsPreparedOneByOne()
+    {
+        DomainTile::Viewer viewer;
+        viewer.mode = 0;
+        QMutex readsLock;
+        QList<qint64> reads;
+        DomainTile::Look stored = look();
+        stored.storedThumbnail = [&](qint64 id, QSize) {
+            QMutexLocker lock(&readsLock);
+            reads << id;
+            return id == 3 ? QImage() : solid(280, 186, QColor::fromHsv(int(id * 40), 200, 200));
+        };
+        const auto screen = [](qint64 firstId) {
+            QList<cDisplayObjectRef> objects;
+            for (qint64 id = firstId; id < firstId + 6; ++id) {
+                auto object = domain(QStringLiteral("http://d%1.example").arg(id));
+                object->AddProperty(QStringLiteral("domainId"), qint32(id));
+                objects << object;
+            }
+            // The fifth holds a picture of its own.
+            objects[4]->AddProperty(QStringLiteral("thumbnail"), solid(200, 200, QColor(0, 200, 0)));
+            return objects;
+        };
+        const QList<cDisplayObjectRef> alone = screen(1);
+        const QList<cDisplayObjectRef> ahead = screen(1);
+        // The second is drawn already: what it keeps is used.
+        DomainTile::Compose(*ahead[1], viewer, stored, draw(120, 130));
+        reads.clear();
+        DomainTile::PrepareAhead(ahead, viewer, stored, draw(120, 130));
+        std::sort(reads.begin(), reads.end());
+        QCOMPARE(reads, (QList<qint64>{1, 3, 4, 6}));
+        for (qsizetype i = 0; i < ahead.size(); ++i) {
+            QCOMPARE(ahead[i]->GetProperty(DomainTile::kCacheWidth).toInt(), 120);
+            const QImage expected = DomainTile::Compose(*alone[i], viewer, stored, draw(120, 130, int(i)));
+            QCOMPARE(DomainTile::Compose(*ahead[i], viewer, stored, draw(120, 130, int(i))), expected);
+        }
     }
 
     void tile_removalShrinksTheIconAndDarkensTheTile_data()

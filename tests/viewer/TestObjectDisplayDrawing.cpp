@@ -255,6 +255,39 @@ private slots:
         QCOMPARE(paintedAt(display, 395, 0), QColor(0xFF, 0xFF, 0xFF));
     }
 
+    // The owner hears of the items in view together, before it draws them one by one.
+    void drawingObjects_namesTheItemsDrawnBeforeTheyAre_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("list") << 1;
+        QTest::newRow("icons") << 0;
+    }
+    void drawingObjects_namesTheItemsDrawnBeforeTheyAre()
+    {
+        QFETCH(int, mode);
+        ProbeDisplay display;
+        setUp(display, 40);
+        if (mode == 0) {
+            display.setMode(0);
+            display.AdjustObjectSize(90, 150);
+        }
+        display.ScrollY = 400;
+        QStringList announced;
+        QStringList drawn;
+        connect(&display, &cObjectDisplay::DrawingObjects, this,
+                [&](QPainter *, const QList<cDisplayObjectRef> &items) {
+                    QVERIFY(drawn.isEmpty());
+                    announced = namesOf(items);
+                });
+        connect(&display, &cObjectDisplay::DrawObject, this,
+                [&](QPainter *, const cDisplayObjectRef &item, int, int, int, int, int, double, bool) {
+                    drawn << nameOf(item);
+                });
+        paintedAt(display, 0, 0);
+        QVERIFY(!drawn.isEmpty());
+        QCOMPARE(announced, drawn);
+    }
+
     void walk_drawsTheRowAtTheBottomEdge()
     {
         ProbeDisplay display;

@@ -19,6 +19,7 @@
 #include "database/DBGlobals.h"
 #include "database/DomainLibrary.h"
 #include "mainwindow/DomainLoading.h"
+#include "mainwindow/DomainTile.h"
 #include "mainwindow/WNDMain.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -50,6 +51,8 @@ QTextStream out(stdout);
 const QString &kFile = kLibraryFile;
 constexpr int kRuns = 3;
 constexpr int kGroupSize = 10000;
+// A window that shows about 60 icon tiles.
+constexpr QSize kTilesWindow(1410, 1190);
 
 // Both groups hold domains even when the library has fewer than two groups' worth.
 int GroupSize(int count)
@@ -76,6 +79,11 @@ void AddGroups(DomainLibrary &library, int size)
                                           "domains WHERE domainId > ? AND domainId <= ?"),
                            {id, group * size, (group + 1) * size});
     }
+    // The domains with a home-page picture, for screens of tiles that each draw one.
+    library.SQLExecute(QStringLiteral("INSERT INTO groups (groupName, groupSql) VALUES ('Bench pictures', NULL)"));
+    library.SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) SELECT ?, domainId FROM domains "
+                                      "WHERE thumbnail IS NOT NULL"),
+                       {library.LastRowID()});
     library.CommitDB();
 }
 
@@ -217,6 +225,39 @@ int RunOne(int count)
                .arg(Median(paint), 0, 'f', 3)
                .arg(shellRun.seconds, 0, 'f', 3)
                .arg(heap, 0, 'f', 1);
+    // A screen of icon tiles, each with its home-page picture, drawn for the first time (each
+    // picture read from the library, prepared and kept) and then again from the picture cache.
+    window->resize(kTilesWindow);
+    QTest::qWait(1);
+    Choose(window, QStringLiteral("Bench pictures"));
+    window->SetViewToIcons();
+    viewer->Resized();
+    int tiles = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(viewer, &cObjectDisplay::DrawObject, [&tiles] { ++tiles; });
+    std::vector<double> firstDraw, againDraw;
+    for (int run = 0; run < kRuns; ++run) {
+        for (int i = 0; i < viewer->ListCount(); ++i)
+            viewer->GetObject(i)->AddProperty(DomainTile::kCacheWidth, 0);
+        PictureCache::instance().Clear();
+        tiles = 0;
+        QElapsedTimer timer;
+        timer.start();
+        viewer->RefreshDisplay();
+        viewer->repaint();
+        firstDraw.push_back(timer.nsecsElapsed() / 1e9);
+        timer.restart();
+        viewer->RefreshDisplay();
+        viewer->repaint();
+        againDraw.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    QObject::disconnect(counting);
+
+    out << QStringLiteral("%1 domains: a screen of %2 icon tiles with pictures, first drawn %3 s, again %4 s\n")
+               .arg(count)
+               .arg(tiles / 2)
+               .arg(Median(firstDraw), 0, 'f', 3)
+               .arg(Median(againDraw), 0, 'f', 3);
     out << QStringLiteral("%1 domains: Select All (%2 selected) %3 s, selecting none %4 s\n")
                .arg(count)
                .arg(selected)

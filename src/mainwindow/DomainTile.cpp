@@ -8,6 +8,7 @@
 #include "viewer/mGraphics.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
@@ -48,6 +49,7 @@ constexpr int kIconNameBand = 20;
 constexpr int kSelectionPen = 7;
 constexpr int kSmallestShrink = 5;
 constexpr int kWheelInset = 30;
+constexpr int kBandsKept = 64;
 
 QSize logicalSize(const QImage &picture)
 {
@@ -186,11 +188,21 @@ void keep(cDisplayObject &object, const Prepared &prepared, const Viewer &viewer
 }
 
 // A band with rounded ends fading from white at the top into the label's colour, at the ratio.
+// Every domain of one label at one size has the same band, so each is made once and kept (the
+// drawing runs on the window's thread only); a few sizes of eight labels are all a window shows.
 QImage labelBand(int width, int height, int corner, const QColor &colour, qreal ratio)
 {
+    static QHash<QString, QImage> made;
+    const QString key =
+        QStringLiteral("%1 %2 %3 %4 %5").arg(width).arg(height).arg(corner).arg(colour.rgba()).arg(ratio);
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
+    if (made.size() >= kBandsKept)
+        made.clear();
     QImage band = mGraphics::FillRoundRectGradient(int(width * ratio), int(height * ratio), int(corner * ratio),
                                                    Qt::white, colour);
     band.setDevicePixelRatio(ratio);
+    made.insert(key, band);
     return band;
 }
 

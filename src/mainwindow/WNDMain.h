@@ -10,6 +10,7 @@
 #include "windowing/AsyncDragWindow.h"
 
 #include <QColor>
+#include <QFont>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActionBar;
 class ActionButton;
@@ -486,6 +488,8 @@ private:
     // ---- Drawing the domains (WNDMainDrawing.cpp) ----
     DomainTile::Viewer TileViewer(DomainViewer *viewer) const;
     DomainTile::Look TileLook(DomainViewer *viewer, QPainter *g) const;
+    // The text of list rows.
+    mutable std::optional<QFont> mTileListFont;
     // ---- The first fill of the viewer (WNDMainOpenClose.cpp) ----
     // Reads the chosen entry's domains unless a load has come first.
     void FillAtStart();

@@ -41,7 +41,10 @@ DomainTile::Look WNDMain::TileLook(DomainViewer *viewer, QPainter *g) const
     look.domainNameOnly = Preferences::instance().Value(PreferenceKeys::kDomainNameOnly);
     look.noFavicon = MGlobals::NoFavIconPicture;
     look.noThumbnail = MGlobals::NoThumbnailPic;
-    look.listFont = SystemFonts::SmallSystem();
+    // Asked of the system once: asking takes longer than drawing a tile from its kept picture.
+    if (!mTileListFont)
+        mTileListFont = SystemFonts::SmallSystem();
+    look.listFont = *mTileListFont;
     look.iconFont = viewer->font();
     look.ratio = g->device() ? g->device()->devicePixelRatioF() : 1;
     look.storedThumbnail = [](qint64 domainId, QSize fitIn) {

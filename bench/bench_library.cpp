@@ -43,6 +43,8 @@ const QString kFile = QStringLiteral("Sitemarq Database");
 constexpr int kBatch = 1000;
 constexpr int kTilesOnScreen = 60;
 constexpr int kScreensScrolled = 200;
+// An icon tile's picture at the viewer's usual zoom.
+constexpr QSize kTileBox(120, 120);
 // The columns the viewer loads with its default list columns; a tile reads its thumbnail by id
 // when it is first drawn.
 const QString kViewerColumns = QStringLiteral(
@@ -231,14 +233,16 @@ int runOne(int count, const QString &folder)
                .arg(statusKb("VmHWM:") / 1024.0, 0, 'f', 1);
     out.flush();
 
-    // As the tiles of a loaded group read them: each screen's thumbnails by id from the library.
+    // As the tiles of a loaded group read them: each screen's thumbnails by id from the library,
+    // decoded for a tile of 120 pixels, one after the other.
     PictureCache::instance().Clear();
     timer.restart();
     for (int screen = 0; screen < screens; ++screen)
         for (int tile = 0; tile < kTilesOnScreen; ++tile)
-            pixels += library->ReadThumbnail(withThumbnail.at(screen * kTilesOnScreen + tile)->GetDomainId()).width();
+            pixels += library->ReadThumbnail(withThumbnail.at(screen * kTilesOnScreen + tile)->GetDomainId(), kTileBox)
+                          .width();
     const double byIdSeconds = timer.nsecsElapsed() / 1e9;
-    out << QStringLiteral("    thumbnails read by id when drawn: %1 ms a screen of %2, read and decoded\n")
+    out << QStringLiteral("    thumbnails read by id for their tiles: %1 ms a screen of %2, read and decoded\n")
                .arg(screens ? byIdSeconds * 1000 / screens : 0.0, 0, 'f', 1)
                .arg(kTilesOnScreen);
     out.flush();

@@ -143,8 +143,9 @@ Presenter::Button QtPresenter::ShowMessage(const Message &m)
     QPushButton *alternate = m.alternateCaption.isEmpty() ? nullptr
                                                           : box.addButton(m.alternateCaption, QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
-    if (cancel)
-        box.setEscapeButton(cancel);
+    // Escape and the close button, as a quit closing every window, take the safe answer: Cancel
+    // where there is one, else the default (Quit where Quit is offered beside another way on).
+    box.setEscapeButton(cancel ? cancel : action);
     if (m.parent)
         box.setWindowModality(Qt::WindowModal);
     box.exec();

@@ -33,7 +33,8 @@ public:
 
     virtual ~Presenter() = default;
 
-    // Shows the message modally and answers the button pressed.
+    // Shows the message modally and answers the button pressed. Escape and the window's close
+    // button answer Cancel, or Action where there is no Cancel button.
     virtual Button ShowMessage(const Message &message) = 0;
     // Answer the chosen path, or an empty text when the user cancelled.
     virtual QString GetOpenFile(const FileRequest &request) = 0;

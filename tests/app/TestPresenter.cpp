@@ -1,12 +1,44 @@
 // Messages held while a window is shown: they wait for the event loop, each different one once,
-// and a question is still asked at once.
+// and a question is still asked at once. The program's message box: Escape and its close button
+// take the safe answer.
 
 #include "FakePresenter.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
+
+namespace {
+
+// Calls `act` with the program's message box once it shows, from the event loop it runs.
+void WhenTheBoxShows(const std::function<void(QMessageBox *)> &act, int triesLeft = 1000)
+{
+    QTimer::singleShot(1, qApp, [act, triesLeft] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->isVisible())
+            act(box);
+        else if (triesLeft > 0)
+            WhenTheBoxShows(act, triesLeft - 1);
+    });
+}
+
+} // namespace
 
 class TestPresenter : public QObject {
     Q_OBJECT
+
+    // The message boxes the program shows: a note, a question with Cancel, and the start-up's
+    // choice between quitting and another way on, which has no Cancel.
+    static void safeAnswers()
+    {
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("alternate");
+        QTest::addColumn<Presenter::Button>("safe");
+        QTest::newRow("OK") << "" << "" << Presenter::Button::Action;
+        QTest::newRow("Delete or Cancel") << "Cancel" << "" << Presenter::Button::Cancel;
+        QTest::newRow("Quit or Set Aside") << "" << "Set Aside and Start New" << Presenter::Button::Action;
+        QTest::newRow("all three") << "Cancel" << "Don't Save" << Presenter::Button::Cancel;
+    }
 
 private slots:
     void hold_keepsOKMessagesForTheEventLoop_eachOnce()
@@ -42,6 +74,39 @@ private slots:
         question.cancelCaption = QStringLiteral("Cancel");
         QCOMPARE(Presenter::instance().ShowMessage(question), Presenter::Button::Cancel);
         QCOMPARE(presenter.messages.size(), 1);
+    }
+
+
+    void qtMessage_escapeAndTheCloseButton_takeTheSafeAnswer_data()
+    {
+        safeAnswers();
+    }
+    void qtMessage_escapeAndTheCloseButton_takeTheSafeAnswer()
+    {
+        QFETCH(QString, cancel);
+        QFETCH(QString, alternate);
+        QFETCH(Presenter::Button, safe);
+        Presenter::Message message;
+        message.message = QStringLiteral("Quit?");
+        message.cancelCaption = cancel;
+        message.alternateCaption = alternate;
+        QtPresenter presenter;
+        for (const bool escape : {true, false}) {
+            QString stuck;
+            WhenTheBoxShows([escape, &stuck](QMessageBox *box) {
+                if (escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->close();
+                // A box that ignored them is ended with its last button, for the test to go on.
+                if (box->isVisible()) {
+                    stuck = escape ? QStringLiteral("Escape") : QStringLiteral("the close button");
+                    box->buttons().constLast()->click();
+                }
+            });
+            QCOMPARE(presenter.ShowMessage(message), safe);
+            QVERIFY2(stuck.isEmpty(), qPrintable(stuck + QStringLiteral(" did not close the box")));
+        }
     }
 };
 

@@ -11,8 +11,12 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
+
+// How often a quit held back by a modal window is tried again.
+constexpr int kQuitRetryMs = 20;
 
 void ForEachItem(MenuItem *menu, const std::function<void(MenuItem *)> &visit)
 {
@@ -234,7 +238,19 @@ void MenuRouter::Quit()
     mQuitting = true;
     const auto done = qScopeGuard([this] { mQuitting = false; });
     // Each window may refuse to close; the application ends only when every window has gone.
+    // A modal window that refuses is ending the work it watches (a load being stopped): the quit
+    // waits for that work, then closes the rest, so that it is not lost.
     QApplication::closeAllWindows();
+    if (QApplication::activeModalWidget()) {
+        if (!mQuitWaiting) {
+            mQuitWaiting = true;
+            QTimer::singleShot(kQuitRetryMs, this, [this] {
+                mQuitWaiting = false;
+                Quit();
+            });
+        }
+        return;
+    }
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && !qobject_cast<QMenu *>(widget))
             return;

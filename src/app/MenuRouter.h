@@ -41,7 +41,10 @@ public:
     // True while Quit is closing the windows, for their CancelClose.
     bool Quitting() const { return mQuitting; }
     // The Quit command: closes every window, each of which may refuse, and ends the application
-    // when none is left. Signals and the session's logout end the program through it as well.
+    // when none is left. Signals and the session's logout end the program through it as well,
+    // also while a message or another modal window is open: a message closes as its close
+    // button closes it, and a modal window that holds its close back until the work under it has
+    // stopped makes the quit wait for that and go on.
     void Quit();
 
     // The window that receives window commands: the active window, else the front window as
@@ -66,4 +69,5 @@ private:
     std::function<QWidget *()> mFrontWindowProvider;
     bool mFilterInstalled = false;
     bool mQuitting = false;
+    bool mQuitWaiting = false;
 };

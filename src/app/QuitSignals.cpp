@@ -35,15 +35,17 @@ void RunQuit()
 void Install(std::function<void()> quit)
 {
     gQuit = std::move(quit);
-    if (gPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gPipe) != 0) {
+    if (gPipe[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gPipe) != 0) {
         SystemLog::Write(QStringLiteral("QuitSignals: no socket pair; SIGTERM ends the program without saving."));
         return;
     }
     auto *notifier = new QSocketNotifier(gPipe[1], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char buffer[16];
-        [[maybe_unused]] const ssize_t read = ::read(gPipe[1], buffer, sizeof buffer);
-        RunQuit();
+        if (::read(gPipe[1], buffer, sizeof buffer) > 0)
+            RunQuit();
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;

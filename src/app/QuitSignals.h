@@ -8,8 +8,8 @@
 // itself runs on the event loop.
 namespace QuitSignals {
 
-// Installs the handlers; `quit` runs on the main thread once per request. Call once, with the
-// application object made.
+// Installs the handlers, with the application object made; `quit` runs on the main thread once
+// per request. A later call only replaces `quit`.
 void Install(std::function<void()> quit);
 
 } // namespace QuitSignals

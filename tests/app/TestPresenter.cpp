@@ -1,12 +1,17 @@
 // Messages held while a window is shown: they wait for the event loop, each different one once,
-// and a question is still asked at once. The program's message box: Escape and its close button
-// take the safe answer.
+// and a question is still asked at once. The program's message box: Escape, its close button and
+// a quit that arrives while it shows take the safe answer, and the quit goes on to end the program.
 
 #include "FakePresenter.h"
+#include "app/MenuRouter.h"
+#include "app/QuitSignals.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -107,6 +112,48 @@ private slots:
             QCOMPARE(presenter.ShowMessage(message), safe);
             QVERIFY2(stuck.isEmpty(), qPrintable(stuck + QStringLiteral(" did not close the box")));
         }
+    }
+
+    // SIGTERM while a message shows, as logout and SIGINT come: the message takes its safe answer
+    // and the quit closes the windows and ends the event loop.
+    void quitSignal_whileAMessageShows_endsTheProgram_data()
+    {
+        safeAnswers();
+    }
+    void quitSignal_whileAMessageShows_endsTheProgram()
+    {
+        QFETCH(QString, cancel);
+        QFETCH(QString, alternate);
+        QFETCH(Presenter::Button, safe);
+        QtPresenter presenter;
+        Presenter::setInstance(&presenter);
+        QuitSignals::Install([] { MenuRouter::instance().Quit(); });
+        const auto restore = qScopeGuard([] {
+            Presenter::setInstance(nullptr);
+            QuitSignals::Install([] {});
+        });
+        QWidget window;
+        window.show();
+
+        Presenter::Button answer = Presenter::Button::None;
+        QTimer::singleShot(0, qApp, [&] {
+            Presenter::Message message;
+            message.message = QStringLiteral("The library could not be saved.");
+            message.cancelCaption = cancel;
+            message.alternateCaption = alternate;
+            message.parent = &window;
+            answer = Presenter::instance().ShowMessage(message);
+        });
+        WhenTheBoxShows([](QMessageBox *) { std::raise(SIGTERM); });
+        // A quit that is lost leaves the loop running.
+        QTimer lost;
+        lost.setSingleShot(true);
+        connect(&lost, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        lost.start(10000);
+
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(answer, safe);
+        QVERIFY(!window.isVisible());
     }
 };
 

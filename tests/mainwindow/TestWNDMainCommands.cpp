@@ -6,6 +6,7 @@
 #include "PrivateSessionBus.h"
 
 #include "app/Clock.h"
+#include "app/QuitSignals.h"
 #include "app/SessionBusService.h"
 #include "app/SitemarqApplication.h"
 #include "controls/TextFieldUndo.h"
@@ -33,6 +34,8 @@
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <csignal>
 
 namespace {
 
@@ -1252,6 +1255,45 @@ private slots:
         // The window goes on as before.
         list->SetListIndex(rowOf(QStringLiteral("Mine")));
         QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
+    }
+
+    // The load's window holds its close back until the query has stopped; the quit waits for that
+    // and then ends the program as any quit does, instead of being dropped.
+    void runawaySmartGroup_quitSignalWhileItsStopWindowShows_stopsTheLoadAndEndsTheProgram()
+    {
+        LoadWatch::ShowAfterMs = 0;
+        const auto restore = qScopeGuard([] {
+            LoadWatch::ShowAfterMs = 1500;
+            QuitSignals::Install([] {});
+        });
+        QuitSignals::Install([] { MenuRouter::instance().Quit(); });
+        CommandsWindow *window = open();
+        cLibraryListbox *list = window->LSTLibrary();
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+        list->EditCurrentGroupSQL(QStringLiteral(
+            "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+            "SELECT x FROM n)"));
+        list->SetListIndex(rowOf(QStringLiteral("Mine")));
+        window->Displayer()->setMode(0);
+
+        std::function<void()> signalWhenShown = [&signalWhenShown] {
+            if (qobject_cast<WNDLoadProgress *>(QApplication::activeModalWidget()))
+                std::raise(SIGTERM);
+            else
+                QMetaObject::invokeMethod(qApp, signalWhenShown, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(qApp, signalWhenShown, Qt::QueuedConnection);
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("0 domains - reading stopped"));
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        // Closed as at any quit: its state stored, the library closed.
+        QVERIFY(!DBGlobals::MyDB->LinksDb->IsConnected());
+        QFile settings(mHome->configHome() + QStringLiteral("/com.velkweb.sitemarq.xml"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(settings.readAll().contains("<key>view_mode</key><integer>0</integer>"));
+        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     void loadProgress_textsFitTheirControls()

@@ -136,32 +136,33 @@ void cLibraryListbox::ChangeEvent()
 
 // ---- Groups --------------------------------------------------------------------------------------
 
-void cLibraryListbox::AddGroup(const DomainGroupRef &group, bool save)
+bool cLibraryListbox::AddGroup(const DomainGroupRef &group, bool save)
 {
     if (!group)
-        return;
+        return false;
     if (save) {
         const auto library = DBGlobals::MyDB;
         if (!library)
-            return;
+            return false;
         auto lock = library->Lock();
         library->SQLExecute(QStringLiteral("INSERT INTO groups (groupName, groupSql) VALUES (?, ?)"),
                             {group->Name, group->SQL});
         if (library->LastErrorCode != 0) {
             // The database has shown its error; a group that is not stored gets no row.
             library->RollBackDB();
-            return;
+            return false;
         }
         const qint64 id = library->LastRowID();
         // A group the library could not commit gets no row either; the library has said why.
         if (!library->CommitDB())
-            return;
+            return false;
         group->ID = id;
     }
     AddRow(group->Name);
     const int row = LastIndex();
     SetCellTag(row, 0, QVariant::fromValue(group));
     SetCellAlignmentOffset(row, 0, kEntryOffset);
+    return true;
 }
 
 void cLibraryListbox::RemoveGroup(int row)

@@ -27,8 +27,8 @@ public:
     explicit cLibraryListbox(QWidget *parent = nullptr);
 
     // Appends a row for the group; with `save` the group is stored first, and a group that
-    // cannot be stored gets no row.
-    void AddGroup(const DomainGroupRef &group, bool save);
+    // cannot be stored gets no row. Answers whether the row was added.
+    bool AddGroup(const DomainGroupRef &group, bool save);
     // Asks for confirmation, then deletes the row's group.
     void RemoveGroup(int row);
     // The selected row's group id; -1 when no row is selected or the row holds no group.

@@ -38,12 +38,10 @@ void WNDMain::CreateGroup(bool smart, bool edit)
         return;
     }
     const auto group = std::make_shared<DomainGroup>(kNewGroupName, false, QString());
-    list->AddGroup(group, true);
-    // A group the library could not store got no row. The new row is not selected: the viewer
+    // A group the library could not store gets no row. The new row is not selected: the viewer
     // goes on showing the entry chosen before, while the user names the group.
-    const int last = list->ListCount() - 1;
-    if (list->GetGroup(last) == group)
-        list->RenameRow(last);
+    if (list->AddGroup(group, true))
+        list->RenameRow(list->ListCount() - 1);
 }
 
 void WNDMain::deleteSelectedSmartGroup()

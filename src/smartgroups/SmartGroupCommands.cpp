@@ -25,27 +25,27 @@ WNDFilterWindow *OpenSheet(cLibraryListbox &library, bool edit, QWidget *parent)
     return sheet;
 }
 
-void ApplySheet(const WNDFilterWindow &sheet, cLibraryListbox &library)
+bool ApplySheet(const WNDFilterWindow &sheet, cLibraryListbox &library)
 {
     if (sheet.ButtonPressed != QLatin1String("OK"))
-        return;
+        return true;
     const QString name = sheet.txtGroupName->text();
     if (!sheet.isEditing) {
         auto group = std::make_shared<DomainGroup>(name.isEmpty() ? kNewSmartGroupName : name, true, sheet.MySQL);
-        library.AddGroup(group, true);
-        return;
+        return library.AddGroup(group, true);
     }
     const int row = library.ListIndex();
     const DomainGroupRef group = library.GetSelectedGroup();
     if (!group)
-        return;
+        return true;
     library.EditCurrentGroupSQL(sheet.MySQL);
     if (group->SQL != sheet.MySQL)
-        return; // the library kept the old query and has said why
+        return false; // the library kept the old query and has said why
     // An edited group keeps the name as typed, even an empty one.
     library.SetCell(row, 0, name);
     library.UpdateName(row);
     library.mGroupSelected(library.GetSQLForGroup(row));
+    return group->Name == name;
 }
 
 void CreateGroup(cLibraryListbox &library, bool edit)
@@ -56,10 +56,10 @@ void CreateGroup(cLibraryListbox &library, bool edit)
     const QPointer<WNDFilterWindow> sheet(OpenSheet(library, edit, parent));
     if (!sheet)
         return;
+    // Stored while the sheet is still up, so that what the library refuses is still there to try
+    // again. The main window may go while the sheet is up, taking the list along.
+    sheet->StoreHandler = [list](const WNDFilterWindow &accepted) { return !list || ApplySheet(accepted, *list); };
     sheet->ShowModal();
-    // The main window may have gone while the sheet was up, taking the sheet and the list along.
-    if (sheet && list)
-        ApplySheet(*sheet, *list);
     delete sheet.data();
 }
 

@@ -8,9 +8,10 @@ class cLibraryListbox;
 
 // What the main window's New Smart Group and Edit Smart Group commands do with the smart group
 // sheet, on the main window's library list: open the sheet (filled from the selected smart group
-// when editing), wait until it is hidden, and on OK store the group. An edited group is selected
-// again, so the viewer shows the domains of its new query; a new group is added at the end of the
-// list without being selected.
+// when editing), store the group at OK, and wait until the sheet is hidden. A group the library
+// cannot store leaves the sheet open with what was typed. An edited group is selected again, so
+// the viewer shows the domains of its new query; a new group is added at the end of the list
+// without being selected.
 namespace SmartGroupCommands {
 
 // The name of a new smart group saved without one.
@@ -20,10 +21,12 @@ inline const QString kNewSmartGroupName = QStringLiteral("New Smart Group");
 // been dealt with.
 void CreateGroup(cLibraryListbox &library, bool edit);
 
-// The command's two halves around the modal wait. OpenSheet answers a new sheet, filled from the
-// selected group when editing, or nullptr when editing finds no smart group selected (nothing is
-// shown then). ApplySheet stores what an accepted sheet says and changes nothing otherwise.
+// The command's two halves. OpenSheet answers a new sheet, filled from the selected group when
+// editing, or nullptr when editing finds no smart group selected (nothing is shown then).
+// ApplySheet stores what an accepted sheet says and changes nothing otherwise; it answers false
+// when the library could not store the group (it has said why), the list then showing what the
+// file holds.
 WNDFilterWindow *OpenSheet(cLibraryListbox &library, bool edit, QWidget *parent);
-void ApplySheet(const WNDFilterWindow &sheet, cLibraryListbox &library);
+bool ApplySheet(const WNDFilterWindow &sheet, cLibraryListbox &library);
 
 } // namespace SmartGroupCommands

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 class EnhancedPopup;
@@ -22,8 +23,8 @@ class TextFieldUndo;
 // The sheet in which the user names a smart group and states its criteria: "If" any or all "of
 // the following criteria are met", then one row per condition (criterion, operator, value) with
 // "+" and "-" to add a row below and remove a row, and an optional limit on the number of
-// domains. OK builds the group's query, Cancel abandons it; either only hides the sheet, and the
-// caller reads ButtonPressed, MySQL and the name field. A new sheet is made for every use.
+// domains. OK builds the group's query, Cancel abandons it; either hides the sheet, and the caller
+// reads ButtonPressed, MySQL and the name field. A new sheet is made for every use.
 //
 // Rows are reached by their index: the accessors answer nullptr for an index no row has.
 class WNDFilterWindow : public WindowMenuWindow {
@@ -40,6 +41,10 @@ public:
     QString MySQL;
     // Set once EditSmartFolder has filled the sheet from a stored group.
     bool isEditing = false;
+    // Asked by OK once it has built MySQL, before the sheet hides: stores what the sheet says and
+    // answers whether the library took it. On false the sheet stays open with what was typed (the
+    // library has said why) and ButtonPressed is empty again. Without it OK only hides the sheet.
+    std::function<bool(const WNDFilterWindow &sheet)> StoreHandler;
 
     QLabel *Canvas1 = nullptr;
     QLabel *StaticText3 = nullptr;

@@ -51,6 +51,10 @@ void WNDFilterWindow::PushButton1_Action()
     case Error::None:
         MySQL = result.sql;
         ButtonPressed = kOK;
+        if (StoreHandler && !StoreHandler(*this)) {
+            ButtonPressed.clear();
+            return;
+        }
         close();
         return;
     case Error::NoCondition:

@@ -5,6 +5,7 @@
 #include "smartgroups/WNDFilterWindow.h"
 
 #include "../database/LibraryCopies.h"
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "RenderProbe.h"
 #include "app/MGlobals.h"
@@ -748,6 +749,58 @@ private slots:
         QCOMPARE(list.ListCount(), rows + 1);
         QCOMPARE(list.Cell(rows, 0), QStringLiteral("Blogs"));
         QCOMPARE(list.GetGroup(rows)->SQL, kStart + "pageTitle  LIKE '%blog%'");
+        QTRY_VERIFY(openSheets().isEmpty());
+    }
+
+    // A query the library cannot store (another program holds it) is not lost: the sheet stays
+    // open with what was typed, and OK stores it once the library can.
+    void commands_aQueryTheLibraryCannotStore_keepsTheSheetOpen_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("new group") << false;
+        QTest::newRow("edited group") << true;
+    }
+    void commands_aQueryTheLibraryCannotStore_keepsTheSheetOpen()
+    {
+        QFETCH(bool, edit);
+        QWidget window;
+        cLibraryListbox list(&window);
+        show(window);
+        const int row = rowOf(list, QStringLiteral("Up And Comers"));
+        if (edit)
+            list.SetListIndex(row);
+        const int rows = list.ListCount();
+        const QStringList before = query(QStringLiteral("SELECT * FROM groups"));
+        const QString sql = kStart + "pageTitle  LIKE '%blog%'";
+        QStringList keptAfterFailure;
+        QTimer::singleShot(0, this, [&] {
+            WNDFilterWindow *sheet = openSheets().value(0);
+            QVERIFY(sheet);
+            sheet->txtGroupName->setText(QStringLiteral("Blogs"));
+            for (const int index : sheet->RowsOnScreen().mid(1))
+                sheet->BBRemove_Action(index);
+            choose(*sheet, sheet->RowsOnScreen().constFirst(), QStringLiteral("Page Title"), 2, QStringLiteral("blog"));
+            {
+                FailingLibrary::OtherReader reader(*DBGlobals::MyDB);
+                QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+            }
+            if (sheet->isVisible())
+                keptAfterFailure = rowsOnScreen(*sheet) << sheet->txtGroupName->text();
+            QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        });
+        SmartGroupCommands::CreateGroup(list, edit);
+
+        QCOMPARE(keptAfterFailure, (QStringList{"Page Title|Contains|blog", "Blogs"}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.at(0).message,
+                 QStringLiteral("The library could not be saved: another program is using it."));
+        // Stored by the second OK, as without the failure.
+        QVERIFY(query(QStringLiteral("SELECT * FROM groups")) != before);
+        const int stored = edit ? row : rows;
+        QCOMPARE(list.ListCount(), edit ? rows : rows + 1);
+        QCOMPARE(list.Cell(stored, 0), QStringLiteral("Blogs"));
+        QCOMPARE(query(QStringLiteral("SELECT groupName, groupSql FROM groups WHERE groupid=?"), {list.GetGroup(stored)->ID}),
+                 QStringList{"Blogs|" + sql});
         QTRY_VERIFY(openSheets().isEmpty());
     }
 

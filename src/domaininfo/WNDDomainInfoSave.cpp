@@ -101,20 +101,20 @@ void WNDDomainInfo::FWPBOK_Action()
         fields.domainName = verdict.name;
     }
 
-    QString keyringError;
-    const bool passwordKept = KeyChainManager::StorePasswordOfDomain(
-        fields.domainName, fields.ftpServer, fields.ftpLogin, txtFTPPassword->text(), &keyringError);
-
     // A domain not yet stored is reported as added, so the main window shows it.
     const bool added = DomainID < 0;
     qint64 reportedId = 0;
     QStringList writtenColumns;
-    // The library keeps no password after a save, whatever the keyring did; the user is told below.
+    // The library keeps no password after a save, whatever the keyring does; the user is told below.
     if (!WriteDomain(fields, reportedId, writtenColumns)) {
-        // The library has shown its message; the edits stay for another try.
+        // The library has shown its message; the edits stay for another try, and the keyring
+        // keeps the password of the domain as the library still holds it.
         return;
     }
 
+    QString keyringError;
+    const bool passwordKept = KeyChainManager::StorePasswordOfDomain(
+        fields.domainName, fields.ftpServer, fields.ftpLogin, txtFTPPassword->text(), &keyringError);
     if (!passwordKept) {
         Presenter::Tell(kPasswordRemoved(), Localizable::Filled(kPasswordRemovedExpl(), {keyringError}),
                         Presenter::Icon::Caution, this);

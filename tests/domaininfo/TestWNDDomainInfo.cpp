@@ -438,7 +438,7 @@ private slots:
 
     // A library that cannot take the change: another program holding it against the commit, or
     // a full disk refusing the change itself.
-    void save_thatTheLibraryCannotStore_keepsTheWindowTheEditsAndTheFile_data()
+    void save_thatTheLibraryCannotStore_keepsTheWindowTheEditsTheFileAndTheKeyring_data()
     {
         QTest::addColumn<bool>("diskFull");
         QTest::addColumn<qint64>("id");
@@ -449,7 +449,7 @@ private slots:
         QTest::newRow("new domain, commit held") << false << qint64(-1) << busy;
         QTest::newRow("disk full") << true << qint64(1) << full;
     }
-    void save_thatTheLibraryCannotStore_keepsTheWindowTheEditsAndTheFile()
+    void save_thatTheLibraryCannotStore_keepsTheWindowTheEditsTheFileAndTheKeyring()
     {
         QFETCH(bool, diskFull);
         QFETCH(qint64, id);
@@ -460,6 +460,11 @@ private slots:
         window->txtRegistrar->setText("Unsaved Registrar");
         // Long enough to need more room in the file.
         window->txtNotes->SetText(QString(20000, QLatin1Char('n')));
+        // The keyring item stays as it was, for the domain the library still holds.
+        QVERIFY(KeyChainManager::StoreFTPPassword(kServer, "anna", "stored-before"));
+        window->txtFTPServer->setText(kServer);
+        window->txtFTPLogin->setText("anna");
+        window->txtFTPPassword->setText("typed-now");
         {
             std::unique_ptr<FailingLibrary::OtherReader> reader;
             if (diskFull)
@@ -478,6 +483,7 @@ private slots:
         // Nothing is left open for a later commit to store or a later rollback to drop.
         QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
         QCOMPARE(fileBytes(*mDir), before);
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(kServer, "anna"), QString("stored-before"));
 
         // Once the library can take it, the same Apply stores the edits.
         sqlite3_exec(DBGlobals::MyDB->LinksDb->Handle(), "PRAGMA max_page_count=1000000", nullptr, nullptr, nullptr);
@@ -486,6 +492,7 @@ private slots:
         QTRY_VERIFY(guard.isNull());
         QCOMPARE(value("SELECT registrar FROM domains WHERE domainName LIKE '%kept.example.com'"),
                  QString("Unsaved Registrar"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(kServer, "anna"), QString("typed-now"));
         QCOMPARE(mUpdater.messages.size(), 1);
     }
 

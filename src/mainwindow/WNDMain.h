@@ -500,9 +500,12 @@ private:
         QTimer *timer = nullptr;
     } mFirstFill;
     // ---- Domains other programs add (WNDMainAddedDomains.cpp) ----
-    // Stores the names gathered since the last burst in one transaction and shows them with one
-    // refresh of the viewer and the domain info panel, as one "domainadded" shows its domain.
+    // Stores the names gathered since the last burst, as StoreNamedDomains does.
     void StoreAddedDomains();
+    // Stores each domain under its name (the placeholder when it has none) in one transaction,
+    // into the plain group shown as well, and shows them with one refresh of the viewer and the
+    // domain info panel, the last one selected; a name the library refuses is left out.
+    void StoreNamedDomains(const QList<cDisplayObjectRef> &domains);
     struct AddedNames {
         QStringList names;
         // A burst ends when no call has come for pauseMs, or once its first name has waited

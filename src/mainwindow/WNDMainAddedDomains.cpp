@@ -8,6 +8,7 @@
 #include "controls/txtCounter.h"
 #include "database/DBGlobals.h"
 #include "domaininfo/WNDDomainInfo.h"
+#include "mainwindow/DomainMessages.h"
 
 #include <QTimer>
 
@@ -30,33 +31,45 @@ void WNDMain::StoreAddedDomains()
     // An import holds the library; the names wait with the other writes, and later calls join them.
     if (HoldWhileImporting([this] { StoreAddedDomains(); }))
         return;
-    const QStringList names = std::exchange(mAddedNames.names, {});
+    QList<cDisplayObjectRef> domains;
+    for (const QString &name : std::exchange(mAddedNames.names, {})) {
+        auto domain = std::make_shared<cDisplayObject>();
+        domain->AddProperty(QStringLiteral("domainName"), name);
+        domains << domain;
+    }
+    StoreNamedDomains(domains);
+}
+
+void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
+{
     const auto library = DBGlobals::MyDB;
-    if (names.isEmpty() || !library)
+    if (domains.isEmpty() || !library)
         return;
 
     cLibraryListbox *list = LSTLibrary();
     // A smart group decides its own members, so the new domains are shown in the whole library.
-    bool withEffect = names.size() == 1;
+    bool withEffect = domains.size() == 1;
     if (list->ListIndex() == -1 || list->isSmartGroup(list->ListIndex())) {
         list->SetListIndex(cLibraryListbox::kLibraryRow);
         withEffect = false;
     }
 
+    QStringList names;
+    for (const cDisplayObjectRef &domain : domains)
+        names << DomainMessages::NewDomainName(domain.get());
     // The library has told why of any name it refused.
     const QList<qint64> ids = library->InsertDomains(names);
     QList<qint64> stored;
-    QList<cDisplayObjectRef> domains;
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    QList<cDisplayObjectRef> shown;
+    for (qsizetype i = 0; i < domains.size(); ++i) {
         if (ids.value(i) <= 0)
             continue;
-        auto domain = std::make_shared<cDisplayObject>();
-        domain->AddProperty(QStringLiteral("domainId"), qint32(ids.at(i)));
-        domain->AddProperty(QStringLiteral("domainName"), names.at(i));
+        domains.at(i)->AddProperty(QStringLiteral("domainId"), qint32(ids.at(i)));
+        domains.at(i)->AddProperty(QStringLiteral("domainName"), names.at(i));
         stored << ids.at(i);
-        domains << domain;
+        shown << domains.at(i);
     }
-    if (domains.isEmpty())
+    if (shown.isEmpty())
         return;
     // The rows are stored before the group takes them, so they are kept even when it cannot.
     const int row = list->ListIndex();
@@ -64,18 +77,18 @@ void WNDMain::StoreAddedDomains()
     if (group && group->SQL.isEmpty())
         library->AddDomainsToGroup(stored, group->ID);
 
-    // As "domainadded" leaves one domain: shown at the end, the last one selected and edited.
+    // Shown at the end, the last one selected and in the domain info panel.
     DomainViewer *viewer = Displayer();
     viewer->RemoveAllSelection();
     viewer->NoUpdate = !withEffect;
     mHandling.loadingGroup = true;
-    for (const cDisplayObjectRef &domain : std::as_const(domains))
+    for (const cDisplayObjectRef &domain : std::as_const(shown))
         viewer->AddObject(domain, withEffect);
     mHandling.loadingGroup = false;
     viewer->NoUpdate = false;
     txtTotal()->SetCount(viewer->ListCount());
-    domains.last()->Selected = true;
-    viewer->AddToSelectedObjects(domains.last());
+    shown.last()->Selected = true;
+    viewer->AddToSelectedObjects(shown.last());
     viewer->RefreshDisplay();
     viewer->AdjustScrollBars();
     viewer->ScrollToSelection();

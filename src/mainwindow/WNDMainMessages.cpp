@@ -106,50 +106,9 @@ void WNDMain::NewDomainStored(const cDisplayObjectRef &saved)
 
 void WNDMain::DomainAdded(const cDisplayObjectRef &domain)
 {
-    const auto library = DBGlobals::MyDB;
-    if (!domain || !library)
-        return;
-
-    cLibraryListbox *list = LSTLibrary();
-    // A smart group decides its own members, so the new domain is shown in the whole library.
-    bool withEffect = true;
-    if (list->ListIndex() == -1 || list->isSmartGroup(list->ListIndex())) {
-        list->SetListIndex(cLibraryListbox::kLibraryRow);
-        withEffect = false;
-    }
-
-    const QString name = DomainMessages::NewDomainName(domain.get());
-    qint64 id = 0;
-    {
-        auto lock = library->Lock();
-        DatabaseRecord record;
-        record.Column(QStringLiteral("domainName"), name);
-        library->InsertRecord(QStringLiteral("domains"), record);
-        if (library->LastErrorCode != 0) {
-            // The library has said why; nothing half-made is left behind or shown.
-            library->RollBackDB();
-            return;
-        }
-        id = library->LastRowID();
-        // The row is stored before the group takes it, so it is kept even when the group cannot.
-        if (!library->CommitDB())
-            return;
-        const int row = list->ListIndex();
-        const DomainGroupRef group = row > 0 ? list->GetGroup(row) : nullptr;
-        if (group && group->SQL.isEmpty())
-            library->AddDomainToGroup(id, group->ID);
-    }
-
-    DomainViewer *viewer = Displayer();
-    viewer->RemoveAllSelection();
-    domain->AddProperty(QStringLiteral("domainId"), qint32(id));
-    domain->AddProperty(QStringLiteral("domainName"), name);
-    domain->Selected = true;
-    viewer->AddObject(domain, withEffect);
-    viewer->AddToSelectedObjects(domain);
-    viewer->ScrollToSelection();
-
-    WNDDomainInfo::instance()->EditDomain(id, this);
+    // The same as a burst of one from another program.
+    if (domain)
+        StoreNamedDomains({domain});
 }
 
 void WNDMain::DomainThumbnail(const QImage &picture, qint64 id)

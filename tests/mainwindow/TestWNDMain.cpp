@@ -149,6 +149,17 @@ class TestWNDMain : public QObject {
         return mWindow;
     }
 
+    // The library a window opens, on a copy of the fixture, with no window yet.
+    void openLibrary()
+    {
+        MainWindowTestBed::WritePreferences(mHome->configHome(), {});
+        Preferences::instance().Load();
+        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
+        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
+    }
+
     cDisplayObjectRef addDomain(const QString &name)
     {
         auto domain = std::make_shared<cDisplayObject>();
@@ -254,12 +265,7 @@ private slots:
     void open_drawsTheWindowBeforeReadingTheDomains()
     {
         QFETCH(bool, onScreen);
-        MainWindowTestBed::WritePreferences(mHome->configHome(), {});
-        Preferences::instance().Load();
-        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
-        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
+        openLibrary();
         mWindow = new ProbeWindow;
         QStringList readAtFirstPaint;
         bool painted = false;
@@ -283,12 +289,7 @@ private slots:
 
     void open_aLibraryErrorWhileTheWindowShows_isToldAfterwards()
     {
-        MainWindowTestBed::WritePreferences(mHome->configHome(), {});
-        Preferences::instance().Load();
-        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
-        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
+        openLibrary();
         // Every query of the opening now fails.
         DBGlobals::MyDB->LinksDb->Close();
         mWindow = new ProbeWindow;

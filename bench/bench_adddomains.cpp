@@ -10,6 +10,7 @@
 
 #include "BenchProcess.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "app/MGlobals.h"
 #include "app/SessionBusService.h"
 #include "app/SitemarqApplication.h"
@@ -96,19 +97,7 @@ int Server(int argc, char *argv[], int calls)
         build(library, kLibrarySize);
     }
     ::sync();
-    Preferences::instance().Load();
-    MGlobals::SetColumnHeaders();
-    MGlobals::LoadResources();
-    DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-    DBGlobals::MyDB->NewDB(kLibraryFile, FolderItem(home.folder()));
-    DBGlobals::MyDB->CustomFieldsLoad();
-    WNDMain *window = WNDMain::instance();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        out << QStringLiteral("the window was not exposed\n");
-    // Its domains are read right after its first paint.
-    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
-        out << QStringLiteral("the viewer was not filled\n");
+    WNDMain *window = BenchWindow::Open(home, out);
     SessionBusService service;
     if (service.Register(QDBusConnection::sessionBus()) != SessionBusService::Claim::Owned) {
         out << QStringLiteral("no session bus of its own: run it under dbus-run-session\n");

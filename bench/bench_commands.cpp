@@ -24,6 +24,7 @@
 
 #include "BenchProcess.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "app/MGlobals.h"
 #include "app/MenuItem.h"
 #include "app/Presenter.h"
@@ -201,13 +202,7 @@ void Filter(const Home &home, int count)
 {
     Preferences::instance().Load();
     DBGlobals::MyDB->CustomFieldsLoad();
-    WNDMain *window = WNDMain::instance();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        out << QStringLiteral("  the window was not exposed\n");
-    // Its domains are read right after its first paint.
-    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
-        out << QStringLiteral("  the viewer was not filled\n");
+    WNDMain *window = BenchWindow::Show(out, QStringLiteral("  "));
     for (const char *text : {"e", "alpine", "no-such-name"}) {
         const SearchFilter::Narrowed narrowed = SearchFilter::Statement(nullptr, QLatin1String(text));
         const QString statement = DomainLoading::Statement(narrowed.statement, window->GetColumnHeaders());
@@ -301,19 +296,7 @@ int RunWindowImport(int lines)
     const QString emptyCopy = home.dir.path() + QStringLiteral("/shell-import.db");
     QFile::copy(home.database(), emptyCopy);
     ::sync();
-    MGlobals::SetColumnHeaders();
-    MGlobals::LoadResources();
-    Preferences::instance().Load();
-    DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-    DBGlobals::MyDB->NewDB(kFile, FolderItem(home.folder()));
-    DBGlobals::MyDB->CustomFieldsLoad();
-    WNDMain *window = WNDMain::instance();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        out << QStringLiteral("  the window was not exposed\n");
-    // Its domains are read right after its first paint.
-    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
-        out << QStringLiteral("  the viewer was not filled\n");
+    WNDMain *window = BenchWindow::Open(home, out, QStringLiteral("  "));
 
     QElapsedTimer clock;
     BenchPresenter presenter;
@@ -413,13 +396,7 @@ void Delete(const Home &home, int count)
     constexpr int kEvery = 20;
     DBGlobals::MyDB->CommitDB();
     const QString pristine = PristineCopy(home);
-    WNDMain *window = WNDMain::instance();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        out << QStringLiteral("  the window was not exposed\n");
-    // Its domains are read right after its first paint.
-    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
-        out << QStringLiteral("  the viewer was not filled\n");
+    WNDMain *window = BenchWindow::Show(out, QStringLiteral("  "));
     std::vector<double> runs;
     int selected = 0;
     int left = 0;

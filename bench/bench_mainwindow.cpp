@@ -12,6 +12,7 @@
 
 #include "BenchProcess.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "app/MGlobals.h"
 #include "app/PictureCache.h"
 #include "app/SitemarqApplication.h"
@@ -87,24 +88,6 @@ void AddGroups(DomainLibrary &library, int size)
     library.CommitDB();
 }
 
-// The window as the program opens it, on the library in `home`.
-WNDMain *OpenWindow(const Home &home)
-{
-    Preferences::instance().Load();
-    MGlobals::SetColumnHeaders();
-    MGlobals::LoadResources();
-    DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-    DBGlobals::MyDB->NewDB(kFile, FolderItem(home.folder()));
-    DBGlobals::MyDB->CustomFieldsLoad();
-    WNDMain *window = WNDMain::instance();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        out << QStringLiteral("the window was not exposed\n");
-    // Its domains are read right after its first paint.
-    if (!QTest::qWaitFor([window] { return !window->FillingAtStart(); }))
-        out << QStringLiteral("the viewer was not filled\n");
-    return window;
-}
 
 int RowOf(WNDMain *window, const QString &entry)
 {
@@ -157,7 +140,7 @@ int RunOne(int count)
         AddGroups(library, GroupSize(count));
     }
     ::sync();
-    WNDMain *window = OpenWindow(home);
+    WNDMain *window = BenchWindow::Open(home, out);
 
     std::vector<double> query, handler, paint, total;
     for (int run = 0; run < kRuns; ++run) {
@@ -299,7 +282,7 @@ int Screenshots(const QString &folder)
         }
         library.CommitDB();
     }
-    WNDMain *window = OpenWindow(home);
+    WNDMain *window = BenchWindow::Open(home, out);
     DomainViewer *viewer = window->Displayer();
     // The first and third domains shown are being updated, the second is selected.
     window->TMRAnimateDisplayer()->AddDomainId(int(viewer->GetDomainId(0)));

@@ -6,6 +6,8 @@
 
 #include <QSaveFile>
 
+#include <optional>
+
 namespace CSVExport {
 
 namespace {
@@ -40,7 +42,8 @@ QString Line(const QStringList &values)
     return cells.join(QLatin1Char(','));
 }
 
-bool Write(cDB &library, const QString &path, const Choice &choice, const QString &entryQuery, QString *error)
+bool Write(cDB &library, const QString &path, const Choice &choice, const QString &entryQuery, QString *error,
+           const std::function<bool()> &stop)
 {
     if (choice.Columns.isEmpty()) {
         setError(error, QStringLiteral("No column was chosen for the export."));
@@ -57,6 +60,9 @@ bool Write(cDB &library, const QString &path, const Choice &choice, const QStrin
     QByteArray text = (headings.join(QLatin1Char(',')) + kLineEnd).toUtf8();
 
     auto lock = library.Lock();
+    std::optional<cDB::StopCheck> check;
+    if (stop)
+        check.emplace(library, stop);
     // The entry's query may be a smart group's stored text: it runs only when it just reads.
     RecordSetRef rows = library.SQLSelectReadOnly(Query(entryQuery, choice.Columns));
     for (; rows && !rows->AtEnd(); rows->MoveNext()) {
@@ -70,6 +76,10 @@ bool Write(cDB &library, const QString &path, const Choice &choice, const QStrin
         }
     }
     rows.reset();
+    if (check && check->Stopped()) {
+        file.cancelWriting();
+        return false;
+    }
     file.write(text);
     if (!file.commit()) {
         setError(error, file.errorString());

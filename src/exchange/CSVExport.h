@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class cDB;
 
 // Writing domains to a CSV file: the columns the user ticked in the export chooser (WNDExport),
@@ -31,7 +33,10 @@ QString Line(const QStringList &values);
 // columns to `path`, in UTF-8 without a byte order mark, each line ending in a line feed. The
 // file is put in place whole or not at all. A query that fails has been reported by the library;
 // the file then holds the heading line alone. False, with `error`, when the file cannot be
-// written or no column was chosen.
-bool Write(cDB &library, const QString &path, const Choice &choice, const QString &entryQuery, QString *error = nullptr);
+// written or no column was chosen. `stop`, when given, is the library's stop check while the
+// query runs and its rows are read (a stored query may never end): when it answers true nothing
+// is written and the answer is false with `error` left as it was.
+bool Write(cDB &library, const QString &path, const Choice &choice, const QString &entryQuery, QString *error = nullptr,
+           const std::function<bool()> &stop = {});
 
 } // namespace CSVExport

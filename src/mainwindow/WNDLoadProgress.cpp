@@ -32,19 +32,24 @@ QString WNDLoadProgress::kReadingExpl()
     return Text("kReadingExpl", "Its query is taking a while. Stop ends the reading, and the list shows no domains "
                                 "until you choose the entry again.");
 }
+QString WNDLoadProgress::kExportingExpl()
+{
+    return Text("kExportingExpl", "Its query is taking a while. Stop ends the export, and no file is written.");
+}
 QString WNDLoadProgress::kStop() { return Text("kStop", "Stop"); }
 QString WNDLoadProgress::kStoppedNote() { return Text("kStoppedNote", "reading stopped"); }
 
-WNDLoadProgress::WNDLoadProgress(const QString &entryName, QWidget *parent) : WindowMenuWindow(parent)
+WNDLoadProgress::WNDLoadProgress(const QString &entryName, QWidget *parent, const QString &explanation)
+    : WindowMenuWindow(parent)
 {
     setFrame(WindowList::kSheetFrame);
     setTitle(Localizable::Filled(kReading(), {entryName}));
     setCentralWidget(new QWidget(this));
     setFixedSize(kSize);
-    makeControls(entryName);
+    makeControls(entryName, explanation.isEmpty() ? kReadingExpl() : explanation);
 }
 
-void WNDLoadProgress::makeControls(const QString &entryName)
+void WNDLoadProgress::makeControls(const QString &entryName, const QString &explanation)
 {
     QWidget *content = centralWidget();
 
@@ -59,7 +64,7 @@ void WNDLoadProgress::makeControls(const QString &entryName)
     StaticText1->setFont(SystemFonts::Named(QStringLiteral("System"), 0, true));
     StaticText1->setGeometry(96, 17, 343, 20);
 
-    StaticText2 = new QLabel(kReadingExpl(), content);
+    StaticText2 = new QLabel(explanation, content);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setTextFormat(Qt::PlainText);
     StaticText2->setFont(SystemFonts::SmallSystem());
@@ -100,7 +105,8 @@ void WNDLoadProgress::closeEvent(QCloseEvent *event)
 
 // ---- LoadWatch ------------------------------------------------------------------------------------
 
-LoadWatch::LoadWatch(const QString &entryName, QWidget *parent) : mEntryName(entryName), mParent(parent)
+LoadWatch::LoadWatch(const QString &entryName, QWidget *parent, const QString &explanation)
+    : mEntryName(entryName), mExplanation(explanation), mParent(parent)
 {
     mRunning.start();
 }
@@ -118,7 +124,7 @@ bool LoadWatch::Check()
     if (!mWindow) {
         if (mRunning.elapsed() < ShowAfterMs)
             return false;
-        mWindow = new WNDLoadProgress(mEntryName);
+        mWindow = new WNDLoadProgress(mEntryName, nullptr, mExplanation);
         if (mParent)
             mWindow->setParent(mParent, mWindow->windowFlags());
         // Nothing else is done in the program until the load ends or is stopped.
@@ -130,5 +136,10 @@ bool LoadWatch::Check()
         QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
         mSinceEvents.start();
     }
+    return Stopped();
+}
+
+bool LoadWatch::Stopped() const
+{
     return mWindow && mWindow->Stopped();
 }

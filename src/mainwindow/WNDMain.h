@@ -474,6 +474,10 @@ private:
     ImportEnd RunImportSteps(CSVDomainImport &import, CSVParser &reader, std::unique_ptr<WNDImportProgress> &progress,
                              const QString &fileName);
     void releaseHeldWrites();
+    // Reads the chosen entry through `read`, whose stop check the user answers in the Stop window
+    // once the reading has taken a moment (LoadWatch, with `explanation`); what would write to the
+    // library meanwhile is held back for the caller to release. Answers whether Stop was pressed.
+    bool ReadEntryWatched(const QString &explanation, const std::function<void(const std::function<bool()> &stop)> &read);
     struct ImportRun {
         // Lines a step imports at most and the time it may take; how long the import runs before
         // its progress window shows.

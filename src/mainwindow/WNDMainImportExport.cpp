@@ -16,6 +16,7 @@
 #include "mainwindow/CSVDomainImport.h"
 #include "mainwindow/CSVImportReport.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/WNDLoadProgress.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -212,11 +213,17 @@ bool WNDMain::FileExportAsCSV()
     const QString query = LSTLibrary()->GetSQLForGroup(LSTLibrary()->ListIndex());
     QString error;
     bool written = false;
+    bool stopped = false;
     {
         BusyCursor busy;
-        written = CSVExport::Write(*library, path, choice, query, &error);
+        stopped = ReadEntryWatched(WNDLoadProgress::kExportingExpl(), [&](const std::function<bool()> &stop) {
+            written = CSVExport::Write(*library, path, choice, query, &error, stop);
+        });
     }
-    if (!written)
+    if (!mImport.stop && !mHandling.loadWatched)
+        releaseHeldWrites();
+    // A stopped export has written nothing, as the user asked.
+    if (!written && !stopped)
         Presenter::Tell(MainWindowTexts::kExportFailed(),
                         Localizable::Filled(MainWindowTexts::kExportFailedExpl(), {error}), Presenter::Icon::Stop,
                         this);

@@ -66,16 +66,9 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
     bool stopped = false;
     if (const auto library = DBGlobals::MyDB) {
         DomainLoading::Result result;
-        {
-            // A stored query may never end on its own: after a moment the user may stop it, and
-            // what would write to the library meanwhile waits for the end of the load.
-            cLibraryListbox *list = LSTLibrary();
-            LoadWatch watch(list->Cell(std::max(list->ListIndex(), int(cLibraryListbox::kLibraryRow)), 0), this);
-            const bool outerLoad = std::exchange(mHandling.loadWatched, true);
-            result = DomainLoading::Load(*library, DomainLoading::Statement(sql, GetColumnHeaders()), values,
-                                         [&watch] { return watch.Check(); });
-            mHandling.loadWatched = outerLoad;
-        }
+        ReadEntryWatched({}, [&](const std::function<bool()> &stop) {
+            result = DomainLoading::Load(*library, DomainLoading::Statement(sql, GetColumnHeaders()), values, stop);
+        });
         stopped = result.outcome == DomainLoading::Outcome::Stopped;
         if (result.outcome == DomainLoading::Outcome::NoRecordSet) {
             Presenter::Tell(DomainLoading::NoRecordSetHeadline(),
@@ -103,6 +96,19 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
     // An import, or a load this one ran inside, holds its own writes back until its end.
     if (!mImport.stop && !mHandling.loadWatched)
         releaseHeldWrites();
+}
+
+bool WNDMain::ReadEntryWatched(const QString &explanation,
+                               const std::function<void(const std::function<bool()> &stop)> &read)
+{
+    // A stored query may never end on its own: after a moment the user may stop it, and what
+    // would write to the library meanwhile waits for the end of the reading.
+    cLibraryListbox *list = LSTLibrary();
+    LoadWatch watch(list->Cell(std::max(list->ListIndex(), int(cLibraryListbox::kLibraryRow)), 0), this, explanation);
+    const bool outerLoad = std::exchange(mHandling.loadWatched, true);
+    read([&watch] { return watch.Check(); });
+    mHandling.loadWatched = outerLoad;
+    return watch.Stopped();
 }
 
 bool WNDMain::LSTLibrary_ContextualMenuAction(cLibraryListbox *list, QAction *item)

@@ -35,7 +35,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -1296,12 +1299,19 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
+    void loadProgress_textsFitTheirControls_data()
+    {
+        QTest::addColumn<QString>("explanation");
+        QTest::newRow("load") << QString();
+        QTest::newRow("export") << WNDLoadProgress::kExportingExpl();
+    }
     void loadProgress_textsFitTheirControls()
     {
-        WNDLoadProgress progress(QStringLiteral("High PageRank Sites & more"));
+        QFETCH(QString, explanation);
+        WNDLoadProgress progress(QStringLiteral("High PageRank Sites & more"), nullptr, explanation);
         progress.show();
         QVERIFY(QTest::qWaitForWindowExposed(&progress));
-        RenderProbe::Render(progress, QStringLiteral("WNDLoadProgress"));
+        RenderProbe::Render(progress, QStringLiteral("WNDLoadProgress-") + QString::fromLatin1(QTest::currentDataTag()));
         const QRect content = progress.centralWidget()->rect();
         for (QLabel *text : {progress.StaticText1, progress.StaticText2}) {
             QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(text->text()));
@@ -2164,6 +2174,52 @@ private slots:
         answerSheet([](QWidget *sheet) { qobject_cast<WNDExport *>(sheet)->btnCancel->click(); });
         trigger("FileExportAsCSV");
         QCOMPARE(fileBytes(path), QByteArray("old"));
+    }
+
+    // An entry whose stored query never ends is exported as it is shown: after a moment the same
+    // Stop window offers to end it, and a stopped export writes no file and says nothing more.
+    void exportCSV_ofARunawaySmartGroup_isStoppedByTheUser_andWritesNoFile()
+    {
+        LoadWatch::ShowAfterMs = 0;
+        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
+        CommandsWindow *window = open();
+        cLibraryListbox *list = window->LSTLibrary();
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+        list->EditCurrentGroupSQL(QStringLiteral(
+            "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+            "SELECT x FROM n)"));
+        const QString path = mHome->path() + QStringLiteral("/kept.csv");
+        WriteFile(path, "old");
+        mStopWindowShown.clear();
+
+        // Without a way to stop it the export would run for ever: the test ends it after a while.
+        std::atomic<bool> done = false;
+        sqlite3 *handle = DBGlobals::MyDB->LinksDb->Handle();
+        std::thread guard([&done, handle] {
+            for (int waited = 0; waited < 20000 && !done; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done)
+                sqlite3_interrupt(handle);
+        });
+        const auto join = qScopeGuard([&] {
+            done = true;
+            guard.join();
+        });
+        mPresenter->pathAnswers.enqueue(path);
+        answerSheet([this](QWidget *sheet) {
+            pressStopWhenShown();
+            qobject_cast<WNDExport *>(sheet)->btnExport->click();
+        });
+        trigger("FileExportAsCSV");
+        done = true;
+
+        QCOMPARE(mStopWindowShown, QStringLiteral("Reading \"Any\"..."));
+        QCOMPARE(fileBytes(path), QByteArray("old"));
+        QVERIFY2(mPresenter->messages.isEmpty(), qPrintable(mPresenter->messages.value(0).message));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The library goes on as before.
+        list->SetListIndex(rowOf(QStringLiteral("Mine")));
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
     }
 
     // ---- Other commands ----

@@ -54,8 +54,13 @@ struct WhoisAnswer {
 template <class Worker>
 WhoisAnswer AnswerOf(const Worker &worker)
 {
-    WhoisAnswer answer{worker.Registrar,   worker.ReferralUrl,  worker.Owner,
-                       worker.ExpiredDate, worker.CreationDate, worker.nameServers};
+    WhoisAnswer answer;
+    answer.registrar = worker.Registrar;
+    answer.registrarUrl = worker.ReferralUrl;
+    answer.owner = worker.Owner;
+    answer.expiry = worker.ExpiredDate;
+    answer.created = worker.CreationDate;
+    answer.nameServers = worker.nameServers;
     if constexpr (requires { worker.LastFailure; }) {
         answer.failure = worker.LastFailure;
         answer.failureReason = worker.FailureReason;

@@ -791,7 +791,7 @@ private slots:
             group->ID = groupId;
         }
         const SearchFilter::Narrowed narrowed = SearchFilter::Statement(group, text);
-        for (const QString column : {QStringLiteral("domains.domainName"), QStringLiteral("domainName")})
+        for (const QString &column : {QStringLiteral("domains.domainName"), QStringLiteral("domainName")})
             expected.replace("{" + column + "}", column + " LIKE ?1 ESCAPE '\\' AND "
                                                      + SearchFilter::ShownNameExpression(column, true)
                                                      + " LIKE ?1 ESCAPE '\\'");

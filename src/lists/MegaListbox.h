@@ -37,6 +37,12 @@ struct CellGraphics {
 // Events that the owning window handles are signals; events that answer a value are
 // handlers (the on... members). A subclass takes an event over by overriding its ...Event
 // method; the window then no longer sees it, unless the subclass raises it again.
+//
+// The list's methods live in files by concern: construction, the list store and the events'
+// defaults (MegaListbox.cpp), option popups, rows, columns and row buttons (MegaListboxCells.cpp),
+// painting (MegaListboxPaint.cpp), mouse, keys, editing and focus (MegaListboxInput.cpp), drag
+// and drop (MegaListboxDrag.cpp), and export, clipboard and column layout (MegaListboxExport.cpp);
+// MegaListDelegate paints each cell through them.
 class MegaListbox : public QTableWidget, public MenuHandler {
     Q_OBJECT
 public:

@@ -3,11 +3,7 @@
 #include "app/Localizable.h"
 #include "app/SystemFonts.h"
 #include "app/kCommonStrings.h"
-#include "controls/SheetHeading.h"
-#include "windowing/ButtonKeys.h"
-#include "windowing/WindowList.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -34,24 +30,20 @@ QString WNDImportProgress::kSaving() { return Text("kSaving", "Saving the domain
 QString WNDImportProgress::kShowing() { return Text("kShowing", "Showing the domains..."); }
 
 WNDImportProgress::WNDImportProgress(const QString &fileName, QWidget *parent)
-    : WindowMenuWindow(parent)
+    : ProgressSheet({.size = kSize,
+                     .title = kImporting(),
+                     .heading = kImporting(),
+                     .explanation = Localizable::Filled(kImportingExpl(), {fileName}),
+                     .buttonCaption = kCommonStrings::kCancel(),
+                     .buttonFrame = QRect(359, 172, 80, 20)},
+                    WhileWorking::LetGo, parent)
 {
-    setFrame(WindowList::kSheetFrame);
-    setTitle(kImporting());
-    setCentralWidget(new QWidget(this));
-    setFixedSize(kSize);
-    makeControls(fileName);
+    makeControls();
 }
 
-void WNDImportProgress::makeControls(const QString &fileName)
+void WNDImportProgress::makeControls()
 {
     QWidget *content = centralWidget();
-
-    // The file's name is outside text, which the heading shows as it is.
-    const SheetHeading top = SheetHeading::Make(content, kImporting(), Localizable::Filled(kImportingExpl(), {fileName}));
-    cAppIcon1 = top.icon;
-    StaticText1 = top.heading;
-    StaticText2 = top.explanation;
 
     ImageWell1 = new QFrame(content);
     ImageWell1->setObjectName(QStringLiteral("ImageWell1"));
@@ -72,12 +64,6 @@ void WNDImportProgress::makeControls(const QString &fileName)
     txtCount->setFont(SystemFonts::SmallSystem());
     txtCount->setGeometry(QRect(37, 131, 385, 16).translated(-ImageWell1->pos()));
     SetProgress(0, 0, 0);
-
-    PushButton1 = new QPushButton(kCommonStrings::kCancel(), content);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(359, 172, 80, 20);
-    ButtonKeys::MakeCancel(PushButton1);
-    connect(PushButton1, &QPushButton::clicked, this, &WNDImportProgress::PushButton1_Action);
 }
 
 void WNDImportProgress::SetProgress(qint64 read, qint64 total, int imported)
@@ -99,28 +85,4 @@ void WNDImportProgress::SetStage(Stage stage)
     }
     repaint();
     emit StageChanged(stage);
-}
-
-void WNDImportProgress::PushButton1_Action()
-{
-    if (mCancelled)
-        return;
-    mCancelled = true;
-    PushButton1->setEnabled(false);
-    emit CancelPressed();
-}
-
-void WNDImportProgress::Finished()
-{
-    mFinished = true;
-    close();
-}
-
-void WNDImportProgress::closeEvent(QCloseEvent *event)
-{
-    // Closing the window while the import runs (its close box, a quit closing every window) is
-    // Cancel; the window goes, so that a quit goes on.
-    if (!mFinished)
-        PushButton1_Action();
-    WindowMenuWindow::closeEvent(event);
 }

@@ -1,31 +1,25 @@
 #pragma once
 
-#include "windowing/WindowMenuWindow.h"
+#include "windowing/ProgressSheet.h"
 
 class QFrame;
-class QLabel;
 class QProgressBar;
-class QPushButton;
-class cAppIcon;
 
 // The sheet shown while a CSV file is imported: a heading, the file's name, a progress bar over
 // the share of the file read, the count of domains imported so far and a Cancel button. It reads
 // and writes nothing itself: the import asks Cancelled between its steps, and Cancel, Escape or
-// closing the window otherwise (its close box, a quit) all count as Cancel.
-class WNDImportProgress : public WindowMenuWindow {
+// closing the window otherwise (its close box, a quit) all count as Cancel; closing lets the
+// window go at once, so that a quit goes on.
+class WNDImportProgress : public ProgressSheet {
     Q_OBJECT
 public:
     static constexpr QSize kSize{459, 213};
 
     explicit WNDImportProgress(const QString &fileName, QWidget *parent = nullptr);
 
-    cAppIcon *cAppIcon1 = nullptr;
-    QLabel *StaticText1 = nullptr;
-    QLabel *StaticText2 = nullptr;
     QFrame *ImageWell1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *txtCount = nullptr;
-    QPushButton *PushButton1 = nullptr;
 
     // What the import is doing: reading the lines (Cancel works), saving them in the library,
     // then showing them (both too short to stop, and the window does not turn in between).
@@ -35,10 +29,6 @@ public:
     void SetProgress(qint64 read, qint64 total, int imported);
     // Names the stage and draws the window at once.
     void SetStage(Stage stage);
-    bool Cancelled() const { return mCancelled; }
-    // The import has ended: the window closes.
-    void Finished();
-    void PushButton1_Action();
 
     // The texts, for the window and for whoever tells of the import.
     static QString kImporting();
@@ -48,15 +38,8 @@ public:
     static QString kShowing();
 
 signals:
-    void CancelPressed();
     void StageChanged(WNDImportProgress::Stage stage);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    void makeControls(const QString &fileName);
-
-    bool mCancelled = false;
-    bool mFinished = false;
+    void makeControls();
 };

@@ -1,15 +1,8 @@
 #include "mainwindow/WNDLoadProgress.h"
 
 #include "app/Localizable.h"
-#include "app/SystemFonts.h"
-#include "controls/cAppIcon.h"
-#include "windowing/ButtonKeys.h"
-#include "windowing/WindowList.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -40,67 +33,16 @@ QString WNDLoadProgress::kStop() { return Text("kStop", "Stop"); }
 QString WNDLoadProgress::kStoppedNote() { return Text("kStoppedNote", "reading stopped"); }
 
 WNDLoadProgress::WNDLoadProgress(const QString &entryName, QWidget *parent, const QString &explanation)
-    : WindowMenuWindow(parent)
+    : ProgressSheet({.size = kSize,
+                     .title = Localizable::Filled(kReading(), {entryName}),
+                     .heading = Localizable::Filled(kReading(), {entryName}),
+                     .explanation = explanation.isEmpty() ? kReadingExpl() : explanation,
+                     // Room for three lines of the small font.
+                     .explanationHeight = 52,
+                     .buttonCaption = kStop(),
+                     .buttonFrame = QRect(359, 100, 80, 20)},
+                    WhileWorking::Stay, parent)
 {
-    setFrame(WindowList::kSheetFrame);
-    setTitle(Localizable::Filled(kReading(), {entryName}));
-    setCentralWidget(new QWidget(this));
-    setFixedSize(kSize);
-    makeControls(entryName, explanation.isEmpty() ? kReadingExpl() : explanation);
-}
-
-void WNDLoadProgress::makeControls(const QString &entryName, const QString &explanation)
-{
-    QWidget *content = centralWidget();
-
-    cAppIcon1 = new cAppIcon(content);
-    cAppIcon1->setObjectName(QStringLiteral("cAppIcon1"));
-    cAppIcon1->setGeometry(20, 17, cAppIcon::kIconSize, cAppIcon::kIconSize);
-
-    // The entry's name is the user's text: shown as it is, never as markup.
-    StaticText1 = new QLabel(Localizable::Filled(kReading(), {entryName}), content);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setTextFormat(Qt::PlainText);
-    StaticText1->setFont(SystemFonts::Named(QStringLiteral("System"), 0, true));
-    StaticText1->setGeometry(96, 17, 343, 20);
-
-    StaticText2 = new QLabel(explanation, content);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    StaticText2->setTextFormat(Qt::PlainText);
-    StaticText2->setFont(SystemFonts::SmallSystem());
-    StaticText2->setWordWrap(true);
-    StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for three lines of the small font.
-    StaticText2->setGeometry(96, 42, 343, 52);
-
-    PushButton1 = new QPushButton(kStop(), content);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(359, 100, 80, 20);
-    ButtonKeys::MakeCancel(PushButton1);
-    connect(PushButton1, &QPushButton::clicked, this, &WNDLoadProgress::PushButton1_Action);
-}
-
-void WNDLoadProgress::PushButton1_Action()
-{
-    mStopped = true;
-    PushButton1->setEnabled(false);
-}
-
-void WNDLoadProgress::Finished()
-{
-    mFinished = true;
-    close();
-}
-
-void WNDLoadProgress::closeEvent(QCloseEvent *event)
-{
-    // The window goes when the load has ended; until then closing it is Stop.
-    if (!mFinished) {
-        event->ignore();
-        PushButton1_Action();
-        return;
-    }
-    WindowMenuWindow::closeEvent(event);
 }
 
 // ---- LoadWatch ------------------------------------------------------------------------------------

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "windowing/WindowMenuWindow.h"
+#include "windowing/ProgressSheet.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 
-class QLabel;
-class QPushButton;
-class cAppIcon;
-
 // The sheet shown while an entry of the library list takes long to read (to load it in the viewer
 // or to export it), as a stored query that never ends on its own would: the entry's name, what
 // Stop does, and a Stop button. It reads nothing itself; Stop, Escape and closing the window all
-// count as Stop.
-class WNDLoadProgress : public WindowMenuWindow {
+// count as Stop, and the window stays until the reading has ended.
+class WNDLoadProgress : public ProgressSheet {
     Q_OBJECT
 public:
     static constexpr QSize kSize{459, 134};
@@ -21,15 +17,7 @@ public:
     // `explanation` says what Stop does; the load's by default.
     explicit WNDLoadProgress(const QString &entryName, QWidget *parent = nullptr, const QString &explanation = {});
 
-    cAppIcon *cAppIcon1 = nullptr;
-    QLabel *StaticText1 = nullptr;
-    QLabel *StaticText2 = nullptr;
-    QPushButton *PushButton1 = nullptr;
-
-    bool Stopped() const { return mStopped; }
-    // The load has ended: the window closes.
-    void Finished();
-    void PushButton1_Action();
+    bool Stopped() const { return Cancelled(); }
 
     static QString kReading();
     static QString kReadingExpl();
@@ -38,15 +26,6 @@ public:
     static QString kStop();
     // The counter's note after a Stop.
     static QString kStoppedNote();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void makeControls(const QString &entryName, const QString &explanation);
-
-    bool mStopped = false;
-    bool mFinished = false;
 };
 
 // Watches one reading of a library entry for the library's stop check (cDB::StopCheck): quiet at

@@ -6,7 +6,7 @@
 
 #include "../database/LibraryFixture.h"
 #include "FakePresenter.h"
-#include "FullDisk.h"
+#include "FailingLibrary.h"
 #include "TestHome.h"
 #include "app/MGlobals.h"
 #include "database/DomainLibrary.h"
@@ -60,7 +60,7 @@ private slots:
     void initTestCase()
     {
         // Before any library opens, so that every connection writes through it.
-        FullDisk::Install();
+        FailingLibrary::InstallDiskLayer();
         MGlobals::SetColumnHeaders();
     }
 
@@ -74,7 +74,7 @@ private slots:
 
     void cleanup()
     {
-        FullDisk::SetFull(false);
+        FailingLibrary::SetDiskFull(false);
         mLibrary.reset();
         mPresenter.reset();
         mHome.reset();
@@ -89,9 +89,9 @@ private slots:
         int passwords = 0;
         CSVDomainImport import(library(), QStringLiteral("domains"), {{1, "domainName"}, {2, "FTPPassword"}});
         const CSVDomainImport::Result result = import.Run(
-            Source(file, next, [] { FullDisk::SetFull(true); }),
+            Source(file, next, [] { FailingLibrary::SetDiskFull(true); }),
             [&](const QString &, const QString &, const QString &, QString *) { return ++passwords > 0; });
-        FullDisk::SetFull(false);
+        FailingLibrary::SetDiskFull(false);
         QVERIFY(!result.stored);
         QCOMPARE(result.failedLine, 0);
         QVERIFY2(result.error.contains(QLatin1String("full")), qPrintable(result.error));

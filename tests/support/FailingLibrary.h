@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <cstring>
+
 // Ways to make the library's writes fail on purpose, as a full disk or another program would.
 // Header only: the test programs that use it link the database folder already.
 namespace FailingLibrary {
@@ -42,6 +44,170 @@ inline void FillDisk(cDB &library)
 {
     if (sqlite3_exec(library.LinksDb->Handle(), "PRAGMA max_page_count=1", nullptr, nullptr, nullptr) != SQLITE_OK)
         qFatal("max_page_count not set");
+}
+
+// A disk that fills up on request under every SQLite connection of the test program: a file layer
+// put in front of the system's before any library is opened.
+namespace fullDisk {
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file *real;
+};
+
+inline sqlite3_vfs *&realVfs()
+{
+    static sqlite3_vfs *vfs = nullptr;
+    return vfs;
+}
+
+inline bool &full()
+{
+    static bool value = false;
+    return value;
+}
+
+inline sqlite3_file *real(sqlite3_file *file)
+{
+    return reinterpret_cast<File *>(file)->real;
+}
+
+inline int close(sqlite3_file *file)
+{
+    return real(file)->pMethods ? real(file)->pMethods->xClose(real(file)) : SQLITE_OK;
+}
+inline int read(sqlite3_file *file, void *data, int amount, sqlite3_int64 offset)
+{
+    return real(file)->pMethods->xRead(real(file), data, amount, offset);
+}
+inline int write(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
+{
+    return full() ? SQLITE_FULL : real(file)->pMethods->xWrite(real(file), data, amount, offset);
+}
+inline int truncate(sqlite3_file *file, sqlite3_int64 size)
+{
+    return real(file)->pMethods->xTruncate(real(file), size);
+}
+inline int sync(sqlite3_file *file, int flags)
+{
+    return real(file)->pMethods->xSync(real(file), flags);
+}
+inline int fileSize(sqlite3_file *file, sqlite3_int64 *size)
+{
+    return real(file)->pMethods->xFileSize(real(file), size);
+}
+inline int lock(sqlite3_file *file, int level)
+{
+    return real(file)->pMethods->xLock(real(file), level);
+}
+inline int unlock(sqlite3_file *file, int level)
+{
+    return real(file)->pMethods->xUnlock(real(file), level);
+}
+inline int checkReservedLock(sqlite3_file *file, int *out)
+{
+    return real(file)->pMethods->xCheckReservedLock(real(file), out);
+}
+inline int fileControl(sqlite3_file *file, int op, void *arg)
+{
+    return real(file)->pMethods->xFileControl(real(file), op, arg);
+}
+inline int sectorSize(sqlite3_file *file)
+{
+    return real(file)->pMethods->xSectorSize(real(file));
+}
+inline int deviceCharacteristics(sqlite3_file *file)
+{
+    return real(file)->pMethods->xDeviceCharacteristics(real(file));
+}
+
+// Version 1 methods only: no shared memory, so no connection can switch to WAL behind the test.
+inline const sqlite3_io_methods *methods()
+{
+    static const sqlite3_io_methods io = {1, close, read, write, truncate, sync, fileSize, lock, unlock,
+                                          checkReservedLock, fileControl, sectorSize, deviceCharacteristics,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &io;
+}
+
+inline int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *wrapper = reinterpret_cast<File *>(file);
+    wrapper->real = reinterpret_cast<sqlite3_file *>(wrapper + 1);
+    std::memset(wrapper->real, 0, size_t(realVfs()->szOsFile));
+    const int rc = realVfs()->xOpen(realVfs(), name, wrapper->real, flags, outFlags);
+    wrapper->base.pMethods = wrapper->real->pMethods ? methods() : nullptr;
+    return rc;
+}
+
+inline int remove(sqlite3_vfs *, const char *name, int syncDir)
+{
+    return realVfs()->xDelete(realVfs(), name, syncDir);
+}
+inline int access(sqlite3_vfs *, const char *name, int flags, int *out)
+{
+    return realVfs()->xAccess(realVfs(), name, flags, out);
+}
+inline int fullPathname(sqlite3_vfs *, const char *name, int size, char *out)
+{
+    return realVfs()->xFullPathname(realVfs(), name, size, out);
+}
+inline int randomness(sqlite3_vfs *, int size, char *out)
+{
+    return realVfs()->xRandomness(realVfs(), size, out);
+}
+inline int sleep(sqlite3_vfs *, int microseconds)
+{
+    return realVfs()->xSleep(realVfs(), microseconds);
+}
+inline int currentTime(sqlite3_vfs *, double *now)
+{
+    return realVfs()->xCurrentTime(realVfs(), now);
+}
+inline int lastError(sqlite3_vfs *, int size, char *out)
+{
+    return realVfs()->xGetLastError(realVfs(), size, out);
+}
+inline int currentTimeInt64(sqlite3_vfs *, sqlite3_int64 *now)
+{
+    return realVfs()->xCurrentTimeInt64(realVfs(), now);
+}
+
+} // namespace fullDisk
+
+// Makes the layer every new connection's default; once per program, before a library opens.
+inline void InstallDiskLayer()
+{
+    static sqlite3_vfs vfs;
+    if (fullDisk::realVfs())
+        return;
+    fullDisk::realVfs() = sqlite3_vfs_find(nullptr);
+    if (!fullDisk::realVfs())
+        qFatal("no SQLite file layer to wrap");
+    vfs = {};
+    vfs.iVersion = 2;
+    vfs.szOsFile = int(sizeof(fullDisk::File)) + fullDisk::realVfs()->szOsFile;
+    vfs.mxPathname = fullDisk::realVfs()->mxPathname;
+    vfs.zName = "sitemarq-full-disk";
+    vfs.xOpen = fullDisk::open;
+    vfs.xDelete = fullDisk::remove;
+    vfs.xAccess = fullDisk::access;
+    vfs.xFullPathname = fullDisk::fullPathname;
+    vfs.xRandomness = fullDisk::randomness;
+    vfs.xSleep = fullDisk::sleep;
+    vfs.xCurrentTime = fullDisk::currentTime;
+    vfs.xGetLastError = fullDisk::lastError;
+    vfs.xCurrentTimeInt64 = fullDisk::currentTimeInt64;
+    if (sqlite3_vfs_register(&vfs, 1) != SQLITE_OK)
+        qFatal("the full-disk layer could not be installed");
+}
+
+// With the layer installed, while set, every write to a file (a library, its journal) fails as
+// on a full disk, so a COMMIT fails with SQLite's "database or disk is full" after the statements
+// before it ran.
+inline void SetDiskFull(bool isFull)
+{
+    fullDisk::full() = isFull;
 }
 
 } // namespace FailingLibrary

@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 #include "RenderProbe.h"
+#include "TestFiles.h"
 
 #include "exchange/CSVExport.h"
 #include "exchange/CSVImport.h"
@@ -42,19 +43,14 @@ QStringList column(const MegaListbox *list, int c)
     return list->GetColumnAsArray(c);
 }
 
+using TestFiles::ReadFile;
+
+// The file `name` in `dir` holding `bytes`; answers its path.
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
-    QFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(name));
-    file.write(bytes);
-    return file.fileName();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    const QString path = dir.filePath(name);
+    TestFiles::WriteFile(path, bytes);
+    return path;
 }
 
 } // namespace
@@ -357,7 +353,7 @@ private slots:
         QVERIFY2(CSVExport::Write(*DBGlobals::MyDB, path, choice, QStringLiteral("SELECT * FROM Domains"), &error),
                  qPrintable(error));
 
-        QCOMPARE(readFile(path), QByteArray("Domain Name,Owner,Notes,\"Account, \"\"main\"\"\"\n"
+        QCOMPARE(ReadFile(path), QByteArray("Domain Name,Owner,Notes,\"Account, \"\"main\"\"\"\n"
                                             "\"http://example.com\",\"Ann \"\"The Owner\"\", Ltd\",\"first line\nsecond\r\nthird\",\"a,b\"\n"
                                             "\"http://other.org\",\"\",\"\",\"x\"\n"));
         CSVParser reader{FolderItem(path)};
@@ -375,7 +371,7 @@ private slots:
         CSVExport::Choice choice{true, {"Domain Name"}, {"domainName"}};
         const QString path = mBed->dir.filePath(QStringLiteral("out.csv"));
         QVERIFY(CSVExport::Write(*DBGlobals::MyDB, path, choice, QStringLiteral("SELECT * FROM Domains; DELETE FROM domains")));
-        QCOMPARE(readFile(path), QByteArray("Domain Name\n"));
+        QCOMPARE(ReadFile(path), QByteArray("Domain Name\n"));
         QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"1"});
     }
 

@@ -11,6 +11,7 @@
 #include "FakeWhois.h"
 #include "LoopbackHttpServer.h"
 #include "RenderProbe.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "app/MGlobals.h"
 #include "app/MenuItem.h"
@@ -121,20 +122,12 @@ public:
     }
 };
 
-void WriteFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
 
 QByteArray FixtureBytes(const QString &name)
 {
-    QFile file(QStringLiteral(SITEMARQ_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
+    return ReadFile(QStringLiteral(SITEMARQ_TEST_DATA "/") + name);
 }
 
 } // namespace CommandsFixture
@@ -228,12 +221,6 @@ protected:
             chooser->btnExport->click();
         });
         trigger("FileExportAsCSV");
-    }
-
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     void waitForPage(const std::function<void()> &render)

@@ -14,6 +14,7 @@
 #include "mainwindow/ThemeFolders.h"
 
 #include "FakePresenter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "app/MGlobals.h"
 #include "database/DomainLibrary.h"
@@ -121,12 +122,7 @@ void MakeFolder(const QString &path)
     QVERIFY(QDir().mkpath(path));
 }
 
-void MakeFile(const QString &path, const QByteArray &contents = "x")
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
+using TestFiles::WriteFile;
 
 } // namespace
 
@@ -666,8 +662,8 @@ private slots:
     void screenshots_eachPageItsOwnFile_allGoAtTheEnd()
     {
         QTemporaryDir folder;
-        MakeFile(folder.filePath(QStringLiteral("domainlibrarypicOLD123.png")));
-        MakeFile(folder.filePath(QStringLiteral("keep.png")));
+        WriteFile(folder.filePath(QStringLiteral("domainlibrarypicOLD123.png")), "x");
+        WriteFile(folder.filePath(QStringLiteral("keep.png")), "x");
         QImage picture(20, 10, QImage::Format_ARGB32);
         picture.fill(Qt::blue);
         QString first;
@@ -703,8 +699,8 @@ private slots:
         QTemporaryDir plugIns;
         for (const char *folder : {"default", "Night", ".hidden", "Empty"})
             MakeFolder(plugIns.filePath(QLatin1String(folder)));
-        MakeFile(plugIns.filePath(QStringLiteral("readme.txt")));
-        MakeFile(plugIns.filePath(QStringLiteral("default/index.html")));
+        WriteFile(plugIns.filePath(QStringLiteral("readme.txt")), "x");
+        WriteFile(plugIns.filePath(QStringLiteral("default/index.html")), "x");
         QStringList names;
         for (const ThemeFolders::Theme &theme : ThemeFolders::List(FolderItem(plugIns.path())))
             names << theme.name;
@@ -738,9 +734,9 @@ private slots:
         const QString plugIns = root.filePath(QStringLiteral("PlugIns"));
         for (const char *folder : {"PlugIns/default", "PlugIns/Night", "PlugIns/Empty", "PlugIns/Odd/index.html", "outside"})
             MakeFolder(root.filePath(QLatin1String(folder)));
-        MakeFile(plugIns + QStringLiteral("/default/index.html"), "default");
-        MakeFile(plugIns + QStringLiteral("/Night/index.html"), "night");
-        MakeFile(root.filePath(QStringLiteral("outside/index.html")), "outside");
+        WriteFile(plugIns + QStringLiteral("/default/index.html"), "default");
+        WriteFile(plugIns + QStringLiteral("/Night/index.html"), "night");
+        WriteFile(root.filePath(QStringLiteral("outside/index.html")), "outside");
 
         const ThemeFolders::Template read = ThemeFolders::Read(FolderItem(plugIns), name, fallBack);
         QCOMPARE(read.failure, failure);

@@ -1708,7 +1708,7 @@ private slots:
         QCOMPARE(mPresenter->fileRequests.first().suggestedName, QStringLiteral("alpha.example Report.pdf"));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 30000);
-        QVERIFY(fileBytes(path).startsWith("%PDF"));
+        QVERIFY(ReadFile(path).startsWith("%PDF"));
         const QString text = pdfText(path);
         QVERIFY2(text.contains(QLatin1String("Alpha Garden Tools")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("alpha.example")), qPrintable(text));
@@ -2114,7 +2114,7 @@ private slots:
         exportTo(path);
         QCOMPARE(mPresenter->fileRequests.last().suggestedName, QStringLiteral("Domains.csv"));
         QCOMPARE(mPresenter->fileRequests.last().title, QStringLiteral("Save the CSV for domains to..."));
-        QCOMPARE(fileBytes(path), FixtureBytes(QStringLiteral("export-golden.csv")));
+        QCOMPARE(ReadFile(path), FixtureBytes(QStringLiteral("export-golden.csv")));
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
@@ -2158,7 +2158,7 @@ private slots:
                  QStringLiteral("Ann \"The Owner\",\nLtd"));
         const QString second = mHome->path() + QStringLiteral("/second.csv");
         exportEveryColumn(second);
-        QCOMPARE(fileBytes(second), fileBytes(first));
+        QCOMPARE(ReadFile(second), ReadFile(first));
     }
 
     void exportCSV_aFileThatCannotBeWritten_saysSoAndKeepsTheOldFile()
@@ -2173,7 +2173,7 @@ private slots:
         WriteFile(path, "old");
         answerSheet([](QWidget *sheet) { qobject_cast<WNDExport *>(sheet)->btnCancel->click(); });
         trigger("FileExportAsCSV");
-        QCOMPARE(fileBytes(path), QByteArray("old"));
+        QCOMPARE(ReadFile(path), QByteArray("old"));
     }
 
     // An entry whose stored query never ends is exported as it is shown: after a moment the same
@@ -2214,7 +2214,7 @@ private slots:
         done = true;
 
         QCOMPARE(mStopWindowShown, QStringLiteral("Reading \"Any\"..."));
-        QCOMPARE(fileBytes(path), QByteArray("old"));
+        QCOMPARE(ReadFile(path), QByteArray("old"));
         QVERIFY2(mPresenter->messages.isEmpty(), qPrintable(mPresenter->messages.value(0).message));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         // The library goes on as before.

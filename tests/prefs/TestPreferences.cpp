@@ -1,5 +1,6 @@
 #include "FakePresenter.h"
 #include "LogCapture.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include "app/FileCommands.h"
@@ -34,19 +35,8 @@ QString configFilePath(const TestHome &home)
     return home.configHome() + QChar('/') + kFileName;
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
 
 int fileMode(const QString &path)
 {
@@ -105,7 +95,7 @@ private slots:
         QVERIFY(!QFile::exists(configFilePath(home)));
         QCOMPARE(fileMode(path), 0600);
         QCOMPARE(
-            readFile(path), settingsFile("<item><key>Main_Height</key><integer>500</integer></item>") + '\n');
+            ReadFile(path), settingsFile("<item><key>Main_Height</key><integer>500</integer></item>") + '\n');
     }
 
     void save_beforeAnyUseWritesNothing()
@@ -119,10 +109,10 @@ private slots:
     void fileInConfigFolder_isReadAndWrittenInPlace()
     {
         TestHome home;
-        writeFile(dataFilePath(home), settingsFile("<item><key>Main_Width</key><integer>1</integer></item>"));
-        writeFile(
+        WriteFile(dataFilePath(home), settingsFile("<item><key>Main_Width</key><integer>1</integer></item>"));
+        WriteFile(
             configFilePath(home), settingsFile("<item><key>Main_Width</key><integer>800</integer></item>"));
-        const QByteArray dataFileBefore = readFile(dataFilePath(home));
+        const QByteArray dataFileBefore = ReadFile(dataFilePath(home));
 
         Preferences prefs;
         QCOMPARE(prefs.GetPreferencesFile().NativePath(), configFilePath(home));
@@ -131,15 +121,15 @@ private slots:
         prefs.SetIntegerValue(QStringLiteral("Main_Width"), 900);
         QVERIFY(prefs.Save());
 
-        QVERIFY(readFile(configFilePath(home)).contains("<integer>900</integer>"));
-        QCOMPARE(readFile(dataFilePath(home)), dataFileBefore);
+        QVERIFY(ReadFile(configFilePath(home)).contains("<integer>900</integer>"));
+        QCOMPARE(ReadFile(dataFilePath(home)), dataFileBefore);
         QCOMPARE(fileMode(configFilePath(home)), 0600);
     }
 
     void fileInDataFolder_isUsedWhenConfigFolderHasNone()
     {
         TestHome home;
-        writeFile(
+        WriteFile(
             dataFilePath(home), settingsFile("<item><key>Selected_Theme</key><string>dark</string></item>"));
         Preferences prefs;
         prefs.Load();
@@ -161,7 +151,7 @@ private slots:
     {
         QFETCH(QString, stored);
         TestHome home;
-        writeFile(dataFilePath(home), settingsFile("<item><key>k</key>" + stored.toUtf8() + "</item>"));
+        WriteFile(dataFilePath(home), settingsFile("<item><key>k</key>" + stored.toUtf8() + "</item>"));
         Preferences prefs;
         prefs.Load();
         const auto read
@@ -210,7 +200,7 @@ private slots:
     void load_replacesTheSettingsInMemory()
     {
         TestHome home;
-        writeFile(dataFilePath(home), settingsFile("<item><key>view_mode</key><integer>0</integer></item>"));
+        WriteFile(dataFilePath(home), settingsFile("<item><key>view_mode</key><integer>0</integer></item>"));
         Preferences prefs;
         prefs.SetStringValue(QStringLiteral("gone"), QStringLiteral("x"));
         prefs.Load();
@@ -242,7 +232,7 @@ private slots:
         FakePresenter presenter;
         LogCapture log;
         const QString path = dataFilePath(home);
-        writeFile(path, content);
+        WriteFile(path, content);
 
         Preferences prefs;
         prefs.Load();
@@ -253,7 +243,7 @@ private slots:
         QVERIFY(log.contains(exceptionClass));
         QVERIFY(log.contains(QStringLiteral("\rPreferences.Load")));
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(readFile(path + QStringLiteral(".damaged")), content);
+        QCOMPARE(ReadFile(path + QStringLiteral(".damaged")), content);
         QCOMPARE(prefs.Value(PreferenceKeys::kMainWidth), 632);
 
         // The next start finds no file and says nothing.
@@ -268,12 +258,12 @@ private slots:
         FakePresenter presenter;
         LogCapture log;
         const QString path = dataFilePath(home);
-        writeFile(path + QStringLiteral(".damaged"), "first");
-        writeFile(path, "second");
+        WriteFile(path + QStringLiteral(".damaged"), "first");
+        WriteFile(path, "second");
         Preferences prefs;
         prefs.Load();
-        QCOMPARE(readFile(path + QStringLiteral(".damaged")), QByteArray("first"));
-        QCOMPARE(readFile(path + QStringLiteral(".damaged-2")), QByteArray("second"));
+        QCOMPARE(ReadFile(path + QStringLiteral(".damaged")), QByteArray("first"));
+        QCOMPARE(ReadFile(path + QStringLiteral(".damaged-2")), QByteArray("second"));
         QVERIFY(presenter.messages.first().explanation.contains(kFileName + QStringLiteral(".damaged-2")));
     }
 
@@ -299,7 +289,7 @@ private slots:
         LogCapture log;
         const QString path = dataFilePath(home);
         const QByteArray old = settingsFile("<item><key>Main_Width</key><integer>800</integer></item>");
-        writeFile(path, old);
+        WriteFile(path, old);
 
         Preferences prefs;
         prefs.Load();
@@ -308,7 +298,7 @@ private slots:
             FileSizeLimit limit(64 * 1024);
             QVERIFY(!prefs.Save());
         }
-        QCOMPARE(readFile(path), old);
+        QCOMPARE(ReadFile(path), old);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{kFileName});
         QVERIFY(log.contains(QStringLiteral("Preferences.Save")));
 

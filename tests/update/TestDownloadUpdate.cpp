@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "UpdateFixtures.h"
 #include "prefs/Preferences.h"
 #include "sitedata/TimeOutSocket.h"
@@ -153,7 +154,7 @@ private slots:
 
         // Quitting starts the new version, told to wait for the session-bus name this copy holds.
         QVERIFY(UpdateRelaunch::LaunchUpdate());
-        QTRY_COMPARE(UpdateFixtures::ReadFile(mHome->path() + QStringLiteral("/launched")),
+        QTRY_COMPARE(TestFiles::ReadFile(mHome->path() + QStringLiteral("/launched")),
                      QByteArray("2.0 --after-update\n"));
 
         // The next start removes the old version and the download.
@@ -386,7 +387,7 @@ private slots:
         QTemporaryDir folder;
         const QString key = folder.filePath(QStringLiteral("key.pem"));
         const QString archive = folder.filePath(QStringLiteral("release.zip"));
-        QVERIFY(UpdateFixtures::WriteFile(archive, MakeRelease(QStringLiteral("Sitemarq"), "2.0")));
+        TestFiles::WriteFile(archive, MakeRelease(QStringLiteral("Sitemarq"), "2.0"));
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"), {QStringLiteral("genpkey"), QStringLiteral("-algorithm"),
                                                   QStringLiteral("ed25519"), QStringLiteral("-out"), key});
@@ -401,7 +402,7 @@ private slots:
                      {key, archive, QStringLiteral("2.0B1"), kName});
         QVERIFY(script.waitForFinished(30000));
         QCOMPARE(script.exitCode(), 0);
-        const QByteArray signature = UpdateFixtures::ReadFile(archive + QStringLiteral(".sig"));
+        const QByteArray signature = TestFiles::ReadFile(archive + QStringLiteral(".sig"));
         QCOMPARE(UpdateSignature::Verify(archive, kName, QStringLiteral("2.0b1"), signature), UpdateSignature::Result::Valid);
         QCOMPARE(UpdateSignature::Verify(archive, QStringLiteral("release.zip"), QStringLiteral("2.0b1"), signature),
                  UpdateSignature::Result::Mismatch);
@@ -410,7 +411,7 @@ private slots:
     void failedInstall_leavesTheInstallFolderAsItWas()
     {
         QTemporaryDir unpacked;
-        UpdateFixtures::WriteFile(unpacked.filePath(QStringLiteral("share/sitemarq/VERSION")), "2.0");
+        TestFiles::WriteFile(unpacked.filePath(QStringLiteral("share/sitemarq/VERSION")), "2.0");
         FolderItem program;
         QString error;
         QVERIFY(!UpdateInstaller::Install(FolderItem(unpacked.path()), FolderItem(installFolder()), program, error));

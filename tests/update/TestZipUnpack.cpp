@@ -1,4 +1,5 @@
 #include "FakePresenter.h"
+#include "TestFiles.h"
 #include "UpdateFixtures.h"
 #include "update/BetterProgressBar.h"
 #include "update/UpdateInstaller.h"
@@ -86,7 +87,7 @@ private:
     QString archiveFile(const QByteArray &bytes)
     {
         const QString path = mFolder->filePath(QStringLiteral("archive.zip"));
-        UpdateFixtures::WriteFile(path, bytes);
+        TestFiles::WriteFile(path, bytes);
         return path;
     }
 
@@ -361,7 +362,7 @@ private slots:
         QCOMPARE(modeOf(top + QStringLiteral("/share/sitemarq/tool")), 0755);
         QCOMPARE(modeOf(top + QStringLiteral("/share/sitemarq/big")), 0644);
         QCOMPARE(modeOf(top + QStringLiteral("/lib")), 0755);
-        QCOMPARE(UpdateFixtures::ReadFile(top + QStringLiteral("/share/sitemarq/big")), big);
+        QCOMPARE(TestFiles::ReadFile(top + QStringLiteral("/share/sitemarq/big")), big);
         QCOMPARE(QFileInfo(top + QStringLiteral("/bin/alias")).symLinkTarget(), top + QStringLiteral("/bin/sitemarq"));
         QCOMPARE(QFileInfo(top + QStringLiteral("/share/sitemarq/up")).symLinkTarget(), top + QStringLiteral("/bin/sitemarq"));
         QVERIFY(UpdateInstaller::IsProgramFolder(FolderItem(top)));

@@ -1,5 +1,7 @@
 #include "UpdateFixtures.h"
 
+#include "TestFiles.h"
+
 #include "update/UpdateInstaller.h"
 #include "update/UpdateSignature.h"
 
@@ -19,6 +21,9 @@
 
 namespace UpdateFixtures {
 
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
+
 namespace {
 // The program of a test release tells that it was started by writing its version, and the
 // arguments it was given, into the home.
@@ -27,19 +32,6 @@ QByteArray programScript(const QByteArray &marker)
     return "#!/bin/sh\necho " + marker + " \"$@\" > \"$HOME/launched\"\n";
 }
 } // namespace
-
-bool WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray MakeZip(const QList<ZipItem> &items)
 {

@@ -64,9 +64,6 @@ private:
     std::unique_ptr<Key> mKey;
 };
 
-bool WriteFile(const QString &path, const QByteArray &data);
-QByteArray ReadFile(const QString &path);
-
 // Stands in for the browser or the file manager: records every address it is asked to open.
 class UrlRecorder : public QObject {
     Q_OBJECT

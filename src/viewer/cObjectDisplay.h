@@ -21,6 +21,12 @@ class QTimer;
 // It keeps the items, the selection, the columns and the layout; the owner draws every item
 // (DrawObject), owns the scroll bars (UpdateBars, UpdateScrollXY) and writes the accepted
 // offsets back into ScrollX and ScrollY.
+//
+// The display's methods live in files by concern: construction, opening and the items
+// (cObjectDisplay.cpp), layout, view mode and scrolling (cObjectDisplayLayout.cpp), columns and
+// sorting (cObjectDisplayColumns.cpp), drawing (cObjectDisplayPaint.cpp), the selection and Select
+// All (cObjectDisplaySelection.cpp), mouse, keys and the Qt events (cObjectDisplayInput.cpp), and
+// dragging: the heading band, column widths and the selection rectangle (cObjectDisplayDrag.cpp).
 class cObjectDisplay : public DoubleClickCanvas, public Comparator<cDisplayObjectRef>, public MenuHandler {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 #include "app/Presenter.h"
 #include "app/SystemLog.h"
 #include "database/DBGlobals.h"
-#include "database/SetAside.h"
+#include "platform/SetAside.h"
 #include "mainwindow/StartupTexts.h"
 
 #include <QFile>
@@ -106,25 +106,25 @@ bool OpenLibrary(const FolderItem &folder)
         break;
     }
 
-    const QDate today = Clock::Now().date();
+    const SetAside::Naming aside = SetAside::LibraryFile(Clock::Now().date());
     const QString words = ProblemWords(library, file);
     const QString detail = library.OpenProblemDetail();
     SystemLog::Write(QStringLiteral("The library %1 %2").arg(file.NativePath(), words)
                      + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')')));
     const QString explanation = Localizable::Filled(StartupTexts::kLibraryUnusableExpl(),
-                                                    {file.NativePath(), words, SetAside::FreeName(file, today)});
+                                                    {file.NativePath(), words, SetAside::FreeName(file, aside)});
     if (Ask(Presenter::Icon::Stop, StartupTexts::kLibraryUnusable(), explanation, StartupTexts::kSetAsideAndStartNew())
         != Presenter::Button::Alternate)
         return false;
 
     QString error;
-    const FolderItem aside = SetAside::Move(file, today, error);
-    if (aside.IsNull()) {
+    const FolderItem moved = SetAside::Move(file, aside, error);
+    if (moved.IsNull()) {
         Ask(Presenter::Icon::Stop, StartupTexts::kSetAsideFailed(),
             Localizable::Filled(StartupTexts::kSetAsideFailedExpl(), {file.NativePath(), error}));
         return false;
     }
-    SystemLog::Write(QStringLiteral("The library was set aside as %1; a new one is made.").arg(aside.NativePath()));
+    SystemLog::Write(QStringLiteral("The library was set aside as %1; a new one is made.").arg(moved.NativePath()));
     // The refused library keeps nothing worth writing; a fresh one makes the file anew.
     DBGlobals::MyDB = std::make_shared<DomainLibrary>();
     DBGlobals::MyDB->NewDB(name, folder);

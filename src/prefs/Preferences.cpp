@@ -6,6 +6,7 @@
 #include "app/SystemLog.h"
 #include "platform/Basic.h"
 #include "platform/RuntimeException.h"
+#include "platform/SetAside.h"
 #include "prefs/TransportManager.h"
 #include "prefs/TransportableBinary.h"
 #include "prefs/TransportableBoolean.h"
@@ -21,9 +22,6 @@ namespace {
 
 const QString kApplicationIdentifier = QStringLiteral("com.velkweb.sitemarq");
 const QString kApplicationFolder = QStringLiteral("Sitemarq");
-const QString kDamagedSuffix = QStringLiteral(".damaged");
-// Further damaged files are numbered rather than overwriting one the user may still want.
-constexpr int kMaxDamagedCopies = 100;
 // Between paragraphs of a message's explanation, which the message box shows as it is.
 const QString kParagraphBreak = QStringLiteral("\n\n");
 
@@ -65,17 +63,13 @@ QString fileSystemError(int error, const QFile &file)
     return text.isEmpty() ? file.errorString() : text;
 }
 
-// A free name beside the damaged file: "<name>.damaged", then "<name>.damaged-2" and so on.
-QString damagedCopyPath(const QString &path)
-{
-    const QString first = path + kDamagedSuffix;
-    for (int n = 2; QFile::exists(first) && n <= kMaxDamagedCopies; ++n) {
-        const QString numbered = first + QStringLiteral("-%1").arg(n);
-        if (!QFile::exists(numbered))
-            return numbered;
-    }
-    return first;
-}
+// A damaged file is kept beside itself as "<name>.damaged"; further ones are numbered,
+// "<name>.damaged-2" and on, rather than overwriting one the user may still want.
+const SetAside::Naming kDamagedFile{[](const QString &name, int attempt) {
+                                        return attempt == 1 ? name + QStringLiteral(".damaged")
+                                                            : name + QStringLiteral(".damaged-%1").arg(attempt);
+                                    },
+                                    {}};
 
 } // namespace
 
@@ -130,11 +124,11 @@ Presenter::Message Preferences::setAsideDamagedFile(const FolderItem &file, cons
 {
     SystemLog::Write(QStringLiteral("Preferences file %1 is damaged: %2: %3%4")
                          .arg(file.NativePath(), e.className(), e.Message, e.stackTrace()));
-    QFile damaged(file.NativePath());
-    const QString asidePath = damagedCopyPath(file.NativePath());
-    const QString explanation = damaged.rename(asidePath)
-        ? Basic::ReplaceAll(kDamagedPrefsSetAside(), QStringLiteral("^0"), FolderItem(asidePath).Name())
-        : Basic::ReplaceAll(kDamagedPrefsKept(), QStringLiteral("^0"), damaged.errorString());
+    QString error;
+    const FolderItem aside = SetAside::Move(file, kDamagedFile, error);
+    const QString explanation = aside.IsNull()
+        ? Basic::ReplaceAll(kDamagedPrefsKept(), QStringLiteral("^0"), error)
+        : Basic::ReplaceAll(kDamagedPrefsSetAside(), QStringLiteral("^0"), aside.Name());
     return stopMessage(explanation + kParagraphBreak + e.Message);
 }
 

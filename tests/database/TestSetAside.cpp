@@ -1,7 +1,7 @@
 // Setting a library file aside: the name it gets, what moves with it, and that nothing is
 // overwritten.
 
-#include "database/SetAside.h"
+#include "platform/SetAside.h"
 
 #include "TestFiles.h"
 
@@ -15,7 +15,7 @@ namespace {
 using TestFiles::ReadFile;
 using TestFiles::WriteFile;
 
-const QDate kDay(2024, 3, 1);
+const SetAside::Naming kLibrary = SetAside::LibraryFile(QDate(2024, 3, 1));
 const QString kName = QStringLiteral("Sitemarq Database");
 
 } // namespace
@@ -47,10 +47,10 @@ private slots:
             WriteFile(dir.filePath(name), name.toUtf8());
         WriteFile(dir.filePath(kName), "the library");
         const FolderItem file(dir.filePath(kName));
-        QCOMPARE(SetAside::FreeName(file, kDay), expected);
+        QCOMPARE(SetAside::FreeName(file, kLibrary), expected);
 
         QString error;
-        const FolderItem moved = SetAside::Move(file, kDay, error);
+        const FolderItem moved = SetAside::Move(file, kLibrary, error);
         QCOMPARE(moved.Name(), expected);
         QVERIFY(error.isEmpty());
         QVERIFY(!file.Exists());
@@ -66,7 +66,7 @@ private slots:
         WriteFile(dir.filePath(kName), "the library");
         WriteFile(dir.filePath(kName + "-journal"), "its journal");
         QString error;
-        const FolderItem moved = SetAside::Move(FolderItem(dir.filePath(kName)), kDay, error);
+        const FolderItem moved = SetAside::Move(FolderItem(dir.filePath(kName)), kLibrary, error);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  (QStringList{moved.Name(), moved.Name() + "-journal"}));
         QCOMPARE(ReadFile(moved.NativePath() + "-journal"), QByteArray("its journal"));
@@ -76,7 +76,7 @@ private slots:
     {
         QTemporaryDir dir;
         QString error;
-        const FolderItem moved = SetAside::Move(FolderItem(dir.filePath(kName)), kDay, error);
+        const FolderItem moved = SetAside::Move(FolderItem(dir.filePath(kName)), kLibrary, error);
         QVERIFY(moved.IsNull());
         QVERIFY(!error.isEmpty());
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());

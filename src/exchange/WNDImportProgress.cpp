@@ -3,6 +3,7 @@
 #include "app/Localizable.h"
 #include "app/SystemFonts.h"
 #include "app/kCommonStrings.h"
+#include "controls/SheetWell.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -45,18 +46,10 @@ void WNDImportProgress::makeControls()
 {
     QWidget *content = centralWidget();
 
-    ImageWell1 = new QFrame(content);
-    ImageWell1->setObjectName(QStringLiteral("ImageWell1"));
-    ImageWell1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ImageWell1->setGeometry(20, 93, 419, 67);
-
-    // Placed in the well, at their places in the window.
-    ProgressBar1 = new QProgressBar(ImageWell1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(QRect(37, 106, 385, 20).translated(-ImageWell1->pos()));
-    ProgressBar1->setRange(0, kBarSteps);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    // The count is placed in the well, at its place in the window.
+    const SheetWell well = SheetWell::Make(content, QRect(37, 106, 385, 20), kBarSteps);
+    ImageWell1 = well.well;
+    ProgressBar1 = well.bar;
 
     txtCount = new QLabel(ImageWell1);
     txtCount->setObjectName(QStringLiteral("txtCount"));

@@ -2,6 +2,7 @@
 
 #include "app/kCommonStrings.h"
 #include "controls/SheetHeading.h"
+#include "controls/SheetWell.h"
 #include "exchange/ThreadSyncCal.h"
 #include "exchange/iCal.h"
 #include "windowing/ButtonKeys.h"
@@ -50,18 +51,9 @@ void WNDiCalSync::makeControls()
     StaticText1 = top.heading;
     StaticText2 = top.explanation;
 
-    ImageWell1 = new QFrame(content);
-    ImageWell1->setObjectName(QStringLiteral("ImageWell1"));
-    ImageWell1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ImageWell1->setGeometry(20, 93, 419, 67);
-
-    // Placed in the well, at its place in the window.
-    ProgressBar1 = new QProgressBar(ImageWell1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(QRect(37, 116, 385, 20).translated(-ImageWell1->pos()));
-    ProgressBar1->setRange(0, kInitialMaximum);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    const SheetWell well = SheetWell::Make(content, QRect(37, 116, 385, 20), kInitialMaximum);
+    ImageWell1 = well.well;
+    ProgressBar1 = well.bar;
 
     PushButton1 = new QPushButton(kCommonStrings::kCancel(), content);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));

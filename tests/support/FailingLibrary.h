@@ -72,61 +72,36 @@ inline sqlite3_file *real(sqlite3_file *file)
     return reinterpret_cast<File *>(file)->real;
 }
 
+// Hands a file method on to the system's file, as it was called.
+template <auto method>
+struct ToRealFile;
+template <typename... Args, int (*sqlite3_io_methods::*method)(sqlite3_file *, Args...)>
+struct ToRealFile<method> {
+    static int call(sqlite3_file *file, Args... args)
+    {
+        return (real(file)->pMethods->*method)(real(file), args...);
+    }
+};
+
 inline int close(sqlite3_file *file)
 {
     return real(file)->pMethods ? real(file)->pMethods->xClose(real(file)) : SQLITE_OK;
 }
-inline int read(sqlite3_file *file, void *data, int amount, sqlite3_int64 offset)
-{
-    return real(file)->pMethods->xRead(real(file), data, amount, offset);
-}
 inline int write(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
 {
-    return full() ? SQLITE_FULL : real(file)->pMethods->xWrite(real(file), data, amount, offset);
-}
-inline int truncate(sqlite3_file *file, sqlite3_int64 size)
-{
-    return real(file)->pMethods->xTruncate(real(file), size);
-}
-inline int sync(sqlite3_file *file, int flags)
-{
-    return real(file)->pMethods->xSync(real(file), flags);
-}
-inline int fileSize(sqlite3_file *file, sqlite3_int64 *size)
-{
-    return real(file)->pMethods->xFileSize(real(file), size);
-}
-inline int lock(sqlite3_file *file, int level)
-{
-    return real(file)->pMethods->xLock(real(file), level);
-}
-inline int unlock(sqlite3_file *file, int level)
-{
-    return real(file)->pMethods->xUnlock(real(file), level);
-}
-inline int checkReservedLock(sqlite3_file *file, int *out)
-{
-    return real(file)->pMethods->xCheckReservedLock(real(file), out);
-}
-inline int fileControl(sqlite3_file *file, int op, void *arg)
-{
-    return real(file)->pMethods->xFileControl(real(file), op, arg);
-}
-inline int sectorSize(sqlite3_file *file)
-{
-    return real(file)->pMethods->xSectorSize(real(file));
-}
-inline int deviceCharacteristics(sqlite3_file *file)
-{
-    return real(file)->pMethods->xDeviceCharacteristics(real(file));
+    return full() ? SQLITE_FULL : ToRealFile<&sqlite3_io_methods::xWrite>::call(file, data, amount, offset);
 }
 
 // Version 1 methods only: no shared memory, so no connection can switch to WAL behind the test.
 inline const sqlite3_io_methods *methods()
 {
-    static const sqlite3_io_methods io = {1, close, read, write, truncate, sync, fileSize, lock, unlock,
-                                          checkReservedLock, fileControl, sectorSize, deviceCharacteristics,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    using M = sqlite3_io_methods;
+    static const sqlite3_io_methods io = {
+        1, close, ToRealFile<&M::xRead>::call, write, ToRealFile<&M::xTruncate>::call,
+        ToRealFile<&M::xSync>::call, ToRealFile<&M::xFileSize>::call, ToRealFile<&M::xLock>::call,
+        ToRealFile<&M::xUnlock>::call, ToRealFile<&M::xCheckReservedLock>::call,
+        ToRealFile<&M::xFileControl>::call, ToRealFile<&M::xSectorSize>::call,
+        ToRealFile<&M::xDeviceCharacteristics>::call, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     return &io;
 }
 
@@ -140,38 +115,13 @@ inline int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int fl
     return rc;
 }
 
-inline int remove(sqlite3_vfs *, const char *name, int syncDir)
-{
-    return realVfs()->xDelete(realVfs(), name, syncDir);
-}
-inline int access(sqlite3_vfs *, const char *name, int flags, int *out)
-{
-    return realVfs()->xAccess(realVfs(), name, flags, out);
-}
-inline int fullPathname(sqlite3_vfs *, const char *name, int size, char *out)
-{
-    return realVfs()->xFullPathname(realVfs(), name, size, out);
-}
-inline int randomness(sqlite3_vfs *, int size, char *out)
-{
-    return realVfs()->xRandomness(realVfs(), size, out);
-}
-inline int sleep(sqlite3_vfs *, int microseconds)
-{
-    return realVfs()->xSleep(realVfs(), microseconds);
-}
-inline int currentTime(sqlite3_vfs *, double *now)
-{
-    return realVfs()->xCurrentTime(realVfs(), now);
-}
-inline int lastError(sqlite3_vfs *, int size, char *out)
-{
-    return realVfs()->xGetLastError(realVfs(), size, out);
-}
-inline int currentTimeInt64(sqlite3_vfs *, sqlite3_int64 *now)
-{
-    return realVfs()->xCurrentTimeInt64(realVfs(), now);
-}
+// Hands a file layer's method on to the system's layer.
+template <auto method>
+struct ToRealVfs;
+template <typename... Args, int (*sqlite3_vfs::*method)(sqlite3_vfs *, Args...)>
+struct ToRealVfs<method> {
+    static int call(sqlite3_vfs *, Args... args) { return (realVfs()->*method)(realVfs(), args...); }
+};
 
 } // namespace fullDisk
 
@@ -190,14 +140,14 @@ inline void InstallDiskLayer()
     vfs.mxPathname = fullDisk::realVfs()->mxPathname;
     vfs.zName = "sitemarq-full-disk";
     vfs.xOpen = fullDisk::open;
-    vfs.xDelete = fullDisk::remove;
-    vfs.xAccess = fullDisk::access;
-    vfs.xFullPathname = fullDisk::fullPathname;
-    vfs.xRandomness = fullDisk::randomness;
-    vfs.xSleep = fullDisk::sleep;
-    vfs.xCurrentTime = fullDisk::currentTime;
-    vfs.xGetLastError = fullDisk::lastError;
-    vfs.xCurrentTimeInt64 = fullDisk::currentTimeInt64;
+    vfs.xDelete = fullDisk::ToRealVfs<&sqlite3_vfs::xDelete>::call;
+    vfs.xAccess = fullDisk::ToRealVfs<&sqlite3_vfs::xAccess>::call;
+    vfs.xFullPathname = fullDisk::ToRealVfs<&sqlite3_vfs::xFullPathname>::call;
+    vfs.xRandomness = fullDisk::ToRealVfs<&sqlite3_vfs::xRandomness>::call;
+    vfs.xSleep = fullDisk::ToRealVfs<&sqlite3_vfs::xSleep>::call;
+    vfs.xCurrentTime = fullDisk::ToRealVfs<&sqlite3_vfs::xCurrentTime>::call;
+    vfs.xGetLastError = fullDisk::ToRealVfs<&sqlite3_vfs::xGetLastError>::call;
+    vfs.xCurrentTimeInt64 = fullDisk::ToRealVfs<&sqlite3_vfs::xCurrentTimeInt64>::call;
     if (sqlite3_vfs_register(&vfs, 1) != SQLITE_OK)
         qFatal("the full-disk layer could not be installed");
 }

@@ -4,10 +4,8 @@
 #include "mainwindow/CSVDomainImport.h"
 #include "mainwindow/CSVImportReport.h"
 
-#include "../database/LibraryFixture.h"
-#include "FakePresenter.h"
 #include "FailingLibrary.h"
-#include "TestHome.h"
+#include "HandlerTestSupport.h"
 #include "app/MGlobals.h"
 #include "database/DomainLibrary.h"
 
@@ -35,39 +33,21 @@ CSVDomainImport::LineSource Source(const Lines &file, int &next, std::function<v
 
 } // namespace
 
-class TestCSVDomainImport : public QObject {
+class TestCSVDomainImport : public QObject, HandlerTestSupport::ScratchLibrary {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> mHome;
-    std::unique_ptr<FakePresenter> mPresenter;
-    std::unique_ptr<DomainLibrary> mLibrary;
-
-    DomainLibrary &library()
-    {
-        if (!mLibrary) {
-            mLibrary = std::make_unique<DomainLibrary>();
-            mLibrary->NewDB(QStringLiteral("Sitemarq Database"), FolderItem(mHome->dataHome()));
-        }
-        return *mLibrary;
-    }
-
-    QString value(const QString &sql)
-    {
-        return LibraryFixture::value(library().DataBaseFile.NativePath(), sql);
-    }
+    DomainLibrary &library() { return *mLibrary; }
 
 private slots:
     void initTestCase()
     {
         // Before any library opens, so that every connection writes through it.
         FailingLibrary::InstallDiskLayer();
-        MGlobals::SetColumnHeaders();
     }
 
     void init()
     {
-        mHome = std::make_unique<TestHome>();
-        mPresenter = std::make_unique<FakePresenter>();
+        openLibrary();
         library().SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES ('http://alpha.example')"));
         library().CommitDB();
     }
@@ -75,9 +55,7 @@ private slots:
     void cleanup()
     {
         FailingLibrary::SetDiskFull(false);
-        mLibrary.reset();
-        mPresenter.reset();
-        mHome.reset();
+        closeLibrary();
     }
 
     // The disk fills up as the lines are committed: SQLite rolls the transaction back itself,
@@ -156,9 +134,8 @@ private slots:
         QCOMPARE(result.unreadDates.first().lines.named, QList<int>{5});
         if (linesPerStep == 1)
             QCOMPARE(steps, file.size());
-        QCOMPARE(LibraryFixture::rows(library().DataBaseFile.NativePath(),
-                                      QStringLiteral("SELECT domainName || '|' || ifnull(Expiring, '<null>') FROM "
-                                                     "domains WHERE domainId > 1 ORDER BY domainId")),
+        QCOMPARE(rows(QStringLiteral("SELECT domainName || '|' || ifnull(Expiring, '<null>') FROM "
+                                     "domains WHERE domainId > 1 ORDER BY domainId")),
                  QStringList({"http://one.example|2031-03-05", "http://two.example|<null>",
                               "http://three.example|2025-12-31"}));
     }
@@ -181,8 +158,7 @@ private slots:
         QCOMPARE(result.invalidNames.named, (QList<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
         QCOMPARE(result.invalidName, QStringLiteral("shop example.com"));
         QCOMPARE(result.invalidNameReason, QStringLiteral("A domain name cannot hold blanks or line ends."));
-        QCOMPARE(LibraryFixture::rows(library().DataBaseFile.NativePath(),
-                                      QStringLiteral("SELECT domainName FROM domains WHERE domainId > 1 ORDER BY domainId")),
+        QCOMPARE(rows(QStringLiteral("SELECT domainName FROM domains WHERE domainId > 1 ORDER BY domainId")),
                  QStringList({"http://b\u00fccher.example", "https://secure.example", "http://fine.example"}));
         const QString told = CSVImportReport::EndOf(result).explanation;
         QVERIFY2(told.startsWith(QLatin1String("11 line(s) whose domain name is not valid were left out: lines 1, 3, 4, "

@@ -13,12 +13,13 @@
 #include "exchange/CSVParser.h"
 #include "mainwindow/CSVDomainImport.h"
 
+#include "FuzzScratch.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,7 @@ void require(bool holds)
 // The scratch folder: the program's home and library in "home", the working folder "outside",
 // which nothing may write into.
 struct Scratch {
-    QTemporaryDir dir;
+    QDir dir;
     QString home;
     QString outside;
     QString input;
@@ -61,6 +62,7 @@ Scratch &scratch()
             new QCoreApplication(argc, argv);
         }
         auto *s = new Scratch;
+        s->dir.setPath(FuzzScratchFolder());
         s->home = s->dir.filePath(QStringLiteral("home"));
         s->outside = s->dir.filePath(QStringLiteral("outside"));
         s->input = s->dir.filePath(QStringLiteral("input.csv"));

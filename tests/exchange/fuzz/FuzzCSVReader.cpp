@@ -6,9 +6,11 @@
 #include "exchange/CSVExport.h"
 #include "exchange/CSVParser.h"
 
+#include "FuzzScratch.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,16 +34,16 @@ void require(bool holds)
 
 QString scratchFile()
 {
-    static QTemporaryDir *dir = [] {
+    static const QString folder = [] {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "FuzzCSVReader";
             static char *argv[] = {name, nullptr};
             new QCoreApplication(argc, argv);
         }
-        return new QTemporaryDir;
+        return FuzzScratchFolder();
     }();
-    return dir->filePath(QStringLiteral("input.csv"));
+    return QDir(folder).filePath(QStringLiteral("input.csv"));
 }
 
 Reading readAll(CSVParser &reader, bool fromFile)

@@ -6,10 +6,11 @@
 #include "exchange/ExpiryCalendar.h"
 #include "exchange/ThreadSyncCal.h"
 
+#include "FuzzScratch.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <libical/ical.h>
 #include <sqlite3.h>
@@ -30,7 +31,7 @@ const std::pair<const char *, const char *> kDomains[] = {
 };
 
 struct Scratch {
-    QTemporaryDir dir;
+    QDir dir;
     QString library;
     QString calendars;
     QString calendar;
@@ -46,6 +47,7 @@ Scratch &scratch()
             new QCoreApplication(argc, argv);
         }
         auto *s = new Scratch;
+        s->dir.setPath(FuzzScratchFolder());
         s->library = s->dir.filePath(QStringLiteral("library.sqlite"));
         s->calendars = s->dir.filePath(QStringLiteral("Calendars"));
         s->calendar = QDir(s->calendars).filePath(CalendarSyncSettings::FileNameFor(QStringLiteral("Sitemarq")));

@@ -222,8 +222,11 @@ private:
     void FitPages();
 
     int NextPanel = 0;
-    // The name of the row as it was loaded, which a save keeps without checking it again.
+    // The name of the row as it was loaded, which a save keeps without checking it again, and the
+    // FTP server and login its password is kept under in the keyring.
     QString mStoredName;
+    QString mStoredServer;
+    QString mStoredLogin;
     // WHOIS fills: a number for each query started; an answer for another number is ignored.
     int mQueryNumber = 0;
     int mQueryInFlight = 0;

@@ -42,6 +42,8 @@ void WNDDomainInfo::EditDomain(qint64 id, Updater *updater)
                 found = true;
                 const DomainInfoRecord::Fields fields = DomainInfoRecord::ReadRow(*row, customColumns);
                 mStoredName = fields.domainName;
+                mStoredServer = fields.ftpServer;
+                mStoredLogin = fields.ftpLogin;
                 ShowFields(fields);
             }
         }
@@ -113,6 +115,8 @@ void WNDDomainInfo::ResetAllFields(bool keepDates)
 {
     StopQuery();
     mStoredName.clear();
+    mStoredServer.clear();
+    mStoredLogin.clear();
     for (QWidget *control : Controls()) {
         if (auto *line = qobject_cast<QLineEdit *>(control))
             line->clear();

@@ -3,6 +3,7 @@
 #include "app/DomainNameRule.h"
 #include "app/Localizable.h"
 #include "app/Presenter.h"
+#include "app/SystemLog.h"
 #include "app/Updater.h"
 #include "app/mLocalization.h"
 #include "controls/TextAreaUndo.h"
@@ -113,8 +114,22 @@ void WNDDomainInfo::FWPBOK_Action()
     }
 
     QString keyringError;
-    const bool passwordKept = KeyChainManager::StorePasswordOfDomain(
-        fields.domainName, fields.ftpServer, fields.ftpLogin, txtFTPPassword->text(), &keyringError);
+    // A password kept under the domain's own name goes along to the domain's new name, login or
+    // server; an empty field changes no password, so the kept one goes along then too.
+    const bool leavesDomainItem = !added && mStoredServer.isEmpty()
+                                  && (fields.domainName != mStoredName || fields.ftpLogin != mStoredLogin
+                                      || !fields.ftpServer.isEmpty());
+    QString password = txtFTPPassword->text();
+    if (leavesDomainItem && password.isEmpty())
+        password = KeyChainManager::GetPasswordOfDomain(mStoredName, QString(), mStoredLogin, &keyringError);
+    const bool passwordKept = keyringError.isEmpty()
+                              && KeyChainManager::StorePasswordOfDomain(fields.domainName, fields.ftpServer,
+                                                                        fields.ftpLogin, password, &keyringError);
+    if (passwordKept && leavesDomainItem && !password.isEmpty()) {
+        QString removeError;
+        if (!KeyChainManager::RemovePasswordOfDomain(mStoredName, QString(), mStoredLogin, &removeError))
+            SystemLog::Write(QStringLiteral("WNDDomainInfo: the old keyring item was left: ") + removeError);
+    }
     if (!passwordKept) {
         Presenter::Tell(kPasswordRemoved(), Localizable::Filled(kPasswordRemovedExpl(), {keyringError}),
                         Presenter::Icon::Caution, this);

@@ -296,6 +296,47 @@ private slots:
         QCOMPARE(window->txtFTPPassword->text(), QString("old-no-server"));
     }
 
+    // A password kept under the domain's own name goes along when the domain is renamed or given
+    // another login or a server, and nothing is left under the old place, where no one reads it.
+    void save_domainWithoutAServerTakesItsKeyringPasswordAlong_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("fieldEmptied");
+        QTest::newRow("renamed") << "renamed.org" << "" << "dora" << false;
+        QTest::newRow("renamed, the field emptied") << "renamed.org" << "" << "dora" << true;
+        QTest::newRow("another login") << "" << "" << "doris" << false;
+        QTest::newRow("a server given") << "" << "ftp.other.org" << "dora" << false;
+    }
+    void save_domainWithoutAServerTakesItsKeyringPasswordAlong()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, server);
+        QFETCH(QString, login);
+        QFETCH(bool, fieldEmptied);
+        DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPLogin='dora' WHERE domainId=2");
+        DBGlobals::MyDB->CommitDB();
+        QVERIFY(KeyChainManager::StorePasswordOfDomain("http://other.org", QString(), "dora", "kept"));
+        WNDDomainInfo *window = openOn(2);
+        QCOMPARE(window->txtFTPPassword->text(), QString("kept"));
+        if (!name.isEmpty())
+            window->txtDomain->setText(name);
+        window->txtFTPServer->setText(server);
+        window->txtFTPLogin->setText(login);
+        if (fieldEmptied)
+            window->txtFTPPassword->clear();
+        window->FWPBOK->Press();
+        QVERIFY(!WNDDomainInfo::Current());
+        QVERIFY(mPresenter->messages.isEmpty());
+
+        const QString stored = value("SELECT domainName FROM domains WHERE domainId=2");
+        const QString moved = KeyChainManager::GetPasswordOfDomain(stored, server, login);
+        KeyChainManager::RemovePasswordOfDomain(stored, server, login);
+        QCOMPARE(moved, QString("kept"));
+        QCOMPARE(KeyChainManager::GetPasswordOfDomain("http://other.org", QString(), "dora"), QString());
+    }
+
     void save_twoLoginsOnOneServerKeepTheirOwnPasswords()
     {
         DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPServer=?, FTPLogin='bert' WHERE domainId=2", {kServer});

@@ -79,6 +79,9 @@ public:
     // Selection
     virtual void SelectObject(const cDisplayObjectRef &item, bool silent, bool state);
     virtual void RemoveAllSelection();
+    // Makes `item` the whole selection as a click on it does, with one Change for it (none for the
+    // items it unselects), so whatever follows the selection follows a selection made by code too.
+    virtual void SelectOnly(const cDisplayObjectRef &item);
 
     // Sizes and layout
     virtual void SetColumns(int n);

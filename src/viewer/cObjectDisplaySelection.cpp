@@ -31,6 +31,15 @@ void cObjectDisplay::RemoveAllSelection()
         emit Change(nullptr);
 }
 
+void cObjectDisplay::SelectOnly(const cDisplayObjectRef &item)
+{
+    const bool had = DropSelection();
+    if (item)
+        SelectObject(item, false, true);
+    else if (had)
+        emit Change(nullptr);
+}
+
 bool cObjectDisplay::DropSelection()
 {
     for (const cDisplayObjectRef &item : std::as_const(SelectedObjects))

@@ -460,6 +460,35 @@ private slots:
         QVERIFY(!display.GetObject(1)->Selected);
     }
 
+    // A selection made by code is announced as a click's is: once, for the item it leaves selected.
+    void selectOnly_replacesTheSelectionWithOneChange_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<int>("chosen"); // -1: none
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("others selected") << QList<int>{0, 1} << 2 << QStringList{"Change d2.com"};
+        QTest::newRow("already the only one") << QList<int>{2} << 2 << QStringList{"Change d2.com"};
+        QTest::newRow("among others") << QList<int>{2, 0} << 2 << QStringList{"Change d2.com"};
+        QTest::newRow("none, something selected") << QList<int>{1} << -1 << QStringList{"Change -"};
+        QTest::newRow("none, nothing selected") << QList<int>{} << -1 << QStringList{};
+    }
+    void selectOnly_replacesTheSelectionWithOneChange()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(int, chosen);
+        QFETCH(QStringList, events);
+        ProbeDisplay display;
+        fillList(display, 3);
+        select(display, before);
+        EventLog log(display);
+        display.SelectOnly(display.GetObject(chosen));
+        QCOMPARE(log.events, events);
+        QCOMPARE(display.SelCount(), chosen < 0 ? 0 : 1);
+        QCOMPARE(display.Listindex(), chosen);
+        for (int i = 0; i < display.ListCount(); ++i)
+            QCOMPARE(display.Selected(i), i == chosen);
+    }
+
     void listindex_isTheEarliestSelected()
     {
         ProbeDisplay display;

@@ -77,9 +77,8 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     if (group && group->SQL.isEmpty())
         library->AddDomainsToGroup(stored, group->ID);
 
-    // Shown at the end, the last one selected and in the domain info panel.
+    // Shown at the end, the last one selected, with its details, and in the domain info panel.
     DomainViewer *viewer = Displayer();
-    viewer->RemoveAllSelection();
     viewer->NoUpdate = !withEffect;
     mHandling.loadingGroup = true;
     for (const cDisplayObjectRef &domain : std::as_const(shown))
@@ -87,8 +86,7 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     mHandling.loadingGroup = false;
     viewer->NoUpdate = false;
     txtTotal()->SetCount(viewer->ListCount());
-    shown.last()->Selected = true;
-    viewer->AddToSelectedObjects(shown.last());
+    viewer->SelectOnly(shown.last());
     viewer->RefreshDisplay();
     viewer->AdjustScrollBars();
     viewer->ScrollToSelection();

@@ -96,9 +96,7 @@ void WNDMain::NewDomainStored(const cDisplayObjectRef &saved)
         }
     }
     if (shown) {
-        viewer->RemoveAllSelection();
-        shown->Selected = true;
-        viewer->AddToSelectedObjects(shown);
+        viewer->SelectOnly(shown);
         viewer->ScrollToSelection();
     }
     FetchNewSite(id, *saved);

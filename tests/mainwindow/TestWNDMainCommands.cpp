@@ -427,6 +427,43 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
     }
 
+    // A domain selected by its addition, alone or as the last of a burst, brings the details pane
+    // and the counter to it as a click on it does: its statistics are asked for while the counter
+    // says so, then its page shows.
+    void addedDomains_showTheLastOnesDetails_asAClickDoes_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("one, whole library") << "Domains" << QStringList{"added.example"};
+        QTest::newRow("one, plain group") << "Mine" << QStringList{"added.example"};
+        QTest::newRow("burst, smart group") << "Any" << QStringList{"first.example", "second.example", "added.example"};
+    }
+    void addedDomains_showTheLastOnesDetails_asAClickDoes()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, names);
+        LoopbackHttpServer site;
+        site.setFallback([](const LoopbackHttpServer::Request &) { return LoopbackHttpServer::Response{404, {}, {}}; });
+        CommandsWindow *window = open();
+        window->SEOSock()->SiteAddress = [address = site.baseUrl()](const QString &) { return address; };
+        window->LSTLibrary()->SetListIndex(rowOf(entry));
+        for (const QString &name : std::as_const(names))
+            window->AddNamedDomain(name);
+        window->StoreAddedDomains();
+
+        const qint64 id = value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='added.example'")).toLongLong();
+        QVERIFY(id > kHostile);
+        QCOMPARE(window->Displayer()->GetSelectedObject()->GetDomainId(), id);
+        QCOMPARE(window->LastSelectedID, int(id));
+        QCOMPARE(window->txtTotal()->text(),
+                 txtCounter::TextFor(window->Displayer()->ListCount(), QStringLiteral("domains"), 1));
+        QTRY_COMPARE_WITH_TIMEOUT(window->TMRAnimateDisplayer()->Count(), 0, 15000);
+        QTRY_VERIFY(window->tempfield()->toPlainText().contains(QLatin1String("added.example")));
+        QCOMPARE(window->txtTotal()->text(),
+                 txtCounter::TextFor(window->Displayer()->ListCount(), QStringLiteral("domains"), 0));
+        QCOMPARE(WNDDomainInfo::Current()->DomainID, id);
+    }
+
     // Other programs add domains over the session bus: every call is answered at once, and a
     // burst of calls is stored in one transaction, each name once, and shown with one refresh.
     void addDomainCalls_answeredAtOnceStoredOnceAsOneBurst_data()

@@ -175,7 +175,9 @@ void cObjectDisplay::RefreshObject(const cDisplayObjectRef &item)
     DrawDirect([&](QPainter &g) {
         emit DrawObject(&g, item, item->x - ScrollX, item->y - ScrollY, ObjectWidth, ObjectHeight, index, 1.0,
                         false);
-        if (item->y < ScrollY && ScrollY < item->y + ObjectHeight)
+        // A row drawn where the heading band is (rows 0 to HeaderHeight) has the band drawn over it.
+        const int top = item->y - ScrollY;
+        if (top <= mHeaderHeight && top + ObjectHeight > 0)
             DrawHeaders(g);
     });
 }

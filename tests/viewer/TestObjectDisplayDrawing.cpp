@@ -313,6 +313,10 @@ private slots:
         display.RefreshObject(display.GetObject(0));
         QCOMPARE(display.BackBuffer().pixelColor(600, 10),
                  mGraphics::GradientColor(10, 21, QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)));
+        // Row 1 (46 .. 70) is drawn from 16, under the band's lower edge, and is covered by it too.
+        display.RefreshObject(display.GetObject(1));
+        QCOMPARE(display.BackBuffer().pixelColor(600, 18),
+                 mGraphics::GradientColor(18, 21, QColor(0xDC, 0xDC, 0xDC), QColor(0xFF, 0xFF, 0xFF)));
         // Nothing is drawn for an item that is not in the display.
         display.RefreshObject(nullptr);
         display.InvalidateRow(6);

@@ -48,6 +48,19 @@ QString kWhoisFailedExpl()
                                               "reached, then try again."));
 }
 
+QString kWhoisNotADomainName()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kWhoisNotADomainName",
+                               QStringLiteral("\"^0\" is not a domain name the whois command can look up."));
+}
+
+QString kWhoisNotADomainNameExpl()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kWhoisNotADomainNameExpl",
+                               QStringLiteral("A domain name is letters, digits and hyphens between points, such as "
+                                              "example.com."));
+}
+
 // The message for a look-up that gave nothing to read, by how the command ended.
 Presenter::Message NoAnswerMessage(const DomainQuery &query)
 {
@@ -61,6 +74,10 @@ Presenter::Message NoAnswerMessage(const DomainQuery &query)
     case DomainQuery::Failure::CommandFailed:
         message.message = Localizable::Filled(kWhoisFailed(), {query.MyDomain});
         message.explanation = Localizable::Filled(kWhoisFailedExpl(), {query.FailureReason});
+        break;
+    case DomainQuery::Failure::NotADomainName:
+        message.message = Localizable::Filled(kWhoisNotADomainName(), {query.MyDomain});
+        message.explanation = kWhoisNotADomainNameExpl();
         break;
     case DomainQuery::Failure::None:
         message.message = Localizable::Filled(kNoWhoisAnswer(), {query.MyDomain});
@@ -91,7 +108,7 @@ void WNDDomainInfo::domaininfo_Done()
         return;
     mQueryInFlight = 0;
     LSTNameServers->DeleteAllRows();
-    if (domaininfo->LastError != 0) {
+    if (domaininfo->LastError != 0 || domaininfo->LastFailure == DomainQuery::Failure::NotADomainName) {
         ShowQueryIdle();
         const Presenter::Message message = NoAnswerMessage(*domaininfo);
         Presenter::Tell(message.message, message.explanation, Presenter::Icon::Note, this);

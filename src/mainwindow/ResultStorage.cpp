@@ -140,6 +140,10 @@ QString WhoisNote(const WhoisAnswer &answer, const QString &shownName)
         return Localizable::Filled(
             Localizable::Lookup("WNDMain", "kWhoisFailed", QStringLiteral("the whois command failed for ^0: ^1")),
             {shownName, answer.failureReason});
+    case DomainQuery::Failure::NotADomainName:
+        return Localizable::Filled(Localizable::Lookup("WNDMain", "kWhoisNotADomainName",
+                                                       QStringLiteral("^0 is not a domain name whois can look up")),
+                                   {shownName});
     case DomainQuery::Failure::None:
         break;
     }

@@ -97,6 +97,8 @@ void DomainQuery::GetInfo(const QString &domain)
     resetResult();
     MyDomain = domain;
     const QString name = NormalisedName(domain);
+    if (name.isEmpty())
+        LastFailure = Failure::NotADomainName;
     if (name.isEmpty() || IsRunning()) {
         HandleDone();
         return;

@@ -26,9 +26,9 @@ public:
     int LastError = 0;
     // Why the last look-up may have found nothing apart from the registry's answer: the command
     // was ended at TimeoutMs, or it failed (could not start, crashed or ended with an error code),
-    // with FailureReason saying how in a few words. None when the command ran and ended by itself,
-    // whatever it printed.
-    enum class Failure { None, TimedOut, CommandFailed };
+    // with FailureReason saying how in a few words, or it was never run, for a name that is no
+    // domain name. None when the command ran and ended by itself, whatever it printed.
+    enum class Failure { None, TimedOut, CommandFailed, NotADomainName };
     Failure LastFailure = Failure::None;
     QString FailureReason;
     QStringList nameServers;

@@ -788,6 +788,8 @@ private slots:
         QVERIFY(window->FWPBDomainInfo->isVisible());
         QCOMPARE(window->LSTNameServers->ListCount(), 0);
         QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QString("\"not a name\" is not a domain name the whois command can look up."));
         QVERIFY(whois.runs().isEmpty());
     }
 

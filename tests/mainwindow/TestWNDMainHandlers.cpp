@@ -745,6 +745,23 @@ private slots:
         QCOMPARE(whois.runs().size(), 1);
     }
 
+    // A stored name from before the name rule is never given to the command, and the note says why.
+    void whois_aNameThatIsNoDomainNameIsSaidSo()
+    {
+        FakeWhois whois;
+        ProbeWindow *window = open();
+        const QString name = QStringLiteral("http://o'brien's shop.example");
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=? WHERE domainId=2"), {name});
+        shown(2)->AddProperty(QStringLiteral("domainName"), name);
+        BatchDomainQuery *queue = window->ShellWhoisDetails();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        animator->AddDomainId(2);
+        queue->AddSiteToCheck(2);
+        QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 10000);
+        QCOMPARE(counter(), QStringLiteral("3 domains - o'brien's shop.example is not a domain name whois can look up"));
+        QVERIFY(whois.runs().isEmpty());
+    }
+
     void whois_aNoteGoesWithTheNextAnswerWithData()
     {
         ProbeWindow *window = open();

@@ -71,6 +71,7 @@ private slots:
         q.GetInfo(domain);
         QCOMPARE(done.size(), 1);
         QCOMPARE(q.LastError, 0);
+        QCOMPARE(q.LastFailure, DomainQuery::Failure::NotADomainName);
         QCOMPARE(q.Registrar, QString());
         QCOMPARE(whois.runs().size(), 0);
         QVERIFY(!q.IsRunning());

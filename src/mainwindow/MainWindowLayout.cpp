@@ -57,8 +57,8 @@ ControlFrame Control(const QString &name)
 
 QRect FollowLocks(const QRect &frame, int locks, int dW, int dH)
 {
-    static_assert(LockLeft == ControlLocks::Left && LockTop == ControlLocks::Top && LockRight == ControlLocks::Right
-                  && LockBottom == ControlLocks::Bottom);
+    static_assert(int(LockLeft) == int(ControlLocks::Left) && int(LockTop) == int(ControlLocks::Top)
+                  && int(LockRight) == int(ControlLocks::Right) && int(LockBottom) == int(ControlLocks::Bottom));
     return ControlLocks::Follow(frame, locks, dW, dH);
 }
 

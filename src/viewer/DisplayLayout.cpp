@@ -66,6 +66,23 @@ bool DisplayLayout::ObjectInView(QPoint item, int &where) const
     return true;
 }
 
+bool DisplayLayout::CellShown(QPoint item) const
+{
+    const int top = ScrollY + (Mode == ListMode ? TopPadding() : 0);
+    return item.y() + ObjectHeight > top && item.y() < ScrollY + Height;
+}
+
+int DisplayLayout::ScrollShowing(QPoint item) const
+{
+    const int topShown = item.y() - TopPadding();
+    const int bottomShown = item.y() + ObjectHeight + ObjectPadding() - Height;
+    if (topShown < ScrollY)
+        return topShown;
+    if (bottomShown > ScrollY)
+        return std::min(bottomShown, topShown);
+    return ScrollY;
+}
+
 int DisplayLayout::FirstDrawnIndex() const
 {
     if (Mode == ListMode) {

@@ -43,6 +43,11 @@ public:
     int ViewAreaWidth(int n) const;
     // Whether a cell at `item` lies in view; when not, `where` tells which way.
     bool ObjectInView(QPoint item, int &where) const;
+    // Whether any part of the cell at `item` shows: in list mode, below the heading band.
+    bool CellShown(QPoint item) const;
+    // The vertical offset nearest the current one that shows the cell at `item` whole, with its
+    // margin (in list mode below the heading band); its top when it is taller than the view.
+    int ScrollShowing(QPoint item) const;
     // The first item the paint walk needs in icon mode (0 in list mode, or near the top).
     int FirstDrawnIndex() const;
     // Whether the control point lies on the cell at `item`, bounds included.

@@ -240,6 +240,8 @@ private:
     bool DropSelection();
     void AdjustAllShapesXY();
     void AdjustScrollForObject(const cDisplayObjectRef &item);
+    // Puts MyObjects in the order of the sort column, leaving their positions as they were.
+    void SortObjects();
     void DrawIntoBuffer(QPainter &g);
     void DrawHeaders(QPainter &g);
     void DrawSelectionRectangle(QPainter &g);

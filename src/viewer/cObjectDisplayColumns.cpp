@@ -127,6 +127,22 @@ static ValueOrder::Key keyAt(const cDisplayObject &item, const QString &key, con
 
 void cObjectDisplay::Sort()
 {
+    // New values move the selected item the keys move from; it stays in view unless the user had
+    // scrolled away from it. With nothing selected the view stays where it is.
+    const cDisplayObjectRef followed = SelectedObjects.isEmpty() ? nullptr : SelectedObjects.last();
+    const QPoint was = followed ? QPoint(followed->x, followed->y) : QPoint();
+    const bool shown = followed && Layout().CellShown(was);
+    SortObjects();
+    AdjustAllShapesXY();
+    if (!shown || QPoint(followed->x, followed->y) == was)
+        return;
+    const int y = Layout().ScrollShowing(QPoint(followed->x, followed->y));
+    if (y != ScrollY)
+        emit UpdateScrollXY(ScrollX, y);
+}
+
+void cObjectDisplay::SortObjects()
+{
     if (mColumnCount > 0 && MyObjects.size() > 1) {
         // The same comparisons as Compare, with each item's value read once.
         const int column = std::clamp(mHeadingIndex, 0, mColumnCount);
@@ -162,5 +178,4 @@ void cObjectDisplay::Sort()
         for (const SortEntry &entry : std::as_const(entries))
             MyObjects.append(std::move(unsorted[entry.index]));
     }
-    AdjustAllShapesXY();
 }

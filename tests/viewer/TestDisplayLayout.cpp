@@ -140,6 +140,43 @@ private slots:
         QCOMPARE(found, where);
     }
 
+    // The least scrolling that shows a cell whole; list rows 24 high under a 21-pixel band in a
+    // control 300 high, tiles 90 x 110 in one 400 high.
+    void scrollShowing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("itemY");
+        QTest::addColumn<int>("scrollY");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("showing");
+        QTest::newRow("list row whole") << 1 << 300 << 22 << 0 << true << 0;
+        QTest::newRow("list row partly under the band") << 1 << 300 << 500 << 480 << true << 478;
+        QTest::newRow("list row wholly under the band") << 1 << 300 << 478 << 480 << false << 456;
+        QTest::newRow("list row cut at the bottom") << 1 << 300 << 286 << 0 << true << 10;
+        QTest::newRow("list row below") << 1 << 300 << 310 << 0 << false << 34;
+        QTest::newRow("tile whole with its margins") << 0 << 400 << 130 << 120 << true << 120;
+        QTest::newRow("tile into the top margin") << 0 << 400 << 130 << 130 << true << 120;
+        QTest::newRow("tile cut at the bottom") << 0 << 400 << 370 << 0 << true << 90;
+        QTest::newRow("tile above") << 0 << 400 << 10 << 130 << false << 0;
+        QTest::newRow("tile taller than the view shows its top") << 0 << 100 << 250 << 0 << false << 240;
+    }
+    void scrollShowing()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, height);
+        QFETCH(int, itemY);
+        QFETCH(int, scrollY);
+        QFETCH(bool, shown);
+        QFETCH(int, showing);
+        DisplayLayout layout = mode == 0 ? iconLayout(5) : listLayout();
+        layout.Height = height;
+        layout.ScrollY = scrollY;
+        const QPoint item(layout.LeftPadding(), itemY);
+        QCOMPARE(layout.CellShown(item), shown);
+        QCOMPARE(layout.ScrollShowing(item), showing);
+    }
+
     void firstDrawnIndex()
     {
         DisplayLayout layout = iconLayout(4, 90, 150);

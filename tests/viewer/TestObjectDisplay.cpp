@@ -714,6 +714,76 @@ private slots:
         QCOMPARE(namesOf(display.MyObjects), (QStringList{"c", "a", "b"}));
     }
 
+    // New values re-sort the items: the selected item the keys move from stays in view, moved
+    // the least, unless the user had scrolled away from it; with nothing selected the view stays.
+    // 40 items ranked 1 .. 40 in order; a list 300 high (rows 24, band 21, first row at 22),
+    // tiles five to a row 120 apart (first at 10) in a display 400 high.
+    void sort_keepsTheSelectionInView_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("scrollY");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<double>("rank");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QStringList>("scrolled");
+        const QStringList none;
+        // Index 3 goes to index 29, at 718.
+        QTest::newRow("list: pushed below the view")
+            << 1 << 0 << QList<int>{3} << 3 << 30.5 << 29 << QStringList{"UpdateScrollXY 0,442"};
+        QTest::newRow("list: pulled above the view")
+            << 1 << 480 << QList<int>{25} << 25 << 0.0 << 0 << QStringList{"UpdateScrollXY 0,0"};
+        // Index 25 goes to index 19, at 478: two pixels above the view's top, under the band.
+        QTest::newRow("list: moved under the heading band")
+            << 1 << 480 << QList<int>{25} << 25 << 19.5 << 19 << QStringList{"UpdateScrollXY 0,456"};
+        QTest::newRow("list: moved but still whole in view") << 1 << 0 << QList<int>{3} << 3 << 6.5 << 5 << none;
+        QTest::newRow("list: scrolled away from the selection") << 1 << 480 << QList<int>{3} << 3 << 30.5 << 29 << none;
+        QTest::newRow("list: nothing selected") << 1 << 480 << QList<int>{} << 25 << 0.0 << 0 << none;
+        QTest::newRow("list: the latest selected is followed")
+            << 1 << 0 << QList<int>{3, 5} << 5 << 30.5 << 29 << QStringList{"UpdateScrollXY 0,442"};
+        QTest::newRow("list: an earlier selected one leaving moves nothing")
+            << 1 << 0 << QList<int>{3, 5} << 3 << 30.5 << 29 << none;
+        // Index 2 goes to index 29: row 5, at 610.
+        QTest::newRow("icons: pushed below the view")
+            << 0 << 0 << QList<int>{2} << 2 << 30.5 << 29 << QStringList{"UpdateScrollXY 0,330"};
+        QTest::newRow("icons: pulled above the view")
+            << 0 << 400 << QList<int>{25} << 25 << 0.0 << 0 << QStringList{"UpdateScrollXY 0,0"};
+        // Index 25 goes to index 15: row 3, at 370, cut by the view's top.
+        QTest::newRow("icons: moved partly above the view")
+            << 0 << 400 << QList<int>{25} << 25 << 15.5 << 15 << QStringList{"UpdateScrollXY 0,360"};
+        QTest::newRow("icons: scrolled away from the selection") << 0 << 400 << QList<int>{2} << 2 << 30.5 << 29 << none;
+    }
+    void sort_keepsTheSelectionInView()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, scrollY);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, changed);
+        QFETCH(double, rank);
+        QFETCH(int, at);
+        QFETCH(QStringList, scrolled);
+        constexpr int kCount = 40;
+        ProbeDisplay display;
+        if (mode == 1) {
+            fillList(display, kCount);
+        } else {
+            fillIcons(display, kCount);
+            display.ListColumns[1].ColumnTag = QStringLiteral("rank");
+            for (int i = 0; i < kCount; ++i)
+                display.GetObject(i)->AddProperty(QStringLiteral("rank"), double(kCount - i));
+        }
+        display.setHeadingIndex(1);
+        standInForScrollBars(display, 10000);
+        display.ScrollY = scrollY;
+        select(display, selected);
+        const cDisplayObjectRef moved = display.GetObject(changed);
+        moved->AddProperty(QStringLiteral("rank"), rank);
+        EventLog log(display);
+        display.Sort();
+        QCOMPARE(display.GetObject(at), moved);
+        QCOMPARE(log.events.filter("UpdateScrollXY"), scrolled);
+    }
+
     // ---- Mode, keys, scrolling ----
 
     void mode_everyAssignmentRunsAllSteps()

@@ -6,7 +6,7 @@
 #include "crash/AboutWinConstants.h"
 #include "crash/CreditsMarkup.h"
 #include "crash/CrashWindowParts.h"
-#include "windowing/WindowList.h"
+#include "windowing/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,8 +73,8 @@ void AboutWindow::Constructor()
     StatAppVersion_Open();
     StatAppCopyright_Open();
 
-    if (QScreen *screen = QGuiApplication::primaryScreen(); screen && WindowList::CanPlaceWindows())
-        move(screen->availableGeometry().center() - rect().center());
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        WindowPlacement::CentreOn(this, screen->availableGeometry());
 }
 
 void AboutWindow::AddMenuHandlers()

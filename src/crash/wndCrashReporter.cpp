@@ -7,7 +7,7 @@
 #include "controls/cAppIcon.h"
 #include "crash/CrashWindowParts.h"
 #include "sitedata/HTTPSocketQPX.h"
-#include "windowing/WindowList.h"
+#include "windowing/WindowPlacement.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -56,8 +56,8 @@ void wndCrashReporter::Constructor()
     CreateControls(CrashWindowParts::MakeModalDialog(this, text("kTitle", "Crash Reporter"), QSize(kWidth, kHeight)));
     // Centred on the screen of the window the user was working in.
     QScreen *screen = screenOfFrontWindow();
-    if (screen && WindowList::CanPlaceWindows())
-        move(screen->availableGeometry().center() - rect().center());
+    if (screen)
+        WindowPlacement::CentreOn(this, screen->availableGeometry());
 }
 
 void wndCrashReporter::CreateControls(QWidget *content)

@@ -16,6 +16,7 @@
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
 #include "whois/DomainQuery.h"
+#include "windowing/WindowPlacement.h"
 #include "windowing/WindowTransition.h"
 
 #include <QGuiApplication>
@@ -72,16 +73,18 @@ void WNDDomainInfo::PlaceFromPreferences()
     const int left = settings.Value(PreferenceKeys::kDomainInfoLeft);
     const int top = settings.Value(PreferenceKeys::kDomainInfoTop);
     QPoint firstPlace = pos();
+    QRect mainArea;
     if (QWidget *main = parentWidget()) {
-        const QScreen *screen = main->screen();
-        if (screen)
-            firstPlace = DomainInfoRecord::PlaceBeside(main->frameGeometry(), size(), screen->availableGeometry(),
-                                                       kBesideGap);
+        if (const QScreen *screen = main->screen()) {
+            mainArea = screen->availableGeometry();
+            firstPlace = DomainInfoRecord::PlaceBeside(main->frameGeometry(), size(), mainArea, kBesideGap);
+        }
     }
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
-    move(DomainInfoRecord::PlaceWindow(left, top, firstPlace, size(), screens, kHeaderHeight));
+    const QRect frame(DomainInfoRecord::PlaceWindow(left, top, firstPlace, size(), screens, kHeaderHeight), size());
+    WindowPlacement::Place(this, frame, WindowPlacement::AreaOf(frame, screens, mainArea));
 }
 
 void WNDDomainInfo::TakeFocus()

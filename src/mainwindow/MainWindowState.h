@@ -26,7 +26,8 @@ constexpr int kLargeListRowHeight = 65;
 std::optional<QRect> StoredFrame(int left, int top, int width, int height);
 
 // Where a stored frame goes: where it was when some part of it lies on one of the screens;
-// otherwise (a screen that is gone) centred on the primary screen, keeping its size.
+// otherwise (a screen that is gone) centred on the primary screen, keeping its size. The window
+// then fits it to the screen it lies on (WindowPlacement::FitFrame).
 QRect PlaceOnScreens(const QRect &frame, const QList<QRect> &screens, const QRect &primary);
 
 // The seven values the window stores when it closes.

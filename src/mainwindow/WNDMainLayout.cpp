@@ -25,6 +25,7 @@
 #include "windowing/MenuBar1.h"
 #include "windowing/SearchFieldToolbarItem.h"
 #include "windowing/WindowList.h"
+#include "windowing/WindowPlacement.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -531,12 +532,8 @@ void WNDMain::SetContentSize(QSize size)
 
 void WNDMain::CenterOnPrimaryScreen()
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || !WindowList::CanPlaceWindows())
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        WindowPlacement::CentreOn(this, screen->availableGeometry());
 }
 
 void WNDMain::FollowLocks(int dW, int dH)

@@ -23,6 +23,7 @@
 #include "windowing/SearchFieldToolbarItem.h"
 #include "windowing/WindowList.h"
 #include "windowing/WindowMenuManager.h"
+#include "windowing/WindowPlacement.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -155,16 +156,16 @@ void WNDMain::RestoreGeometry()
     if (!stored)
         return;
     SetContentSize(stored->size());
-    if (!WindowList::CanPlaceWindows())
-        return;
     QList<QRect> screens;
     for (QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
     QScreen *primary = QGuiApplication::primaryScreen();
-    const QRect window(stored->topLeft(), geometry().size());
-    const QRect placed = MainWindowState::PlaceOnScreens(window, screens, primary ? primary->availableGeometry() : QRect());
-    setLeft(placed.left());
-    setTop(placed.top());
+    const QRect primaryArea = primary ? primary->availableGeometry() : QRect();
+    // The stored place is the content's; the frame around it adds the title bar and borders.
+    const QRect frame = WindowPlacement::Frame(this).translated(stored->topLeft() - geometry().topLeft());
+    const QRect placed = MainWindowState::PlaceOnScreens(frame, screens, primaryArea);
+    // A window stored on a larger screen, or at a smaller scale, is fitted to the screen it is on.
+    WindowPlacement::Place(this, placed, WindowPlacement::AreaOf(placed, screens, primaryArea));
 }
 
 void WNDMain::BuildLabelMenu()

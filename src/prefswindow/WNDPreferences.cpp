@@ -8,7 +8,7 @@
 #include "lists/MegaListbox.h"
 #include "prefswindow/AddRemoveButtons.h"
 #include "prefswindow/TBPrefs.h"
-#include "windowing/WindowList.h"
+#include "windowing/WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -214,8 +214,6 @@ bool WNDPreferences::_FileClose_Action()
 
 void WNDPreferences::CenterOnParentScreen()
 {
-    if (!WindowList::CanPlaceWindows())
-        return;
     QScreen *screen = QGuiApplication::primaryScreen();
     QWidget *parent = MainWindowAccess::instance() ? MainWindowAccess::instance()->Window() : nullptr;
     if (!parent)
@@ -224,9 +222,7 @@ void WNDPreferences::CenterOnParentScreen()
         screen = parent->screen();
     if (!screen)
         return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    WindowPlacement::CentreOn(this, screen->availableGeometry());
 }
 
 void WNDPreferences::TBPrefs1_Open()

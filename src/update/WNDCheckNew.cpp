@@ -13,6 +13,7 @@
 #include "update/UpdateInstaller.h"
 #include "update/WNDDownloadUpdate.h"
 #include "windowing/ButtonKeys.h"
+#include "windowing/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -97,11 +98,8 @@ WNDCheckNew::WNDCheckNew()
     QScreen *screen = QGuiApplication::primaryScreen();
     if (QWidget *front = MenuRouter::instance().FrontWindow(); front && front->screen())
         screen = front->screen();
-    if (screen) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (screen)
+        WindowPlacement::CentreOn(this, screen->availableGeometry());
 }
 
 void WNDCheckNew::makeControls()

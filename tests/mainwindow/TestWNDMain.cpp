@@ -131,6 +131,11 @@ void CollectMenu(MenuItem *menu, const QString &path, QStringList &rows)
 
 } // namespace
 
+static QString describe(const QRect &frame)
+{
+    return QStringLiteral("frame %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+}
+
 class TestWNDMain : public QObject {
     Q_OBJECT
 
@@ -367,6 +372,38 @@ private slots:
         QCOMPARE(window->ContentSize(), size);
         if (placed)
             QCOMPARE(QPoint(window->Left(), window->Top()), QPoint(40, 60));
+    }
+
+    // On a screen smaller than the window (a 1440 x 900 screen at a scale factor of 2 is 720 x 450)
+    // the window is cut to the screen down to its minimum; its title bar, menus and toolbar are
+    // never above the screen's top.
+    void open_keepsTheTitleBarOnTheScreen_data()
+    {
+        QTest::addColumn<IntegerSettings>("stored");
+        using Keys = IntegerSettings;
+        QTest::newRow("nothing stored") << Keys{};
+        QTest::newRow("stored on a larger screen")
+            << Keys{{"Main_Left", 300}, {"Main_Top", 200}, {"Main_Width", 3000}, {"Main_Height", 2000}};
+        QTest::newRow("stored above the screen")
+            << Keys{{"Main_Left", 100}, {"Main_Top", -300}, {"Main_Width", 900}, {"Main_Height", 500}};
+    }
+    void open_keepsTheTitleBarOnTheScreen()
+    {
+        QFETCH(IntegerSettings, stored);
+        ProbeWindow *window = open(stored);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect area = window->screen()->availableGeometry();
+        // Once the frame is known, the window is fitted with it.
+        QTRY_VERIFY2(area.contains(window->frameGeometry().topLeft()), qPrintable(describe(window->frameGeometry())));
+        const QRect frame = window->frameGeometry();
+        const QSize content = window->ContentSize();
+        QVERIFY2(frame.right() <= area.right() || content.width() == MainWindowLayout::kMinWidth,
+                 qPrintable(describe(frame)));
+        QVERIFY2(frame.bottom() <= area.bottom() || content.height() == MainWindowLayout::kMinHeight,
+                 qPrintable(describe(frame)));
+        if (frame.right() > area.right() || frame.bottom() > area.bottom())
+            QCOMPARE(frame.topLeft(), area.topLeft());
     }
 
     // ---- Layout and resizing ----

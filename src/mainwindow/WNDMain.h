@@ -4,6 +4,7 @@
 #include "app/cDisplayObject.h"
 #include "controls/WindowControls.h"
 #include "lists/cLibraryListbox.h"
+#include "mainwindow/MarkedWork.h"
 #include "platform/FolderItem.h"
 #include "viewer/RowAnimatedDisplay.h"
 #include "viewer/cDomainViewer.h"
@@ -424,7 +425,8 @@ private:
     cDisplayObjectRef ObjectForDomain(qint64 id);
     // The viewer's object of a domain, by a walk of the objects.
     cDisplayObjectRef ShownObject(qint64 id);
-    void StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer);
+    // `endsMark`: whether the answer ends one of the domain's marks, decided as it arrived.
+    void StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer, bool endsMark);
     // Puts a shown domain back to what the library holds, after a change it could not store.
     void ShowAsStored(const cDisplayObjectRef &shown);
     void StoreStatistics(const ResultStorage::Statistics &statistics, const QDateTime &stamp);
@@ -436,6 +438,11 @@ private:
     void CheckMarksProgress();
     // Asks the statistics client for a domain's statistics under one mark, which their end takes away.
     void RequestStatistics(qint64 id, const QString &url);
+    // Asks for a domain's WHOIS data, and for its thumbnail, each under a mark its answer takes away.
+    void RequestWhois(qint64 id);
+    void RequestThumbnail(qint64 id);
+    // Takes a domain's waiting statistics and WHOIS work back from their queues.
+    void WithdrawWaitingWork(qint64 id);
     // Ends every mark of a domain at once, whatever work it was waiting for.
     void ForgetMarks(qint64 id);
     void OpenDomainAddress(const QUrl &address);
@@ -465,6 +472,8 @@ private:
         // Domains whose statistics hold a mark. The statistics client serves a domain it holds
         // once, however often it is asked, so a request for such a domain adds no second mark.
         QSet<qint64> statisticsMarked;
+        // The WHOIS and thumbnail work the marks stand for.
+        MarkedWork markedWork;
     } mHandling;
     // ---- The CSV import's run (WNDMainImportExport.cpp) ----
     enum class ImportEnd { Read, Cancelled, Closing };

@@ -20,10 +20,8 @@
 #include "platform/Basic.h"
 #include "platform/RuntimeException.h"
 #include "sitedata/WNDGetDomainThumb.h"
-#include "sitedata/WebSiteDetails.h"
 #include "viewer/TMRDomainAnimator.h"
 #include "viewer/mListboxPrinter.h"
-#include "whois/BatchDomainQuery.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -102,13 +100,10 @@ bool WNDMain::FileSyncWithiCal()
 
 void WNDMain::RemoveIDFromQueue(qint64 domainId)
 {
-    if (mSEOSock)
-        mSEOSock->RemoveFromQueue(domainId);
-    if (mShellWhoisDetails)
-        mShellWhoisDetails->RemoveIDFromQueue(domainId);
+    WithdrawWaitingWork(domainId);
     // Asking for the thumbnail window would open it.
-    if (MGlobals::GetThumbPicWindowVisible)
-        WNDGetDomainThumb::instance()->RemoveIDFromQueue(domainId);
+    if (MGlobals::GetThumbPicWindowVisible && WNDGetDomainThumb::instance()->RemoveIDFromQueue(domainId))
+        mHandling.markedWork.Withdrawn(MarkedWork::Kind::Thumbnail, domainId);
     if (mTMRAnimateDisplayer)
         ForgetMarks(domainId);
 }
@@ -232,21 +227,19 @@ void WNDMain::UpdateSEODetails(bool siteDetails, bool whois, bool thumbnails)
                     // and leave a mark that no result takes away.
                     const QSignalBlocker holdBack(TMRAnimateDisplayer());
                     marksDropped = marksDropped || TMRAnimateDisplayer()->IsCheckingDomainID(id);
+                    // Taken back first, so that only the work still to answer outlives the marks.
+                    WithdrawWaitingWork(id);
                     ForgetMarks(id);
-                    SEOSock()->RemoveFromQueue(id);
-                    ShellWhoisDetails()->RemoveIDFromQueue(id);
                     break;
                 }
                 case DetailsRefresh::Work::Whois:
-                    TMRAnimateDisplayer()->AddDomainId(qint32(id));
-                    ShellWhoisDetails()->AddSiteToCheck(id);
+                    RequestWhois(id);
                     break;
                 case DetailsRefresh::Work::FetchDue:
                     GetWebSiteDetails(int(id), true, true, siteDetails, false, thumbnails);
                     break;
                 case DetailsRefresh::Work::Thumbnail:
-                    TMRAnimateDisplayer()->AddDomainId(qint32(id));
-                    GetThumbnailPicture(int(id));
+                    RequestThumbnail(id);
                     break;
                 }
             }

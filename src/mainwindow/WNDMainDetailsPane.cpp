@@ -23,7 +23,6 @@
 #include "sitedata/WNDGetDomainThumb.h"
 #include "sitedata/WebSiteDetails.h"
 #include "viewer/TMRDomainAnimator.h"
-#include "whois/BatchDomainQuery.h"
 #include "whois/URLFunctions.h"
 #include "windowing/SearchFieldToolbarItem.h"
 #include "windowing/ThemeThemes.h"
@@ -78,14 +77,10 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
             return;
         }
         // The page waits for the data; the animator's Done shows it once the last result is in.
-        if (whois) {
-            TMRAnimateDisplayer()->AddDomainId(domainId);
-            ShellWhoisDetails()->AddSiteToCheck(domainId);
-        }
-        if (thumbnail) {
-            TMRAnimateDisplayer()->AddDomainId(domainId);
-            GetThumbnailPicture(domainId);
-        }
+        if (whois)
+            RequestWhois(domainId);
+        if (thumbnail)
+            RequestThumbnail(domainId);
         if (siteDetails)
             RequestStatistics(domainId, domain.domainUrl);
     } catch (RuntimeException &e) {

@@ -11,7 +11,6 @@
 #include "mainwindow/DomainMessages.h"
 #include "sitedata/WNDGetDomainThumb.h"
 #include "viewer/TMRDomainAnimator.h"
-#include "whois/BatchDomainQuery.h"
 
 void WNDMain::DomainChanged(qint64 id, const cDisplayObjectRef &saved)
 {
@@ -54,10 +53,8 @@ void WNDMain::DomainChanged(qint64 id, const cDisplayObjectRef &saved)
 
 void WNDMain::FetchNewSite(qint64 id, const cDisplayObject &saved)
 {
-    if (DomainMessages::HasNoRegistration(saved)) {
-        TMRAnimateDisplayer()->AddDomainId(qint32(id));
-        ShellWhoisDetails()->AddSiteToCheck(id);
-    }
+    if (DomainMessages::HasNoRegistration(saved))
+        RequestWhois(id);
     GetWebSiteDetails(int(id), true, true, true, false, true);
 }
 
@@ -122,7 +119,8 @@ void WNDMain::DomainThumbnail(const QImage &picture, qint64 id)
             Displayer()->RefreshObject(shown);
         }
     }
-    TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+    if (mHandling.markedWork.Answered(MarkedWork::Kind::Thumbnail, id))
+        TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
 }
 
 void WNDMain::ShowAsStored(const cDisplayObjectRef &shown)

@@ -10,6 +10,7 @@
 #include "prefs/Preferences.h"
 #include "sitedata/WebSiteDetails.h"
 #include "viewer/TMRDomainAnimator.h"
+#include "whois/BatchDomainQuery.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -118,9 +119,32 @@ void WNDMain::RequestStatistics(qint64 id, const QString &url)
     SEOSock()->GetSiteDetails(url, id);
 }
 
+void WNDMain::RequestWhois(qint64 id)
+{
+    TMRAnimateDisplayer()->AddDomainId(qint32(id));
+    mHandling.markedWork.Requested(MarkedWork::Kind::Whois, id);
+    ShellWhoisDetails()->AddSiteToCheck(id);
+}
+
+void WNDMain::RequestThumbnail(qint64 id)
+{
+    TMRAnimateDisplayer()->AddDomainId(qint32(id));
+    mHandling.markedWork.Requested(MarkedWork::Kind::Thumbnail, id);
+    GetThumbnailPicture(int(id));
+}
+
+void WNDMain::WithdrawWaitingWork(qint64 id)
+{
+    if (mSEOSock)
+        mSEOSock->RemoveFromQueue(id);
+    if (mShellWhoisDetails && mShellWhoisDetails->RemoveIDFromQueue(id))
+        mHandling.markedWork.Withdrawn(MarkedWork::Kind::Whois, id);
+}
+
 void WNDMain::ForgetMarks(qint64 id)
 {
     mHandling.statisticsMarked.remove(id);
+    mHandling.markedWork.MarksDropped(id);
     TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(id));
 }
 

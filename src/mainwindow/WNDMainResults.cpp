@@ -54,17 +54,19 @@ void WNDMain::StoreStatistics(const ResultStorage::Statistics &statistics, const
 
 void WNDMain::ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *queue, qint64 id)
 {
-    StoreWhoisAnswer(id, ResultStorage::AnswerOf(*queue));
+    StoreWhoisAnswer(id, ResultStorage::AnswerOf(*queue),
+                     mHandling.markedWork.Answered(MarkedWork::Kind::Whois, id));
 }
 
 void WNDMain::BatchWhoisLookup_GotDetailsForId(BatchWhois *queue, qint64 id)
 {
-    StoreWhoisAnswer(id, ResultStorage::AnswerOf(*queue));
+    StoreWhoisAnswer(id, ResultStorage::AnswerOf(*queue),
+                     mHandling.markedWork.Answered(MarkedWork::Kind::Whois, id));
 }
 
-void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer)
+void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer, bool endsMark)
 {
-    if (HoldWhileImporting([this, id, answer] { StoreWhoisAnswer(id, answer); }))
+    if (HoldWhileImporting([this, id, answer, endsMark] { StoreWhoisAnswer(id, answer, endsMark); }))
         return;
     const auto library = DBGlobals::MyDB;
     const ResultStorage::Outcome outcome =
@@ -86,7 +88,8 @@ void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answ
         txtTotal()->SetNote(QString());
         mHandling.noteDomainId = -1;
     }
-    TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+    if (endsMark)
+        TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
 }
 
 // ---- The availability check ---------------------------------------------------------------

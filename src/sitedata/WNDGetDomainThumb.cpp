@@ -184,10 +184,10 @@ void WNDGetDomainThumb::GetThumbnail(Updater *updater, qint64 id)
     GetURL(name);
 }
 
-void WNDGetDomainThumb::RemoveIDFromQueue(qint64 id)
+bool WNDGetDomainThumb::RemoveIDFromQueue(qint64 id)
 {
     if (mClosed)
-        return;
+        return false;
     const qsizetype index = DomainIds.indexOf(int(id));
     if (index >= 0)
         DomainIds.removeAt(index);
@@ -197,6 +197,7 @@ void WNDGetDomainThumb::RemoveIDFromQueue(qint64 id)
     // "CloseDomainThumbnail", so the receiver hears about every domain it asked for.
     if (DomainIds.isEmpty() && !IsGettingURL)
         Close();
+    return index >= 0;
 }
 
 void WNDGetDomainThumb::GetURL(const QString &url)

@@ -26,8 +26,9 @@ public:
     // Asks for the thumbnail of one domain; the answer comes later to the first Updater given.
     // Without an Updater the window closes.
     void GetThumbnail(Updater *updater, qint64 id);
-    // Drops one waiting request for the id; the window closes when nothing is left to do.
-    void RemoveIDFromQueue(qint64 id);
+    // Drops one waiting request for the id (true), which then never answers; the window closes
+    // when nothing is left to do.
+    bool RemoveIDFromQueue(qint64 id);
     void GetURL(const QString &url);
     void GetNextThumbnail();
     // Closes the window at once; it is deleted when the event loop is back.

@@ -29,9 +29,9 @@ void BatchDomainQuery::GetNextWebSiteDetails()
     mServing = false;
 }
 
-void BatchDomainQuery::RemoveIDFromQueue(qint64 id)
+bool BatchDomainQuery::RemoveIDFromQueue(qint64 id)
 {
-    DomainIds.removeOne(id);
+    return DomainIds.removeOne(id);
 }
 
 void BatchDomainQuery::HandleDone()

@@ -15,7 +15,8 @@ public:
 
     void AddSiteToCheck(qint64 id);
     void GetNextWebSiteDetails();
-    void RemoveIDFromQueue(qint64 id);
+    // Drops one waiting look-up of the id; true when there was one. A look-up under way still answers.
+    bool RemoveIDFromQueue(qint64 id);
 
     // How a domain's stored name is found by id: the library's by default. An id without a
     // row gives an empty text, which is answered with empty fields.

@@ -1592,6 +1592,72 @@ private slots:
             QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(id)), 3);
     }
 
+    // A refresh asked again while the first one's work runs drops the first one's marks and marks
+    // the domain anew; the first work's answers, coming later, end none of the new marks, so the
+    // wheel turns until the work it stands for is done. Statistics asked again join the gathering
+    // under way, whose end is theirs too.
+    void refresh_askedAgainWhileItRuns_theOldAnswersLeaveTheNewMarks_data()
+    {
+        QTest::addColumn<bool>("due"); // the statistics: the details page's fetch, or a thumbnail alone
+        QTest::addColumn<QList<bool>>("first"); // details, WHOIS, thumbnails
+        QTest::addColumn<QList<bool>>("second");
+        QTest::addColumn<QStringList>("answers"); // in the order they come
+        QTest::addColumn<QList<int>>("marks");    // the domain's marks after each answer
+        const QList<bool> whois{false, true, false};
+        const QList<bool> thumbnail{false, false, true};
+        const QList<bool> statistics{true, false, false};
+        QTest::newRow("WHOIS again") << false << whois << whois << QStringList{"whois", "whois"} << QList<int>{1, 0};
+        QTest::newRow("the thumbnail again")
+            << false << thumbnail << thumbnail << QStringList{"thumbnail", "thumbnail"} << QList<int>{1, 0};
+        QTest::newRow("the thumbnail while WHOIS runs")
+            << false << whois << thumbnail << QStringList{"whois", "thumbnail"} << QList<int>{1, 0};
+        QTest::newRow("WHOIS while the thumbnail is taken")
+            << false << thumbnail << whois << QStringList{"thumbnail", "whois"} << QList<int>{1, 0};
+        QTest::newRow("statistics again: they join")
+            << true << statistics << statistics << QStringList{"statistics"} << QList<int>{0};
+        QTest::newRow("WHOIS and statistics again")
+            << true << QList<bool>{true, true, false} << QList<bool>{true, true, false}
+            << QStringList{"whois", "statistics", "whois"} << QList<int>{2, 1, 0};
+    }
+    void refresh_askedAgainWhileItRuns_theOldAnswersLeaveTheNewMarks()
+    {
+        QFETCH(bool, due);
+        QFETCH(QList<bool>, first);
+        QFETCH(QList<bool>, second);
+        QFETCH(QStringList, answers);
+        QFETCH(QList<int>, marks);
+        FakeWhois whois;
+        whois.setDelaySeconds(0.5);
+        CommandsWindow *window = openForRefresh();
+        select({kAlpha});
+        storeLastUpdated(kAlpha, due ? QVariant() : QVariant(QStringLiteral("2030-01-02")));
+        Clock::SetTestTime(QDateTime(QDate(2030, 1, 2), QTime(12, 0), Qt::LocalTime));
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        QSignalSpy looked(window->ShellWhoisDetails(), &BatchDomainQuery::GotDetailsForId);
+
+        window->UpdateSEODetails(first.at(0), first.at(1), first.at(2));
+        window->UpdateSEODetails(second.at(0), second.at(1), second.at(2));
+
+        for (int i = 0; i < answers.size(); ++i) {
+            const QString &answer = answers.at(i);
+            if (answer == QLatin1String("whois")) {
+                const qsizetype before = looked.size();
+                QTRY_VERIFY_WITH_TIMEOUT(looked.size() > before, 10000);
+            } else if (answer == QLatin1String("thumbnail")) {
+                window->DomainThumbnail(QImage(), kAlpha);
+            } else {
+                window->SEOSock_FinishedQueries(window->SEOSock());
+            }
+            QVERIFY2(animator->PendingCount(qint32(kAlpha)) == marks.at(i),
+                     qPrintable(QStringLiteral("after the %1 answer %2: %3 marks")
+                                    .arg(answer)
+                                    .arg(i + 1)
+                                    .arg(animator->PendingCount(qint32(kAlpha)))));
+        }
+        QCOMPARE(animator->Count(), 0);
+        QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 0);
+    }
+
     void refresh_aLibraryThatCannotTellTheLastUpdate_refreshesAndSaysSoOnce()
     {
         CommandsWindow *window = openForRefresh();
@@ -2054,7 +2120,7 @@ private slots:
             if (++seen == 1) {
                 ResultStorage::WhoisAnswer answer;
                 answer.registrar = QStringLiteral("Held Registrar");
-                window->StoreWhoisAnswer(kAlpha, answer);
+                window->StoreWhoisAnswer(kAlpha, answer, true);
                 return true;
             }
             progress->PushButton1->click();

@@ -145,6 +145,10 @@ void WNDMain::ForgetMarks(qint64 id)
 {
     mHandling.statisticsMarked.remove(id);
     mHandling.markedWork.MarksDropped(id);
+    // Dropped without the animator's DomainRemoved, so the counter is told here: a domain marked
+    // again counts once.
+    if (TMRAnimateDisplayer()->IsCheckingDomainID(id))
+        txtTotal()->SubtractDomainUpdating();
     TMRAnimateDisplayer()->RemoveIDFromDictionary(qint32(id));
 }
 

@@ -1637,6 +1637,9 @@ private slots:
 
         window->UpdateSEODetails(first.at(0), first.at(1), first.at(2));
         window->UpdateSEODetails(second.at(0), second.at(1), second.at(2));
+        // Marked anew, the domain still counts once among those being updated.
+        QVERIFY2(window->txtTotal()->text().endsWith(QLatin1String(" - updating 1 domain")),
+                 qPrintable(window->txtTotal()->text()));
 
         for (int i = 0; i < answers.size(); ++i) {
             const QString &answer = answers.at(i);

@@ -118,6 +118,11 @@ void WNDGetDomainThumb::Open()
 {
     MGlobals::GetThumbPicWindowVisible = true;
     setAttribute(Qt::WA_DontShowOnScreen);
+    // The engine adds its render widget to the view only when the page first starts; added to a
+    // window already made, a widget drawn through the GPU makes the toolkit remake the window for
+    // that surface and map it, on the screen for all to see. Starting the page now (an empty
+    // script, no navigation) puts the widget in first, so the window is made once, unseen.
+    mPage->runJavaScript(QString());
     show();
 }
 

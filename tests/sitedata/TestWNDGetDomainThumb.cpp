@@ -11,6 +11,8 @@
 #include "sitedata/ThumbnailPicture.h"
 
 #include <QElapsedTimer>
+#include <QWebEngineView>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -153,6 +155,37 @@ private slots:
         QCOMPARE(closing.value, QVariant(QString()));
         QCOMPARE(closing.object, QVariant(QString()));
         QVERIFY(!windowOpen());
+    }
+
+    // The window is made once, with the engine's render widget already in it: were that widget
+    // added later, the toolkit would remake the window for its drawing surface and put it on the
+    // screen. Captures still come from the window that was never shown.
+    void window_isMadeWithItsRenderWidgetAndNeverShown()
+    {
+        const qint64 id = addColouredDomain(QStringLiteral("/unseen"), QColor(0x30, 0x90, 0x30));
+        WNDGetDomainThumb *window = WNDGetDomainThumb::instance();
+        const auto *view = window->findChild<QWebEngineView *>();
+        QVERIFY(view);
+        QVERIFY2(!view->findChildren<QWidget *>().isEmpty(), "the view has no render widget before its first page");
+        QWindow *handle = window->windowHandle();
+        QVERIFY(handle);
+        const QSurface::SurfaceType surface = handle->surfaceType();
+        QVERIFY(!handle->isVisible());
+
+        RecordingUpdater updater;
+        bool shown = true;
+        QSurface::SurfaceType surfaceAtCapture = surface;
+        updater.onMessage = [&](const Message &m) {
+            if (m.name != kThumbnail)
+                return;
+            shown = window->windowHandle()->isVisible() || window->windowHandle()->isExposed();
+            surfaceAtCapture = window->windowHandle()->surfaceType();
+        };
+        window->GetThumbnail(&updater, id);
+        QTRY_COMPARE_WITH_TIMEOUT(updater.count(kClose), 1, 10000);
+        QVERIFY(!shown);
+        QCOMPARE(surfaceAtCapture, surface);
+        verifyInside(updater.messages.at(0).picture(), QColor(0x30, 0x90, 0x30));
     }
 
     // Requests made while a page loads are answered newest first, all to the first receiver; a

@@ -274,9 +274,13 @@ void WNDGetDomainThumb::loadTimedOut()
 }
 
 // The page is laid out at the viewer's width or wider; the viewer grows to show as much of it
-// as the thumbnail can use, since only what the viewer shows can be captured.
-void WNDGetDomainThumb::fitViewerToPage(const QSizeF &pageSize)
+// as the thumbnail can use, since only what the viewer shows can be captured. The engine reports
+// the page's size in device pixels and the viewer is sized in logical ones: taken as it comes on a
+// screen of ratio 2, the viewer would double, the page be laid out again wider, and so on up to
+// the cap, so the thumbnail would show another layout of the page than at ratio 1.
+void WNDGetDomainThumb::fitViewerToPage(const QSizeF &reportedSize)
 {
+    const QSizeF pageSize = reportedSize / HTMLViewer1->devicePixelRatioF();
     const int width = std::clamp(int(std::ceil(pageSize.width())), kViewerFrame.width(), kMaxPageWidth);
     const int usefulRows = int(std::ceil(double(width) * ThumbnailPicture::kHeight / ThumbnailPicture::kWidth));
     const int height = std::clamp(int(std::ceil(pageSize.height())), kViewerFrame.height(),

@@ -55,7 +55,7 @@ private:
     void captureAndGoOn();
     void loadTimedOut();
     QImage RenderWebsiteImage() const;
-    void fitViewerToPage(const QSizeF &pageSize);
+    void fitViewerToPage(const QSizeF &reportedSize);
     void send(const QString &message, const QVariant &value, const QVariant &object);
     void bindEditMenu();
 

@@ -157,6 +157,51 @@ private slots:
         QVERIFY(!windowOpen());
     }
 
+    // A thumbnail is a stored picture of the page, so the page is laid out in CSS pixels the same
+    // on every screen: at the viewer's width, or at its own width when wider. A block of fixed width
+    // keeps its share of the picture at 1x and 2x, the whole page scaled to the picture's width.
+    void render_pageIsLaidOutAtTheSameWidthOnEveryScreen_data()
+    {
+        QTest::addColumn<int>("pageWidth"); // 0: as wide as the viewer
+        QTest::addColumn<int>("blockWidth");
+        QTest::newRow("page as wide as the viewer") << 0 << 600;
+        QTest::newRow("page wider than the viewer") << 1400 << 700;
+    }
+
+    void render_pageIsLaidOutAtTheSameWidthOnEveryScreen()
+    {
+        QFETCH(int, pageWidth);
+        QFETCH(int, blockWidth);
+        const QColor block(0xd0, 0x20, 0x20);
+        const QColor page(0x20, 0xa0, 0x40);
+        const QByteArray width = pageWidth > 0 ? "width:" + QByteArray::number(pageWidth) + "px;" : QByteArray();
+        const QString path = QStringLiteral("/layout-%1").arg(pageWidth);
+        mServer.route(path, html("<html><head><style>html,body{margin:0}</style></head><body><div style=\"" +
+                                 width + "background:" + page.name().toLatin1() + "\"><div style=\"width:" +
+                                 QByteArray::number(blockWidth) + "px;height:3000px;background:" +
+                                 block.name().toLatin1() + "\"></div></div></body></html>"));
+        const qint64 id = addDomain(mServer.url(path));
+        RecordingUpdater updater;
+        WNDGetDomainThumb::instance()->GetThumbnail(&updater, id);
+        QTRY_COMPARE_WITH_TIMEOUT(updater.count(kClose), 1, 10000);
+
+        const QImage picture = updater.messages.at(0).picture();
+        QCOMPARE(picture.size(), QSize(ThumbnailPicture::kWidth, ThumbnailPicture::kHeight));
+        QCOMPARE(picture.devicePixelRatio(), 1.0);
+        int blockEnd = 1;
+        while (blockEnd < ThumbnailPicture::kWidth - 1 && picture.pixelColor(blockEnd, 93) == block)
+            ++blockEnd;
+        const int laidOut = std::max(pageWidth, int(WNDGetDomainThumb::kViewerFrame.width()));
+        const int expected = blockWidth * ThumbnailPicture::kWidth / laidOut;
+        // A pixel either way for the scaling.
+        QVERIFY2(std::abs(blockEnd - expected) <= 1,
+                 qPrintable(QStringLiteral("the block ends at %1, not at %2").arg(blockEnd).arg(expected)));
+        for (const QPoint at : {QPoint(blockEnd + 2, 93), QPoint(278, 93), QPoint(278, 1), QPoint(278, 184)})
+            QCOMPARE(picture.pixelColor(at), page);
+        for (const QPoint at : {QPoint(1, 1), QPoint(1, 184), QPoint(blockEnd - 2, 184)})
+            QCOMPARE(picture.pixelColor(at), block);
+    }
+
     // The window is made once, with the engine's render widget already in it: were that widget
     // added later, the toolkit would remake the window for its drawing surface and put it on the
     // screen. Captures still come from the window that was never shown.

@@ -111,6 +111,16 @@ bool store(const Attributes &key, const QString &label, const QString &password,
     return true;
 }
 
+// Exactly the item of the server (or, without one, the domain) and the login; an empty login is
+// a login of its own here, never any login's.
+QString exactPasswordOf(const QString &domain, const QString &server, const QString &login, QString *error)
+{
+    const QByteArray place = (server.isEmpty() ? domain : server).toUtf8();
+    const QByteArray user = login.toUtf8();
+    bool failed = false;
+    return lookup(attributes(place, &user, server.isEmpty() ? kDomain : kServer), &failed, error);
+}
+
 } // namespace
 
 namespace KeyChainManager {
@@ -142,10 +152,7 @@ QString GetPasswordOfDomain(const QString &domain, const QString &server, const 
 {
     if (!server.isEmpty())
         return GetPasswordForFTPServer(server, login, error);
-    const QByteArray domainName = domain.toUtf8();
-    const QByteArray user = login.toUtf8();
-    bool failed = false;
-    return lookup(attributes(domainName, &user, kDomain), &failed, error);
+    return exactPasswordOf(domain, QString(), login, error);
 }
 
 bool StorePasswordOfDomain(const QString &domain, const QString &server, const QString &login,
@@ -220,7 +227,9 @@ MoveReport MoveLibraryPasswords(cDB &library)
     bool blanked = false;
     for (Row &row : rows) {
         QString error;
-        QString held = GetPasswordOfDomain(row.domain, row.server, row.login, &error);
+        // Only the row's own server and login count as held: a look-up without a login would take
+        // another login's password for it, and the row's would be blanked and lost.
+        QString held = exactPasswordOf(row.domain, row.server, row.login, &error);
         const bool safe = error.isEmpty()
                           && (!held.isEmpty()
                               || StorePasswordOfDomain(row.domain, row.server, row.login, row.password, &error));

@@ -45,7 +45,7 @@ struct MoveReport {
 // Moves the passwords that an older library still keeps in its FTPPassword column into the
 // keyring, once, when the library opens, each under its FTP server or, without one, its domain.
 // Each row is blanked only after its own password is safely stored (or the keyring already holds
-// one for that server or domain and login, which wins, as the domain info window shows the
+// one for exactly that server or domain and login, which wins, as the domain info window shows the
 // keyring's first); a row whose password could not be stored keeps it. Commits what was blanked; when the library cannot commit, nothing counts as moved and the
 // error says why, for the caller to tell (the library shows no message of its own then).
 MoveReport MoveLibraryPasswords(cDB &library);

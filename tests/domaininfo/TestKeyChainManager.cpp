@@ -142,6 +142,30 @@ private slots:
         QCOMPARE(KeyChainManager::MoveLibraryPasswords(library).moved, 0);
     }
 
+    // A row without a login is moved under exactly that: another login's item on the same server
+    // does not count as its password being held.
+    void moveLibraryPasswords_withoutALogin_isNotTakenForAnotherLogins()
+    {
+        FakePresenter presenter;
+        QTemporaryDir dir;
+        DomainLibrary library;
+        library.NewDB("Sitemarq Database", FolderItem(dir.path()));
+        const QString host = server("ftp.nologin");
+        QVERIFY(KeyChainManager::StoreFTPPassword(host, "bert", "bert-own"));
+        library.SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) VALUES "
+                           "(1, 'http://a.com', ?, '', 'no-login')",
+                           {host});
+        library.CommitDB();
+
+        const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(library);
+        QCOMPARE(report.moved, 1);
+        QCOMPARE(report.left, 0);
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "bert"), QString("bert-own"));
+        QVERIFY(KeyChainManager::RemoveFTPPassword(host, "bert"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, QString()), QString("no-login"));
+        QCOMPARE(library.SQLSelect("SELECT FTPPassword FROM domains")->IdxField(1), QString());
+    }
+
     void moveLibraryPasswords_whoseCommitFails_countsThemAsLeftAndSaysWhy()
     {
         FakePresenter presenter;

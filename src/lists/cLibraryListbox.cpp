@@ -24,6 +24,24 @@ const QString kPlainGroupSQL = QStringLiteral(
     "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN groups ON "
     "groupRelations.groupId=groups.groupID  WHERE groups.groupID =");
 
+const QString kStoreGroupSQL = QStringLiteral("UPDATE groups SET groupSql=? WHERE groupid=?");
+const QString kStoreGroupName = QStringLiteral("UPDATE groups SET groupName=? WHERE groupid=?");
+
+// Runs each update (a statement and its value) for the group with `id` and commits them together:
+// either all reach the file or none does, and the library has said why.
+bool storeGroupUpdates(cDB &library, qint64 id, const QList<std::pair<QString, QString>> &updates)
+{
+    auto lock = library.Lock();
+    for (const auto &[statement, value] : updates) {
+        library.SQLExecute(statement, {value, id});
+        if (library.LastErrorCode != 0) {
+            library.RollBackDB();
+            return false;
+        }
+    }
+    return library.CommitDB();
+}
+
 const QColor kActiveBackground(0xC8, 0xD1, 0xDC);
 const QColor kInactiveBackground(0xE8, 0xE8, 0xE8);
 const QColor kHeadingColour(0x6F, 0x6F, 0x81);
@@ -189,18 +207,23 @@ void cLibraryListbox::EditCurrentGroupSQL(const QString &sql)
 {
     const DomainGroupRef group = GetSelectedGroup();
     const auto library = DBGlobals::MyDB;
-    if (!group || !library)
-        return;
-    auto lock = library->Lock();
-    library->SQLExecute(QStringLiteral("UPDATE groups SET groupSql=? WHERE groupid=?"), {sql, group->ID});
-    if (library->LastErrorCode != 0) {
-        // The group keeps the query the database still holds.
-        library->RollBackDB();
-        return;
-    }
-    if (!library->CommitDB())
-        return;
+    // The group keeps the query the database still holds.
+    if (group && library && storeGroupUpdates(*library, group->ID, {{kStoreGroupSQL, sql}}))
+        group->SQL = sql;
+}
+
+bool cLibraryListbox::EditCurrentGroup(const QString &name, const QString &sql)
+{
+    const int row = ListIndex();
+    const DomainGroupRef group = GetGroup(row);
+    const auto library = DBGlobals::MyDB;
+    if (!group || !library ||
+        !storeGroupUpdates(*library, group->ID, {{kStoreGroupSQL, sql}, {kStoreGroupName, name}}))
+        return false;
     group->SQL = sql;
+    group->Name = name;
+    SetCell(row, 0, name);
+    return true;
 }
 
 void cLibraryListbox::RenameRow(int row)
@@ -223,19 +246,10 @@ void cLibraryListbox::UpdateName(int row)
     if (!group || !library)
         return;
     const QString name = Cell(row, 0);
-    auto lock = library->Lock();
-    library->SQLExecute(QStringLiteral("UPDATE groups SET groupName=? WHERE groupid=?"), {name, group->ID});
-    if (library->LastErrorCode != 0) {
-        // The row shows the name the database still holds.
-        library->RollBackDB();
-        SetCell(row, 0, group->Name);
-        return;
-    }
-    if (!library->CommitDB()) {
-        SetCell(row, 0, group->Name);
-        return;
-    }
-    group->Name = name;
+    if (storeGroupUpdates(*library, group->ID, {{kStoreGroupName, name}}))
+        group->Name = name;
+    else
+        SetCell(row, 0, group->Name); // the name the database still holds
 }
 
 void cLibraryListbox::SaveSortOrder()

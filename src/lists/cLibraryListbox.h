@@ -36,6 +36,9 @@ public:
     void mGroupSelected(const QString &sql);
     // The assignment EditCurrentGroupSQL = sql: the selected group's new query, stored.
     void EditCurrentGroupSQL(const QString &sql);
+    // The selected group's new name and query, stored together and shown: both or neither reach
+    // the file and the row. Answers false when nothing was stored; the library has said why.
+    bool EditCurrentGroup(const QString &name, const QString &sql);
     DomainGroupRef GetGroup(int row) const;
     DomainGroupRef GetSelectedGroup() const;
     bool isSmartGroup(int row) const;

@@ -35,17 +35,13 @@ bool ApplySheet(const WNDFilterWindow &sheet, cLibraryListbox &library)
         return library.AddGroup(group, true);
     }
     const int row = library.ListIndex();
-    const DomainGroupRef group = library.GetSelectedGroup();
-    if (!group)
+    if (!library.GetSelectedGroup())
         return true;
-    library.EditCurrentGroupSQL(sheet.MySQL);
-    if (group->SQL != sheet.MySQL)
-        return false; // the library kept the old query and has said why
     // An edited group keeps the name as typed, even an empty one.
-    library.SetCell(row, 0, name);
-    library.UpdateName(row);
+    if (!library.EditCurrentGroup(name, sheet.MySQL))
+        return false; // the library kept the old name and query and has said why
     library.mGroupSelected(library.GetSQLForGroup(row));
-    return group->Name == name;
+    return true;
 }
 
 void CreateGroup(cLibraryListbox &library, bool edit)

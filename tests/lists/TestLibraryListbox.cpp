@@ -360,7 +360,7 @@ private slots:
     void writes_thatTheLibraryCannotStore_leaveTheListAsTheFileIs_data()
     {
         QTest::addColumn<QString>("change");
-        for (const char *change : {"add", "rename", "edit query", "remove", "drop"})
+        for (const char *change : {"add", "rename", "edit query", "edit name and query", "remove", "drop"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
     void writes_thatTheLibraryCannotStore_leaveTheListAsTheFileIs()
@@ -384,6 +384,8 @@ private slots:
                 list.UpdateName(3);
             } else if (change == QLatin1String("edit query")) {
                 list.EditCurrentGroupSQL(QStringLiteral("SELECT * FROM Domains"));
+            } else if (change == QLatin1String("edit name and query")) {
+                QVERIFY(!list.EditCurrentGroup(QStringLiteral("Other"), QStringLiteral("SELECT * FROM Domains")));
             } else if (change == QLatin1String("remove")) {
                 list.RemoveGroup(3);
             } else {

@@ -804,6 +804,54 @@ private slots:
         QTRY_VERIFY(openSheets().isEmpty());
     }
 
+    // An edit is stored whole or not at all: a name the library refuses after the query leaves the
+    // file with the old name and query, the list as it was and the sheet open with what was typed;
+    // the next OK stores both and loads the group once.
+    void commands_anEditWhoseNameTheLibraryRefuses_storesNeither()
+    {
+        QWidget window;
+        cLibraryListbox list(&window);
+        show(window);
+        const int row = rowOf(list, QStringLiteral("Up And Comers"));
+        list.SetListIndex(row);
+        const DomainGroupRef group = list.GetGroup(row);
+        const QString storedSql = QStringLiteral("SELECT groupName, groupSql FROM groups WHERE groupid=?");
+        const QStringList before = query(storedSql, {group->ID});
+        const QString oldSql = group->SQL;
+        QSignalSpy selected(&list, &cLibraryListbox::GroupSelected);
+        QStringList afterFailure;
+        QStringList keptAfterFailure;
+        QTimer::singleShot(0, this, [&] {
+            WNDFilterWindow *sheet = openSheets().value(0);
+            QVERIFY(sheet);
+            sheet->txtGroupName->setText(QStringLiteral("Risers"));
+            sheet->txtContent(1)->setText(QStringLiteral("20000"));
+            {
+                FailingLibrary::RefusedColumn refused(*DBGlobals::MyDB, "groups", "groupName");
+                QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+            }
+            afterFailure = query(storedSql, {group->ID})
+                           << list.Cell(row, 0) << group->Name << group->SQL << QString::number(selected.size());
+            if (sheet->isVisible())
+                keptAfterFailure = rowsOnScreen(*sheet) << sheet->txtGroupName->text();
+            QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        });
+        SmartGroupCommands::CreateGroup(list, true);
+
+        QCOMPARE(afterFailure, before + QStringList({"Up And Comers", "Up And Comers", oldSql, "0"}));
+        QCOMPARE(keptAfterFailure,
+                 (QStringList{"Page Rank|Is less than|4", "Incoming Links|Is greater than|20000", "Risers"}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        const QString sql = kStart + "currentPageRank  < 4 AND totalLinks  > 20000";
+        QCOMPARE(query(storedSql, {group->ID}), QStringList{"Risers|" + sql});
+        QCOMPARE(list.Cell(row, 0), QStringLiteral("Risers"));
+        QCOMPARE(group->Name, QStringLiteral("Risers"));
+        QCOMPARE(group->SQL, sql);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.at(0).at(0).toString(), sql);
+        QTRY_VERIFY(openSheets().isEmpty());
+    }
+
     // ---- Drawing -----------------------------------------------------------------------------
 
     void render_rowsAndMarksStandInTheWell_data()

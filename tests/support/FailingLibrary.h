@@ -38,6 +38,26 @@ private:
     sqlite3_stmt *mReading = nullptr;
 };
 
+// A rule of another program's in the library that refuses any change of one column, as a
+// constraint would: while it lives, a statement that changes the column fails, and the statements
+// before it in the same transaction have run. Kept out of the file: it goes with the connection.
+class RefusedColumn {
+public:
+    RefusedColumn(cDB &library, const char *table, const char *column) : mDb(library.LinksDb->Handle())
+    {
+        const QByteArray create = QByteArray("CREATE TEMP TRIGGER refused_column BEFORE UPDATE OF ") + column
+                                  + " ON main." + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        if (sqlite3_exec(mDb, create.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("the refusing rule could not be made");
+    }
+    ~RefusedColumn() { sqlite3_exec(mDb, "DROP TRIGGER IF EXISTS temp.refused_column", nullptr, nullptr, nullptr); }
+    RefusedColumn(const RefusedColumn &) = delete;
+    RefusedColumn &operator=(const RefusedColumn &) = delete;
+
+private:
+    sqlite3 *mDb = nullptr;
+};
+
 // The disk is full from now on, for the program's connection: a change that needs one more page
 // of the file fails with SQLite's "database or disk is full".
 inline void FillDisk(cDB &library)

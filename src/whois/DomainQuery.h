@@ -1,6 +1,7 @@
 #pragma once
 
 #include "whois/WhoisAnswerReader.h"
+#include "whois/WhoisSettings.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -48,7 +49,7 @@ public:
     // look-up without referrals is --no-recursion), the time after which the command is
     // ended and what it printed so far is read, the program, and the rule-file folder.
     QStringList CommandOptions{QStringLiteral("--no-recursion")};
-    int TimeoutMs = 15000;
+    int TimeoutMs = WhoisSettings::kCommandTimeout.Default;
     // The time-out in whole seconds, as messages give it (at least 1).
     static int TimeoutSeconds(int timeoutMs) { return std::max(1, (timeoutMs + 500) / 1000); }
     QString Program = QStringLiteral("whois");

@@ -227,6 +227,8 @@ private:
     QString mStoredName;
     QString mStoredServer;
     QString mStoredLogin;
+    // The row still held an older library's plain-text password, which a save takes out of the file.
+    bool mLibraryHeldPassword = false;
     // WHOIS fills: a number for each query started; an answer for another number is ignored.
     int mQueryNumber = 0;
     int mQueryInFlight = 0;

@@ -44,6 +44,7 @@ void WNDDomainInfo::EditDomain(qint64 id, Updater *updater)
                 mStoredName = fields.domainName;
                 mStoredServer = fields.ftpServer;
                 mStoredLogin = fields.ftpLogin;
+                mLibraryHeldPassword = !fields.storedPassword.isEmpty();
                 ShowFields(fields);
             }
         }
@@ -117,6 +118,7 @@ void WNDDomainInfo::ResetAllFields(bool keepDates)
     mStoredName.clear();
     mStoredServer.clear();
     mStoredLogin.clear();
+    mLibraryHeldPassword = false;
     for (QWidget *control : Controls()) {
         if (auto *line = qobject_cast<QLineEdit *>(control))
             line->clear();

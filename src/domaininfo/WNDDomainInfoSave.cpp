@@ -36,6 +36,19 @@ QString kPasswordRemovedExpl()
                        "reached. The keyring said: ^0"));
 }
 
+QString kPasswordNotStored()
+{
+    return Localizable::Lookup("WNDDomainInfo", "kPasswordNotStored", QStringLiteral("The FTP password was not stored."));
+}
+
+QString kPasswordNotStoredExpl()
+{
+    return Localizable::Lookup(
+        "WNDDomainInfo", "kPasswordNotStoredExpl",
+        QStringLiteral("The domain's other details were saved. The keyring could not be used for the password, so "
+                       "type it again once the keyring can be reached. The keyring said: ^0"));
+}
+
 QString kNameRefused()
 {
     return Localizable::Lookup("WNDDomainInfo", "kNameRefused", QStringLiteral("This domain name cannot be used."));
@@ -131,8 +144,14 @@ void WNDDomainInfo::FWPBOK_Action()
             SystemLog::Write(QStringLiteral("WNDDomainInfo: the old keyring item was left: ") + removeError);
     }
     if (!passwordKept) {
-        Presenter::Tell(kPasswordRemoved(), Localizable::Filled(kPasswordRemovedExpl(), {keyringError}),
-                        Presenter::Icon::Caution, this);
+        // "Removed" only when the save took an older library's password out of its file; otherwise
+        // nothing was lost, the password just did not reach the keyring.
+        if (mLibraryHeldPassword)
+            Presenter::Tell(kPasswordRemoved(), Localizable::Filled(kPasswordRemovedExpl(), {keyringError}),
+                            Presenter::Icon::Caution, this);
+        else
+            Presenter::Tell(kPasswordNotStored(), Localizable::Filled(kPasswordNotStoredExpl(), {keyringError}),
+                            Presenter::Icon::Caution, this);
     }
 
     const cDisplayObjectRef object = DomainInfoRecord::MakeDisplayObject(fields, reportedId, writtenColumns);

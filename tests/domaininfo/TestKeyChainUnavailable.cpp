@@ -65,30 +65,46 @@ private slots:
     }
 
     // No password stays in the library after a save: one the keyring cannot take is removed, and
-    // the user is told so plainly.
-    void save_removesThePasswordAndSaysSoAndKeepsTheRest_data()
+    // the user is told so plainly; a password the library never held is told as not stored, as is
+    // a rename whose old keyring item could not be read (it stays where it was).
+    void save_saysWhatBecameOfThePasswordAndKeepsTheRest_data()
     {
+        QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("a new password") << "ftp.example.com" << "new-pw";
-        QTest::newRow("the library's, untouched") << "ftp.example.com" << "";
-        QTest::newRow("no FTP server") << "" << "";
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<QString>("headline");
+        const QString removed = "The FTP password was removed and is not remembered.";
+        const QString notStored = "The FTP password was not stored.";
+        QTest::newRow("a new password") << "old-column" << "ftp.example.com" << "new-pw" << "" << removed;
+        QTest::newRow("the library's, untouched") << "old-column" << "ftp.example.com" << "" << "" << removed;
+        QTest::newRow("no FTP server") << "old-column" << "" << "" << "" << removed;
+        QTest::newRow("the library's, renamed") << "old-column" << "" << "" << "http://example.org" << removed;
+        QTest::newRow("typed, none held") << "" << "ftp.example.com" << "new-pw" << "" << notStored;
+        QTest::newRow("typed, none held, no FTP server") << "" << "" << "new-pw" << "" << notStored;
+        QTest::newRow("renamed, none held, no FTP server") << "" << "" << "" << "http://example.org" << notStored;
     }
-    void save_removesThePasswordAndSaysSoAndKeepsTheRest()
+    void save_saysWhatBecameOfThePasswordAndKeepsTheRest()
     {
+        QFETCH(QString, held);
         QFETCH(QString, server);
         QFETCH(QString, typed);
-        DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPServer=? WHERE domainId=1", {server});
+        QFETCH(QString, renamed);
+        QFETCH(QString, headline);
+        DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPServer=?, FTPPassword=? WHERE domainId=1", {server, held});
         DBGlobals::MyDB->CommitDB();
         WNDDomainInfo *window = WNDDomainInfo::instance();
         window->EditDomain(1, &mUpdater);
         if (!typed.isEmpty())
             window->txtFTPPassword->setText(typed);
+        if (!renamed.isEmpty())
+            window->txtDomain->setText(renamed);
         window->txtHost->setText("Hostco");
         window->FWPBOK->Press();
         QVERIFY(!WNDDomainInfo::Current());
         QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, QString("The FTP password was removed and is not remembered."));
+        QCOMPARE(mPresenter->messages.first().message, headline);
+        QVERIFY(mPresenter->messages.first().explanation.contains("The keyring said: "));
         QVERIFY(!mPresenter->messages.first().explanation.contains("new-pw"));
         QVERIFY(!mPresenter->messages.first().explanation.contains("old-column"));
         QCOMPARE(value("SELECT HostingCompany FROM domains WHERE domainId=1"), QString("Hostco"));

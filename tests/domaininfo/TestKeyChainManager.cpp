@@ -8,6 +8,21 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// A fresh library in a scratch folder whose domains hold the given rows, as an older library kept
+// its passwords in them; the presenter records any message.
+struct OlderLibrary {
+    FakePresenter presenter;
+    QTemporaryDir dir;
+    DomainLibrary library;
+    OlderLibrary(const QString &rows, const QVariantList &values)
+    {
+        library.NewDB("Sitemarq Database", FolderItem(dir.path()));
+        library.SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) VALUES " + rows,
+                           values);
+        library.CommitDB();
+    }
+};
+
 // Runs against the Secret Service of the test keyring: every server name here is the test's own
 // and is removed again, so runs do not see each other's items.
 class TestKeyChainManager : public QObject {
@@ -110,19 +125,14 @@ private slots:
 
     void moveLibraryPasswords_blanksOnlyWhatIsSafe()
     {
-        FakePresenter presenter;
-        QTemporaryDir dir;
-        DomainLibrary library;
-        library.NewDB("Sitemarq Database", FolderItem(dir.path()));
         const QString moved = server("ftp.moved");
         const QString held = server("ftp.held");
         const QString noServer = server("http://b");
         QVERIFY(KeyChainManager::StoreFTPPassword(held, "carl", "keyring-wins"));
-        library.SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) VALUES "
-                           "(1, 'http://a.com', ?, 'anna', 'old-a'), (2, ?, '', 'bert', 'no-server'), "
+        OlderLibrary older("(1, 'http://a.com', ?, 'anna', 'old-a'), (2, ?, '', 'bert', 'no-server'), "
                            "(3, 'http://c.com', ?, 'carl', 'old-c'), (4, 'http://d.com', ?, 'anna', NULL)",
                            {moved, noServer, held, moved});
-        library.CommitDB();
+        DomainLibrary &library = older.library;
 
         const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(library);
         QCOMPARE(report.moved, 3);
@@ -136,7 +146,7 @@ private slots:
         for (; rows && !rows->AtEnd(); rows->MoveNext())
             stored << rows->IdxField(1) + "=" + rows->IdxField(2);
         QCOMPARE(stored, (QStringList{"1=", "2=", "3=", "4="}));
-        QVERIFY(presenter.messages.isEmpty());
+        QVERIFY(older.presenter.messages.isEmpty());
 
         // Once moved, nothing is left to move.
         QCOMPARE(KeyChainManager::MoveLibraryPasswords(library).moved, 0);
@@ -146,16 +156,10 @@ private slots:
     // does not count as its password being held.
     void moveLibraryPasswords_withoutALogin_isNotTakenForAnotherLogins()
     {
-        FakePresenter presenter;
-        QTemporaryDir dir;
-        DomainLibrary library;
-        library.NewDB("Sitemarq Database", FolderItem(dir.path()));
         const QString host = server("ftp.nologin");
         QVERIFY(KeyChainManager::StoreFTPPassword(host, "bert", "bert-own"));
-        library.SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) VALUES "
-                           "(1, 'http://a.com', ?, '', 'no-login')",
-                           {host});
-        library.CommitDB();
+        OlderLibrary older("(1, 'http://a.com', ?, '', 'no-login')", {host});
+        DomainLibrary &library = older.library;
 
         const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(library);
         QCOMPARE(report.moved, 1);
@@ -168,15 +172,9 @@ private slots:
 
     void moveLibraryPasswords_whoseCommitFails_countsThemAsLeftAndSaysWhy()
     {
-        FakePresenter presenter;
-        QTemporaryDir dir;
-        DomainLibrary library;
-        library.NewDB("Sitemarq Database", FolderItem(dir.path()));
         const QString host = server("ftp.unstored");
-        library.SQLExecute("INSERT INTO domains (domainId, domainName, FTPServer, FTPLogin, FTPPassword) VALUES "
-                           "(1, 'http://a.com', ?, 'anna', 'old-a')",
-                           {host});
-        library.CommitDB();
+        OlderLibrary older("(1, 'http://a.com', ?, 'anna', 'old-a')", {host});
+        DomainLibrary &library = older.library;
 
         KeyChainManager::MoveReport report;
         {
@@ -187,7 +185,7 @@ private slots:
         QCOMPARE(report.left, 1);
         QCOMPARE(report.error, QString("The library could not be saved: another program is using it."));
         // The caller tells the user, once.
-        QVERIFY(presenter.messages.isEmpty());
+        QVERIFY(older.presenter.messages.isEmpty());
         QVERIFY(!library.LinksDb->InTransaction());
         QCOMPARE(library.SQLSelect("SELECT FTPPassword FROM domains")->IdxField(1), QString("old-a"));
         // The next opening moves it.

@@ -204,8 +204,8 @@ CalendarSyncResult ThreadSyncCal::SynciCal()
     QElapsedTimer sinceReport;
     sinceReport.start();
     bool stopped = false;
-    // Names that differ only in letter case share one event (its UID follows the case-folded
-    // name); the first of them writes it, so a second run finds it as this one left it.
+    // Names that differ only in letter case share one event UID; the first of them writes the
+    // event, so a second run finds it as this one left it.
     QSet<QString> written;
     for (const auto &[name, expiring] : domains) {
         if (stopRequested()) {
@@ -215,9 +215,9 @@ CalendarSyncResult ThreadSyncCal::SynciCal()
         const QDate expiry = expiryDate(expiring);
         bool firstOfItsEvent = false;
         if (expiry.isValid()) {
-            const QString key = name.toCaseFolded();
-            firstOfItsEvent = !written.contains(key);
-            written.insert(key);
+            const QString uid = ExpiryCalendar::EventUid(name);
+            firstOfItsEvent = !written.contains(uid);
+            written.insert(uid);
         }
         if (firstOfItsEvent) {
             switch (calendar.WriteExpiry(name, expiry, mSettings.AlarmType, mSettings.Now)) {

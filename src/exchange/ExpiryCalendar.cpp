@@ -319,11 +319,13 @@ QByteArray editedEvent(QByteArrayView text, std::vector<Setting> &settings, cons
 }
 
 // Rewrites what differs of a found event, as libical reads it, into `edited`, the lines it writes
-// ended as `carriageReturns` says; false when nothing differs.
+// ended as `carriageReturns` says; false when nothing differs. An event read with line feeds is
+// edited as libical reads it, so lines after the last line feed end as the others do.
 bool rewrite(QByteArrayView text, bool carriageReturns, const QString &title, const QDate &expiry, int alarmType,
              const QDateTime &now, QByteArray &edited)
 {
-    icalcomponent *event = icalparser_parse_string(ForLibical(text).constData());
+    const QByteArray lines = ForLibical(text);
+    icalcomponent *event = icalparser_parse_string(lines.constData());
     if (!event)
         return false;
     const QDate end = expiry.addDays(1);
@@ -367,7 +369,7 @@ bool rewrite(QByteArrayView text, bool carriageReturns, const QString &title, co
     set("SEQUENCE", icalproperty_new_sequence(nextSequence));
     set("DTSTAMP", icalproperty_new_dtstamp(utcValue(now)));
     set("LAST-MODIFIED", icalproperty_new_lastmodified(utcValue(now)));
-    edited = editedEvent(text, settings, ended(alarms));
+    edited = editedEvent(carriageReturns ? text : QByteArrayView(lines), settings, ended(alarms));
     return true;
 }
 
@@ -734,8 +736,7 @@ ExpiryCalendar::Change ExpiryCalendar::WriteExpiry(const QString &domainName, co
     // is written with line feeds throughout, which leaves the lines after it as they are read.
     const bool carriageReturns = mParts[size_t(found)].carriageReturns;
     QByteArray edited;
-    if (!rewrite(carriageReturns ? partText(mParts[size_t(found)]).toByteArray() : ForLibical(partText(mParts[size_t(found)])),
-                 carriageReturns, title, expiry, alarmType, now, edited))
+    if (!rewrite(partText(mParts[size_t(found)]), carriageReturns, title, expiry, alarmType, now, edited))
         return Change::None;
     mParts[size_t(found)] = written(edited, carriageReturns);
     mParts[size_t(found)].role = Role::Event;

@@ -19,6 +19,7 @@ MenuItem *SpeechStartSpeaking();
 MenuItem *EditSelectAll();
 MenuItem *EditCopy();
 MenuItem *EditUndo();
+MenuItem *EditRedo();
 
 // Any item of the menu bar by name, for the accessors above and the windows' own.
 MenuItem *Find(const char *name);

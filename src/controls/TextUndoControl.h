@@ -86,6 +86,7 @@ private:
     Control &self() { return static_cast<Control &>(*this); }
     QString CurrentText() const { return TextEditing::WholeText(*this); }
     bool CanUndo() const { return !this->isReadOnly() && mHistory.CanUndo(); }
+    bool CanRedo() const { return !this->isReadOnly() && mHistory.CanRedo(); }
     bool SelectAllEnabled() const;
     void UndoAction();
     void RedoAction();
@@ -158,7 +159,7 @@ void TextUndoControl<Control, Editor>::UndoAction()
 template <class Control, class Editor>
 void TextUndoControl<Control, Editor>::RedoAction()
 {
-    if (!mHistory.CanRedo() || this->isReadOnly())
+    if (!CanRedo())
         return;
     Undoing = true;
     TextEditing::SetWholeText(*this, mHistory.Redo());
@@ -178,8 +179,8 @@ void TextUndoControl<Control, Editor>::enableMenuItems()
     // Undo and Redo follow the control's own history, not its editor's.
     if (MenuItem *undo = MenuAccessors::EditUndo())
         undo->setEnabled(CanUndo());
-    if (MenuItem *redo = MenuAccessors::Find("EditRedo"); redo && OffersRedo())
-        redo->setEnabled(mHistory.CanRedo() && !this->isReadOnly());
+    if (MenuItem *redo = MenuAccessors::EditRedo(); redo && OffersRedo())
+        redo->setEnabled(CanRedo());
     if (MenuItem *selectAll = MenuAccessors::EditSelectAll())
         selectAll->setEnabled(SelectAllEnabled());
     const bool speech = TextEditing::SpeechAvailable();

@@ -76,7 +76,7 @@ QSize MinimumFrame(QWidget *window, const QMargins &margins)
 
 void Apply(QWidget *window, const QRect &frame, const QMargins &margins)
 {
-    window->resize(frame.size() - Grown(QSize(0, 0), margins));
+    window->resize(frame.marginsRemoved(margins).size());
     // A top-level window's position is its frame's, also before the window manager has framed it.
     if (WindowList::CanPlaceWindows())
         window->move(frame.topLeft());

@@ -24,6 +24,6 @@ SheetHeading SheetHeading::Make(QWidget *content, const QString &heading, const 
     made.explanation->setFont(SystemFonts::SmallSystem());
     made.explanation->setWordWrap(true);
     made.explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    made.explanation->setGeometry(96, 42, 343, 39);
+    made.explanation->setGeometry(96, 42, 343, kExplanationHeight);
     return made;
 }

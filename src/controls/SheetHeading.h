@@ -14,6 +14,9 @@ struct SheetHeading {
     QLabel *heading = nullptr;
     QLabel *explanation = nullptr;
 
+    // The explanation's height: two lines of the small font.
+    static constexpr int kExplanationHeight = 39;
+
     // Makes the three controls in `content`, named cAppIcon1, StaticText1 and StaticText2.
     static SheetHeading Make(QWidget *content, const QString &heading, const QString &explanation);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/SheetHeading.h"
 #include "windowing/WindowMenuWindow.h"
 
 class QLabel;
@@ -37,8 +38,8 @@ protected:
         QString title;
         QString heading;
         QString explanation;
-        // The explanation's height: two lines of the small font unless told.
-        int explanationHeight = 39;
+        // The explanation's height, when it needs more than the heading gives it.
+        int explanationHeight = SheetHeading::kExplanationHeight;
         QString buttonCaption;
         QRect buttonFrame;
     };

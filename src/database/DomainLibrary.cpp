@@ -459,13 +459,19 @@ bool DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId
 
 QImage DomainLibrary::ReadThumbnail(qint64 domainId, QSize fitIn)
 {
-    QByteArray text;
-    {
-        auto lock = Lock();
-        if (!LinksDb)
-            return {};
-        text = LinksDb->PeekValueKept(QStringLiteral("SELECT thumbnail FROM domains WHERE domainId=?"), {domainId});
-    }
+    return DecodeThumbnail(ReadThumbnailText(domainId), fitIn);
+}
+
+QByteArray DomainLibrary::ReadThumbnailText(qint64 domainId)
+{
+    auto lock = Lock();
+    if (!LinksDb)
+        return {};
+    return LinksDb->PeekValueKept(QStringLiteral("SELECT thumbnail FROM domains WHERE domainId=?"), {domainId});
+}
+
+QImage DomainLibrary::DecodeThumbnail(const QByteArray &text, QSize fitIn)
+{
     return text.isEmpty() ? QImage() : StoredPicture::Decode(Base64::Decode(text), fitIn);
 }
 

@@ -39,6 +39,10 @@ public:
     // Read by id through a statement kept prepared, as a tile reads it when it is first drawn: a
     // group's load leaves the thumbnails in the file.
     QImage ReadThumbnail(qint64 domainId, QSize fitIn = QSize());
+    // The same in two steps: the text as the file keeps it (empty when there is none), read
+    // under the library's lock, and its decoding, which needs no lock and may run on any thread.
+    QByteArray ReadThumbnailText(qint64 domainId);
+    static QImage DecodeThumbnail(const QByteArray &text, QSize fitIn = QSize());
     QString GetDomainNameForId(qint64 id);
     int GetDomainCount();
     // Writes the values of one displayed domain back into its row and commits. With `commit`

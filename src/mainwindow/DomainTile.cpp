@@ -1,6 +1,7 @@
 #include "mainwindow/DomainTile.h"
 
 #include "app/PictureCache.h"
+#include "database/DomainLibrary.h"
 #include "platform/Basic.h"
 #include "viewer/DisplayLayout.h"
 #include "viewer/DropShadow.h"
@@ -141,7 +142,19 @@ Prepared cached(const cDisplayObject &object, int width)
     return block.isNull() ? Prepared() : fromBlock(block, false);
 }
 
-Prepared prepare(const cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw)
+// The stored thumbnail text the domain's picture is made from, when the draw shows a thumbnail
+// and the domain holds none of its own.
+QByteArray storedText(const cDisplayObject &object, const Look &look, const Draw &draw)
+{
+    const bool large = draw.height > kFaviconRowLimit;
+    if (!large || !look.storedThumbnail || !object.GetProperty(kThumbnail).value<QImage>().isNull())
+        return {};
+    return look.storedThumbnail(object.GetDomainId());
+}
+
+// Reads nothing from the library: `stored` is what storedText answered for the domain.
+Prepared prepare(const cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw,
+                 const QByteArray &stored)
 {
     const bool large = draw.height > kFaviconRowLimit;
     // The box the picture is fitted into, in logical pixels.
@@ -154,8 +167,8 @@ Prepared prepare(const cDisplayObject &object, const Viewer &viewer, const Look 
     }
     QImage picture = object.GetProperty(large ? kThumbnail : kFavicon).value<QImage>();
     // A stored thumbnail is decoded no larger than the box, which makes the rest quick too.
-    if (large && picture.isNull() && look.storedThumbnail)
-        picture = look.storedThumbnail(object.GetDomainId(), box * look.ratio);
+    if (large && picture.isNull() && !stored.isEmpty())
+        picture = DomainLibrary::DecodeThumbnail(stored, box * look.ratio);
     bool round = true;
     if (picture.isNull()) {
         picture = large ? look.noThumbnail : look.noFavicon;
@@ -280,8 +293,14 @@ void PrepareAhead(const QList<cDisplayObjectRef> &objects, const Viewer &viewer,
             missing << object.get();
     if (missing.size() < 2)
         return;
-    // Preparing only reads the domains (and the library, which locks each read), so the
-    // pictures are made side by side while this thread waits; the domains are written after.
+    // The stored thumbnails are read here: this thread may hold the library (an import lets
+    // paints run), and a pool thread waiting for it would never let this one go on.
+    QList<QByteArray> stored;
+    stored.reserve(missing.size());
+    for (const cDisplayObject *object : std::as_const(missing))
+        stored << storedText(*object, look, draw);
+    // Preparing only reads the domains, so the pictures are made side by side while this thread
+    // waits; the domains are written after.
     // Never destroyed: its threads end by themselves once idle.
     static QThreadPool *pool = new QThreadPool;
     std::vector<Prepared> made(size_t(missing.size()));
@@ -290,7 +309,7 @@ void PrepareAhead(const QList<cDisplayObjectRef> &objects, const Viewer &viewer,
     for (int w = 0; w < workers; ++w)
         pool->start([&] {
             for (qsizetype i; (i = next++) < missing.size();)
-                made[size_t(i)] = prepare(*missing.at(i), viewer, look, draw);
+                made[size_t(i)] = prepare(*missing.at(i), viewer, look, draw, stored.at(i));
         });
     pool->waitForDone();
     for (qsizetype i = 0; i < missing.size(); ++i)
@@ -365,7 +384,7 @@ QImage Compose(cDisplayObject &object, const Viewer &viewer, const Look &look, c
 
         Prepared picture = draw.removing ? Prepared() : cached(object, W);
         if (picture.block.isNull())
-            picture = prepare(object, viewer, look, draw);
+            picture = prepare(object, viewer, look, draw, storedText(object, look, draw));
         else if (viewer.mode == 0)
             picture.height = object.GetProperty(kCacheHeight).toInt();
         if (viewer.mode == 1)

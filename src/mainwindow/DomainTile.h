@@ -64,9 +64,11 @@ struct Look {
     // The device pixel ratio the tile is drawn at.
     qreal ratio = 1;
     // The stored thumbnail of a domain by its id, for a domain that holds none of its own (a
-    // loaded group leaves them in the library), decoded no larger than `fitIn` device pixels as
-    // StoredPicture::Decode reduces it; a null picture when there is none.
-    std::function<QImage(qint64 domainId, QSize fitIn)> storedThumbnail;
+    // loaded group leaves them in the library), as the library keeps it (empty when there is
+    // none); decoded as DomainLibrary::DecodeThumbnail does, no larger than the picture's box.
+    // Always read on the drawing thread, which may hold the library while it lets paints run (an
+    // import, a watched load): only the decoding goes to other threads.
+    std::function<QByteArray(qint64 domainId)> storedThumbnail;
 };
 
 // One draw of one domain: the tile's size (the viewer's object width and height), the domain's

@@ -47,9 +47,9 @@ DomainTile::Look WNDMain::TileLook(DomainViewer *viewer, QPainter *g) const
     look.listFont = *mTileListFont;
     look.iconFont = viewer->font();
     look.ratio = g->device() ? g->device()->devicePixelRatioF() : 1;
-    look.storedThumbnail = [](qint64 domainId, QSize fitIn) {
+    look.storedThumbnail = [](qint64 domainId) {
         const auto library = DBGlobals::MyDB;
-        return library ? library->ReadThumbnail(domainId, fitIn) : QImage();
+        return library ? library->ReadThumbnailText(domainId) : QByteArray();
     };
     return look;
 }

@@ -322,10 +322,12 @@ private slots:
         QMutex readsLock;
         QList<qint64> reads;
         DomainTile::Look stored = look();
-        stored.storedThumbnail = [&](qint64 id, QSize) {
+        stored.storedThumbnail = [&](qint64 id) {
             QMutexLocker lock(&readsLock);
             reads << id;
-            return id == 3 ? QImage() : solid(280, 186, QColor::fromHsv(int(id * 40), 200, 200));
+            return id == 3 ? QByteArray()
+                           : TestPictures::StoredText(
+                               TestPictures::FileOf(solid(280, 186, QColor::fromHsv(int(id * 40), 200, 200)), "JPEG"));
         };
         const auto screen = [](qint64 firstId) {
             QList<cDisplayObjectRef> objects;

@@ -46,6 +46,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 using MainWindowTestBed::kDatabaseName;
@@ -92,6 +98,30 @@ QImage Solid(int width, int height, QColor colour)
     QImage picture(width, height, QImage::Format_ARGB32);
     picture.fill(colour);
     return picture;
+}
+
+// Long past any draw: a drawing that has not returned by then waits for itself.
+constexpr std::chrono::seconds kDeadlockLimit(30);
+
+// Runs `work` on this thread and ends the test program with a message, rather than hanging the
+// run, when it has not returned within the limit.
+void returnsWithin(std::chrono::seconds limit, const std::function<void()> &work)
+{
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(doneLock);
+        if (!doneSignal.wait_for(lock, limit, [&] { return done; }))
+            qFatal("The work did not return within %lld s: a deadlock", qlonglong(limit.count()));
+    });
+    work();
+    {
+        std::lock_guard lock(doneLock);
+        done = true;
+    }
+    doneSignal.notify_one();
+    watchdog.join();
 }
 
 QString Stored(const QImage &picture)
@@ -488,6 +518,19 @@ private slots:
         const int last = viewer->ColumnCount();
         const QRect drawn = drawnHeading(last);
         QVERIFY(drawn.width() >= viewer->ListColumns.at(last).WidthActual);
+    }
+
+    // An import, or a load being watched, holds the library on the window's thread while it lets
+    // the viewer repaint: a screen of tiles without kept pictures is still drawn, with each picture.
+    void drawing_whileTheWindowHoldsTheLibraryEveryPictureIsDrawn()
+    {
+        open();
+        view(0, 130);
+        const auto held = DBGlobals::MyDB->Lock();
+        QImage shot;
+        returnsWithin(kDeadlockLimit, [&] { shot = render(); });
+        QVERIFY(shows(shot, kThumbnailColour));
+        QVERIFY(shows(shot, QColor(40, 160, 220)));
     }
 
     void drawing_iconBackgroundClicksHitNothing()

@@ -20,14 +20,11 @@
 #include <QVersionNumber>
 #include <cerrno>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
 const QString kTwoLineEnds = QStringLiteral("\r\r");
-constexpr int kCorrupt = 11;
-constexpr int kNotADatabase = 26;
-// SQLite's code of a statement its progress check stopped.
-constexpr int kInterrupted = 9;
 // LastErrorCode of a file refused for what it holds rather than for an error of SQLite's.
 constexpr int kRefusedFile = -2;
 const QString kOptionVersion = QStringLiteral("version");
@@ -228,9 +225,9 @@ bool cDB::checkExisting()
     SQLiteDatabase &db = *LinksDb;
     if (!db.Connect()) {
         const int code = db.ErrorCode();
-        const FileProblem problem = code == kNotADatabase ? FileProblem::NotADatabase
-                                    : code == kCorrupt    ? FileProblem::Damaged
-                                                          : FileProblem::Unreadable;
+        const FileProblem problem = code == SQLITE_NOTADB    ? FileProblem::NotADatabase
+                                    : code == SQLITE_CORRUPT ? FileProblem::Damaged
+                                                             : FileProblem::Unreadable;
         refuse(problem, db.ErrorMessage(), code);
         return false;
     }
@@ -239,11 +236,11 @@ bool cDB::checkExisting()
         findings << rs->IdxField(1);
     if (db.Error()) {
         const int code = db.ErrorCode();
-        refuse(code == kNotADatabase ? FileProblem::NotADatabase : FileProblem::Damaged, db.ErrorMessage(), code);
+        refuse(code == SQLITE_NOTADB ? FileProblem::NotADatabase : FileProblem::Damaged, db.ErrorMessage(), code);
         return false;
     }
     if (findings != QStringList{QStringLiteral("ok")}) {
-        refuse(FileProblem::Damaged, findings.value(0), kCorrupt);
+        refuse(FileProblem::Damaged, findings.value(0), SQLITE_CORRUPT);
         return false;
     }
     const QStringList required = RequiredTables();
@@ -341,7 +338,7 @@ void cDB::DBConnect()
         return;
     }
     LastErrorCode = LinksDb->ErrorCode();
-    if (LastErrorCode == kNotADatabase)
+    if (LastErrorCode == SQLITE_NOTADB)
         ShowMessageText(kDBError() + kTwoLineEnds +
                         QStringLiteral("The Project File Could not be opened because it is not the correct format"));
     else
@@ -542,7 +539,7 @@ void cDB::report(LibraryErrors::Action action, const QString &statement)
     // Neither a statement refused while a stop check runs nor the one it stopped is worth a
     // message: the one who stopped it tells what was stopped.
     const bool quiet = inHibitMsgBox || LinksDb->InProgressCheck() ||
-                       (code == kInterrupted && LinksDb->StoppedByProgressCheck());
+                       (code == SQLITE_INTERRUPT && LinksDb->StoppedByProgressCheck());
     if (!quiet) {
         Presenter::Message message;
         message.message = headline;

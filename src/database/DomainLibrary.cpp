@@ -148,14 +148,13 @@ void DomainLibrary::CreateTables()
     CommitDB();
 }
 
-// Every table the first library format had, and the options; later formats only add to them,
-// and the upgrades make what they add.
+// Every table the first library format had; later formats only add to them, and the upgrades
+// make what they add.
 QStringList DomainLibrary::RequiredTables() const
 {
     QStringList tables;
     for (const char *statement : kCreateStatements)
         tables << QString::fromLatin1(statement).section(QLatin1Char(' '), 2, 2);
-    tables << QStringLiteral("options");
     return tables;
 }
 

@@ -28,6 +28,7 @@ const QString kTwoLineEnds = QStringLiteral("\r\r");
 // LastErrorCode of a file refused for what it holds rather than for an error of SQLite's.
 constexpr int kRefusedFile = -2;
 const QString kOptionVersion = QStringLiteral("version");
+const QString kOptionsTable = QStringLiteral("options");
 
 // A column type is a few words, never punctuation that could end the column's definition.
 bool isPlainType(const QString &type)
@@ -243,9 +244,12 @@ bool cDB::checkExisting()
         refuse(FileProblem::Damaged, findings.value(0), SQLITE_CORRUPT);
         return false;
     }
-    const QStringList required = RequiredTables();
+    QStringList required = RequiredTables();
     if (required.isEmpty())
         return true;
+    // The wrapper's own table, which every checked library holds besides its subclass's.
+    if (!required.contains(kOptionsTable, Qt::CaseInsensitive))
+        required << kOptionsTable;
     QStringList present;
     for (RecordSetRef rs = db.TableSchema(); rs && !rs->AtEnd(); rs->MoveNext())
         present << rs->IdxField(1);

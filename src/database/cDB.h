@@ -131,7 +131,8 @@ protected:
     virtual void VersionUpdated() {}
     virtual void SetFileType() {}
     virtual void DBOpened() {}
-    // The tables an existing file must hold before anything else is done with it.
+    // The tables an existing file must hold before anything else is done with it; when the
+    // subclass names any, the wrapper's options table is required with them.
     virtual QStringList RequiredTables() const { return {}; }
 
     // A plain message box: the headline, two line ends, the explanation.

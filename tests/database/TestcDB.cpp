@@ -203,6 +203,21 @@ private slots:
         QCOMPARE(db.events, QStringList{"DBOpened"});
     }
 
+    // The options table belongs to the wrapper: a subclass that names only its own tables still
+    // gets a file without it refused, before anything is read or written.
+    void newDB_aCheckedFileWithoutTheOptionsTable_isRefused()
+    {
+        LibraryFixture::run(path("bare.db"), QStringLiteral("CREATE TABLE t (a integer);"));
+        const QByteArray before = ReadFile(path("bare.db"));
+        RecordingDB db;
+        db.required = {QStringLiteral("t")};
+        db.NewDB(QStringLiteral("bare.db"), FolderItem(mDir.path()));
+        QCOMPARE(int(db.OpenProblem()), int(cDB::FileProblem::MissingTables));
+        QCOMPARE(db.OpenProblemDetail(), QStringLiteral("options"));
+        QVERIFY(db.events.isEmpty());
+        QCOMPARE(ReadFile(path("bare.db")), before);
+    }
+
     void isNewerVersion_data()
     {
         QTest::addColumn<QString>("stored");

@@ -71,11 +71,12 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     }
     if (shown.isEmpty())
         return;
-    // The rows are stored before the group takes them, so they are kept even when it cannot.
+    // The rows are stored before the group takes them, so they are kept even when it cannot; a
+    // group that cannot has said why, and the domains stay in the whole library only.
     const int row = list->ListIndex();
     const DomainGroupRef group = row > 0 ? list->GetGroup(row) : nullptr;
-    if (group && group->SQL.isEmpty())
-        library->AddDomainsToGroup(stored, group->ID);
+    if (group && group->SQL.isEmpty() && !library->AddDomainsToGroup(stored, group->ID))
+        return;
 
     // Shown at the end, the last one selected, with its details, and in the domain info panel.
     DomainViewer *viewer = Displayer();

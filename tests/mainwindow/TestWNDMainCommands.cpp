@@ -427,6 +427,29 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
     }
 
+    // Added while a plain group is shown that cannot take them (it has said why): the domains
+    // are kept in the whole library, and neither shown in the group nor opened.
+    void addedDomains_thatTheShownGroupRefuses_stayInTheWholeLibraryOnly()
+    {
+        CommandsWindow *window = open();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("CREATE TEMP TRIGGER refuseMembers BEFORE INSERT ON groupRelations "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        window->AddNamedDomain(QStringLiteral("first.example"));
+        window->AddNamedDomain(QStringLiteral("second.example"));
+        window->StoreAddedDomains();
+
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains WHERE domainName LIKE '%.example' AND domainId > %1")
+                           .arg(kHostile)),
+                 QStringLiteral("2"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId > %1").arg(kHostile)),
+                 QStringLiteral("0"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
+        QCOMPARE(window->txtTotal()->text(), txtCounter::TextFor(2, QStringLiteral("domains"), 0));
+        QVERIFY(!WNDDomainInfo::Current());
+    }
+
     // A domain selected by its addition, alone or as the last of a burst, brings the details pane
     // and the counter to it as a click on it does: its statistics are asked for while the counter
     // says so, then its page shows.

@@ -2,14 +2,14 @@
 # Builds the fuzz targets with clang (libFuzzer and AddressSanitizer) in their own build folder
 # and runs each for the given number of seconds (default 60), seeded with its saved inputs in
 # tests/<folder>/fuzz/corpus/<target>. Target names after the seconds run only those. Needs the
-# Debian package clang. Copy an input that breaks a decoder into its corpus folder with the fix,
-# so every test run replays it.
+# Debian packages clang and libclang-rt-14-dev. Copy an input that breaks a decoder into its corpus
+# folder with the fix, so every test run replays it.
 set -euo pipefail
 seconds=${1:-60}
 shift || true
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-command -v clang++ >/dev/null || { echo "clang++ is missing: apt-get install clang" >&2; exit 1; }
+command -v clang++ >/dev/null || { echo "clang++ is missing: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }
 declare -A corpus
 for folder in "$root"/tests/*/fuzz/corpus/*/; do
   corpus[$(basename "$folder")]=${folder%/}

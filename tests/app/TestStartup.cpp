@@ -119,17 +119,16 @@ class TestStartup : public QObject {
     QString spoilLibrary(const QString &kind)
     {
         makeLibrary();
-        QFile file(libraryFile());
         if (kind == "text") {
-            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            file.write(QByteArray("Notes kept in the wrong place.\n").repeated(700));
+            TestFiles::WriteFile(libraryFile(), QByteArray("Notes kept in the wrong place.\n").repeated(700));
             return QStringLiteral("is not a database at all");
         }
         if (kind == "empty") {
-            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            TestFiles::WriteFile(libraryFile(), QByteArray());
             return QStringLiteral("is empty");
         }
         if (kind == "truncated") {
+            QFile file(libraryFile());
             file.resize(file.size() * 45 / 100);
             return QStringLiteral("is damaged");
         }

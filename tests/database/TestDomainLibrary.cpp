@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 #include "FailingLibrary.h"
 #include "FakePresenter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include "app/Clock.h"
@@ -267,18 +268,15 @@ private slots:
     void newerVersion_isNeverRewritten()
     {
         LibraryFixture::build(*mDir, QStringLiteral("library-newer.sql"), kFile);
-        QFile file(this->file());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray before = file.readAll();
-        file.close();
+        const QByteArray before = TestFiles::ReadFile(file());
+        QVERIFY(before.startsWith("SQLite format 3"));
         auto library = open();
         QCOMPARE(int(library->OpenProblem()), int(cDB::FileProblem::NewerVersion));
         QCOMPARE(library->OpenProblemDetail(), QStringLiteral("9.9"));
         QVERIFY(library->events.isEmpty());
         QVERIFY(mPresenter->messages.isEmpty());
         library.reset();
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
+        QCOMPARE(TestFiles::ReadFile(file()), before);
         QCOMPARE(value("SELECT LastUpdated FROM domains"), QStringLiteral("2020-01-01 00:00:00"));
         QCOMPARE(rows("SELECT key, keyvalue FROM options"), QStringList{"version|9.9"});
     }
@@ -705,10 +703,8 @@ private slots:
             {"CustomFieldRename",
              [&] { return library->CustomFieldRename(QStringLiteral("Account"), QStringLiteral("Customer")); }},
         };
-        QFile before(file());
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        const QByteArray bytes = before.readAll();
-        before.close();
+        const QByteArray bytes = TestFiles::ReadFile(file());
+        QVERIFY(bytes.startsWith("SQLite format 3"));
         column.clear();
         bool answer = true;
         {
@@ -721,8 +717,7 @@ private slots:
         QCOMPARE(mPresenter->messages[0].message, QStringLiteral("The library could not be saved: another program is using it."));
         QVERIFY(!library->LinksDb->InTransaction());
         QVERIFY(library->CommitDB());
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        QVERIFY(before.readAll() == bytes);
+        QVERIFY(TestFiles::ReadFile(file()) == bytes);
         QCOMPARE(MGlobals::ColumnHeaders, headers);
         QCOMPARE(MGlobals::DBNames, names);
         QCOMPARE(column, QString());

@@ -1,4 +1,5 @@
 #include "LibraryFixture.h"
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "LogCapture.h"
 #include "TestFiles.h"
@@ -490,26 +491,19 @@ private slots:
     void commitDB_thatFails_rollsBack_andSaysSoInPlainWords()
     {
         auto db = openWithRows();
-        sqlite3_busy_timeout(db->LinksDb->Handle(), 0);
         db->SQLExecute(QStringLiteral("DELETE FROM t WHERE a=1"));
-        // Another connection in the middle of a read holds the file against the commit.
-        sqlite3 *reader = nullptr;
-        QCOMPARE(sqlite3_open(path("t.db").toUtf8().constData(), &reader), SQLITE_OK);
-        sqlite3_stmt *reading = nullptr;
-        sqlite3_prepare_v2(reader, "SELECT a FROM t", -1, &reading, nullptr);
-        QCOMPARE(sqlite3_step(reading), SQLITE_ROW);
-
-        LogCapture log;
-        QVERIFY(!db->CommitDB());
-        QCOMPARE(db->LastErrorCode, SQLITE_BUSY);
-        QVERIFY(!db->LinksDb->InTransaction());
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages[0].message,
-                 QStringLiteral("The library could not be saved: another program is using it."));
-        QCOMPARE(mPresenter->messages[0].explanation, QStringLiteral("database is locked (SQLite error 5)"));
-        QVERIFY(log.contains(QStringLiteral("The library could not be saved: another program is using it.")));
-        sqlite3_finalize(reading);
-        sqlite3_close(reader);
+        {
+            FailingLibrary::OtherReader reader(*db);
+            LogCapture log;
+            QVERIFY(!db->CommitDB());
+            QCOMPARE(db->LastErrorCode, SQLITE_BUSY);
+            QVERIFY(!db->LinksDb->InTransaction());
+            QCOMPARE(mPresenter->messages.size(), 1);
+            QCOMPARE(mPresenter->messages[0].message,
+                     QStringLiteral("The library could not be saved: another program is using it."));
+            QCOMPARE(mPresenter->messages[0].explanation, QStringLiteral("database is locked (SQLite error 5)"));
+            QVERIFY(log.contains(QStringLiteral("The library could not be saved: another program is using it.")));
+        }
 
         // The failed change is gone: a later, unrelated commit does not store it.
         db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'three')"));

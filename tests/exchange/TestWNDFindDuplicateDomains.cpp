@@ -1,4 +1,5 @@
 #include "ExchangeFixture.h"
+#include "FailingLibrary.h"
 #include "RenderProbe.h"
 
 #include "exchange/WNDFindDuplicateDomains.h"
@@ -116,17 +117,12 @@ private slots:
 
     void remove_whoseCommitFails_rollsBack_andSaysSo()
     {
-        sqlite3_busy_timeout(DBGlobals::MyDB->LinksDb->Handle(), 0);
-        sqlite3 *reader = nullptr;
-        QCOMPARE(sqlite3_open(mBed->libraryFile().toUtf8().constData(), &reader), SQLITE_OK);
-        sqlite3_stmt *reading = nullptr;
-        sqlite3_prepare_v2(reader, "SELECT domainId FROM domains", -1, &reading, nullptr);
-        QCOMPARE(sqlite3_step(reading), SQLITE_ROW);
-
-        WNDFindDuplicateDomains *window = openWindow();
-        window->PushButton1->click();
-        sqlite3_finalize(reading);
-        sqlite3_close(reader);
+        WNDFindDuplicateDomains *window = nullptr;
+        {
+            FailingLibrary::OtherReader reader(*DBGlobals::MyDB);
+            window = openWindow();
+            window->PushButton1->click();
+        }
 
         QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"6"});
         QCOMPARE(DBGlobals::MyDB->SQLSelect(QStringLiteral("SELECT count(*) FROM domains"))->IdxField(1), QString("6"));

@@ -2160,22 +2160,38 @@ private slots:
         QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The import was cancelled."));
     }
 
-    // The window closing (a quit) while an import runs undoes the import before the library is
-    // closed, and tells nothing.
-    void importCSV_windowClosingWhileItRuns_undoesTheImport()
+    void importCSV_closedWhileItRuns_undoesTheImport_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("reportsBeforeClosing");
+        QTest::newRow("the window closes") << "window" << 3;
+        QTest::newRow("a quit closes every window") << "quit" << 1;
+    }
+
+    // The window closing while an import runs, or a quit closing every window (the progress window
+    // among them), undoes the import before the library is closed and tells nothing; neither window
+    // holds the quit up.
+    void importCSV_closedWhileItRuns_undoesTheImport()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, reportsBeforeClosing);
         CommandsWindow *window = open();
         window->mImport.stepLines = 1;
         window->mImport.progressAfterMs = 0;
         const QString path = writeLines(40);
         int seen = 0;
         whileImporting([&](WNDImportProgress *) {
-            if (++seen < 3)
+            if (++seen < reportsBeforeClosing)
                 return true;
-            window->close();
+            if (how == QLatin1String("quit"))
+                QApplication::closeAllWindows();
+            else
+                window->close();
             return false;
         });
         importPath(path);
+        QCOMPARE(seen, reportsBeforeClosing);
+        QVERIFY(!window->isVisible());
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
         QVERIFY(mPresenter->messages.isEmpty());
     }
@@ -2194,27 +2210,6 @@ private slots:
         QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The library could not be saved: the disk is full."));
         QVERIFY2(mPresenter->messages.first().explanation.contains(QLatin1String("database or disk is full")),
                  qPrintable(mPresenter->messages.first().explanation));
-    }
-
-    // A quit closes every window, the progress window among them: the import is undone, and
-    // neither window holds the quit up.
-    void importCSV_quitWhileItRuns_undoesTheImportAndClosesEveryWindow()
-    {
-        CommandsWindow *window = open();
-        window->mImport.stepLines = 1;
-        window->mImport.progressAfterMs = 0;
-        const QString path = writeLines(40);
-        bool shown = false;
-        whileImporting([&](WNDImportProgress *) {
-            shown = true;
-            QApplication::closeAllWindows();
-            return false;
-        });
-        importPath(path);
-        QVERIFY(shown);
-        QVERIFY(!window->isVisible());
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
-        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     void importCSV_aLineOfTooManyFields_importsNothingAndNamesIt()

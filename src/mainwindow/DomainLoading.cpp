@@ -1,7 +1,9 @@
 #include "mainwindow/DomainLoading.h"
 
 #include "database/DisplayObjectReader.h"
+#include "database/SQLiteDatabase.h"
 #include "database/cDB.h"
+#include "platform/Basic.h"
 
 #include <optional>
 
@@ -45,9 +47,30 @@ Result Load(cDB &library, const QString &statement, const QVariantList &values, 
     return result;
 }
 
+namespace {
+
+// Every column of the domains table but the thumbnail: a tile reads that from the file when it is
+// drawn, so a shown domain never holds one.
+QString columnsButThumbnail(cDB &library)
+{
+    QStringList columns;
+    RecordSetRef schema = library.LinksDb ? library.LinksDb->FieldSchema(QStringLiteral("domains")) : nullptr;
+    for (; schema && !schema->AtEnd(); schema->MoveNext())
+        if (const QString name = schema->IdxField(1); !Basic::SameText(name, QStringLiteral("thumbnail")))
+            columns << SQLiteDatabase::Identifier(name);
+    return columns.join(QLatin1Char(','));
+}
+
+} // namespace
+
 cDisplayObjectRef LoadDomain(cDB &library, qint64 id)
 {
-    const Result result = Load(library, QStringLiteral("SELECT * FROM domains WHERE domainId=?"), {id});
+    auto lock = library.Lock();
+    const QString columns = columnsButThumbnail(library);
+    if (columns.isEmpty())
+        return nullptr;
+    const Result result =
+        Load(library, QStringLiteral("SELECT %1 FROM domains WHERE domainId=?").arg(columns), {id});
     return result.objects.size() == 1 ? result.objects.first() : nullptr;
 }
 

@@ -47,7 +47,8 @@ struct Result {
 Result Load(cDB &library, const QString &statement, const QVariantList &values = {},
             const std::function<bool()> &stop = {});
 
-// Every column of one domain's row as the viewer holds it; nothing when the row cannot be read.
+// One domain's row as the viewer holds it: every column but the thumbnail, which stays in the file
+// as after a group's load; nothing when the row cannot be read.
 cDisplayObjectRef LoadDomain(cDB &library, qint64 id);
 
 // The headline of the message for Outcome::NoRecordSet; the database's own message follows it.

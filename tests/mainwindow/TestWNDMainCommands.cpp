@@ -1232,6 +1232,11 @@ private slots:
         CommandsWindow *window = open();
         window->LSTLibrary()->SetListIndex(rowOf(entry));
         const QList<qint64> before = shownIds();
+        // Every domain has a stored thumbnail, which a shown domain never holds, also once read anew.
+        QImage stored(28, 18, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET thumbnail=?"), {DomainLibrary::PictureText(stored)});
+        QVERIFY(DBGlobals::MyDB->CommitDB());
         activate(window);
         window->Displayer()->setFocus();
         QTRY_VERIFY(window->Displayer()->HasFocus);
@@ -1263,6 +1268,8 @@ private slots:
                 saved->AddProperty(QStringLiteral("domainId"), int(kBeta));
                 saved->AddProperty(QStringLiteral("domainName"), QStringLiteral("http://renamed.example"));
                 saved->AddProperty(QStringLiteral("Expiring"), QStringLiteral("2040-01-01"));
+                // No list column: the shown domain must not keep it either, or a later write stores it.
+                saved->AddProperty(QStringLiteral("Notes"), QStringLiteral("typed, never stored"));
                 window->SendMessage(QStringLiteral("domainchanged"), kBeta, QVariant::fromValue(saved));
             }
         }
@@ -1280,8 +1287,8 @@ private slots:
             QCOMPARE(shown->GetPropertyAsString(QStringLiteral("domainName")), value("SELECT domainName" + where));
             QCOMPARE(shown->GetPropertyAsString(QStringLiteral("Expiring")), value("SELECT ifnull(Expiring, '')" + where));
             QCOMPARE(shown->GetProperty(QStringLiteral("label")).toInt(), value("SELECT ifnull(label, 0)" + where).toInt());
-            QCOMPARE(shown->GetProperty(QStringLiteral("thumbnail")).isValid(),
-                     !value("SELECT ifnull(thumbnail, '')" + where).isEmpty());
+            QCOMPARE(shown->GetPropertyAsString(QStringLiteral("Notes")), value("SELECT ifnull(Notes, '')" + where));
+            QVERIFY(!shown->GetProperty(QStringLiteral("thumbnail")).isValid());
         }
     }
 

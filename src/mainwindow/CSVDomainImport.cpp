@@ -4,6 +4,8 @@
 #include "database/SQLiteDatabase.h"
 #include "database/cDB.h"
 
+#include <sqlite3.h>
+
 #include <map>
 
 namespace {
@@ -51,9 +53,13 @@ QDate CSVDomainImport::ParseDate(const QString &value)
 }
 
 // Works out the columns and the statement, reads the names already in the library and takes the
-// library's lock until the end.
+// library's lock until the end. A library with no open file refuses the import, held by nobody.
 void CSVDomainImport::prepare()
 {
+    if (!mLibrary.LinksDb) {
+        refuseNotOpen();
+        return;
+    }
     mLock = mLibrary.Lock();
     mState = State::Running;
 
@@ -116,7 +122,7 @@ bool CSVDomainImport::Continue(const LineSource &lines, int maxLines, QDeadlineT
     if (mState != State::Running)
         return false;
     if (!mLibrary.LinksDb) {
-        mState = State::Refused;
+        refuseNotOpen();
         return false;
     }
     for (int done = 0; done < maxLines; ++done) {
@@ -189,6 +195,16 @@ bool CSVDomainImport::importLine(int lineNumber)
     if (mPasswordField && !password.isEmpty())
         mPending.append({at(mServerField), at(mLoginField), password});
     return true;
+}
+
+// The library has no open file (never opened, or closed in the middle): nothing is written or
+// held, and the user is told so rather than shown no reason.
+void CSVDomainImport::refuseNotOpen()
+{
+    undo();
+    mResult.errorCode = SQLITE_CANTOPEN;
+    mResult.error = QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN));
+    mState = State::Refused;
 }
 
 // Rolls back what the import wrote and lets go of the library.

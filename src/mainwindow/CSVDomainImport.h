@@ -114,6 +114,7 @@ private:
     // False when the library refused the line.
     bool importLine(int lineNumber);
     void undo();
+    void refuseNotOpen();
 
     cDB &mLibrary;
     QString mTable;

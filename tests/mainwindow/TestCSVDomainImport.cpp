@@ -9,7 +9,12 @@
 #include "app/MGlobals.h"
 #include "database/DomainLibrary.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <atomic>
+#include <optional>
+#include <thread>
 
 Q_DECLARE_METATYPE(CSVDomainImport::Result)
 
@@ -81,6 +86,31 @@ private slots:
         QCOMPARE(told.icon, Presenter::Icon::Stop);
         QVERIFY2(told.explanation.startsWith(QLatin1String("Nothing of the file was imported; the library is as it was.")),
                  qPrintable(told.explanation));
+    }
+
+    // A library with no open file refuses the import before it is held, and the user learns why.
+    void libraryNotOpen_refusedWithoutHoldingIt()
+    {
+        DomainLibrary notOpen;
+        const Lines file = {{"one.example"}};
+        int next = 0;
+        std::optional<CSVDomainImport> import(std::in_place, notOpen, QStringLiteral("domains"),
+                                              QList<CSVDomainImport::Field>{{1, "domainName"}});
+        QVERIFY(!import->Continue(Source(file, next)));
+        std::atomic<bool> taken = false;
+        std::thread other([&] {
+            const auto lock = notOpen.Lock();
+            taken = true;
+        });
+        // Should the import hold it, its end lets the other thread go.
+        const auto joined = qScopeGuard([&] {
+            import.reset();
+            other.join();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(taken, 5000);
+        const CSVImportReport::Told told = CSVImportReport::EndOf(import->Finish({}));
+        QCOMPARE(told.message, QStringLiteral("The library could not be saved: the file cannot be opened."));
+        QVERIFY2(!told.explanation.contains(QLatin1String("error 0")), qPrintable(told.explanation));
     }
 
     // A cancel between two steps undoes the lines of the steps before it; the library can be

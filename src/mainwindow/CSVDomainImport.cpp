@@ -152,7 +152,7 @@ bool CSVDomainImport::importLine(int lineNumber)
     const DomainNameRule::Verdict verdict = DomainNameRule::Check(typed);
     if (!verdict.Accepted()) {
         if (mResult.invalidNames.count == 0) {
-            mResult.invalidName = typed.left(kInvalidNameKept);
+            mResult.invalidName = typed;
             mResult.invalidNameReason = verdict.reason;
         }
         mResult.invalidNames.Add(lineNumber);

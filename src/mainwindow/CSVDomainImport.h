@@ -31,8 +31,6 @@ public:
     static inline const QString kFTPPassword = QStringLiteral("FTPPassword");
     // Lines a message names one by one; the rest are counted.
     static constexpr int kLinesNamed = 10;
-    // The characters of a refused name kept to be shown.
-    static constexpr int kInvalidNameKept = 80;
 
     // Field number (1-based) to column name; fields not listed are not imported. Two fields
     // mapped to one column: the lower-numbered field's value is kept.
@@ -65,7 +63,7 @@ public:
         int alreadyPresent = 0;      // names already in the library or earlier in the file
         int withoutName = 0;         // lines whose domain name is empty or missing
         Lines invalidNames;          // lines whose domain name is no valid name
-        QString invalidName;         // the first of those names (its start, when it is long)
+        QString invalidName;         // the first of those names, whole: the report shortens it
         QString invalidNameReason;   // why it was refused
         QList<UnreadDates> unreadDates; // per date column, the lines whose date did not read
         int failedLine = 0;          // the line the library refused (1-based, as read), or 0

@@ -483,6 +483,8 @@ private:
     ImportEnd RunImportSteps(CSVDomainImport &import, CSVParser &reader, std::unique_ptr<WNDImportProgress> &progress,
                              const QString &fileName);
     void releaseHeldWrites();
+    // An import, or a watched load, holds the library on this thread while it lets events run.
+    bool libraryHeld() const { return mImport.stop || mHandling.loadWatched; }
     // Reads the chosen entry through `read`, whose stop check the user answers in the Stop window
     // once the reading has taken a moment (LoadWatch, with `explanation`); what would write to the
     // library meanwhile is held back for the caller to release. Answers whether Stop was pressed.

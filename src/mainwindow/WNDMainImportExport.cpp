@@ -79,6 +79,7 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
 
     CSVDomainImport import(*library, table, MappedFields(mapping), mapping.FirstLineIsHeader ? 2 : 1);
     CSVDomainImport::Result result;
+    std::optional<CSVImportReport::Told> told;
     std::unique_ptr<WNDImportProgress> progress;
     std::optional<BusyCursor> busy(std::in_place);
     switch (RunImportSteps(import, *reader, progress, file.Name())) {
@@ -90,15 +91,12 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
         result = import.Cancel();
         break;
     case ImportEnd::Read:
+        // Nothing of a file that cannot be read to its end is kept; the untouched `result`
+        // (nothing stored, nothing cancelled) makes the end beep.
         if (reader->ReadFailure() == CSVParser::Failure::TooManyFields) {
             import.Cancel();
-            progress.reset();
-            busy.reset();
-            releaseHeldWrites();
-            const CSVImportReport::Told told = CSVImportReport::TooManyFields(reader->LineNumber());
-            Presenter::instance().Beep();
-            Presenter::Tell(told.message, told.explanation, told.icon, this);
-            return;
+            told = CSVImportReport::TooManyFields(reader->LineNumber());
+            break;
         }
         // Saving a large import and showing its domains take a moment of their own, which the
         // progress window names while it stays.
@@ -111,7 +109,8 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     }
     releaseHeldWrites();
 
-    const CSVImportReport::Told told = CSVImportReport::EndOf(result);
+    if (!told)
+        told = CSVImportReport::EndOf(result);
     if (result.stored) {
         // The entry shown is loaded again, with the new domains where it holds them, before the
         // user reads what was imported.
@@ -125,7 +124,7 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     busy.reset();
     if (!result.stored && !result.cancelled)
         Presenter::instance().Beep();
-    Presenter::Tell(told.message, told.explanation, told.icon, this);
+    Presenter::Tell(told->message, told->explanation, told->icon, this);
     if (result.passwordsNotStored > 0) {
         Presenter::Tell(MainWindowTexts::kImportPasswordsNotStored(),
                         Localizable::Filled(MainWindowTexts::kImportPasswordsNotStoredExpl(),
@@ -178,7 +177,7 @@ WNDMain::ImportEnd WNDMain::RunImportSteps(CSVDomainImport &import, CSVParser &r
 
 bool WNDMain::HoldWhileImporting(std::function<void()> work)
 {
-    if (!mImport.stop && !mHandling.loadWatched)
+    if (!libraryHeld())
         return false;
     mImport.held.append(std::move(work));
     return true;
@@ -220,7 +219,7 @@ bool WNDMain::FileExportAsCSV()
             written = CSVExport::Write(*library, path, choice, query, &error, stop);
         });
     }
-    if (!mImport.stop && !mHandling.loadWatched)
+    if (!libraryHeld())
         releaseHeldWrites();
     // A stopped export has written nothing, as the user asked.
     if (!written && !stopped)

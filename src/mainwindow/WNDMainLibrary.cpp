@@ -94,7 +94,7 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
     viewer->Resized();
     TMRAnimateDisplayer()->CheckStartUp();
     // An import, or a load this one ran inside, holds its own writes back until its end.
-    if (!mImport.stop && !mHandling.loadWatched)
+    if (!libraryHeld())
         releaseHeldWrites();
 }
 

@@ -2224,8 +2224,11 @@ private slots:
         open();
         const QString path = mHome->path() + QStringLiteral("/wide.csv");
         WriteFile(path, "one.example\ntwo.example\n" + QByteArray(CSVParser::kMaxFields, ',') + "\nthree.example\n");
+        const int beepsBefore = mPresenter->beeps;
         importPath(path);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+        QCOMPARE(mPresenter->beeps, beepsBefore + 1);
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(mPresenter->messages.first().message, QStringLiteral("Error importing CSV File "));
         QVERIFY2(mPresenter->messages.first().explanation.startsWith(QLatin1String("Line 3 of the file has more than")),

@@ -135,7 +135,8 @@ int Server(int argc, char *argv[], int calls)
     rows.reset();
     QString script = QStringLiteral("BEGIN;\n");
     for (int i = 0; i < calls; ++i)
-        script += QStringLiteral("INSERT INTO domains (domainName) VALUES ('%1');\n").arg(NameOf(i) + QStringLiteral(".shell"));
+        script += QStringLiteral("INSERT INTO domains (domainName) VALUES ('%1');\n")
+                      .arg(NameOf(i) + QStringLiteral(".shell"));
     script += QStringLiteral("COMMIT;\n");
     const QString database = home.database();
     delete window;
@@ -148,7 +149,8 @@ int Server(int argc, char *argv[], int calls)
                .arg(stored, 0, 'f', 3)
                .arg(commits)
                .arg(counts);
-    out << QStringLiteral("  sqlite3 inserting the same names in one transaction: %1 s\n").arg(shellRun.seconds, 0, 'f', 3);
+    out << QStringLiteral("  sqlite3 inserting the same names in one transaction: %1 s\n")
+               .arg(shellRun.seconds, 0, 'f', 3);
     return 0;
 }
 

@@ -130,8 +130,9 @@ QString ShellImport(const QString &file)
     for (int i = 1; i <= kImportColumns.size(); ++i)
         tableColumns << QStringLiteral("c%1").arg(i);
     return QStringLiteral("CREATE TEMP TABLE t(") + tableColumns.join(QLatin1Char(',')) + QStringLiteral(");\n")
-           + QStringLiteral(".import --csv --skip 1 ") + file + QStringLiteral(" t\n") + QStringLiteral("INSERT INTO domains (")
-           + kImportColumns.join(QLatin1Char(',')) + QStringLiteral(") SELECT * FROM t;\n");
+           + QStringLiteral(".import --csv --skip 1 ") + file + QStringLiteral(" t\n")
+           + QStringLiteral("INSERT INTO domains (") + kImportColumns.join(QLatin1Char(','))
+           + QStringLiteral(") SELECT * FROM t;\n");
 }
 
 void Import(const Home &home, int count)
@@ -271,10 +272,10 @@ void WriteImportFile(const QString &path, int lines)
     QByteArray text = "Domain Name,Registrar,Registrar URL,Owner,Expiration Date,Creation Date,Hosting Company,Notes\n";
     for (int i = 1; i <= lines; ++i) {
         const QByteArray n = QByteArray::number(i);
-        text += "domain-" + n + ".com,Registrar " + QByteArray::number(i % 50) + ",,Owner " + QByteArray::number(i % 300)
-                + "," + QByteArray::number(2026 + i % 5) + "-0" + QByteArray::number(1 + i % 9) + "-1"
-                + QByteArray::number(i % 10) + ",,Host " + QByteArray::number(i % 40) + ","
-                + (i % 10 == 0 ? "\"Renew, \"\"maybe\"\"\"" : "") + "\n";
+        text += "domain-" + n + ".com,Registrar " + QByteArray::number(i % 50) + ",,Owner "
+                + QByteArray::number(i % 300) + "," + QByteArray::number(2026 + i % 5) + "-0"
+                + QByteArray::number(1 + i % 9) + "-1" + QByteArray::number(i % 10) + ",,Host "
+                + QByteArray::number(i % 40) + "," + (i % 10 == 0 ? "\"Renew, \"\"maybe\"\"\"" : "") + "\n";
         if (text.size() > (1 << 20)) {
             file.write(text);
             text.clear();
@@ -335,7 +336,8 @@ int RunWindowImport(int lines)
                 QObject::connect(modal, &QObject::destroyed, [&] { progressGoneMs = clock.elapsed(); });
                 QObject::connect(qobject_cast<WNDImportProgress *>(modal), &WNDImportProgress::StageChanged,
                                  [&](WNDImportProgress::Stage stage) {
-                                     (stage == WNDImportProgress::Stage::Saving ? savingMs : showingMs) = clock.elapsed();
+                                     qint64 &at = stage == WNDImportProgress::Stage::Saving ? savingMs : showingMs;
+                                     at = clock.elapsed();
                                      if (stage == WNDImportProgress::Stage::Showing)
                                          peakBeforeShowingKb = PeakKb();
                                  });
@@ -352,10 +354,12 @@ int RunWindowImport(int lines)
 
     const auto seconds = [](qint64 ms) { return QString::number(ms / 1000.0, 'f', 2); };
     out << QStringLiteral("window import of %1 lines (%2 MB)\n").arg(lines).arg(bytes / 1e6, 0, 'f', 1);
-    out << QStringLiteral("  from Import to the progress window %1 s; reading and storing the lines %2 s; the commit %3 s; "
-                          "the viewer's reload %4 s; from Import to the end message %5 s\n")
-               .arg(seconds(progressShownMs - answeredMs), seconds(savingMs - answeredMs), seconds(showingMs - savingMs),
-                    seconds(progressGoneMs - showingMs), seconds(presenter.toldAtMs - answeredMs));
+    out << QStringLiteral(
+               "  from Import to the progress window %1 s; reading and storing the lines %2 s; the commit %3 s; "
+               "the viewer's reload %4 s; from Import to the end message %5 s\n")
+               .arg(seconds(progressShownMs - answeredMs), seconds(savingMs - answeredMs),
+                    seconds(showingMs - savingMs), seconds(progressGoneMs - showingMs),
+                    seconds(presenter.toldAtMs - answeredMs));
     out << QStringLiteral("  longest time without an event-loop turn while the lines were read and stored: %1 s "
                           "(%2 turns of a 10 ms timer)\n")
                .arg(seconds(longestGapMs))

@@ -51,8 +51,8 @@ bool SessionBusService::WaitForName(QDBusConnection connection, int waitMs)
     const QString name = SitemarqApplication::ApplicationIdentifier();
     QDBusConnectionInterface *bus = connection.interface();
     // In the bus's queue for the name, this connection gets it as soon as its owner lets go.
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> queued =
-        bus->registerService(name, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> queued = bus->registerService(
+        name, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (!queued.isValid())
         return false;
     const auto owned = [&] {

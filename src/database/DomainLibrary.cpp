@@ -375,7 +375,8 @@ bool DomainLibrary::AddDomainsToGroup(const QList<qint64> &domainIds, qint64 gro
         const bool missing = rs && rs->AtEnd();
         rs.reset();
         if (missing && LastErrorCode == 0)
-            SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId,domainId) VALUES(?,?)"), {groupId, domainId});
+            SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId,domainId) VALUES(?,?)"),
+                       {groupId, domainId});
         if (LastErrorCode != 0) {
             RollBackDB();
             Presenter::instance().Beep();

@@ -74,9 +74,10 @@ std::unique_ptr<CSVParser> OpenReader(const FolderItem &file)
         return nullptr;
     }
     if (reader->ReadFailure() == CSVParser::Failure::NotText) {
-        tell(Localizable::Lookup("CSVImport", "kNotText",
-                                 QStringLiteral("The file is not a CSV text file: it holds NUL bytes, or characters that "
-                                                "cannot be read as text, so nothing of it was imported.")));
+        tell(Localizable::Lookup(
+            "CSVImport", "kNotText",
+            QStringLiteral("The file is not a CSV text file: it holds NUL bytes, or characters that "
+                           "cannot be read as text, so nothing of it was imported.")));
         return nullptr;
     }
     if (reader->ReadFailure() == CSVParser::Failure::TooManyFields) {

@@ -14,8 +14,9 @@
 // back and the library's default smart groups share, so the spacing is part of the format.
 //
 // Text values stand between single quotes with their quotes doubled and their NULs dropped (a
-// value of NULs alone writes no condition); their "%" and "_" keep their LIKE meaning. Day counts and numbers must be plain digits, checked here: whatever the
-// value field let through, nothing but digits reaches the query text.
+// value of NULs alone writes no condition); their "%" and "_" keep their LIKE meaning. Day counts
+// and numbers must be plain digits, checked here: whatever the value field let through, nothing
+// but digits reaches the query text.
 namespace SmartGroupQuery {
 
 inline const QString kQueryStart = QStringLiteral("SELECT * FROM Domains WHERE ");

@@ -130,7 +130,8 @@ int Compare(const Key &a, const Key &b)
             return sign(a.prefix, b.prefix);
         if (a.prefix2 != b.prefix2)
             return sign(a.prefix2, b.prefix2);
-        const int c = std::memcmp(a.text.constData(), b.text.constData(), size_t(std::min(a.text.size(), b.text.size())));
+        const qsizetype common = std::min(a.text.size(), b.text.size());
+        const int c = std::memcmp(a.text.constData(), b.text.constData(), size_t(common));
         return c != 0 ? (c < 0 ? -1 : 1) : sign(a.text.size(), b.text.size());
     }
     default:

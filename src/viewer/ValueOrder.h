@@ -6,8 +6,9 @@
 #include <QVariant>
 
 // The order of item values when sorting by a column: numbers of every kind by value (a double
-// that is no number after them all), dates by date and time, texts ignoring letter case. Values of different kinds order by kind: nothing,
-// then numbers, dates, texts and anything else (pictures), so every pair has a definite order.
+// that is no number after them all), dates by date and time, texts ignoring letter case. Values
+// of different kinds order by kind: nothing, then numbers, dates, texts and anything else
+// (pictures), so every pair has a definite order.
 namespace ValueOrder {
 
 enum Kind { Nothing = 0, Number, Date, Text, Other };

@@ -49,7 +49,8 @@ public:
         if (::geteuid() != 0)
             return;
         QStringList paths{tree};
-        for (QDirIterator it(tree, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        for (QDirIterator it(tree, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
              it.hasNext();)
             paths << it.next();
         for (const QString &path : paths)
@@ -290,7 +291,8 @@ private slots:
         presenter.buttonAnswers << Presenter::Button::Alternate;
         QVERIFY(Startup::Open());
         QCOMPARE(presenter.messages.size(), 1);
-        QVERIFY(presenter.messages.first().explanation.contains(QStringLiteral("\"Sitemarq Database (set aside 2024-03-01)\"")));
+        QVERIFY(presenter.messages.first().explanation.contains(
+            QStringLiteral("\"Sitemarq Database (set aside 2024-03-01)\"")));
         QCOMPARE(ReadFile(aside), before);
 
         QVERIFY(DBGlobals::MyDB->LinksDb->IsConnected());
@@ -322,7 +324,8 @@ private slots:
         FakePresenter presenter;
         QVERIFY(!Startup::Open());
         QCOMPARE(presenter.messages.size(), 1);
-        QCOMPARE(presenter.messages.first().message, QStringLiteral("The library was made by a newer version of Sitemarq."));
+        QCOMPARE(presenter.messages.first().message,
+                 QStringLiteral("The library was made by a newer version of Sitemarq."));
         QVERIFY2(presenter.messages.first().explanation.contains(
                      QStringLiteral("Sitemarq 9.9; this is Sitemarq " SITEMARQ_VERSION ".")),
                  qPrintable(presenter.messages.first().explanation));
@@ -439,8 +442,9 @@ private slots:
         Startup::CancelClose();
         QCOMPARE(presenter.messages.size(), 1);
         QCOMPARE(presenter.messages.first().message, QStringLiteral("Your settings could not be saved."));
-        QVERIFY2(presenter.messages.first().explanation.startsWith(
-                     QStringLiteral("Sitemarq could not write \"") + dataFolder() + QStringLiteral("/com.velkweb.sitemarq.xml\": ")),
+        const QString settingsFile = dataFolder() + QStringLiteral("/com.velkweb.sitemarq.xml");
+        QVERIFY2(presenter.messages.first().explanation.startsWith(QStringLiteral("Sitemarq could not write \"")
+                                                                   + settingsFile + QStringLiteral("\": ")),
                  qPrintable(presenter.messages.first().explanation));
     }
 

@@ -595,9 +595,9 @@ private slots:
     {
         auto library = open();
         // The Kelvin sign folds to an ASCII "k", so a name holding it duplicates a plain one.
-        for (const QString &name : {QStringLiteral("http://www.\u00e9t\u00e9.example"), QStringLiteral("HTTP://\u00c9T\u00c9.EXAMPLE"),
-                                    QStringLiteral("ete.example"), QStringLiteral("http://www.\u212aey.example"),
-                                    QStringLiteral("KEY.example")})
+        for (const QString &name : {QStringLiteral("http://www.\u00e9t\u00e9.example"),
+                                    QStringLiteral("HTTP://\u00c9T\u00c9.EXAMPLE"), QStringLiteral("ete.example"),
+                                    QStringLiteral("http://www.\u212aey.example"), QStringLiteral("KEY.example")})
             library->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"), {name});
         QList<qint64> ids;
         QStringList names;
@@ -696,9 +696,12 @@ private slots:
             {"AddDomainToGroup", [&] { return library->AddDomainToGroup(1, 2); }},
             {"AssignPictureToDomain", [&] { return library->AssignPictureToDomain(picture, 1); }},
             {"UpdateDomain",
-             [&] { return library->UpdateDomain(displayObject({{"domainId", 1}, {"registrar", QStringLiteral("New")}})); }},
+             [&] {
+                 return library->UpdateDomain(displayObject({{"domainId", 1}, {"registrar", QStringLiteral("New")}}));
+             }},
             {"SetLabelForId", [&] { return library->SetLabelForId(1, 4); }},
-            {"CustomFieldCreate", [&] { return library->CustomFieldCreate(QStringLiteral("Renewal"), QString(), column); }},
+            {"CustomFieldCreate",
+             [&] { return library->CustomFieldCreate(QStringLiteral("Renewal"), QString(), column); }},
             {"CustomFieldRemove", [&] { return library->CustomFieldRemove(QStringLiteral("Account")); }},
             {"CustomFieldRename",
              [&] { return library->CustomFieldRename(QStringLiteral("Account"), QStringLiteral("Customer")); }},
@@ -714,7 +717,8 @@ private slots:
         QVERIFY(!answer);
         QCOMPARE(library->LastErrorCode, SQLITE_BUSY);
         QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages[0].message, QStringLiteral("The library could not be saved: another program is using it."));
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be saved: another program is using it."));
         QVERIFY(!library->LinksDb->InTransaction());
         QVERIFY(library->CommitDB());
         QVERIFY(TestFiles::ReadFile(file()) == bytes);
@@ -726,7 +730,8 @@ private slots:
     void readThumbnail_readsWhatIsStoredNowById()
     {
         auto library = open();
-        library->SQLExecute("INSERT INTO domains (domainId, thumbnail) VALUES (1, NULL), (2, 'not a picture'), (3, NULL)");
+        library->SQLExecute(
+            "INSERT INTO domains (domainId, thumbnail) VALUES (1, NULL), (2, 'not a picture'), (3, NULL)");
         library->CommitDB();
         QImage picture(120, 90, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);

@@ -156,16 +156,18 @@ private slots:
         } else if (kind == "foreign") {
             LibraryFixture::run(file, "CREATE TABLE other (a integer); INSERT INTO other VALUES (1);");
         } else if (kind == "newer") {
-            LibraryFixture::run(file, "CREATE TABLE t (a integer, b varchar);"
-                                      "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
-                                      "INSERT INTO options (key, keyvalue) VALUES ('version', '9.9');");
+            LibraryFixture::run(file,
+                                "CREATE TABLE t (a integer, b varchar);"
+                                "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+                                "INSERT INTO options (key, keyvalue) VALUES ('version', '9.9');");
         } else {
             // Enough rows to spread over many pages, then the second half cut off or a page in
             // the middle overwritten.
-            LibraryFixture::run(file, "CREATE TABLE t (a integer, b varchar);"
-                                      "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
-                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
-                                      "INSERT INTO t SELECT i, printf('%.80c', 'x') FROM n;");
+            LibraryFixture::run(file,
+                                "CREATE TABLE t (a integer, b varchar);"
+                                "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                                "INSERT INTO t SELECT i, printf('%.80c', 'x') FROM n;");
             QFile damaged(file);
             QVERIFY(damaged.open(QIODevice::ReadWrite));
             if (kind == "truncated") {
@@ -697,8 +699,9 @@ private slots:
         auto db = openWithRows();
         bool stop = false;
         cDB::StopCheck check(*db, [&] { return stop; });
-        auto rs = db->SQLSelectReadOnly(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
-                                                       "SELECT x FROM n"));
+        auto rs =
+            db->SQLSelectReadOnly(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                                                 "SELECT x FROM n"));
         QVERIFY(rs);
         int read = 0;
         for (; !rs->AtEnd() && read < 10000000; rs->MoveNext())

@@ -740,8 +740,9 @@ private slots:
                                   << "The whois command failed for other.org."
                                   << "Reason: connect: Connection refused. Check that whois is installed and the "
                                      "network can be reached, then try again.";
-        QTest::newRow("it prints nothing") << 0.0 << 0 << QByteArray() << "The whois command printed nothing for other.org."
-                                           << "The registry may not give out data for this domain. Try again later.";
+        QTest::newRow("it prints nothing")
+            << 0.0 << 0 << QByteArray() << "The whois command printed nothing for other.org."
+            << "The registry may not give out data for this domain. Try again later.";
     }
     void whois_noAnswerShowsTheButtonAndWhy()
     {

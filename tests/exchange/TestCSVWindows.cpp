@@ -353,9 +353,11 @@ private slots:
         QVERIFY2(CSVExport::Write(*DBGlobals::MyDB, path, choice, QStringLiteral("SELECT * FROM Domains"), &error),
                  qPrintable(error));
 
-        QCOMPARE(ReadFile(path), QByteArray("Domain Name,Owner,Notes,\"Account, \"\"main\"\"\"\n"
-                                            "\"http://example.com\",\"Ann \"\"The Owner\"\", Ltd\",\"first line\nsecond\r\nthird\",\"a,b\"\n"
-                                            "\"http://other.org\",\"\",\"\",\"x\"\n"));
+        QCOMPARE(
+            ReadFile(path),
+            QByteArray("Domain Name,Owner,Notes,\"Account, \"\"main\"\"\"\n"
+                       "\"http://example.com\",\"Ann \"\"The Owner\"\", Ltd\",\"first line\nsecond\r\nthird\",\"a,b\"\n"
+                       "\"http://other.org\",\"\",\"\",\"x\"\n"));
         CSVParser reader{FolderItem(path)};
         reader.MoveNext();
         QCOMPARE(reader.FieldCount(), 4);

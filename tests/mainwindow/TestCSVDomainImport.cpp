@@ -84,8 +84,9 @@ private slots:
         const CSVImportReport::Told told = CSVImportReport::EndOf(result);
         QCOMPARE(told.message, QStringLiteral("The library could not be saved: the disk is full."));
         QCOMPARE(told.icon, Presenter::Icon::Stop);
-        QVERIFY2(told.explanation.startsWith(QLatin1String("Nothing of the file was imported; the library is as it was.")),
-                 qPrintable(told.explanation));
+        QVERIFY2(
+            told.explanation.startsWith(QLatin1String("Nothing of the file was imported; the library is as it was.")),
+            qPrintable(told.explanation));
     }
 
     // A library with no open file refuses the import before it is held, and the user learns why.
@@ -191,10 +192,11 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT domainName FROM domains WHERE domainId > 1 ORDER BY domainId")),
                  QStringList({"http://b\u00fccher.example", "https://secure.example", "http://fine.example"}));
         const QString told = CSVImportReport::EndOf(result).explanation;
-        QVERIFY2(told.startsWith(QLatin1String("11 line(s) whose domain name is not valid were left out: lines 1, 3, 4, "
-                                               "5, 6, 7, 8, 9, 10, 11 and 1 more. The first, \"shop example.com\": A "
-                                               "domain name cannot hold blanks or line ends.")),
-                 qPrintable(told));
+        QVERIFY2(
+            told.startsWith(QLatin1String("11 line(s) whose domain name is not valid were left out: lines 1, 3, 4, "
+                                          "5, 6, 7, 8, 9, 10, 11 and 1 more. The first, \"shop example.com\": A "
+                                          "domain name cannot hold blanks or line ends.")),
+            qPrintable(told));
     }
 
     // A refused name is shown shortened and with nothing in it that could change how the
@@ -207,8 +209,8 @@ private slots:
         result.invalidName = QStringLiteral("evil\u202Egpj\nexample") + QString(60, QLatin1Char('x'));
         result.invalidNameReason = QStringLiteral("why");
         const QString told = CSVImportReport::EndOf(result).explanation;
-        QVERIFY2(told.contains(QStringLiteral("\"evil\uFFFDgpj\uFFFDexample") + QString(24, QLatin1Char('x')) + QChar(0x2026)
-                               + QStringLiteral("\": why")),
+        QVERIFY2(told.contains(QStringLiteral("\"evil\uFFFDgpj\uFFFDexample") + QString(24, QLatin1Char('x'))
+                               + QChar(0x2026) + QStringLiteral("\": why")),
                  qPrintable(told));
     }
 
@@ -223,7 +225,8 @@ private slots:
         CSVDomainImport::Result all;
         all.stored = true;
         all.inserted = 3;
-        QTest::newRow("everything") << all << "3 domains were imported." << QStringList{"Every line of the file was imported."};
+        QTest::newRow("everything") << all << "3 domains were imported."
+                                    << QStringList{"Every line of the file was imported."};
 
         CSVDomainImport::Result some = all;
         some.alreadyPresent = 2;

@@ -533,7 +533,8 @@ private slots:
         QTest::newRow("infinite") << QVariant(QStringLiteral("inf")) << unknown << "Unknown";
         QTest::newRow("below every number") << QVariant(QStringLiteral("-inf")) << unknown << "Unknown";
         QTest::newRow("beyond a double") << QVariant(QStringLiteral("1e400")) << unknown << "Unknown";
-        QTest::newRow("stored as infinite") << QVariant(std::numeric_limits<double>::infinity()) << unknown << "Unknown";
+        QTest::newRow("stored as infinite")
+            << QVariant(std::numeric_limits<double>::infinity()) << unknown << "Unknown";
         QTest::newRow("beyond 32 bits") << QVariant(4294967296.0) << unknown << "Unknown";
         QTest::newRow("the largest") << QVariant(2147483647) << DetailsTemplate::Number(2147483647) << "2,147,483,647";
         QTest::newRow("a fraction") << QVariant(12.7) << DetailsTemplate::Number(12) << "12";
@@ -547,16 +548,19 @@ private slots:
         QFETCH(DetailsTemplate::Number, number);
         QFETCH(QString, shown);
         const qint64 id = addDomain(QStringLiteral("http://example.test"));
-        library().SQLExecute(QStringLiteral("UPDATE domains SET totalLinks=?, currentPageRank=?, totalTags=? WHERE domainId=?"),
-                             {stored, stored, stored, id});
-        library().SQLExecute(QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (?, 'seo', ?)"), {id, stored});
+        library().SQLExecute(
+            QStringLiteral("UPDATE domains SET totalLinks=?, currentPageRank=?, totalTags=? WHERE domainId=?"),
+            {stored, stored, stored, id});
+        library().SQLExecute(QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (?, 'seo', ?)"),
+                             {id, stored});
         library().CommitDB();
         DetailsPageData::Domain domain;
         QCOMPARE(DetailsPageData::ReadDomain(library(), id, domain), DetailsPageData::Result::Found);
         QCOMPARE(domain.values.totalLinks, number);
         QCOMPARE(domain.values.currentPageRank, number);
         QCOMPARE(domain.values.totalTags, number);
-        QCOMPARE(Filled(QStringLiteral("{%-TOTALLINKS-%}|{%-USERSTAGGED-%}"), domain.values), shown + QLatin1Char('|') + shown);
+        QCOMPARE(Filled(QStringLiteral("{%-TOTALLINKS-%}|{%-USERSTAGGED-%}"), domain.values),
+                 shown + QLatin1Char('|') + shown);
         if (!number)
             QCOMPARE(Filled(QStringLiteral("{%-PAGERANK-%}"), domain.values), shown);
         domain.values.totalTags = 1;
@@ -1016,7 +1020,9 @@ private slots:
         const QDate end(2025, 12, 31);
         for (const char *locale : {"en_US", "de_DE"}) {
             const QLocale user{QString::fromLatin1(locale)};
-            const auto row = [locale](const char *name) -> QTestData & { return QTest::addRow("%s: %s", locale, name); };
+            const auto row = [locale](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", locale, name);
+            };
             row("iso") << locale << "2031-03-05" << QDate(2031, 3, 5);
             row("iso with time") << locale << "2031-03-05 10:11:12" << QDate(2031, 3, 5);
             row("iso with T") << locale << "2031-03-05T10:11:12Z" << QDate(2031, 3, 5);

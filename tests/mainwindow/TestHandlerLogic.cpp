@@ -95,10 +95,11 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::newRow("before the first row")
-            << "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
-               "SELECT x FROM n)";
+            << "SELECT * FROM Domains WHERE domainId IN "
+               "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n)";
         QTest::newRow("while reading rows")
-            << "SELECT * FROM Domains, (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n)";
+            << "SELECT * FROM Domains, (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+               "SELECT x FROM n)";
     }
     void load_aRunawayStoredQueryIsStoppedWhenAsked()
     {

@@ -47,7 +47,10 @@ namespace {
 // Calls `first` at the first paint of a window.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget *window, std::function<void()> first) : mFirst(std::move(first)) { window->installEventFilter(this); }
+    FirstPaint(QWidget *window, std::function<void()> first) : mFirst(std::move(first))
+    {
+        window->installEventFilter(this);
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && mFirst) {

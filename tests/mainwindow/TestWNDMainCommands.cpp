@@ -73,7 +73,10 @@ public:
         QDBusConnection::disconnectFromBus(QStringLiteral("other"));
     }
     QDBusConnection Program() const { return QDBusConnection::connectToBus(mBus.address(), QStringLiteral("program")); }
-    QDBusConnection Connection() const { return QDBusConnection::connectToBus(mBus.address(), QStringLiteral("other")); }
+    QDBusConnection Connection() const
+    {
+        return QDBusConnection::connectToBus(mBus.address(), QStringLiteral("other"));
+    }
 
 private:
     PrivateSessionBus mBus;
@@ -355,7 +358,9 @@ private slots:
         QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Return);
         QTRY_VERIFY(!WNDDomainInfo::Current());
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("5"));
-        const qint64 id = value(QStringLiteral("SELECT domainId FROM domains WHERE domainName LIKE '%new-site.example'")).toLongLong();
+        const qint64 id =
+            value(QStringLiteral("SELECT domainId FROM domains WHERE domainName LIKE '%new-site.example'"))
+                .toLongLong();
         QVERIFY(id > kHostile);
         QCOMPARE(value(QStringLiteral("SELECT ifnull(group_concat(groupName), '') FROM groups JOIN groupRelations "
                                       "USING (groupId) WHERE domainId=%1").arg(id)),
@@ -439,9 +444,10 @@ private slots:
         window->AddNamedDomain(QStringLiteral("second.example"));
         window->StoreAddedDomains();
 
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains WHERE domainName LIKE '%.example' AND domainId > %1")
-                           .arg(kHostile)),
-                 QStringLiteral("2"));
+        QCOMPARE(
+            value(QStringLiteral("SELECT count(*) FROM domains WHERE domainName LIKE '%.example' AND domainId > %1")
+                      .arg(kHostile)),
+            QStringLiteral("2"));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId > %1").arg(kHostile)),
                  QStringLiteral("0"));
         QCOMPARE(mPresenter->messages.size(), 1);
@@ -474,7 +480,8 @@ private slots:
             window->AddNamedDomain(name);
         window->StoreAddedDomains();
 
-        const qint64 id = value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='added.example'")).toLongLong();
+        const qint64 id =
+            value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='added.example'")).toLongLong();
         QVERIFY(id > kHostile);
         QCOMPARE(window->Displayer()->GetSelectedObject()->GetDomainId(), id);
         QCOMPARE(window->LastSelectedID, int(id));
@@ -556,7 +563,8 @@ private slots:
         QCOMPARE(window->Displayer()->ListCount(), (joinsGroup ? shownBefore : 4) + count);
         // As one added domain leaves it: the last one selected and in the domain info panel.
         const qint64 last =
-            value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='burst%1.example'").arg(count - 1)).toLongLong();
+            value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='burst%1.example'").arg(count - 1))
+                .toLongLong();
         QCOMPARE(window->Displayer()->SelCount(), 1);
         QCOMPARE(window->Displayer()->GetSelectedObject()->GetDomainId(), last);
         QCOMPARE(WNDDomainInfo::Current()->DomainID, last);
@@ -672,7 +680,8 @@ private slots:
         if (window->Displayer()->GetObjectForDomainID(id)) {
             window->SetViewToIcons();
             const QImage shot = RenderProbe::Render(*window->Displayer());
-            const QRect green = RenderProbe::Bounds(shot, [](QRgb p) { return !RenderProbe::Differs(p, qRgb(0, 255, 0), 30); });
+            const QRect green =
+                RenderProbe::Bounds(shot, [](QRgb p) { return !RenderProbe::Differs(p, qRgb(0, 255, 0), 30); });
             QCOMPARE(!green.isEmpty(), withPicture);
         }
     }
@@ -850,9 +859,11 @@ private slots:
 
         QVERIFY(done.wait(15000));
         QCOMPARE(marks->Count(), 0);
-        QVERIFY2(!window->txtTotal()->text().contains(QLatin1String("updating")), qPrintable(window->txtTotal()->text()));
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains WHERE domainId IN (1, 2) AND LastUpdated IS NOT NULL")),
-                 QStringLiteral("2"));
+        QVERIFY2(!window->txtTotal()->text().contains(QLatin1String("updating")),
+                 qPrintable(window->txtTotal()->text()));
+        QCOMPARE(
+            value(QStringLiteral("SELECT count(*) FROM domains WHERE domainId IN (1, 2) AND LastUpdated IS NOT NULL")),
+            QStringLiteral("2"));
         // The pane shows the selected domain's page, not the one fetched last.
         QTRY_VERIFY(window->tempfield()->toPlainText().contains(QLatin1String("alpha.example")));
     }
@@ -1285,8 +1296,10 @@ private slots:
             const cDisplayObjectRef shown = window->Displayer()->GetObjectForDomainID(id);
             const QString where = QStringLiteral(" FROM domains WHERE domainId=%1").arg(id);
             QCOMPARE(shown->GetPropertyAsString(QStringLiteral("domainName")), value("SELECT domainName" + where));
-            QCOMPARE(shown->GetPropertyAsString(QStringLiteral("Expiring")), value("SELECT ifnull(Expiring, '')" + where));
-            QCOMPARE(shown->GetProperty(QStringLiteral("label")).toInt(), value("SELECT ifnull(label, 0)" + where).toInt());
+            QCOMPARE(shown->GetPropertyAsString(QStringLiteral("Expiring")),
+                     value("SELECT ifnull(Expiring, '')" + where));
+            QCOMPARE(shown->GetProperty(QStringLiteral("label")).toInt(),
+                     value("SELECT ifnull(label, 0)" + where).toInt());
             QCOMPARE(shown->GetPropertyAsString(QStringLiteral("Notes")), value("SELECT ifnull(Notes, '')" + where));
             QVERIFY(!shown->GetProperty(QStringLiteral("thumbnail")).isValid());
         }
@@ -1378,7 +1391,8 @@ private slots:
         WNDLoadProgress progress(QStringLiteral("High PageRank Sites & more"), nullptr, explanation);
         progress.show();
         QVERIFY(QTest::qWaitForWindowExposed(&progress));
-        RenderProbe::Render(progress, QStringLiteral("WNDLoadProgress-") + QString::fromLatin1(QTest::currentDataTag()));
+        RenderProbe::Render(progress,
+                            QStringLiteral("WNDLoadProgress-") + QString::fromLatin1(QTest::currentDataTag()));
         const QRect content = progress.centralWidget()->rect();
         for (QLabel *text : {progress.StaticText1, progress.StaticText2}) {
             QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(text->text()));
@@ -2118,10 +2132,11 @@ private slots:
         QList<WNDImportProgress::Stage> stages;
         whileImporting([&](WNDImportProgress *progress) {
             if (bar.isEmpty())
-                connect(progress, &WNDImportProgress::StageChanged, this, [&stages, progress](WNDImportProgress::Stage stage) {
-                    stages << stage;
-                    QVERIFY(!progress->PushButton1->isEnabled());
-                });
+                connect(progress, &WNDImportProgress::StageChanged, this,
+                        [&stages, progress](WNDImportProgress::Stage stage) {
+                            stages << stage;
+                            QVERIFY(!progress->PushButton1->isEnabled());
+                        });
             bar << progress->ProgressBar1->value();
             counts << progress->txtCount->text();
             return bar.size() < 3;
@@ -2131,7 +2146,8 @@ private slots:
         QCOMPARE(stages, (QList<WNDImportProgress::Stage>{WNDImportProgress::Stage::Saving,
                                                            WNDImportProgress::Stage::Showing}));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("44"));
-        QVERIFY2(bar.size() == 3 && bar.first() > 0 && bar.first() < bar.last(), qPrintable(QString::number(bar.size())));
+        QVERIFY2(bar.size() == 3 && bar.first() > 0 && bar.first() < bar.last(),
+                 qPrintable(QString::number(bar.size())));
         QVERIFY(counts.first().endsWith(QLatin1String(" domains imported")));
         QTRY_VERIFY(!window->findChild<WNDImportProgress *>());
         QCOMPARE(mPresenter->messages.size(), 1);
@@ -2161,7 +2177,8 @@ private slots:
         });
         importPath(path);
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
-        QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains WHERE domainId = 1")), QStringLiteral("Held Registrar"));
+        QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains WHERE domainId = 1")),
+                 QStringLiteral("Held Registrar"));
         QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The import was cancelled."));
@@ -2214,7 +2231,8 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
         QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
         QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The library could not be saved: the disk is full."));
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be saved: the disk is full."));
         QVERIFY2(mPresenter->messages.first().explanation.contains(QLatin1String("database or disk is full")),
                  qPrintable(mPresenter->messages.first().explanation));
     }

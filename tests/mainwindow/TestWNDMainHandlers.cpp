@@ -746,9 +746,10 @@ private slots:
         }
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(animator->Count(), 0);
-        QCOMPARE(value(QStringLiteral("SELECT ifnull(registrar, ''), ifnull(pageTitle, ''), currentPageRank FROM domains "
-                                      "WHERE domainId=2")),
-                 QStringLiteral("||2"));
+        QCOMPARE(
+            value(QStringLiteral("SELECT ifnull(registrar, ''), ifnull(pageTitle, ''), currentPageRank FROM domains "
+                                 "WHERE domainId=2")),
+            QStringLiteral("||2"));
         const cDisplayObjectRef object = shown(2);
         QCOMPARE(object->GetPropertyAsString(QStringLiteral("registrar")), QString());
         QCOMPARE(object->GetPropertyAsString(QStringLiteral("Expiring")), QString());
@@ -801,7 +802,8 @@ private slots:
         animator->AddDomainId(2);
         queue->AddSiteToCheck(2);
         QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 10000);
-        QCOMPARE(counter(), QStringLiteral("3 domains - o'brien's shop.example is not a domain name whois can look up"));
+        QCOMPARE(counter(),
+                 QStringLiteral("3 domains - o'brien's shop.example is not a domain name whois can look up"));
         QVERIFY(whois.runs().isEmpty());
     }
 

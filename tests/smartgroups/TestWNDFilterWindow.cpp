@@ -799,7 +799,8 @@ private slots:
         const int stored = edit ? row : rows;
         QCOMPARE(list.ListCount(), edit ? rows : rows + 1);
         QCOMPARE(list.Cell(stored, 0), QStringLiteral("Blogs"));
-        QCOMPARE(query(QStringLiteral("SELECT groupName, groupSql FROM groups WHERE groupid=?"), {list.GetGroup(stored)->ID}),
+        QCOMPARE(query(QStringLiteral("SELECT groupName, groupSql FROM groups WHERE groupid=?"),
+                       {list.GetGroup(stored)->ID}),
                  QStringList{"Blogs|" + sql});
         QTRY_VERIFY(openSheets().isEmpty());
     }

@@ -265,7 +265,8 @@ private slots:
         QTest::newRow("below a link") << MakeZip({{"App/l", "c", S_IFLNK | 0777}, {"App/c/", {}}, {"App/l/x", "x"}}) << badName;
         const QString tooDeep = QStringLiteral("App/") + QStringLiteral("d/").repeated(ZipArchive::kMaxPathDepth - 1);
         QTest::newRow("a file too deep") << MakeZip({{tooDeep + QStringLiteral("f"), "x"}}) << QStringLiteral("deeper");
-        QTest::newRow("a folder too deep") << MakeZip({{tooDeep + QStringLiteral("f/"), {}}}) << QStringLiteral("deeper");
+        QTest::newRow("a folder too deep")
+            << MakeZip({{tooDeep + QStringLiteral("f/"), {}}}) << QStringLiteral("deeper");
         QTest::newRow("bomb") << MakeZip({{"App/zeros", QByteArray(8 << 20, '\0')}}) << QStringLiteral("far more");
         QTest::newRow("bomb among small files")
             << MakeZip({{"App/a", "a"}, {"App/zeros", QByteArray(4 << 20, '\0')}, {"App/b", "b"}}) << QStringLiteral("far more");
@@ -287,11 +288,12 @@ private slots:
         const QString deepest = QStringLiteral("App/") + QStringLiteral("d/").repeated(ZipArchive::kMaxPathDepth - 2);
         const QString up = QStringLiteral("../").repeated(ZipArchive::kMaxPathDepth - 2) + QStringLiteral("top");
         ZipArchive archive;
-        QVERIFY2(archive.Open(FolderItem(archiveFile(MakeZip({{deepest + QStringLiteral("f"), "x"},
-                                                               {deepest, {}},
-                                                               {deepest + QStringLiteral("up"), up.toUtf8(), S_IFLNK | 0777},
-                                                               {QStringLiteral("App/top"), "t"}})))),
-                 qPrintable(archive.ErrorMessage()));
+        QVERIFY2(
+            archive.Open(FolderItem(archiveFile(MakeZip({{deepest + QStringLiteral("f"), "x"},
+                                                         {deepest, {}},
+                                                         {deepest + QStringLiteral("up"), up.toUtf8(), S_IFLNK | 0777},
+                                                         {QStringLiteral("App/top"), "t"}})))),
+            qPrintable(archive.ErrorMessage()));
         QCOMPARE(archive.EntryCount(), 4);
         QCOMPARE(archive.TopFolder(), QStringLiteral("App"));
     }

@@ -751,7 +751,8 @@ private slots:
         // Index 25 goes to index 15: row 3, at 370, cut by the view's top.
         QTest::newRow("icons: moved partly above the view")
             << 0 << 400 << QList<int>{25} << 25 << 15.5 << 15 << QStringList{"UpdateScrollXY 0,360"};
-        QTest::newRow("icons: scrolled away from the selection") << 0 << 400 << QList<int>{2} << 2 << 30.5 << 29 << none;
+        QTest::newRow("icons: scrolled away from the selection")
+            << 0 << 400 << QList<int>{2} << 2 << 30.5 << 29 << none;
     }
     void sort_keepsTheSelectionInView()
     {

@@ -274,7 +274,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, select);
         QFETCH(QString, kind);
-        const QStringList commands{"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+        const QStringList commands{"EditUndo",  "EditRedo",  "EditCut",      "EditCopy",
+                                   "EditPaste", "EditClear", "EditSelectAll"};
         for (const QString &name : commands)
             fileMenu->Append(new MenuItem(name, name));
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));

@@ -22,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QList<CreditsMarkup::Run> plain = CreditsMarkup::Read(text, false);
-    require(text.isEmpty() ? plain.isEmpty()
-                           : plain.size() == 1 && plain.first().text == text && plain.first().style == CreditsMarkup::Style());
+    require(text.isEmpty()
+                ? plain.isEmpty()
+                : plain.size() == 1 && plain.first().text == text && plain.first().style == CreditsMarkup::Style());
 
     const QList<CreditsMarkup::Run> runs = CreditsMarkup::Read(text);
     qsizetype length = 0;

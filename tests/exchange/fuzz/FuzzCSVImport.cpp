@@ -194,8 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         readBack << fields.join(QChar(0x1F));
     }
     require(back.ReadFailure() == CSVParser::Failure::None);
-    require(readBack == rows(library, QStringLiteral("SELECT ifnull(domainName, ''), ifnull(Expiring, ''), ifnull(Notes, ''), "
-                                                     "ifnull(registrar, '') FROM domains ORDER BY domainId")));
+    require(readBack
+            == rows(library, QStringLiteral("SELECT ifnull(domainName, ''), ifnull(Expiring, ''), ifnull(Notes, ''), "
+                                            "ifnull(registrar, '') FROM domains ORDER BY domainId")));
     QFile::remove(exported);
     return 0;
 }

@@ -52,9 +52,9 @@ Scratch &scratch()
         s->calendars = s->dir.filePath(QStringLiteral("Calendars"));
         s->calendar = QDir(s->calendars).filePath(CalendarSyncSettings::FileNameFor(QStringLiteral("Sitemarq")));
         sqlite3 *db = nullptr;
+        const char *create = "CREATE TABLE domains (domainId INTEGER PRIMARY KEY, domainName varchar, Expiring Date)";
         if (sqlite3_open(s->library.toUtf8().constData(), &db) != SQLITE_OK
-            || sqlite3_exec(db, "CREATE TABLE domains (domainId INTEGER PRIMARY KEY, domainName varchar, Expiring Date)",
-                            nullptr, nullptr, nullptr) != SQLITE_OK)
+            || sqlite3_exec(db, create, nullptr, nullptr, nullptr) != SQLITE_OK)
             std::abort();
         for (const auto &[name, expiring] : kDomains) {
             sqlite3_stmt *insert = nullptr;

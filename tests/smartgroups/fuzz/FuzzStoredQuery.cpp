@@ -113,9 +113,10 @@ void checkSheet(const Sheet &sheet)
         const StoredQuery::Row &read = reading.rows.at(i);
         const Criterion &row = expected.at(i);
         require(read.exact && read.column == row.column);
-        const bool shared = row.kind == Kind::Text
-                            && ((row.operatorIndex == SmartGroupCriteria::kBeginsWith && row.value.startsWith(QLatin1Char('%')))
-                                || (row.operatorIndex == SmartGroupCriteria::kEndsWith && row.value.endsWith(QLatin1Char('%'))));
+        const bool shared =
+            row.kind == Kind::Text
+            && ((row.operatorIndex == SmartGroupCriteria::kBeginsWith && row.value.startsWith(QLatin1Char('%')))
+                || (row.operatorIndex == SmartGroupCriteria::kEndsWith && row.value.endsWith(QLatin1Char('%'))));
         if (!shared)
             require(read.operatorIndex == row.operatorIndex && read.value == row.value);
     }

@@ -24,7 +24,10 @@ void require(bool holds)
 class Reading : public MacPADVersionCheckSocket {
 public:
     Reading() { pCurrentVersion = kRunning; }
-    void read(const QByteArray &content) { PageReceived(QStringLiteral("https://example.test/version.plist"), 200, {}, content); }
+    void read(const QByteArray &content)
+    {
+        PageReceived(QStringLiteral("https://example.test/version.plist"), 200, {}, content);
+    }
     QList<int> codes;
 
 protected:

@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString file = scratch.filePath(QStringLiteral("update.zip"));
     {
         QFile out(file);
-        require(out.open(QIODevice::WriteOnly) && out.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
+        require(out.open(QIODevice::WriteOnly)
+                && out.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
     }
     const QString into = scratch.filePath(QStringLiteral("unpacked"));
     require(QDir().mkpath(into));

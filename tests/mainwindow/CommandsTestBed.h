@@ -150,6 +150,15 @@ protected:
     QStringList rows(const QString &sql) const { return LibraryFixture::rows(libraryPath(), sql); }
 
     int rowOf(const QString &name) const { return mWindow->LSTLibrary()->GetColumnAsArray(0).indexOf(name); }
+    // Gives the smart group "Any" a stored query that never ends, and leaves it chosen.
+    void makeAnyRunaway()
+    {
+        cLibraryListbox *list = mWindow->LSTLibrary();
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+        list->EditCurrentGroupSQL(QStringLiteral(
+            "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+            "SELECT x FROM n)"));
+    }
 
     void select(const QList<qint64> &ids)
     {

@@ -1313,10 +1313,7 @@ private slots:
         const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
-        list->SetListIndex(rowOf(QStringLiteral("Any")));
-        list->EditCurrentGroupSQL(QStringLiteral(
-            "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
-            "SELECT x FROM n)"));
+        makeAnyRunaway();
         list->SetListIndex(rowOf(QStringLiteral("Mine")));
 
         // A thumbnail arrives while the query runs; it is stored once the load has ended.
@@ -1352,10 +1349,7 @@ private slots:
         QuitSignals::Install([] { MenuRouter::instance().Quit(); });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
-        list->SetListIndex(rowOf(QStringLiteral("Any")));
-        list->EditCurrentGroupSQL(QStringLiteral(
-            "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
-            "SELECT x FROM n)"));
+        makeAnyRunaway();
         list->SetListIndex(rowOf(QStringLiteral("Mine")));
         window->Displayer()->setMode(0);
 
@@ -2336,10 +2330,7 @@ private slots:
         const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
-        list->SetListIndex(rowOf(QStringLiteral("Any")));
-        list->EditCurrentGroupSQL(QStringLiteral(
-            "SELECT * FROM Domains WHERE domainId IN (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
-            "SELECT x FROM n)"));
+        makeAnyRunaway();
         const QString path = mHome->path() + QStringLiteral("/kept.csv");
         WriteFile(path, "old");
         mStopWindowShown.clear();

@@ -1,21 +1,28 @@
 #include "exchange/WNDiCalSync.h"
 
 #include "app/kCommonStrings.h"
-#include "controls/SheetHeading.h"
 #include "controls/SheetWell.h"
 #include "exchange/ThreadSyncCal.h"
 #include "exchange/iCal.h"
-#include "windowing/ButtonKeys.h"
-#include "windowing/WindowList.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
 constexpr int kInitialMaximum = 100;
+
+QString kSyncing()
+{
+    return QStringLiteral("Syncing with iCal...");
+}
+
+QString kSyncingExpl()
+{
+    return QStringLiteral("Sitemarq is syncing your domain expiry dates with iCal. You can change your sync settings "
+                          "in the Preferences.");
+}
 } // namespace
 
 WNDiCalSync *WNDiCalSync::instance()
@@ -31,11 +38,15 @@ WNDiCalSync *WNDiCalSync::Current()
 }
 
 WNDiCalSync::WNDiCalSync()
+    : ProgressSheet({.size = kSize,
+                     .title = kSyncing(),
+                     .heading = kSyncing(),
+                     .explanation = kSyncingExpl(),
+                     .buttonCaption = kCommonStrings::kCancel(),
+                     .buttonFrame = QRect(359, 172, 80, 20)},
+                    WhileWorking::LetGo)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setFrame(WindowList::kSheetFrame);
-    setCentralWidget(new QWidget(this));
-    setFixedSize(kSize);
     makeControls();
 }
 
@@ -43,23 +54,16 @@ void WNDiCalSync::makeControls()
 {
     QWidget *content = centralWidget();
 
-    const SheetHeading top = SheetHeading::Make(
-        content, QStringLiteral("Syncing with iCal..."),
-        QStringLiteral("Sitemarq is syncing your domain expiry dates with iCal. You can change your sync settings in "
-                       "the Preferences."));
-    cAppIcon1 = top.icon;
-    StaticText1 = top.heading;
-    StaticText2 = top.explanation;
-
     const SheetWell well = SheetWell::Make(content, QRect(37, 116, 385, 20), kInitialMaximum);
     ImageWell1 = well.well;
     ProgressBar1 = well.bar;
 
-    PushButton1 = new QPushButton(kCommonStrings::kCancel(), content);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(359, 172, 80, 20);
-    ButtonKeys::MakeCancel(PushButton1);
-    connect(PushButton1, &QPushButton::clicked, this, &WNDiCalSync::PushButton1_Action);
+    // Cancel, Escape and the close box alike stop the run; Cancel also closes the window.
+    connect(this, &ProgressSheet::CancelPressed, this, [] {
+        if (ThreadSyncCal *sync = iCal::iCalSync())
+            sync->DoStop();
+    });
+    connect(PushButton1, &QPushButton::clicked, this, &QWidget::close);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -82,12 +86,5 @@ void WNDiCalSync::SetProgress(int value, int maximum)
 
 void WNDiCalSync::Timer1_Action()
 {
-    close();
-}
-
-void WNDiCalSync::PushButton1_Action()
-{
-    if (ThreadSyncCal *sync = iCal::iCalSync())
-        sync->DoStop();
-    close();
+    ProgressSheet::Finished();
 }

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <libical/ical.h>
 
@@ -730,17 +731,42 @@ private slots:
         QTRY_VERIFY(!WNDiCalSync::Current());
     }
 
-    void syncWithiCal_stopped_saysSo_andRecordsNoSyncDate()
+    // Cancel, Escape and the close box each stop the run: no event is written, the date of the
+    // last sync stays, the user is told, and the window goes at once.
+    void syncWithiCal_stoppedByTheUser_saysSo_andRecordsNoSyncDate_data()
     {
-        // Another program holds the library while the run starts, so Cancel lands before the
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("close()") << "close()";
+    }
+    void syncWithiCal_stoppedByTheUser_saysSo_andRecordsNoSyncDate()
+    {
+        QFETCH(QString, how);
+        // Another program holds the library while the run starts, so the stop lands before the
         // first domain.
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open(mBed->libraryFile().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         iCal::SyncWithiCal(nullptr);
         const QPointer<WNDiCalSync> window = WNDiCalSync::Current();
-        window->PushButton1->click();
-        QVERIFY(!window || !window->isVisible());
+        QVERIFY(window && window->isVisible());
+        if (how == "Cancel") {
+            window->PushButton1->click();
+        } else if (how == "Escape") {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else if (how == "close box") {
+            // As the window system closes it: a spontaneous close event through its native window.
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->windowHandle()->close();
+        } else {
+            window->close();
+        }
+        QTRY_VERIFY(!window);
+        QVERIFY(!WNDiCalSync::Current());
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
 
@@ -748,6 +774,7 @@ private slots:
         QCOMPARE(mBed->presenter.messages.first().message, QString("The calendar sync was stopped."));
         QVERIFY(mBed->presenter.messages.first().explanation.startsWith("The expiry dates of 0 of 4 domains"));
         QCOMPARE(Preferences::instance().Value(PreferenceKeys::kLastIcalSync), 0.0);
+        QCOMPARE(Parsed(readFile(calendarFile())).events().size(), 0);
         QVERIFY(!Preferences::instance().Value(PreferenceKeys::kUid).isEmpty());
     }
 };

@@ -125,6 +125,35 @@ bool sameAlarms(const QList<icalcomponent *> &have, const QList<icalcomponent *>
     return true;
 }
 
+// A property's line as libical writes it; takes the property.
+QByteArray propertyLine(icalproperty *property)
+{
+    char *text = icalproperty_as_ical_string_r(property);
+    QByteArray bytes(text ? text : "");
+    icalmemory_free_buffer(text);
+    icalproperty_free(property);
+    return bytes;
+}
+
+// A title as libical reads it back once it has written it: libical leaves a backspace, a form
+// feed and a carriage return out of what it writes, reads no blanks at a value's ends, and ends
+// the text at a NUL. A title without control characters or blanks at its ends stays as it is.
+QString asLibicalWritesIt(const QString &title)
+{
+    const bool plainText = std::none_of(title.cbegin(), title.cend(), [](QChar c) { return c.unicode() < 0x20; })
+                           && !title.startsWith(QLatin1Char(' ')) && !title.endsWith(QLatin1Char(' '))
+                           && QStringView(title).isValidUtf16();
+    if (plainText)
+        return title;
+    const QByteArray line = propertyLine(icalproperty_new_summary(utf8(title).constData()));
+    icalproperty *read = icalproperty_new_from_string(line.constData());
+    const char *value = read ? icalproperty_get_summary(read) : nullptr;
+    const QString written = value ? QString::fromUtf8(value) : QString();
+    if (read)
+        icalproperty_free(read);
+    return written;
+}
+
 // A text value libical reads as it stands: nothing escaped, nothing that may split it, no blank
 // at its end (libical drops it).
 bool plain(QByteArrayView value)
@@ -149,16 +178,6 @@ QByteArrayView valueOf(QByteArrayView line)
 QByteArray dateText(const QDate &date)
 {
     return QByteArray::number(date.year() * 10000 + date.month() * 100 + date.day());
-}
-
-// A property's line as libical writes it; takes the property.
-QByteArray propertyLine(icalproperty *property)
-{
-    char *text = icalproperty_as_ical_string_r(property);
-    QByteArray bytes(text ? text : "");
-    icalmemory_free_buffer(text);
-    icalproperty_free(property);
-    return bytes;
 }
 
 QByteArray xLine(const char *name, const QString &value)
@@ -596,7 +615,9 @@ void ExpiryCalendar::indexTitles()
             continue;
         QString title;
         readKeys(i, nullptr, &title);
-        title = fold(title);
+        // Compared as the calendar writes its titles, so that an event whose title holds a
+        // character libical leaves out is found again once it has been rewritten.
+        title = fold(asLibicalWritesIt(title));
         if (!mByTitle.contains(title))
             mByTitle.insert(title, i);
     }
@@ -694,7 +715,7 @@ int ExpiryCalendar::EventCount() const
 
 QString ExpiryCalendar::Title(const QString &domainName)
 {
-    return domainName + kTitleSuffix;
+    return asLibicalWritesIt(domainName + kTitleSuffix);
 }
 
 QString ExpiryCalendar::EventUid(const QString &domainName)

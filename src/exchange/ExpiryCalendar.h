@@ -66,6 +66,8 @@ public:
 
     int EventCount() const;
 
+    // The title of the domain's event as libical writes it, which is what the calendar compares:
+    // a name from a library older than the name rule may hold a character libical leaves out.
     static QString Title(const QString &domainName);
     // The UID of the domain's event: the same for a name on every run and every machine.
     static QString EventUid(const QString &domainName);

@@ -204,8 +204,9 @@ CalendarSyncResult ThreadSyncCal::SynciCal()
     QElapsedTimer sinceReport;
     sinceReport.start();
     bool stopped = false;
-    // Names that differ only in letter case share one event UID; the first of them writes the
-    // event, so a second run finds it as this one left it.
+    // Names whose titles are written alike (they differ only in letter case, or in characters
+    // libical leaves out) share one event; the first of them writes it, so a second run finds it
+    // as this one left it.
     QSet<QString> written;
     for (const auto &[name, expiring] : domains) {
         if (stopRequested()) {
@@ -215,9 +216,9 @@ CalendarSyncResult ThreadSyncCal::SynciCal()
         const QDate expiry = expiryDate(expiring);
         bool firstOfItsEvent = false;
         if (expiry.isValid()) {
-            const QString uid = ExpiryCalendar::EventUid(name);
-            firstOfItsEvent = !written.contains(uid);
-            written.insert(uid);
+            const QString title = ExpiryCalendar::Title(name).toCaseFolded();
+            firstOfItsEvent = !written.contains(title);
+            written.insert(title);
         }
         if (firstOfItsEvent) {
             switch (calendar.WriteExpiry(name, expiry, mSettings.AlarmType, mSettings.Now)) {

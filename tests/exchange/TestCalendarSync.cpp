@@ -604,6 +604,93 @@ private slots:
         QCOMPARE(readFile(calendarFile()), written);
     }
 
+    // A library older than the name rule may hold names with control characters or blanks at
+    // their start. libical leaves some out of what it writes (a carriage return, a form feed, a
+    // backspace) and does not read back blanks at a title's start; the rest it writes as they are.
+    // The first run writes one event for the name; the second finds it and changes nothing.
+    void run_nameWithControlCharacters_settlesAfterOneRun_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        const QString plain = QStringLiteral("http://ab.example expiring");
+        QTest::newRow("carriage return") << "http://a\rb.example" << plain;
+        QTest::newRow("form feed") << "http://a\fb.example" << plain;
+        QTest::newRow("backspace") << "http://a\bb.example" << plain;
+        QTest::newRow("carriage return at the end") << "http://ab.example\r" << plain;
+        QTest::newRow("carriage return and line feed") << "http://a\r\nb.example" << "http://a\nb.example expiring";
+        QTest::newRow("start of heading") << "http://a\x01" "b.example" << "http://a\x01" "b.example expiring";
+        QTest::newRow("unit separator") << "http://a\x1f" "b.example" << "http://a\x1f" "b.example expiring";
+        QTest::newRow("tab and vertical tab") << "http://a\t\vb.example" << "http://a\t\vb.example expiring";
+        QTest::newRow("delete") << "http://a\x7f" "b.example" << "http://a\x7f" "b.example expiring";
+        QTest::newRow("C1 controls") << QString::fromUtf8("http://a\u0080\u0085\u009f" "b.example")
+                                     << QString::fromUtf8("http://a\u0080\u0085\u009f" "b.example expiring");
+        QTest::newRow("blank at the start") << " http://ab.example" << plain;
+        QTest::newRow("form feed and tab at the start") << "\f\thttp://ab.example" << plain;
+        QTest::newRow("carriage return, comma and semicolon")
+            << "http://a\r,b;c.example" << "http://a,b;c.example expiring";
+    }
+    void run_nameWithControlCharacters_settlesAfterOneRun()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, Expiring) VALUES (5, ?, '2028-02-29')"),
+                {name});
+        const CalendarSyncResult first = syncOnce(ExpiryCalendar::kMessageWithSound);
+        QCOMPARE(first.outcome, CalendarSyncResult::Completed);
+        QCOMPARE(first.Added, 3);
+        const QByteArray written = readFile(calendarFile());
+        Parsed parsed(written);
+        QCOMPARE(parsed.events().size(), 3);
+        icalcomponent *event = parsed.event(title);
+        QVERIFY2(event, written.constData());
+        QCOMPARE(startOf(event), QDate(2028, 2, 29));
+
+        Clock::SetTestTime(kNow.addDays(1));
+        const CalendarSyncResult second = syncOnce(ExpiryCalendar::kMessageWithSound);
+        QCOMPARE(second.Added, 0);
+        QCOMPARE(second.Updated, 0);
+        QCOMPARE(readFile(calendarFile()), written);
+    }
+
+    // An event another program wrote with a control character in its title, in other letters, is
+    // found by its title; the title is written as libical writes it, and the next run finds the
+    // event again by that title instead of adding a second one.
+    void run_eventFoundByATitleWithAControlCharacter_isFoundAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("carriage return") << "http://a\rb.example";
+        QTest::newRow("form feed") << "http://a\fb.example";
+        QTest::newRow("backspace") << "http://a\bb.example";
+    }
+    void run_eventFoundByATitleWithAControlCharacter_isFoundAgain()
+    {
+        QFETCH(QString, name);
+        execute(QStringLiteral("DELETE FROM domains"));
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, Expiring) VALUES (1, ?, '2028-02-29')"),
+                {name});
+        writeFile(calendarFile(), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Program//EN\r\n"
+                                  "BEGIN:VEVENT\r\nUID:by-hand\r\nDTSTAMP:20240101T000000Z\r\n"
+                                  "DTSTART;VALUE=DATE:20280101\r\nSUMMARY:"
+                                      + (name + QStringLiteral(" expiring")).toUpper().toUtf8()
+                                      + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        // A title read as libical reads it: the control character stays inside the line.
+        QCOMPARE(Parsed(readFile(calendarFile())).events().size(), 1);
+
+        const CalendarSyncResult first = syncOnce();
+        QCOMPARE(first.Added, 0);
+        QCOMPARE(first.Updated, 1);
+        const QByteArray written = readFile(calendarFile());
+        Parsed parsed(written);
+        QCOMPARE(parsed.events().size(), 1);
+        QCOMPARE(QByteArray(icalcomponent_get_uid(parsed.events().first())), QByteArray("by-hand"));
+        QCOMPARE(startOf(parsed.events().first()), QDate(2028, 2, 29));
+
+        Clock::SetTestTime(kNow.addDays(1));
+        const CalendarSyncResult second = syncOnce();
+        QCOMPARE(second.Added + second.Updated, 0);
+        QCOMPARE(readFile(calendarFile()), written);
+    }
+
     void run_writesFromItsOwnThread_andReportsProgress()
     {
         Preferences::instance().SetValue(PreferenceKeys::kAlarmType, 2);

@@ -1,7 +1,10 @@
 // libFuzzer target: any bytes as the sync calendar's file, synchronised with a small library
-// twice. A file the sync refuses is left as it was; a file it takes is written so that libical
-// reads one calendar holding the events the sync counted, each domain's event as the sync wants
-// it; a second sync changes nothing; nothing is written beside the calendar file.
+// twice. The input's first line (the bytes before its first line feed) is also the name of one
+// more domain of the library, so that names holding any bytes, control characters among them, meet
+// the calendar as a library older than the name rule holds them. A file the sync refuses is left
+// as it was; a file it takes is written so that libical reads one calendar holding the events the
+// sync counted, each domain's event as the sync wants it; a second sync changes nothing; nothing is
+// written beside the calendar file.
 #include "exchange/CalendarLines.h"
 #include "exchange/ExpiryCalendar.h"
 #include "exchange/ThreadSyncCal.h"
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <libical/ical.h>
 #include <sqlite3.h>
@@ -19,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +34,10 @@ const std::pair<const char *, const char *> kDomains[] = {
     {"http://dentist.example", "2026-01-31"},   {"http://a,b;c\\d.example", "2027-02-28"},
     {"http://undated.example", ""},             {"http://renew.example", "2029-12-31 10:00:00"},
 };
+// The domain named by the input's first line comes after them; a longer line is cut.
+constexpr qint64 kInputDomainId = 1000;
+const char *const kInputDomainExpiring = "2028-02-29";
+constexpr qsizetype kMaxInputNameBytes = 300;
 
 struct Scratch {
     QDir dir;
@@ -77,6 +86,27 @@ void require(bool holds)
         std::abort();
 }
 
+// The input's first line as the name of the library's last domain, in place of the last input's.
+void setInputDomain(const Scratch &s, const QByteArray &name)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *remove = nullptr;
+    sqlite3_stmt *insert = nullptr;
+    require(sqlite3_open(s.library.toUtf8().constData(), &db) == SQLITE_OK);
+    sqlite3_prepare_v2(db, "DELETE FROM domains WHERE domainId = ?", -1, &remove, nullptr);
+    sqlite3_bind_int64(remove, 1, kInputDomainId);
+    require(sqlite3_step(remove) == SQLITE_DONE);
+    sqlite3_finalize(remove);
+    sqlite3_prepare_v2(db, "INSERT INTO domains (domainId, domainName, Expiring) VALUES (?, ?, ?)", -1, &insert,
+                       nullptr);
+    sqlite3_bind_int64(insert, 1, kInputDomainId);
+    sqlite3_bind_text(insert, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 3, kInputDomainExpiring, -1, SQLITE_STATIC);
+    require(sqlite3_step(insert) == SQLITE_DONE);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -85,7 +115,8 @@ QByteArray contents(const QString &path)
 
 // The calendar as libical reads the whole file: one VCALENDAR whose events are those the
 // calendar counts, and the event of each dated domain titled and dated as the sync writes it.
-void checkAsLibicalReadsIt(const QByteArray &text)
+// Names whose titles the calendar writes alike share the event of the first of them.
+void checkAsLibicalReadsIt(const QByteArray &text, const QByteArray &inputName)
 {
     ExpiryCalendar calendar;
     require(calendar.Read(text));
@@ -93,11 +124,20 @@ void checkAsLibicalReadsIt(const QByteArray &text)
     icalcomponent *root = icalparser_parse_string(forLibical.constData());
     require(root && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT);
     require(icalcomponent_count_components(root, ICAL_VEVENT_COMPONENT) == calendar.EventCount());
-    for (const auto &[name, expiring] : kDomains) {
-        const QDate expiry = QDate::fromString(QString::fromLatin1(expiring).left(10), Qt::ISODate);
-        if (!expiry.isValid() || qstrcmp(name, "HTTP://EXAMPLE.COM") == 0)
+    const auto dateOf = [](const char *expiring) {
+        return QDate::fromString(QString::fromLatin1(expiring).left(10), Qt::ISODate);
+    };
+    std::vector<std::pair<QString, QDate>> domains;
+    for (const auto &[name, expiring] : kDomains)
+        domains.emplace_back(QString::fromUtf8(name), dateOf(expiring));
+    domains.emplace_back(QString::fromUtf8(inputName), dateOf(kInputDomainExpiring));
+    QSet<QString> titles;
+    for (const auto &[name, expiry] : domains) {
+        const QString titleText = ExpiryCalendar::Title(name);
+        if (!expiry.isValid() || titles.contains(titleText.toCaseFolded()))
             continue;
-        const QByteArray title = ExpiryCalendar::Title(QString::fromLatin1(name)).toUtf8();
+        titles.insert(titleText.toCaseFolded());
+        const QByteArray title = titleText.toUtf8();
         bool found = false;
         for (icalcomponent *event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event && !found;
              event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
@@ -122,6 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDir(s.calendars).removeRecursively();
     QDir().mkpath(s.calendars);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype lineFeed = input.indexOf('\n');
+    const QByteArray inputName = input.left(qMin(lineFeed < 0 ? input.size() : lineFeed, kMaxInputNameBytes));
+    setInputDomain(s, inputName);
     {
         QFile file(s.calendar);
         require(file.open(QIODevice::WriteOnly) && file.write(input) == input.size());
@@ -143,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const QByteArray written = contents(s.calendar);
-    checkAsLibicalReadsIt(written);
+    checkAsLibicalReadsIt(written, inputName);
 
     settings.Identifier = once.Identifier;
     settings.Now = settings.Now.addDays(1);

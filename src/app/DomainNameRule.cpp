@@ -194,4 +194,11 @@ Verdict Check(const QString &typed)
     return verdict;
 }
 
+QString LibraryForm(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("://")))
+        return name;
+    return QStringLiteral("http://") + name;
+}
+
 } // namespace DomainNameRule

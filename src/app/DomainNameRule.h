@@ -29,4 +29,9 @@ struct Verdict {
 
 Verdict Check(const QString &typed);
 
+// The name as the library keeps a domain, a URL: "http://" in front when it names no scheme.
+// New, edited, imported and other programs' domains all take it, so a domain is found, sorted and
+// compared alike whichever way it came in.
+QString LibraryForm(const QString &name);
+
 } // namespace DomainNameRule

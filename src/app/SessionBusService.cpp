@@ -88,7 +88,7 @@ QString SessionBusService::CheckedName(const QString &name, QString *error)
     const DomainNameRule::Verdict verdict = DomainNameRule::Check(name);
     if (error)
         *error = verdict.reason;
-    return verdict.name;
+    return DomainNameRule::LibraryForm(verdict.name);
 }
 
 bool SessionBusService::CallerIsThisUser()

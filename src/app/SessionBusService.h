@@ -32,8 +32,8 @@ public:
     // Asks the instance that owns the name to come to the front; true when it answered.
     static bool ActivateRunningInstance(QDBusConnection connection);
 
-    // The name as it is added, after the one domain-name rule (DomainNameRule). Empty, with
-    // `error` saying why, when the rule refuses it.
+    // The name as it is added, after the one domain-name rule (DomainNameRule) and in the form
+    // the library keeps it. Empty, with `error` saying why, when the rule refuses it.
     static QString CheckedName(const QString &name, QString *error);
 
 public slots:

@@ -1,5 +1,6 @@
 #include "domaininfo/DomainInfoRecord.h"
 
+#include "app/DomainNameRule.h"
 #include "database/DomainLibrary.h"
 #include "database/RecordSet.h"
 #include "database/SQLiteDatabase.h"
@@ -10,7 +11,6 @@ namespace DomainInfoRecord {
 
 namespace {
 const QString kScheme = QStringLiteral("http://");
-const QString kSchemeMark = QStringLiteral("://");
 const QString kDefaultEnding = QStringLiteral(".com");
 } // namespace
 
@@ -61,8 +61,7 @@ QString TidyDomainName(const QString &text)
     QString name = text.trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char(' ')))
         return name;
-    if (!name.contains(kSchemeMark))
-        name.prepend(kScheme);
+    name = DomainNameRule::LibraryForm(name);
     if (!name.contains(QLatin1Char('.')))
         name.append(kDefaultEnding);
     return name;

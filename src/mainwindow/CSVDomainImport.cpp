@@ -40,11 +40,7 @@ CSVDomainImport::~CSVDomainImport()
 
 QString CSVDomainImport::LibraryName(const QString &value)
 {
-    const QString name = value.trimmed().toLower();
-    if (name.isEmpty())
-        return name;
-    // A name that says its scheme keeps it; "https://shop.example" is no "http://https://...".
-    return name.contains(QLatin1String("://")) ? name : QStringLiteral("http://") + name;
+    return DomainNameRule::LibraryForm(value.trimmed().toLower());
 }
 
 QDate CSVDomainImport::ParseDate(const QString &value)

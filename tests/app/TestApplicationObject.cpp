@@ -180,18 +180,21 @@ private slots:
         }
     }
 
-    void busMethod_addsTrimmedNamesAndRefusesBadOnes_data()
+    void busMethod_addsNamesInTheLibrarysFormAndRefusesBadOnes_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("added");
         QTest::addColumn<QString>("error");
-        QTest::newRow("a domain") << "example.com" << "example.com" << "";
-        QTest::newRow("white space around it") << "  example.org\n" << "example.org" << "";
+        // Added in the form the library keeps every domain in, as New Domain and an import store it.
+        QTest::newRow("a domain") << "example.com" << "http://example.com" << "";
+        QTest::newRow("white space around it") << "  example.org\n" << "http://example.org" << "";
+        QTest::newRow("already with http") << "http://example.net" << "http://example.net" << "";
+        QTest::newRow("https kept") << "https://shop.example" << "https://shop.example" << "";
         const QString label(63, QLatin1Char('a'));
         const QString longest = label + '.' + label + '.' + label + '.' + QString(61, QLatin1Char('b'));
-        QTest::newRow("the longest a domain can be") << longest << longest << "";
-        QTest::newRow("internationalised, as sent") << QString::fromUtf8("münchen.de") << QString::fromUtf8("münchen.de")
-                                                    << "";
+        QTest::newRow("the longest a domain can be") << longest << "http://" + longest << "";
+        QTest::newRow("internationalised, as sent")
+            << QString::fromUtf8("münchen.de") << QString::fromUtf8("http://münchen.de") << "";
         const QString refused = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
         QTest::newRow("empty") << "" << "" << refused;
         QTest::newRow("only white space") << "   " << "" << refused;
@@ -201,7 +204,7 @@ private slots:
         QTest::newRow("quotes and markup") << "o'brien's-<b>shop</b>.com" << "" << refused;
         QTest::newRow("right-to-left override") << QString::fromUtf8("moc.\u202Eshop") << "" << refused;
     }
-    void busMethod_addsTrimmedNamesAndRefusesBadOnes()
+    void busMethod_addsNamesInTheLibrarysFormAndRefusesBadOnes()
     {
         QFETCH(QString, name);
         QFETCH(QString, added);

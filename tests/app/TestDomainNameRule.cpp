@@ -103,6 +103,23 @@ private slots:
         QVERIFY2(verdict.reason.contains(because), qPrintable(verdict.reason));
         QVERIFY(verdict.name.isEmpty());
     }
+
+    void libraryForm_putsHttpInFrontOnlyWhenNoSchemeIsNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("bare") << "example.com" << "http://example.com";
+        QTest::newRow("already stored so") << "http://example.com" << "http://example.com";
+        QTest::newRow("https kept") << "https://shop.example" << "https://shop.example";
+        QTest::newRow("scheme in capitals kept") << "HTTP://Example.com" << "HTTP://Example.com";
+        QTest::newRow("letter case kept") << "Example.COM" << "http://Example.COM";
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+    void libraryForm_putsHttpInFrontOnlyWhenNoSchemeIsNamed()
+    {
+        QFETCH(QString, name);
+        QTEST(DomainNameRule::LibraryForm(name), "stored");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDomainNameRule)

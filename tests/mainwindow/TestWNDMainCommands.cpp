@@ -551,20 +551,24 @@ private slots:
         QTRY_VERIFY(WNDDomainInfo::Current());
         sqlite3_commit_hook(DBGlobals::MyDB->LinksDb->Handle(), nullptr, nullptr);
         // The smart group gave way to the whole library before the burst was shown.
-        QCOMPARE(added.filter(QStringLiteral("burst")), names.filter(QStringLiteral("burst")));
+        // Stored as New Domain and an import store a name, with "http://" in front.
+        QStringList stored;
+        for (const QString &name : names.filter(QStringLiteral("burst")))
+            stored << QStringLiteral("http://") + name;
+        QCOMPARE(added.filter(QStringLiteral("burst")), stored);
         QCOMPARE(commits, joinsGroup ? 2 : 1);
         QCOMPARE(value(QStringLiteral("SELECT count(*) || ' ' || count(DISTINCT domainName) FROM domains "
-                                      "WHERE domainName LIKE 'burst%'")),
+                                      "WHERE domainName LIKE 'http://burst%'")),
                  QStringLiteral("%1 %1").arg(count));
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations JOIN domains USING (domainId) "
-                                      "WHERE domainName LIKE 'burst%'")),
+                                      "WHERE domainName LIKE 'http://burst%'")),
                  QString::number(joinsGroup ? count : 0));
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(window->Displayer()->ListCount(), (joinsGroup ? shownBefore : 4) + count);
         // As one added domain leaves it: the last one selected and in the domain info panel.
-        const qint64 last =
-            value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='burst%1.example'").arg(count - 1))
-                .toLongLong();
+        const QString lastName = QStringLiteral("http://burst%1.example").arg(count - 1);
+        const qint64 last = value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='%1'").arg(lastName))
+                                .toLongLong();
         QCOMPARE(window->Displayer()->SelCount(), 1);
         QCOMPARE(window->Displayer()->GetSelectedObject()->GetDomainId(), last);
         QCOMPARE(WNDDomainInfo::Current()->DomainID, last);
@@ -578,7 +582,7 @@ private slots:
         const QDBusPendingCall answer = caller.Connection().asyncCall(call);
         QTRY_VERIFY(answer.isFinished());
         QVERIFY(!answer.isError());
-        QTRY_COMPARE(value(QStringLiteral("SELECT count(*) FROM domains WHERE domainName='after.example'")),
+        QTRY_COMPARE(value(QStringLiteral("SELECT count(*) FROM domains WHERE domainName='http://after.example'")),
                      QStringLiteral("1"));
     }
 

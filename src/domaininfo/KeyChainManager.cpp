@@ -43,14 +43,14 @@ struct HashTableDeleter {
 };
 using Attributes = std::unique_ptr<GHashTable, HashTableDeleter>;
 
-// The attributes of an item: the server (or, with `place` kDomain, the domain), the login when
-// given, and the protocol.
-Attributes attributes(const QByteArray &server, const QByteArray *user, const char *place = kServer)
+// The attributes of an item: the server (or, with `place` kDomain, the domain), the login and the
+// protocol. Every look-up gives the login too, an empty one included, so that no item of another
+// login answers for it.
+Attributes attributes(const QByteArray &server, const QByteArray &user, const char *place = kServer)
 {
     GHashTable *table = g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, g_free);
     g_hash_table_insert(table, const_cast<char *>(place), g_strdup(server.constData()));
-    if (user)
-        g_hash_table_insert(table, const_cast<char *>(kUser), g_strdup(user->constData()));
+    g_hash_table_insert(table, const_cast<char *>(kUser), g_strdup(user.constData()));
     g_hash_table_insert(table, const_cast<char *>(kProtocol), g_strdup(kFtp));
     return Attributes(table);
 }
@@ -111,16 +111,6 @@ bool store(const Attributes &key, const QString &label, const QString &password,
     return true;
 }
 
-// Exactly the item of the server (or, without one, the domain) and the login; an empty login is
-// a login of its own here, never any login's.
-QString exactPasswordOf(const QString &domain, const QString &server, const QString &login, QString *error)
-{
-    const QByteArray place = (server.isEmpty() ? domain : server).toUtf8();
-    const QByteArray user = login.toUtf8();
-    bool failed = false;
-    return lookup(attributes(place, &user, server.isEmpty() ? kDomain : kServer), &failed, error);
-}
-
 } // namespace
 
 namespace KeyChainManager {
@@ -130,7 +120,7 @@ QString GetPasswordForFTPServer(const QString &server, const QString &login, QSt
     const QByteArray serverName = server.toUtf8();
     const QByteArray user = login.toUtf8();
     bool failed = false;
-    return lookup(attributes(serverName, login.isEmpty() ? nullptr : &user), &failed, error);
+    return lookup(attributes(serverName, user), &failed, error);
 }
 
 bool StoreFTPPassword(const QString &server, const QString &login, const QString &password, QString *error)
@@ -144,15 +134,16 @@ bool StoreFTPPassword(const QString &server, const QString &login, const QString
     const QByteArray serverName = server.toUtf8();
     const QByteArray user = login.toUtf8();
     // An item with the same attributes is replaced, so a server and login keep one password.
-    return store(attributes(serverName, &user), QStringLiteral("FTP password for %1@%2").arg(login, server), password,
+    return store(attributes(serverName, user), QStringLiteral("FTP password for %1@%2").arg(login, server), password,
                  error);
 }
 
 QString GetPasswordOfDomain(const QString &domain, const QString &server, const QString &login, QString *error)
 {
-    if (!server.isEmpty())
-        return GetPasswordForFTPServer(server, login, error);
-    return exactPasswordOf(domain, QString(), login, error);
+    const QByteArray place = (server.isEmpty() ? domain : server).toUtf8();
+    const QByteArray user = login.toUtf8();
+    bool failed = false;
+    return lookup(attributes(place, user, server.isEmpty() ? kDomain : kServer), &failed, error);
 }
 
 bool StorePasswordOfDomain(const QString &domain, const QString &server, const QString &login,
@@ -166,7 +157,7 @@ bool StorePasswordOfDomain(const QString &domain, const QString &server, const Q
     }
     const QByteArray domainName = domain.toUtf8();
     const QByteArray user = login.toUtf8();
-    return store(attributes(domainName, &user, kDomain),
+    return store(attributes(domainName, user, kDomain),
                  QStringLiteral("FTP password for %1 of %2").arg(login, domain), password, error);
 }
 
@@ -180,7 +171,7 @@ bool RemovePasswordOfDomain(const QString &domain, const QString &server, const 
     const QByteArray place = (server.isEmpty() ? domain : server).toUtf8();
     const QByteArray user = login.toUtf8();
     GError *gerror = nullptr;
-    secret_password_clearv_sync(ftpSchema(), attributes(place, &user, server.isEmpty() ? kDomain : kServer).get(),
+    secret_password_clearv_sync(ftpSchema(), attributes(place, user, server.isEmpty() ? kDomain : kServer).get(),
                                 nullptr, &gerror);
     if (gerror) {
         setError(error, takeError(gerror));
@@ -227,9 +218,9 @@ MoveReport MoveLibraryPasswords(cDB &library)
     bool blanked = false;
     for (Row &row : rows) {
         QString error;
-        // Only the row's own server and login count as held: a look-up without a login would take
-        // another login's password for it, and the row's would be blanked and lost.
-        QString held = exactPasswordOf(row.domain, row.server, row.login, &error);
+        // Only the row's own server and login count as held, so that no other login's password
+        // stands in for the row's, which would be blanked and lost.
+        QString held = GetPasswordOfDomain(row.domain, row.server, row.login, &error);
         const bool safe = error.isEmpty()
                           && (!held.isEmpty()
                               || StorePasswordOfDomain(row.domain, row.server, row.login, row.password, &error));

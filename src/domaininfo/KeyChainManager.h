@@ -5,16 +5,16 @@
 class cDB;
 
 // FTP passwords in the desktop's Secret Service (the keyring), never in the library file. An item
-// is keyed by the FTP server and the login, so two logins on one server keep two passwords; a
-// look-up without a login takes the first item of the server. A domain without an FTP server keys
-// its item by the domain's name instead. No password ever appears in an error text, a log line or
+// is keyed by the FTP server and the login, so two logins on one server keep two passwords; no
+// login is a login of its own, whose item is never another login's. A domain without an FTP server
+// keys its item by the domain's name instead. No password ever appears in an error text, a log line or
 // the library.
 namespace KeyChainManager {
 
-// The password stored for the server and login, or an empty text when the keyring holds none.
-// With no login given, the first item stored for the server. A keyring that cannot be reached or
-// refuses gives the empty text, and `error` (when given) says why.
-QString GetPasswordForFTPServer(const QString &server, const QString &login = {}, QString *error = nullptr);
+// The password stored for exactly the server and login (an empty login included), or an empty
+// text when the keyring holds none. A keyring that cannot be reached or refuses gives the empty
+// text, and `error` (when given) says why.
+QString GetPasswordForFTPServer(const QString &server, const QString &login, QString *error = nullptr);
 
 // Stores the password for the server and login, replacing what was stored for that pair. An empty
 // password changes nothing and succeeds. False, with `error` saying why, when there is no server
@@ -45,8 +45,8 @@ struct MoveReport {
 // Moves the passwords that an older library still keeps in its FTPPassword column into the
 // keyring, once, when the library opens, each under its FTP server or, without one, its domain.
 // Each row is blanked only after its own password is safely stored (or the keyring already holds
-// one for exactly that server or domain and login, which wins, as the domain info window shows the
-// keyring's first); a row whose password could not be stored keeps it. Commits what was blanked; when the library cannot commit, nothing counts as moved and the
+// one for exactly that server or domain and login, which wins, as the domain info window shows
+// the keyring's); a row whose password could not be stored keeps it. Commits what was blanked; when the library cannot commit, nothing counts as moved and the
 // error says why, for the caller to tell (the library shows no message of its own then).
 MoveReport MoveLibraryPasswords(cDB &library);
 

@@ -64,7 +64,7 @@ private slots:
         QVERIFY(KeyChainManager::StorePasswordOfDomain(name, QString(), "anna", "by-domain"));
         QCOMPARE(KeyChainManager::GetPasswordOfDomain(name, QString(), "anna"), QString("by-domain"));
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(name, "anna"), QString());
-        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(name), QString());
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(name, QString()), QString());
         QCOMPARE(KeyChainManager::GetPasswordOfDomain(name, QString(), "bert"), QString());
 
         QVERIFY(KeyChainManager::StoreFTPPassword(name, "anna", "by-server"));
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", "s3cret 'quoted'"));
         QVERIFY(KeyChainManager::StoreFTPPassword(host, "anna", "newer"));
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "anna"), QString("newer"));
-        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host), QString("newer"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, QString()), QString());
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(server("ftp.unknown"), "anna"), QString());
     }
 
@@ -98,9 +98,34 @@ private slots:
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "bert"), QString("for-bert"));
         QVERIFY(KeyChainManager::StoreFTPPassword(host, "bert", "bert-2"));
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "anna"), QString("for-anna"));
-        // Without a login, the server's first item answers.
-        const QString any = KeyChainManager::GetPasswordForFTPServer(host);
-        QVERIFY(any == "for-anna" || any == "bert-2");
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, QString()), QString());
+    }
+
+    // No login is a login of its own: the server's item of another login is never read for it,
+    // whichever of the two the keyring holds first.
+    void emptyLogin_readsOnlyTheItemWithoutALogin_data()
+    {
+        QTest::addColumn<bool>("loginFirst");
+        QTest::newRow("the login's item stored first") << true;
+        QTest::newRow("the item without a login stored first") << false;
+    }
+    void emptyLogin_readsOnlyTheItemWithoutALogin()
+    {
+        QFETCH(bool, loginFirst);
+        const QString host = server("ftp.x");
+        const auto storeLogin = [&] { QVERIFY(KeyChainManager::StoreFTPPassword(host, "carl", "pwC")); };
+        const auto storeNoLogin = [&] { QVERIFY(KeyChainManager::StoreFTPPassword(host, QString(), "pwB")); };
+        if (loginFirst) {
+            storeLogin();
+            QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, QString()), QString());
+            storeNoLogin();
+        } else {
+            storeNoLogin();
+            storeLogin();
+        }
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, QString()), QString("pwB"));
+        QCOMPARE(KeyChainManager::GetPasswordOfDomain("http://b.example", host, QString()), QString("pwB"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "carl"), QString("pwC"));
     }
 
     void serverIsTakenExactlyAsTyped()
@@ -165,7 +190,7 @@ private slots:
         QCOMPARE(report.moved, 1);
         QCOMPARE(report.left, 0);
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, "bert"), QString("bert-own"));
-        QVERIFY(KeyChainManager::RemoveFTPPassword(host, "bert"));
+        // Found again without a login, beside the other login's item.
         QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, QString()), QString("no-login"));
         QCOMPARE(library.SQLSelect("SELECT FTPPassword FROM domains")->IdxField(1), QString());
     }

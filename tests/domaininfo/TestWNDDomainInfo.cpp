@@ -86,14 +86,14 @@ private slots:
         DBGlobals::MyDB->SQLExecute("INSERT INTO domains (domainId, domainName, checkDomain) VALUES "
                                     "(2, 'http://other.org', 0), (3, 'Enter Domain Name', NULL)");
         DBGlobals::MyDB->CommitDB();
-        KeyChainManager::RemoveFTPPassword(kServer, "anna");
-        KeyChainManager::RemoveFTPPassword(kServer, "bert");
+        for (const char *login : {"", "anna", "bert"})
+            KeyChainManager::RemoveFTPPassword(kServer, QString::fromLatin1(login));
     }
     void cleanup()
     {
         closeLibrary();
-        KeyChainManager::RemoveFTPPassword(kServer, "anna");
-        KeyChainManager::RemoveFTPPassword(kServer, "bert");
+        for (const char *login : {"", "anna", "bert"})
+            KeyChainManager::RemoveFTPPassword(kServer, QString::fromLatin1(login));
         KeyChainManager::RemovePasswordOfDomain("http://other.org", QString(), "dora");
         MainWindowAccess::setInstance(nullptr);
         mPresenter.reset();
@@ -350,6 +350,46 @@ private slots:
         window->FWPBOK->Press();
         QCOMPARE(openOn(1)->txtFTPPassword->text(), QString("anna-pw"));
         QCOMPARE(openOn(2)->txtFTPPassword->text(), QString("bert-pw"));
+    }
+
+    // A domain without a login on a server where another domain has one reads its own password, in
+    // whichever order the two were stored, and an Apply of other edits keeps it.
+    void save_domainWithoutALoginKeepsItsOwnPassword_data()
+    {
+        QTest::addColumn<bool>("loginFirst");
+        QTest::newRow("the login's password saved first") << true;
+        QTest::newRow("the password without a login saved first") << false;
+    }
+    void save_domainWithoutALoginKeepsItsOwnPassword()
+    {
+        QFETCH(bool, loginFirst);
+        DBGlobals::MyDB->SQLExecute("UPDATE domains SET FTPServer=? WHERE domainId=2", {kServer});
+        DBGlobals::MyDB->CommitDB();
+        QList<std::pair<qint64, QString>> saves = {{1, "pwA"}, {2, "pwB"}};
+        if (!loginFirst)
+            std::reverse(saves.begin(), saves.end());
+        for (const auto &[id, password] : std::as_const(saves)) {
+            WNDDomainInfo *window = openOn(id);
+            // The other domain's password is not this one's.
+            QCOMPARE(window->txtFTPPassword->text(), QString());
+            window->txtFTPPassword->setText(password);
+            window->FWPBOK->Press();
+        }
+
+        WNDDomainInfo *window = openOn(2);
+        QCOMPARE(window->txtFTPPassword->text(), QString("pwB"));
+        window->txtNotes->SetText("edited");
+        window->FWPBOK->Press();
+        QCOMPARE(value("SELECT Notes FROM domains WHERE domainId=2"), QString("edited"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(kServer, QString()), QString("pwB"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(kServer, "anna"), QString("pwA"));
+
+        window = openOn(2);
+        QCOMPARE(window->txtFTPPassword->text(), QString("pwB"));
+        window->txtFTPPassword->clear();
+        emit window->txtFTPPassword->GotFocus();
+        QCOMPARE(window->txtFTPPassword->text(), QString("pwB"));
+        QCOMPARE(openOn(1)->txtFTPPassword->text(), QString("pwA"));
     }
 
     void save_newDomainIsInsertedOnceAndReportedAsAdded()

@@ -195,14 +195,6 @@ void SitemarqApplication::Activate()
     }
 }
 
-void SitemarqApplication::Close()
-{
-    if (!FileCommands::FileIsOK(ourUpdateFile))
-        return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ourUpdateFile.NativePath())))
-        SystemLog::Write(QStringLiteral("App.Close: could not launch the update ") + ourUpdateFile.NativePath());
-}
-
 bool SitemarqApplication::notify(QObject *receiver, QEvent *event)
 {
     try {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/MenuHandler.h"
-#include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 
 #include <QApplication>
@@ -12,8 +11,9 @@
 // error that arrives while a report is open is logged and the program runs on.
 //
 // It also answers the application-wide events and commands that need nothing above the
-// application core: menu enabling, activation, the add-domain request from outside, the manual,
-// the products page, and launching an update installed during the run when the program ends.
+// application core: menu enabling, activation, the add-domain request from outside, the manual
+// and the products page. An update installed during the run is started by the update's own
+// relaunch (UpdateRelaunch) as the program quits.
 // The opening and the quitting that reach the library and the settings are the start-up's.
 class SitemarqApplication : public QApplication, public MenuHandler {
     Q_OBJECT
@@ -22,9 +22,6 @@ public:
     ~SitemarqApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
-
-    // The new application that an update has put in place during this run; Close launches it.
-    FolderItem ourUpdateFile;
 
     // "com.velkweb.sitemarq": the application's identifier, its D-Bus name and the stem of its
     // preferences file.
@@ -52,8 +49,6 @@ public:
     // When the application comes to the front: a domain info window that is up is shown again
     // above the others.
     virtual void Activate();
-    // Last, when the application quits: launches ourUpdateFile when it exists.
-    virtual void Close();
 
 protected:
     // Answers whether the error was reported; False leaves it to the log.

@@ -244,7 +244,6 @@ int Run(SitemarqApplication &application)
         }
     }
     CancelClose();
-    application.Close();
     delete main;
     // Releasing the library writes its options and closes the file while messages still work.
     DBGlobals::MyDB.reset();

@@ -22,7 +22,6 @@
 #include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -353,19 +352,6 @@ private slots:
         QCOMPARE(urls.opened.size(), 1);
         QVERIFY(urls.opened.first().toLocalFile().endsWith(QStringLiteral("/Resources/VELK Sitemarq Manual.pdf")));
         QVERIFY(presenter.messages.isEmpty());
-    }
-
-    void close_launchesAnInstalledUpdateOnlyWhenItIsThere()
-    {
-        QTemporaryDir dir;
-        UrlCatcher urls({QStringLiteral("file")});
-        App()->ourUpdateFile = FolderItem(dir.filePath(QStringLiteral("Sitemarq")));
-        App()->Close();
-        QVERIFY(urls.opened.isEmpty());
-        QFile(dir.filePath(QStringLiteral("Sitemarq"))).open(QIODevice::WriteOnly);
-        App()->Close();
-        QCOMPARE(urls.opened, QList<QUrl>({QUrl::fromLocalFile(dir.filePath(QStringLiteral("Sitemarq")))}));
-        App()->ourUpdateFile = FolderItem();
     }
 
     void fixedAnswers()

@@ -127,8 +127,9 @@ int Server(int argc, char *argv[], int calls)
     sqlite3_commit_hook(DBGlobals::MyDB->LinksDb->Handle(), nullptr, nullptr);
     const QString answers = QString::fromUtf8(client.readAllStandardOutput()).trimmed();
 
-    RecordSetRef rows = DBGlobals::MyDB->SQLSelect(
-        QStringLiteral("SELECT count(*), count(DISTINCT domainName) FROM domains WHERE domainName LIKE 'burst%'"));
+    // The library keeps the names as URLs, "http://" in front.
+    RecordSetRef rows = DBGlobals::MyDB->SQLSelect(QStringLiteral(
+        "SELECT count(*), count(DISTINCT domainName) FROM domains WHERE domainName LIKE 'http://burst%'"));
     const QString counts = rows ? rows->IdxField(1) + QStringLiteral(" rows, ") + rows->IdxField(2)
                                       + QStringLiteral(" names")
                                 : QStringLiteral("?");

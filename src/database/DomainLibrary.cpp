@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <numeric>
+#include <sqlite3.h>
 
 namespace {
 
@@ -98,25 +100,14 @@ bool DomainLibrary::IsCustomFieldColumn(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-// Runs `steps` so that they take effect together or not at all: on an error (LastErrorCode not
-// 0) everything they did is undone, while changes the caller had pending stay pending. Nothing
-// is committed here; the error of the failed statement is kept for the report.
-bool DomainLibrary::Atomically(const std::function<void()> &steps)
+// Ends the operation's transaction: committed when its statements succeeded, else rolled back
+// (the library has refused the rest of it since the failure, and kept none of it).
+bool DomainLibrary::endOperation(bool succeeded)
 {
-    auto lock = Lock();
-    SQLiteDatabase &db = connection();
-    if (!db.InTransaction())
-        db.SQLExecute(QStringLiteral("BEGIN"));
-    db.SQLExecute(QStringLiteral("SAVEPOINT sitemarq_operation"));
-    steps();
-    const bool succeeded = LastErrorCode == 0;
-    const int code = db.ErrorCode();
-    const QString message = db.ErrorMessage();
-    if (!succeeded)
-        db.SQLExecute(QStringLiteral("ROLLBACK TO sitemarq_operation"));
-    db.SQLExecute(QStringLiteral("RELEASE sitemarq_operation"));
-    db.SetError(code, message);
-    return succeeded;
+    if (succeeded)
+        return CommitDB();
+    RollBackDB();
+    return false;
 }
 
 // The schema -------------------------------------------------------------------------------------
@@ -320,21 +311,14 @@ bool DomainLibrary::DeleteDomain(qint64 domainId, bool commit)
     if (domainId < 0)
         return true;
     auto lock = Lock();
-    const bool deleted = Atomically([&] {
-        for (const char *table : kDomainTables) {
-            SQLExecute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE domainId=?"),
-                       {domainId});
-            if (LastErrorCode != 0)
-                return;
-        }
-    });
-    if (!commit)
-        return deleted;
-    if (!deleted) {
-        RollBackDB();
-        return false;
+    for (const char *table : kDomainTables) {
+        SQLExecute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + QStringLiteral(" WHERE domainId=?"),
+                   {domainId});
+        if (LastErrorCode != 0)
+            break;
     }
-    return CommitDB();
+    const bool deleted = LastErrorCode == 0;
+    return commit ? endOperation(deleted) : deleted;
 }
 
 bool DomainLibrary::DeleteGroup(qint64 groupId)
@@ -342,23 +326,20 @@ bool DomainLibrary::DeleteGroup(qint64 groupId)
     if (groupId < 0)
         return true;
     auto lock = Lock();
-    const bool deleted = Atomically([&] {
-        SQLExecute(QStringLiteral("DELETE FROM groups WHERE groupid=?"), {groupId});
-        if (LastErrorCode == 0)
-            SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE groupid=?"), {groupId});
-    });
-    // What the caller had pending is committed either way.
-    return CommitDB() && deleted;
+    SQLExecute(QStringLiteral("DELETE FROM groups WHERE groupid=?"), {groupId});
+    if (LastErrorCode == 0)
+        SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE groupid=?"), {groupId});
+    return endOperation(LastErrorCode == 0);
 }
 
-bool DomainLibrary::RemoveFromGroup(qint64 domainId, qint64 groupId)
+bool DomainLibrary::RemoveFromGroup(qint64 domainId, qint64 groupId, bool commit)
 {
     if (domainId < 0)
         return true;
     auto lock = Lock();
     SQLExecute(QStringLiteral("DELETE FROM groupRelations WHERE domainId=? AND groupId=?"), {domainId, groupId});
     const bool removed = LastErrorCode == 0;
-    return CommitDB() && removed;
+    return commit ? endOperation(removed) : removed;
 }
 
 bool DomainLibrary::AddDomainToGroup(qint64 domainId, qint64 groupId)
@@ -389,29 +370,37 @@ bool DomainLibrary::AddDomainsToGroup(const QList<qint64> &domainIds, qint64 gro
 QList<qint64> DomainLibrary::InsertDomains(const QStringList &names)
 {
     auto lock = Lock();
-    QList<qint64> ids;
-    ids.reserve(names.size());
+    QList<qint64> ids(names.size(), 0);
+    QList<qsizetype> left(names.size());
+    std::iota(left.begin(), left.end(), 0);
     const bool wasQuiet = inHibitMsgBox;
-    for (const QString &name : names) {
-        DatabaseRecord record;
-        record.Column(QStringLiteral("domainName"), name);
-        InsertRecord(QStringLiteral("domains"), record);
-        if (LastErrorCode == 0) {
-            ids << LastRowID();
-            continue;
+    while (!left.isEmpty()) {
+        QList<qint64> stored;
+        for (const qsizetype i : std::as_const(left)) {
+            DatabaseRecord record;
+            record.Column(QStringLiteral("domainName"), names.at(i));
+            InsertRecord(QStringLiteral("domains"), record);
+            if (LastErrorCode != 0)
+                break;
+            stored << LastRowID();
         }
-        ids << 0;
-        // One message for the call; the rest are in the log.
+        if (stored.size() == left.size()) {
+            if (CommitDB()) {
+                for (qsizetype k = 0; k < left.size(); ++k)
+                    ids[left.at(k)] = stored.at(k);
+            }
+            break;
+        }
+        // The failure took the whole transaction with it. A name the file's own rules refuse is
+        // left out and the others are stored again, in a transaction of their own; anything else
+        // (a full disk) ends the call. One message for the call; the rest are in the log.
+        RollBackDB();
+        if ((LastErrorCode & 0xff) != SQLITE_CONSTRAINT)
+            break;
+        left.removeAt(stored.size());
         inHibitMsgBox = true;
-        // A failure that ended the transaction took the names stored before it along.
-        if (!LinksDb || !LinksDb->InTransaction())
-            std::fill(ids.begin(), ids.end(), 0);
     }
     inHibitMsgBox = wasQuiet;
-    if (std::none_of(ids.cbegin(), ids.cend(), [](qint64 id) { return id > 0; }))
-        RollBackDB();
-    else if (!CommitDB())
-        std::fill(ids.begin(), ids.end(), 0);
     return ids;
 }
 
@@ -553,17 +542,16 @@ bool DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
     SQLExecute(QStringLiteral("UPDATE domains SET ") + assignments.join(QLatin1Char(',')) +
                    QStringLiteral(" WHERE domainId=?"),
                values);
-    if (LastErrorCode != 0)
-        return false;
-    return !commit || CommitDB();
+    const bool updated = LastErrorCode == 0;
+    return commit ? endOperation(updated) : updated;
 }
 
-bool DomainLibrary::SetLabelForId(qint64 domainId, int label)
+bool DomainLibrary::SetLabelForId(qint64 domainId, int label, bool commit)
 {
     auto lock = Lock();
     SQLExecute(QStringLiteral("UPDATE domains SET label=? WHERE domainid=?"), {label, domainId});
     const bool labelled = LastErrorCode == 0;
-    return CommitDB() && labelled;
+    return commit ? endOperation(labelled) : labelled;
 }
 
 namespace {
@@ -718,7 +706,7 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
 {
     auto lock = Lock();
     QString column;
-    const bool created = Atomically([&] {
+    [&] {
         // A retired field's row and column are taken over before a new one is made.
         RecordSetRef retired = SQLSelect(
             QStringLiteral("SELECT DBName,active,ColumnHeader,defaultValue,_rowid FROM customFields WHERE active=0"));
@@ -755,9 +743,9 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
         }
         if (LastErrorCode == 0 && !HasColumnForTable(kDomains, column))
             AddColumnToTable(kDomains, column, QStringLiteral("varchar"));
-    });
+    }();
     // A field the library could not keep is not shown either.
-    if (!created || !CommitDB())
+    if (!endOperation(LastErrorCode == 0))
         return false;
     columnName = column;
     MGlobals::ColumnHeaders.append(heading);
@@ -777,14 +765,12 @@ bool DomainLibrary::CustomFieldRemove(const QString &heading)
         return false;
     }
     const QString column = MGlobals::DBNames.at(index);
-    const bool retired = Atomically([&] {
-        // The field is the one found in the column tables (letter case ignored), so its row is
-        // picked by its column, which no other field shares.
-        SQLExecute(QStringLiteral("UPDATE customFields SET active=0 WHERE DBName=?"), {column});
-        if (LastErrorCode == 0)
-            SQLExecute(QStringLiteral("UPDATE domains SET ") + SQLiteDatabase::Identifier(column) + QStringLiteral("=''"));
-    });
-    if (!retired || !CommitDB())
+    // The field is the one found in the column tables (letter case ignored), so its row is
+    // picked by its column, which no other field shares.
+    SQLExecute(QStringLiteral("UPDATE customFields SET active=0 WHERE DBName=?"), {column});
+    if (LastErrorCode == 0)
+        SQLExecute(QStringLiteral("UPDATE domains SET ") + SQLiteDatabase::Identifier(column) + QStringLiteral("=''"));
+    if (!endOperation(LastErrorCode == 0))
         return false;
     MGlobals::ColumnHeaders.removeAt(index);
     MGlobals::DBNames.removeAt(index);
@@ -824,7 +810,7 @@ bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &
     }
     SQLExecute(QStringLiteral("UPDATE customFields SET ColumnHeader=? WHERE _rowid=?"), {newHeading, rowId});
     // A heading that could not be stored is not shown either: the tables stay as the file is.
-    if (LastErrorCode != 0 || !CommitDB())
+    if (!endOperation(LastErrorCode == 0))
         return false;
     MGlobals::ColumnHeaders[index] = newHeading;
     return true;

@@ -23,14 +23,16 @@ public:
     // the caller's transaction open, and answers for its statements alone).
     bool DeleteDomain(qint64 id, bool commit);
     bool DeleteGroup(qint64 id);
-    bool RemoveFromGroup(qint64 domainId, qint64 groupId);
+    // With `commit` false, as DeleteDomain: the caller ends the transaction of many.
+    bool RemoveFromGroup(qint64 domainId, qint64 groupId, bool commit = true);
     bool AddDomainToGroup(qint64 domainId, qint64 groupId);
     // The same for many domains at once, in one transaction: all of them, or none when the
     // library could not.
     bool AddDomainsToGroup(const QList<qint64> &domainIds, qint64 groupId);
     // Stores a new domain of each name, in one transaction, and answers their ids in the names'
-    // order: 0 for a name the library refused (the first refusal is told, the rest logged) and
-    // for every name when the commit failed (told as well).
+    // order: 0 for a name the file's rules refuse (the others are then stored in a transaction
+    // of their own) and for every name when the library fails otherwise (a full disk, the
+    // commit): then none is stored. The first failure is told, the rest logged.
     QList<qint64> InsertDomains(const QStringList &names);
     // False for a null picture, which is not stored.
     bool AssignPictureToDomain(const QImage &picture, qint64 domainId);
@@ -51,7 +53,7 @@ public:
     bool SchemeHasField(const QString &name);
     bool DBErrorOccured();
     void Add18Columns();
-    bool SetLabelForId(qint64 id, int label);
+    bool SetLabelForId(qint64 id, int label, bool commit = true);
     bool CustomFieldCreate(const QString &heading, const QString &defaultValue, QString &columnName);
     bool CustomFieldRemove(const QString &heading);
     bool CustomFieldRename(const QString &oldHeading, const QString &newHeading);
@@ -82,7 +84,7 @@ private:
     void Add17Columns();
     void Add19Data();
     QStringList domainColumns();
-    bool Atomically(const std::function<void()> &steps);
+    bool endOperation(bool succeeded);
     int headerIndex(const QString &heading) const;
     QString freeCustomFieldColumn(int count);
 

@@ -19,6 +19,25 @@ constexpr int kProgressSteps = 10000;
 const QString kNotConnected = QStringLiteral("the database is not connected");
 const QString kBusyWithQuery = QStringLiteral("the library is busy with a query");
 const QString kOneStatementOnly = QStringLiteral("only one statement can be run at a time");
+const QString kEarlierFailure = QStringLiteral("not run: an earlier change of the same transaction failed (%1)");
+const QString kEndedBySQLite = QStringLiteral("the transaction was ended by a failure");
+
+// Statements that begin or end a transaction or a savepoint: SQLite counts them as reading, but
+// after a failure they would let a batch go on in a transaction of its own.
+bool isTransactionControl(sqlite3_stmt *statement)
+{
+    const QByteArray text = QByteArray(sqlite3_sql(statement)).trimmed().toUpper();
+    for (const char *word : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"}) {
+        if (text.startsWith(word))
+            return true;
+    }
+    return false;
+}
+
+bool changes(sqlite3_stmt *statement)
+{
+    return !sqlite3_stmt_readonly(statement) || isTransactionControl(statement);
+}
 
 // Lets a query read and compute, and refuses everything else (writes, ATTACH, settings,
 // transactions) while the statement is compiled. Listing a table's columns is a read.
@@ -174,6 +193,8 @@ void SQLiteDatabase::closeHandle()
         sqlite3_reset(statement);
     sqlite3_close_v2(mState->db);
     mState->db = nullptr;
+    mTransactionOpen = false;
+    mTransactionFailed = false;
 }
 
 void SQLiteDatabase::recordError()
@@ -185,6 +206,7 @@ void SQLiteDatabase::recordError(int code, const QString &message)
 {
     mErrorCode = code == SQLITE_OK ? SQLITE_ERROR : code;
     mErrorMessage = message;
+    mRefusedForFailure = false;
 }
 
 void SQLiteDatabase::SetError(int code, const QString &message)
@@ -200,6 +222,73 @@ void SQLiteDatabase::recordSuccess()
 {
     mErrorCode = 0;
     mErrorMessage.clear();
+    mRefusedForFailure = false;
+}
+
+// SQLite ends a transaction by itself after some failures (a full disk, an I/O error, an
+// interrupted change); one that is gone since this connection last changed something has failed.
+void SQLiteDatabase::noticeEndedTransaction()
+{
+    sqlite3 *db = mState->db;
+    if (!db || !mTransactionOpen || !sqlite3_get_autocommit(db))
+        return;
+    const int code = sqlite3_extended_errcode(db);
+    failTransaction(code == SQLITE_OK ? SQLITE_ABORT : code,
+                    code == SQLITE_OK ? kEndedBySQLite : QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// The transaction has failed: nothing of it is kept, from now on, whatever its caller does next.
+void SQLiteDatabase::failTransaction(int code, const QString &message)
+{
+    if (!mTransactionFailed) {
+        mTransactionFailed = true;
+        mFailedCode = code == SQLITE_OK ? SQLITE_ERROR : code;
+        mFailedMessage = message;
+        SystemLog::Write(QStringLiteral("A change failed; its transaction is rolled back and its later changes are "
+                                        "refused: ") + message);
+    }
+    mTransactionOpen = false;
+    if (!mState->db)
+        return;
+    if (!sqlite3_get_autocommit(mState->db))
+        sqlite3_exec(mState->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    else
+        // SQLite that ended the transaction after a failed write may leave its journal to be
+        // played back at the next use of the file: used now, the file is whole again at once.
+        sqlite3_exec(mState->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+// A change that could not even be run (a statement that does not compile, a value that does not
+// bind) fails the transaction it was meant for, as one that ran and failed would.
+void SQLiteDatabase::failedBeforeRunning()
+{
+    if (!mState->db || mState->inProgressCheck || mRefusedForFailure)
+        return;
+    if (mTransactionOpen || !sqlite3_get_autocommit(mState->db))
+        failTransaction(mErrorCode, mErrorMessage);
+}
+
+// A change asked for after its transaction failed is refused before it touches anything.
+bool SQLiteDatabase::refusedForFailure(sqlite3_stmt *statement)
+{
+    noticeEndedTransaction();
+    if (!mTransactionFailed || !changes(statement))
+        return false;
+    recordError(mFailedCode, kEarlierFailure.arg(mFailedMessage));
+    mRefusedForFailure = true;
+    return true;
+}
+
+// After a statement ran: a change that failed inside a transaction, or any failure that ended
+// the transaction, fails it; otherwise the connection notes whether a transaction is open. A
+// BEGIN refused inside a transaction changed nothing and fails nothing.
+void SQLiteDatabase::afterStatement(bool failed, bool changes, bool wasOpen)
+{
+    const bool open = !sqlite3_get_autocommit(mState->db);
+    if (failed && ((changes && (wasOpen || open)) || (wasOpen && !open)))
+        failTransaction(mErrorCode, mErrorMessage);
+    else
+        mTransactionOpen = open;
 }
 
 sqlite3_stmt *SQLiteDatabase::prepare(const QString &sql, const QVariantList &values, Kind kind)
@@ -255,6 +344,10 @@ sqlite3_stmt *SQLiteDatabase::prepare(const QString &sql, const QVariantList &va
             return nullptr;
         }
     }
+    if (refusedForFailure(statement)) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
     // A changing statement opens the transaction that the caller later commits or rolls back.
     if (kind == Kind::Any && !sqlite3_stmt_readonly(statement) && sqlite3_get_autocommit(db)) {
         if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -270,8 +363,11 @@ void SQLiteDatabase::execute(const QString &sql, const QVariantList &values, Kin
 {
     QMutexLocker lock(&Mutex());
     sqlite3_stmt *statement = prepare(sql, values, kind);
-    if (!statement)
+    if (!statement) {
+        failedBeforeRunning();
         return;
+    }
+    const bool wasOpen = !sqlite3_get_autocommit(mState->db);
     int rc;
     do {
         rc = sqlite3_step(statement);
@@ -280,7 +376,9 @@ void SQLiteDatabase::execute(const QString &sql, const QVariantList &values, Kin
         recordSuccess();
     else
         recordError();
+    const bool changing = !sqlite3_stmt_readonly(statement);
     sqlite3_finalize(statement);
+    afterStatement(rc != SQLITE_DONE, changing, wasOpen);
 }
 
 void SQLiteDatabase::SQLExecute(const QString &sql, const QVariantList &values)
@@ -305,26 +403,33 @@ void SQLiteDatabase::SQLExecuteRepeated(const QString &sql, const QVariantList &
         finalizeRepeated();
         // Checked, bound and inside a transaction as any statement is.
         mRepeated = prepare(sql, values, Kind::Any);
-        if (!mRepeated)
+        if (!mRepeated) {
+            failedBeforeRunning();
             return;
+        }
         mRepeatedSql = sql;
     } else {
         sqlite3_clear_bindings(mRepeated);
         if (sqlite3_bind_parameter_count(mRepeated) != values.size()) {
             recordError(SQLITE_RANGE, QString::fromUtf8(sqlite3_errstr(SQLITE_RANGE)));
+            failedBeforeRunning();
             return;
         }
         for (int i = 0; i < values.size(); ++i) {
             if (bindValue(mRepeated, i + 1, values.at(i)) != SQLITE_OK) {
                 recordError();
+                failedBeforeRunning();
                 return;
             }
         }
+        if (refusedForFailure(mRepeated))
+            return;
         if (sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
             recordError();
             return;
         }
     }
+    const bool wasOpen = !sqlite3_get_autocommit(mState->db);
     int rc;
     do {
         rc = sqlite3_step(mRepeated);
@@ -335,6 +440,7 @@ void SQLiteDatabase::SQLExecuteRepeated(const QString &sql, const QVariantList &
         recordError();
     // Reset at once, so that the kept statement holds nothing open between two runs.
     sqlite3_reset(mRepeated);
+    afterStatement(rc != SQLITE_DONE, !sqlite3_stmt_readonly(mRepeated), wasOpen);
 }
 
 void SQLiteDatabase::ExecuteWithoutTransaction(const QString &sql)
@@ -348,13 +454,17 @@ RecordSetRef SQLiteDatabase::select(const QString &sql, const QVariantList &valu
     sqlite3_stmt *statement = prepare(sql, values, kind);
     if (!statement)
         return {};
+    const bool wasOpen = !sqlite3_get_autocommit(mState->db);
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         recordError();
+        const bool changing = !sqlite3_stmt_readonly(statement);
         sqlite3_finalize(statement);
+        afterStatement(true, changing, wasOpen);
         return {};
     }
     recordSuccess();
+    afterStatement(false, false, wasOpen);
     return std::make_shared<RecordSet>(mState, statement, rc == SQLITE_ROW);
 }
 
@@ -402,22 +512,53 @@ qint64 SQLiteDatabase::LastRowID() const
 bool SQLiteDatabase::Commit()
 {
     QMutexLocker lock(&Mutex());
-    if (endTransaction("COMMIT"))
+    // Refused while the progress check runs, when there is anything to commit.
+    if (mState->inProgressCheck)
+        return endTransaction("COMMIT");
+    noticeEndedTransaction();
+    if (mTransactionFailed) {
+        // Told as the failure that ended it; what SQLite may have left of it goes.
+        failTransaction(mFailedCode, mFailedMessage);
+        recordError(mFailedCode, mFailedMessage);
+        mTransactionFailed = false;
+        return false;
+    }
+    if (endTransaction("COMMIT")) {
+        mTransactionOpen = false;
         return true;
+    }
     // The changes are not in the file: the caller is told, and can report why. SQLite keeps the
     // transaction open after some failures (a busy file); what is left goes now, so that no later
     // commit stores it behind the caller's back and no later rollback takes others' work with it.
-    if (mState->inProgressCheck)
-        return false;
     recordError();
     if (mState->db && !sqlite3_get_autocommit(mState->db))
         sqlite3_exec(mState->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    mTransactionOpen = false;
     return false;
 }
 
 void SQLiteDatabase::Rollback()
 {
+    QMutexLocker lock(&Mutex());
+    if (mState->inProgressCheck) {
+        endTransaction("ROLLBACK");
+        return;
+    }
     endTransaction("ROLLBACK");
+    mTransactionOpen = false;
+    mTransactionFailed = false;
+}
+
+bool SQLiteDatabase::TransactionFailed() const
+{
+    QMutexLocker lock(&Mutex());
+    return mTransactionFailed || (mTransactionOpen && mState->db && sqlite3_get_autocommit(mState->db));
+}
+
+bool SQLiteDatabase::RefusedForFailedTransaction() const
+{
+    QMutexLocker lock(&Mutex());
+    return mRefusedForFailure;
 }
 
 // Ends the open transaction, if any; answers false when the statement failed, which is logged.

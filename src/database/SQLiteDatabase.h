@@ -39,6 +39,13 @@ public:
 // Commit and every Rollback leave the error state of the statement before them, so a report made
 // after a rollback still shows why it was needed; a failed Commit records its own error and
 // rolls back, so the changes are either in the file or gone.
+//
+// All or nothing: once a change fails inside a transaction (or SQLite ends the transaction by
+// itself, as it does on a full disk), the transaction has failed. What it had changed is rolled
+// back at once, every later change is refused without touching the file, and the Commit that
+// ends it answers false with the first failure's error; only Commit or Rollback clears the state.
+// So a batch whose statements fail part-way never leaves part of itself in the file, and nothing
+// of it runs on in a transaction of its own.
 class SQLiteDatabase {
 public:
     // `mutex` is the lock to serialise on; a connection made anew for the same owner shares it.
@@ -80,6 +87,10 @@ public:
     bool Commit();
     void Rollback();
     bool InTransaction() const;
+    // A change of the open transaction has failed; the changes since are refused.
+    bool TransactionFailed() const;
+    // The last statement was refused because its transaction had failed before it.
+    bool RefusedForFailedTransaction() const;
     // Runs a statement outside any transaction (VACUUM cannot run inside one).
     void ExecuteWithoutTransaction(const QString &sql);
 
@@ -137,6 +148,12 @@ private:
     void recordError();
     void recordError(int code, const QString &message);
     void recordSuccess();
+    // The transaction bookkeeping of the rule above.
+    void noticeEndedTransaction();
+    bool refusedForFailure(sqlite3_stmt *statement);
+    void failedBeforeRunning();
+    void afterStatement(bool failed, bool changes, bool wasOpen);
+    void failTransaction(int code, const QString &message);
 
     std::shared_ptr<SQLiteConnectionState> mState;
     // The statement SQLExecuteRepeated keeps, and its text.
@@ -146,6 +163,13 @@ private:
     QHash<QString, sqlite3_stmt *> mKept;
     int mErrorCode = 0;
     QString mErrorMessage;
+    // A transaction this connection ran changes in is open, as far as it knows; SQLite may have
+    // ended it since.
+    bool mTransactionOpen = false;
+    bool mTransactionFailed = false;
+    int mFailedCode = 0;
+    QString mFailedMessage;
+    bool mRefusedForFailure = false;
     std::function<bool()> mProgressCheck;
     Qt::HANDLE mProgressThread = nullptr;
     bool mStoppedByCheck = false;

@@ -513,12 +513,17 @@ bool cDB::CommitDB()
 {
     auto lock = Lock();
     SQLiteDatabase &db = connection();
+    // A transaction that failed at one of its statements has been told of then.
+    const bool told = db.TransactionFailed();
     if (db.Commit())
         return true;
     // Nothing of the transaction is in the file and nothing of it is left open: the caller is
     // told through the code and its result, the user through one message.
     LastErrorCode = db.ErrorCode();
-    report(LibraryErrors::Action::Save, QString());
+    if (told)
+        SystemLog::Write(QStringLiteral("Nothing of the failed transaction was stored."));
+    else
+        report(LibraryErrors::Action::Save, QString());
     return false;
 }
 
@@ -541,9 +546,13 @@ void cDB::report(LibraryErrors::Action action, const QString &statement)
     const int code = LinksDb->ErrorCode();
     const QString headline = LibraryErrors::Headline(action, code);
     // Neither a statement refused while a stop check runs nor the one it stopped is worth a
-    // message: the one who stopped it tells what was stopped.
+    // message: the one who stopped it tells what was stopped. A change refused because its
+    // transaction failed before it repeats a failure told already.
     const bool quiet = inHibitMsgBox || LinksDb->InProgressCheck() ||
-                       (code == SQLITE_INTERRUPT && LinksDb->StoppedByProgressCheck());
+                       (code == SQLITE_INTERRUPT && LinksDb->StoppedByProgressCheck()) ||
+                       LinksDb->RefusedForFailedTransaction();
+    // Logged first: a program ended while the message shows has still logged why.
+    SystemLog::Write(headline + kTwoLineEnds + LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
     if (!quiet) {
         Presenter::Message message;
         message.message = headline;
@@ -551,7 +560,6 @@ void cDB::report(LibraryErrors::Action action, const QString &statement)
         message.icon = Presenter::Icon::Caution;
         Presenter::instance().ShowMessage(message);
     }
-    SystemLog::Write(headline + kTwoLineEnds + LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
 }
 
 cDB::StopCheck::StopCheck(cDB &library, std::function<bool()> stop) : mLibrary(library)
@@ -580,7 +588,13 @@ void cDB::DisplayError(const QString &)
     LastErrorCode = LinksDb->ErrorCode();
     if (!LinksDb->Error())
         return;
+    const int code = LastErrorCode;
+    const QString message = LinksDb->ErrorMessage();
     report(mLastAction, currentSQL);
+    // Whatever ran while the message was open leaves the caller the failure it reports.
+    LastErrorCode = code;
+    if (LinksDb)
+        LinksDb->SetError(code, message);
 }
 
 void cDB::MSGError(const QString &headline, const QString &detail)

@@ -134,6 +134,8 @@ void HTTPDomainTester::WriteError(int code)
                        {CurrentID, Clock::Now(), QString::number(code)});
         if (db->LastErrorCode == 0)
             db->CommitDB();
+        else
+            db->RollBackDB();
     }
     emit DomainDown(CurrentID);
 }

@@ -109,7 +109,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.0")); }
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
+        FailingLibrary::InstallDiskLayer();
+    }
     void init()
     {
         mDir = std::make_unique<QTemporaryDir>(LibraryFixture::scratchTemplate());
@@ -430,9 +434,63 @@ private slots:
         QCOMPARE(rs->IdxField(1), QStringLiteral("1"));
         rs = library->SQLSelect(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId=1"));
         QCOMPARE(rs->IdxField(1), QStringLiteral("1"));
-        // With the commit flag the whole transaction is rolled back; without it the caller's
-        // change is still pending.
-        QCOMPARE(library->LinksDb->InTransaction(), !commit);
+        // The whole transaction has failed, the caller's change with it: nothing is pending, and
+        // without the commit flag the caller's commit says so.
+        QVERIFY(!library->LinksDb->InTransaction());
+        QCOMPARE(value("SELECT ifnull(Notes, '') FROM domains WHERE domainId=2"), QString());
+        if (!commit)
+            QVERIFY(!library->CommitDB());
+        QCOMPARE(mPresenter->messages.size(), 1);
+    }
+
+    // Deleting thousands of domains, as the main window's delete does (each domain without its
+    // commit, then one commit), on a disk that fills part-way through: SQLite ends the transaction
+    // by itself, and what remains of the batch must not run on into a transaction of its own. The
+    // file keeps every domain, the commit says it failed, and the user hears of it once.
+    void deleteDomains_onADiskThatFillsPartWay_deleteAllOrNothing_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("full at once") << qint64(0);
+        QTest::newRow("16 KB") << qint64(16 * 1024);
+        QTest::newRow("64 KB") << qint64(64 * 1024);
+        QTest::newRow("400 KB") << qint64(400 * 1024);
+        QTest::newRow("enough") << qint64(-1);
+    }
+    void deleteDomains_onADiskThatFillsPartWay_deleteAllOrNothing()
+    {
+        QFETCH(qint64, room);
+        constexpr int kDomains = 3000;
+        auto library = open();
+        for (int id = 1; id <= kDomains; ++id) {
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName, Notes) VALUES (?, ?, ?)"),
+                                {id, QStringLiteral("http://d%1.example").arg(id), QString(200, QLatin1Char('n'))});
+            library->SQLExecute(QStringLiteral("INSERT INTO tags (domainId) VALUES (?)"), {id});
+        }
+        QVERIFY(library->CommitDB());
+        // Few pages in memory: a large deletion writes itself out before its commit.
+        QCOMPARE(sqlite3_exec(library->LinksDb->Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        FailingLibrary::SetDiskSpace(room);
+        int refused = 0;
+        for (int id = 1; id <= kDomains; ++id)
+            refused += library->DeleteDomain(id, false) ? 0 : 1;
+        const bool committed = library->CommitDB();
+        FailingLibrary::SetDiskSpace(-1);
+
+        const QString left = value(QStringLiteral("SELECT count(*) FROM domains"));
+        QCOMPARE(committed, room < 0);
+        QCOMPARE(left, committed ? QStringLiteral("0") : QString::number(kDomains));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM tags")), left);
+        QCOMPARE(mPresenter->messages.size(), committed ? 0 : 1);
+        if (!committed) {
+            QVERIFY(refused > 0);
+            QCOMPARE(mPresenter->messages.first().message,
+                     QStringLiteral("The library could not be saved: the disk is full."));
+        }
+        QVERIFY(!library->LinksDb->InTransaction());
+        // A library reopened shows what the file holds.
+        library.reset();
+        QCOMPARE(open()->GetDomainCount(), left.toInt());
     }
 
     void deleteGroup_keepsDomains_andIsAtomic()
@@ -483,7 +541,8 @@ private slots:
     }
 
     // Names another program adds at once: each stored once, in one transaction, one message for
-    // what the library refuses.
+    // what the library refuses; a name the file's rules refuse fails the transaction, and the
+    // others are stored in one of their own.
     void insertDomains_storesEachNameInOneTransaction()
     {
         auto library = open();

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 using TestFiles::ReadFile;
@@ -67,6 +69,7 @@ private slots:
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0-beta"));
         QVERIFY(mDir.isValid());
+        FailingLibrary::InstallDiskLayer();
     }
     void init()
     {
@@ -74,7 +77,11 @@ private slots:
         for (const QString &f : QDir(mDir.path()).entryList(QDir::Files))
             QFile::remove(path(f));
     }
-    void cleanup() { mPresenter.reset(); }
+    void cleanup()
+    {
+        FailingLibrary::SetDiskFull(false);
+        mPresenter.reset();
+    }
 
     // Opening and the options ---------------------------------------------------------------------
 
@@ -547,12 +554,18 @@ private slots:
         connection.SQLExecuteRepeated(insert, {3, QStringLiteral("three")});
         QVERIFY(connection.InTransaction());
         connection.SQLExecuteRepeated(insert, {4, QVariant()});
-        // A wrong number of values is refused and the kept statement goes on working.
+        QVERIFY(db->CommitDB());
+        // A wrong number of values is refused, and fails its transaction as any failed change
+        // does; the kept statement goes on working in the next one.
+        connection.SQLExecuteRepeated(insert, {10, QStringLiteral("ten")});
         connection.SQLExecuteRepeated(insert, {5});
         QCOMPARE(connection.ErrorCode(), SQLITE_RANGE);
         connection.SQLExecuteRepeated(insert, {6, QStringLiteral("six")});
+        QCOMPARE(connection.ErrorCode(), SQLITE_RANGE);
+        QVERIFY(!db->CommitDB());
+        connection.SQLExecuteRepeated(insert, {6, QStringLiteral("six")});
         QCOMPARE(connection.ErrorCode(), 0);
-        db->CommitDB();
+        QVERIFY(db->CommitDB());
         // Another statement takes the kept one's place; a failure is reported as any statement's.
         db->SQLExecute(QStringLiteral("CREATE UNIQUE INDEX t_a ON t (a)"));
         db->CommitDB();
@@ -561,8 +574,11 @@ private slots:
         connection.SQLExecuteRepeated(update, {1, 7});
         QCOMPARE(connection.ErrorCode(), SQLITE_CONSTRAINT);
         connection.SQLExecuteRepeated(update, {8, 7});
+        QCOMPARE(connection.ErrorCode(), SQLITE_CONSTRAINT);
+        QVERIFY(!db->CommitDB());
+        connection.SQLExecuteRepeated(update, {8, 6});
         QCOMPARE(connection.ErrorCode(), 0);
-        db->CommitDB();
+        QVERIFY(db->CommitDB());
         QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT a || ':' || ifnull(b, '') FROM t ORDER BY a"),
                  QStringList({"1:one", "2:two", "3:three", "4:", "8:six"}));
         // Closing with a kept statement leaves nothing open on the file.
@@ -576,6 +592,90 @@ private slots:
         auto db = openWithRows();
         db->SQLSelect(QStringLiteral("SELECT * FROM t"));
         QVERIFY(!db->LinksDb->InTransaction());
+    }
+
+    // Once a change fails, its transaction has failed, whether SQLite ended it (a disk that fills
+    // part-way, the pages of the transaction written before its commit) or kept it open (a change
+    // refused by a rule of the file): nothing of it reaches the file, the changes after it are
+    // refused without touching the file, and the commit says so, with one message for it all.
+    void failedChange_failsItsTransaction_allOrNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("change refused, transaction kept open") << "refused";
+        QTest::newRow("disk full part-way, transaction ended by SQLite") << "disk";
+    }
+    void failedChange_failsItsTransaction_allOrNothing()
+    {
+        QFETCH(QString, failure);
+        auto db = openWithRows();
+        std::optional<FailingLibrary::RefusedColumn> refused;
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'three')"));
+        QCOMPARE(db->LastErrorCode, 0);
+        if (failure == QLatin1String("refused")) {
+            refused.emplace(*db, "t", "b");
+            db->SQLExecute(QStringLiteral("UPDATE t SET b='changed' WHERE a=1"));
+        } else {
+            // Few pages in memory: the transaction writes itself out before its commit.
+            QCOMPARE(sqlite3_exec(db->LinksDb->Handle(), "PRAGMA cache_size=2", nullptr, nullptr, nullptr), SQLITE_OK);
+            FailingLibrary::SetDiskSpace(32 * 1024);
+            for (int i = 0; i < 200 && db->LastErrorCode == 0; ++i)
+                db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (?, zeroblob(3000))"), {100 + i});
+        }
+        const int code = db->LastErrorCode;
+        QVERIFY(code != 0);
+        QVERIFY(db->LinksDb->TransactionFailed());
+        FailingLibrary::SetDiskSpace(-1);
+
+        // The rest of the batch: refused, told no more, and no transaction of its own.
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (4, 'four')"));
+        QCOMPARE(db->LastErrorCode, code);
+        db->BeginTransaction();
+        QCOMPARE(db->LastErrorCode, code);
+        QVERIFY(!db->LinksDb->InTransaction());
+        QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT a FROM t ORDER BY a"), (QStringList{"1", "2"}));
+
+        QVERIFY(!db->CommitDB());
+        QCOMPARE(db->LastErrorCode, code);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT a || b FROM t ORDER BY a"), (QStringList{"1one", "2two"}));
+
+        // The next transaction is a new one, and stores.
+        refused.reset();
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (5, 'five')"));
+        QVERIFY(db->CommitDB());
+        QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT a FROM t ORDER BY a"), (QStringList{"1", "2", "5"}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+    }
+
+    // A rollback ends a failed transaction as well: what follows is a new one.
+    void failedTransaction_endsWithItsRollback()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'three')"));
+        db->SQLExecute(QStringLiteral("UPDATE t SET nope=1"));
+        QVERIFY(db->LinksDb->TransactionFailed());
+        db->RollBackDB();
+        QVERIFY(!db->LinksDb->TransactionFailed());
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (4, 'four')"));
+        QCOMPARE(db->LastErrorCode, 0);
+        QVERIFY(db->CommitDB());
+        QCOMPARE(LibraryFixture::rows(path("t.db"), "SELECT a FROM t ORDER BY a"), (QStringList{"1", "2", "4"}));
+    }
+
+    // Whatever runs while a failure's message is open leaves the failed statement's caller its
+    // own code, and the statement's transaction failed.
+    void failureMessage_keepsItsCodeForTheCaller_whateverRunsMeanwhile()
+    {
+        auto db = openWithRows();
+        mPresenter->onShow = [&](const Presenter::Message &) {
+            db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
+        };
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, 'three')"));
+        db->SQLExecute(QStringLiteral("UPDATE t SET nope=1"));
+        mPresenter->onShow = nullptr;
+        QCOMPARE(db->LastErrorCode, SQLITE_ERROR);
+        QCOMPARE(db->LinksDb->ErrorCode(), SQLITE_ERROR);
+        QVERIFY(!db->CommitDB());
     }
 
     void rollback_keepsTheErrorOfTheFailedStatement()

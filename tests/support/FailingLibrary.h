@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 // Ways to make the library's writes fail on purpose, as a full disk or another program would.
@@ -87,6 +88,13 @@ inline bool &full()
     return value;
 }
 
+// Bytes the disk still takes; negative: as many as are written.
+inline qint64 &space()
+{
+    static qint64 value = -1;
+    return value;
+}
+
 inline sqlite3_file *real(sqlite3_file *file)
 {
     return reinterpret_cast<File *>(file)->real;
@@ -107,9 +115,22 @@ inline int close(sqlite3_file *file)
 {
     return real(file)->pMethods ? real(file)->pMethods->xClose(real(file)) : SQLITE_OK;
 }
+// Only what makes a file longer takes room: a page written over where the file already is
+// (a rollback putting pages back) always fits, as on a real disk.
 inline int write(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
 {
-    return full() ? SQLITE_FULL : ToRealFile<&sqlite3_io_methods::xWrite>::call(file, data, amount, offset);
+    if (full())
+        return SQLITE_FULL;
+    if (space() >= 0) {
+        sqlite3_int64 size = 0;
+        if (real(file)->pMethods->xFileSize(real(file), &size) != SQLITE_OK)
+            return SQLITE_IOERR_FSTAT;
+        const sqlite3_int64 growth = std::max<sqlite3_int64>(0, offset + amount - size);
+        if (growth > space())
+            return SQLITE_FULL;
+        space() -= growth;
+    }
+    return ToRealFile<&sqlite3_io_methods::xWrite>::call(file, data, amount, offset);
 }
 
 // Version 1 methods only: no shared memory, so no connection can switch to WAL behind the test.
@@ -178,6 +199,15 @@ inline void InstallDiskLayer()
 inline void SetDiskFull(bool isFull)
 {
     fullDisk::full() = isFull;
+}
+
+// With the layer installed: the disk fills up once the files (a library, its journal) have grown
+// by `bytes` more, counted from now; a negative number gives it back all its room. A large
+// transaction whose pages no longer fit in memory writes part of itself before its COMMIT, so it
+// fails part-way, as on a disk that is nearly full.
+inline void SetDiskSpace(qint64 bytes)
+{
+    fullDisk::space() = bytes;
 }
 
 } // namespace FailingLibrary

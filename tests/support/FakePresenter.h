@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 // Records every message and file request and answers from preset queues (Action, and an empty
 // path, when a queue is empty). Installs itself on construction and removes itself on
 // destruction, so each test function can have its own.
@@ -19,10 +21,14 @@ public:
 
     QQueue<Button> buttonAnswers;
     QQueue<QString> pathAnswers;
+    // Runs while a message is "open", as events would while the user reads it.
+    std::function<void(const Message &)> onShow;
 
     Button ShowMessage(const Message &message) override
     {
         messages << message;
+        if (onShow)
+            onShow(message);
         return buttonAnswers.isEmpty() ? Button::Action : buttonAnswers.dequeue();
     }
     QString GetOpenFile(const FileRequest &request) override { return nextPath(request); }

@@ -47,6 +47,18 @@ bool sameMessage(const Presenter::Message &a, const Presenter::Message &b)
     return a.message == b.message && a.explanation == b.explanation && a.icon == b.icon;
 }
 
+// The program's message boxes open now, the outermost first.
+QList<Presenter::Message> gShowing;
+
+// A note the same as one on the screen joins it rather than showing again.
+bool joinsOneShowing(const Presenter::Message &m)
+{
+    return needsOnlyOK(m)
+           && std::any_of(gShowing.cbegin(), gShowing.cend(), [&](const Presenter::Message &shown) {
+                  return sameMessage(shown, m);
+              });
+}
+
 // Stands in for the installed presenter while a Hold lives.
 class HoldingPresenter final : public Presenter {
 public:
@@ -57,6 +69,8 @@ public:
     {
         if (!needsOnlyOK(m))
             return installed().ShowMessage(m);
+        if (joinsOneShowing(m))
+            return Button::Action;
         if (std::none_of(waiting.begin(), waiting.end(), [&](const Message &w) { return sameMessage(w, m); })) {
             waiting << m;
             // The window the message belonged to may be gone by the time it shows.
@@ -123,6 +137,8 @@ void Presenter::Tell(const QString &message, const QString &explanation, Icon ic
 
 Presenter::Button QtPresenter::ShowMessage(const Message &m)
 {
+    if (joinsOneShowing(m))
+        return Button::Action;
     QMessageBox box(m.parent);
     // Messages carry outside text (an error's message, a server's answer, a file name): never
     // read it as markup.
@@ -148,7 +164,13 @@ Presenter::Button QtPresenter::ShowMessage(const Message &m)
     box.setEscapeButton(cancel ? cancel : action);
     if (m.parent)
         box.setWindowModality(Qt::WindowModal);
-    box.exec();
+    gShowing.append(m);
+    {
+        // A note raised by what runs while the box shows waits for its answer, then shows.
+        const Hold others;
+        box.exec();
+    }
+    gShowing.removeLast();
     const QAbstractButton *pressed = box.clickedButton();
     if (pressed == action)
         return Button::Action;

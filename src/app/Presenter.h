@@ -66,7 +66,9 @@ public:
     static void setInstance(Presenter *presenter);
 };
 
-// Shows the Qt dialogs. Installed by the program's start-up.
+// Shows the Qt dialogs. Installed by the program's start-up. Messages do not nest: a note raised
+// while a box shows (by the events its own loop lets run) waits until the box is answered, and
+// one the same as a box on the screen joins it.
 class QtPresenter final : public Presenter {
 public:
     Button ShowMessage(const Message &message) override;

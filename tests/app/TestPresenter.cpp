@@ -114,6 +114,32 @@ private slots:
         }
     }
 
+    // A note raised while a box shows (a write's failure, from the events the box lets run) waits
+    // for the box's answer and then shows; the same note as the one on the screen joins it.
+    void qtMessage_raisedWhileAnotherShows_waitsForItsAnswer()
+    {
+        QtPresenter presenter;
+        Presenter::setInstance(&presenter);
+        const auto restore = qScopeGuard([] { Presenter::setInstance(nullptr); });
+        QStringList shown;
+        std::function<void(QMessageBox *)> answer = [&](QMessageBox *box) {
+            shown << box->text();
+            if (shown.size() == 1) {
+                Presenter::Tell(QStringLiteral("The library could not be saved: the disk is full."));
+                Presenter::Tell(QStringLiteral("The library could not be saved: another program is using it."));
+                QCOMPARE(QApplication::activeModalWidget(), box);
+                WhenTheBoxShows(answer);
+            }
+            box->buttons().constFirst()->click();
+        };
+        WhenTheBoxShows(answer);
+        Presenter::Tell(QStringLiteral("The library could not be saved: the disk is full."));
+        QTRY_COMPARE(shown.size(), 2);
+        QCOMPARE(shown, (QStringList{"The library could not be saved: the disk is full.",
+                                     "The library could not be saved: another program is using it."}));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
     // SIGTERM while a message shows, as logout and SIGINT come: the message takes its safe answer
     // and the quit closes the windows and ends the event loop.
     void quitSignal_whileAMessageShows_endsTheProgram_data()

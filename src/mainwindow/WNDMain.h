@@ -393,6 +393,7 @@ private:
     friend class TestWNDMainOpenClose;
     friend class TestWNDMainHandlers;
     friend class TestWNDMainCommands;
+    friend class TestWNDMainBatches;
 
     // ---- Properties ----
     int LastHadFocus = 0;
@@ -483,8 +484,28 @@ private:
     ImportEnd RunImportSteps(CSVDomainImport &import, CSVParser &reader, std::unique_ptr<WNDImportProgress> &progress,
                              const QString &fileName);
     void releaseHeldWrites();
-    // An import, or a watched load, holds the library on this thread while it lets events run.
-    bool libraryHeld() const { return mImport.stop || mHandling.loadWatched; }
+    // An import, a watched load or a batch of writes holds the library on this thread while it
+    // lets events run (a batch only during its messages).
+    bool libraryHeld() const { return mImport.stop || mHandling.loadWatched || mBatch.running > 0; }
+    // ---- A batch of writes and its messages (WNDMainDelete.cpp) ----
+    // While one lives, the window stays open and other work's writes wait (libraryHeld): a
+    // close or a quit asked meanwhile, during a message, comes once the batch has ended, after the
+    // writes held back, so that nothing runs on a library closed under the batch.
+    class BatchRun {
+    public:
+        explicit BatchRun(WNDMain &window);
+        ~BatchRun();
+        BatchRun(const BatchRun &) = delete;
+        BatchRun &operator=(const BatchRun &) = delete;
+
+    private:
+        WNDMain &mWindow;
+    };
+    struct Batches {
+        int running = 0;
+        bool closeAsked = false;
+        bool quitAsked = false;
+    } mBatch;
     // Reads the chosen entry through `read`, whose stop check the user answers in the Stop window
     // once the reading has taken a moment (LoadWatch, with `explanation`); what would write to the
     // library meanwhile is held back for the caller to release. Answers whether Stop was pressed.

@@ -45,6 +45,8 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     const auto library = DBGlobals::MyDB;
     if (domains.isEmpty() || !library)
         return;
+    // A later burst, and a quit, wait while a failure of this one is told.
+    const BatchRun batch(*this);
 
     cLibraryListbox *list = LSTLibrary();
     // A smart group decides its own members, so the new domains are shown in the whole library.
@@ -57,7 +59,7 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     QStringList names;
     for (const cDisplayObjectRef &domain : domains)
         names << DomainMessages::NewDomainName(domain.get());
-    // The library has told why of any name it refused.
+    // The library has told why when it refused a name; then none is stored.
     const QList<qint64> ids = library->InsertDomains(names);
     QList<qint64> stored;
     QList<cDisplayObjectRef> shown;

@@ -3,10 +3,13 @@
 
 #include "mainwindow/WNDMain.h"
 
+#include "app/MenuRouter.h"
 #include "app/Presenter.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/MainWindowTexts.h"
+
+#include <QTimer>
 
 bool WNDMain::FileDeleteDomain()
 {
@@ -33,6 +36,29 @@ QList<cDisplayObjectRef> SelectedInOrder(const DomainViewer *viewer)
 
 } // namespace
 
+WNDMain::BatchRun::BatchRun(WNDMain &window) : mWindow(window)
+{
+    ++mWindow.mBatch.running;
+}
+
+WNDMain::BatchRun::~BatchRun()
+{
+    Batches &batch = mWindow.mBatch;
+    if (--batch.running > 0)
+        return;
+    if (!mWindow.libraryHeld())
+        mWindow.releaseHeldWrites();
+    if (!std::exchange(batch.closeAsked, false))
+        return;
+    const bool quit = std::exchange(batch.quitAsked, false);
+    QTimer::singleShot(0, &mWindow, [window = &mWindow, quit] {
+        if (quit)
+            MenuRouter::instance().Quit();
+        else
+            window->close();
+    });
+}
+
 QList<qint64> WNDMain::GetSelectedDomainIds()
 {
     QList<qint64> ids;
@@ -45,6 +71,8 @@ void WNDMain::RemoveSelectedDomains()
 {
     DomainViewer *viewer = Displayer();
     const auto library = DBGlobals::MyDB;
+    // From the question on, so that a quit meanwhile waits for the answer and the batch.
+    const BatchRun batch(*this);
     if (viewer->SelCount() == 0 || !library) {
         Presenter::instance().Beep();
         return;
@@ -66,18 +94,26 @@ void WNDMain::RemoveSelectedDomains()
     if (Presenter::instance().ShowMessage(question) != Presenter::Button::Action)
         return;
 
+    // A quit asked during the question has closed nothing yet, and nothing is deleted now.
+    if (mBatch.closeAsked)
+        return;
+
     const QList<cDisplayObjectRef> chosen = SelectedInOrder(viewer);
     QList<cDisplayObjectRef> removed;
     for (const cDisplayObjectRef &domain : chosen) {
         const qint64 id = domain->GetDomainId();
-        // Each domain's rows go together or not at all; the domains are committed at once at the
-        // end, so deleting many does not wait on the disk for each. A failure has been reported
-        // by the library, and the domain stays where it is.
-        if (wholeLibrary ? library->DeleteDomain(id, false) : library->RemoveFromGroup(id, groupId))
-            removed << domain;
+        // All the domains go in one transaction, committed at the end, so deleting many does not
+        // wait on the disk for each. The first failure ends the batch: the library has told it,
+        // once, and keeps nothing of the batch.
+        if (!(wholeLibrary ? library->DeleteDomain(id, false) : library->RemoveFromGroup(id, groupId, false))) {
+            library->RollBackDB();
+            removed.clear();
+            break;
+        }
+        removed << domain;
     }
-    // Nothing of a deletion the library could not commit is left, so every domain stays.
-    if (wholeLibrary && !library->CommitDB())
+    // Nothing of a batch the library could not commit is left, so every domain stays.
+    if (!removed.isEmpty() && !library->CommitDB())
         removed.clear();
     // No later result may write rows for a domain that is gone.
     for (const cDisplayObjectRef &domain : std::as_const(removed)) {

@@ -227,8 +227,14 @@ void WNDMain::Deactivate()
     SearchFieldToolbarItem1()->setEnabled(false);
 }
 
-bool WNDMain::CancelClose(bool)
+bool WNDMain::CancelClose(bool appQuitting)
 {
+    // A batch of writes shows a message: it ends first, and then the window closes.
+    if (mBatch.running > 0) {
+        mBatch.closeAsked = true;
+        mBatch.quitAsked = mBatch.quitAsked || appQuitting;
+        return true;
+    }
     // An import still running is undone first, so that nothing below commits half of it.
     if (mImport.stop)
         mImport.stop();

@@ -102,17 +102,26 @@ bool WNDMain::LabelLabelItem(int index)
 {
     DomainViewer *viewer = Displayer();
     const auto library = DBGlobals::MyDB;
+    const BatchRun batch(*this);
+    QList<cDisplayObjectRef> labelled;
     const int count = viewer->ListCount();
     for (int i = 0; i < count; ++i) {
         if (!viewer->Selected(i))
             continue;
         const cDisplayObjectRef domain = viewer->GetObject(i);
-        // A label the library could not store is not shown; the library has said why, once, and
-        // the rest would fail alike.
-        if (library && !library->SetLabelForId(domain->GetDomainId(), index))
+        // One transaction for the selection: the first label the library refuses ends it, told
+        // once, and none of them is stored or shown.
+        if (library && !library->SetLabelForId(domain->GetDomainId(), index, false)) {
+            library->RollBackDB();
+            labelled.clear();
             break;
-        domain->AddProperty(QStringLiteral("label"), index);
+        }
+        labelled << domain;
     }
+    if (library && !labelled.isEmpty() && !library->CommitDB())
+        labelled.clear();
+    for (const cDisplayObjectRef &domain : std::as_const(labelled))
+        domain->AddProperty(QStringLiteral("label"), index);
     viewer->Redraw();
     return true;
 }

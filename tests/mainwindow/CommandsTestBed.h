@@ -160,6 +160,27 @@ protected:
             "SELECT x FROM n)"));
     }
 
+    // The fixture library opened, and the window on it shown and filled; `prepare` sees the window
+    // before it shows.
+    CommandsWindow *openWindow(const std::function<void(CommandsWindow *)> &prepare = {})
+    {
+        Preferences::instance().Load();
+        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
+        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
+        mWindow = new CommandsWindow;
+        mWindow->plugIns = FolderItem(plugInsPath());
+        if (prepare)
+            prepare(mWindow);
+        mWindow->show();
+        if (!QTest::qWaitForWindowExposed(mWindow))
+            qWarning("the window was not exposed");
+        if (!QTest::qWaitFor([this] { return !mWindow->FillingAtStart(); }))
+            qWarning("the viewer was not filled");
+        return mWindow;
+    }
+
     void select(const QList<qint64> &ids)
     {
         DomainViewer *viewer = mWindow->Displayer();

@@ -91,20 +91,9 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
 
     CommandsWindow *open()
     {
-        Preferences::instance().Load();
-        QDir().mkpath(mHome->dataHome() + QStringLiteral("/Sitemarq"));
-        QFile::copy(mTemplate.filePath(kDatabaseName), libraryPath());
-        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
-        DBGlobals::MyDB->NewDB(kDatabaseName, FolderItem(mHome->dataHome() + QStringLiteral("/Sitemarq")));
-        mWindow = new CommandsWindow;
-        mWindow->plugIns = FolderItem(plugInsPath());
-        mWindow->mHandling.openUrl = [this](const QUrl &url) { mOpened << url; };
-        mWindow->show();
-        if (!QTest::qWaitForWindowExposed(mWindow))
-            qWarning("the window was not exposed");
-        if (!QTest::qWaitFor([this] { return !mWindow->FillingAtStart(); }))
-            qWarning("the viewer was not filled");
-        return mWindow;
+        return openWindow([this](CommandsWindow *window) {
+            window->mHandling.openUrl = [this](const QUrl &url) { mOpened << url; };
+        });
     }
 
     // ---- Helpers of the refresh, the dialog and the report ----

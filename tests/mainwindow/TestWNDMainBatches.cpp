@@ -1,0 +1,212 @@
+// The main window's writes of many domains at once (deleting, removing from a group, labelling)
+// on a library that fails part-way: all of the batch or nothing of it reaches the file, the user
+// is told once, the viewer shows what the file holds, and a quit or another write that comes
+// while the failure is told waits for the batch.
+
+#include "CommandsTestBed.h"
+#include "FailingLibrary.h"
+#include "LogCapture.h"
+
+#include "app/QuitSignals.h"
+
+#include <QScopeGuard>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kManyDomains = 3000;
+const QString kDiskFull = QStringLiteral("The library could not be saved: the disk is full.");
+
+} // namespace
+
+class TestWNDMainBatches : public QObject, public CommandsTestBed {
+    Q_OBJECT
+
+    // Thousands of domains more, each in "Mine" and with some history, the whole library shown.
+    CommandsWindow *openMany()
+    {
+        CommandsWindow *window = openWindow();
+        DomainLibrary &library = *DBGlobals::MyDB;
+        const QString mine = value(QStringLiteral("SELECT groupId FROM groups WHERE groupName='Mine'"));
+        for (int i = 0; i < kManyDomains; ++i) {
+            library.InsertRecord(QStringLiteral("domains"), [&] {
+                DatabaseRecord record;
+                record.Column(QStringLiteral("domainName"), QStringLiteral("http://site%1.example").arg(i));
+                record.Column(QStringLiteral("Notes"), QString(200, QLatin1Char('n')));
+                return record;
+            }());
+            const qint64 id = library.LastRowID();
+            library.SQLExecute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) VALUES (?, ?)"), {mine, id});
+            library.SQLExecute(QStringLiteral("INSERT INTO tags (domainId, tagName) VALUES (?, 'seo')"), {id});
+        }
+        if (!library.CommitDB())
+            qFatal("the domains were not stored");
+        window->UpdateListing();
+        // Few pages in memory: a large change writes itself out before its commit, as it does
+        // on a large library.
+        sqlite3_exec(library.LinksDb->Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
+        return window;
+    }
+
+    void selectAll()
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        viewer->RemoveAllSelection();
+        for (int i = 0; i < viewer->ListCount(); ++i)
+            viewer->SelectObject(viewer->GetObject(i), true, true);
+    }
+
+    void run(const QString &command)
+    {
+        if (command == QLatin1String("label"))
+            mWindow->FamilyElement(QStringLiteral("LabelLabelItem"), 5)->trigger();
+        else
+            mWindow->RemoveSelectedDomains();
+    }
+
+    int failures() const
+    {
+        return int(std::count_if(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
+                                 [](const Presenter::Message &m) { return m.message == kDiskFull; }));
+    }
+
+    int shownWithLabel(int label) const
+    {
+        int count = 0;
+        for (int i = 0; i < mWindow->Displayer()->ListCount(); ++i)
+            count += mWindow->Displayer()->GetObject(i)->GetPropertyAsString(QStringLiteral("label")).toInt() == label;
+        return count;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FailingLibrary::InstallDiskLayer();
+        buildTemplate();
+    }
+    void init() { startTest(); }
+    void cleanup()
+    {
+        FailingLibrary::SetDiskSpace(-1);
+        endTest();
+    }
+
+    // Select All, then the command, on a disk with this much room left: a deletion or a label
+    // that fails part-way leaves the file as it was and says so once; the viewer then shows what
+    // the file holds, as a restart would.
+    void batch_onADiskThatFillsPartWay_storesAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<qint64>("room");
+        for (const char *command : {"delete", "remove", "label"}) {
+            // Taking memberships away writes far less than deleting or labelling domains.
+            const bool remove = QLatin1String(command) == QLatin1String("remove");
+            const QString entry = remove ? "Mine" : "Domains";
+            QTest::addRow("%s, full disk", command) << command << entry << qint64(0);
+            for (const qint64 kilobytes : remove ? QList<qint64>{4, 16} : QList<qint64>{64, 400})
+                QTest::addRow("%s, %lld KB left", command, kilobytes) << command << entry << kilobytes * 1024;
+            QTest::addRow("%s, room enough", command) << command << entry << qint64(-1);
+        }
+    }
+    void batch_onADiskThatFillsPartWay_storesAllOrNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, entry);
+        QFETCH(qint64, room);
+        CommandsWindow *window = openMany();
+        window->LSTLibrary()->SetListIndex(rowOf(entry));
+        const int before = window->Displayer()->ListCount();
+        QVERIFY(before > kManyDomains);
+        selectAll();
+        mPresenter->messages.clear();
+
+        FailingLibrary::SetDiskSpace(room);
+        run(command);
+        FailingLibrary::SetDiskSpace(-1);
+
+        const bool stored = room < 0;
+        QCOMPARE(failures(), stored ? 0 : 1);
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        const QString inFile = command == QLatin1String("delete") ? value("SELECT count(*) FROM domains")
+                               : command == QLatin1String("remove")
+                                   ? value("SELECT count(*) FROM groupRelations JOIN groups USING (groupId) "
+                                           "WHERE groupName='Mine'")
+                                   : value("SELECT count(*) FROM domains WHERE label='5'");
+        const int expected = command == QLatin1String("label") ? (stored ? before : 0) : (stored ? 0 : before);
+        QCOMPARE(inFile.toInt(), expected);
+        if (command == QLatin1String("label"))
+            QCOMPARE(shownWithLabel(5), expected);
+        else
+            QCOMPARE(window->Displayer()->ListCount(), expected);
+    }
+
+    // A quit (here the signal a session's end sends) while the failure is told: the batch ends
+    // first, with nothing of it stored, and only then does the window close the library, so no
+    // statement of the batch runs on a closed library.
+    void quitSignal_whileAFailureIsTold_endsTheBatchThenClosesTheLibrary()
+    {
+        const auto restore = qScopeGuard([] { QuitSignals::Install([] {}); });
+        bool quitAsked = false;
+        QuitSignals::Install([&quitAsked] {
+            quitAsked = true;
+            MenuRouter::instance().Quit();
+        });
+        CommandsWindow *window = openMany();
+        const int before = window->Displayer()->ListCount();
+        selectAll();
+        LogCapture log;
+        bool connectedMeanwhile = false;
+        mPresenter->onShow = [&](const Presenter::Message &message) {
+            if (message.message != kDiskFull)
+                return;
+            std::raise(SIGTERM);
+            QTRY_VERIFY(quitAsked);
+            connectedMeanwhile = DBGlobals::MyDB->LinksDb->IsConnected() && window->isVisible();
+        };
+        FailingLibrary::SetDiskSpace(64 * 1024);
+        window->RemoveSelectedDomains();
+        FailingLibrary::SetDiskSpace(-1);
+        mPresenter->onShow = nullptr;
+
+        QVERIFY(connectedMeanwhile);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!DBGlobals::MyDB->LinksDb->IsConnected());
+        QCOMPARE(failures(), 1);
+        QVERIFY2(!log.contains(QStringLiteral("not connected")), qPrintable(log.lines().join('\n')));
+        QCOMPARE(value("SELECT count(*) FROM domains").toInt(), before);
+    }
+
+    // A name another program adds while a failure is told is stored once the message is
+    // answered and the batch has ended, in a transaction of its own.
+    void addedDomain_whileAFailureIsTold_waitsForTheBatch()
+    {
+        CommandsWindow *window = openMany();
+        const int before = window->Displayer()->ListCount();
+        selectAll();
+        bool storedMeanwhile = true;
+        mPresenter->onShow = [&](const Presenter::Message &message) {
+            if (message.message != kDiskFull)
+                return;
+            FailingLibrary::SetDiskSpace(-1);
+            window->AddNamedDomain(QStringLiteral("added.example"));
+            // The burst ends, and would be stored now were nothing holding it.
+            QSignalSpy burstEnded(window->mAddedNames.pause, &QTimer::timeout);
+            QVERIFY(burstEnded.wait());
+            storedMeanwhile = value("SELECT count(*) FROM domains WHERE domainName LIKE '%added.example'") != "0";
+        };
+        FailingLibrary::SetDiskSpace(64 * 1024);
+        window->RemoveSelectedDomains();
+        mPresenter->onShow = nullptr;
+
+        QVERIFY(!storedMeanwhile);
+        QCOMPARE(failures(), 1);
+        QCOMPARE(value("SELECT count(*) FROM domains WHERE domainName LIKE '%added.example'"), QStringLiteral("1"));
+        QCOMPARE(value("SELECT count(*) FROM domains").toInt(), before + 1);
+        QCOMPARE(window->Displayer()->ListCount(), before + 1);
+    }
+};
+
+QTEST_MAIN(TestWNDMainBatches)
+#include "TestWNDMainBatches.moc"

@@ -1,5 +1,6 @@
 // Deleting the selected domains: from the library with all their history while the whole library
-// is shown, from the group only while a plain group is.
+// is shown, from the group only while a plain group is; and the batch of writes that deleting,
+// like labelling and storing added names, runs as, which a close or a quit waits for.
 
 #include "mainwindow/WNDMain.h"
 

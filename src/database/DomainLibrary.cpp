@@ -643,7 +643,7 @@ void foldedName(QByteArrayView name, QByteArray &folded)
 
 } // namespace
 
-void DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names, QStringList *lastUpdated)
+bool DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names, QStringList *lastUpdated)
 {
     auto lock = Lock();
     // In id order, so the copy that stays is always the one added first, whatever index the
@@ -666,16 +666,24 @@ void DomainLibrary::GetDuplicateDomains(QList<qint64> &ids, QStringList &names, 
         if (lastUpdated)
             *lastUpdated << rs->IdxField(3);
     }
+    if (ReadToEnd(rs))
+        return true;
+    ids.clear();
+    names.clear();
+    if (lastUpdated)
+        lastUpdated->clear();
+    return false;
 }
 
-bool DomainLibrary::DomainNameExists(const QString &name)
+bool DomainLibrary::DomainNameExists(const QString &name, bool &exists)
 {
     auto lock = Lock();
+    exists = false;
     RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainname=?"), {name});
-    for (; rs && !rs->AtEnd(); rs->MoveNext())
-        if (rs->IdxField(1) == name)
-            return true;
-    return false;
+    for (; rs && !rs->AtEnd() && !exists; rs->MoveNext())
+        exists = rs->IdxField(1) == name;
+    // A name found is there, whatever a later row would have said.
+    return exists || ReadToEnd(rs);
 }
 
 // Custom fields ----------------------------------------------------------------------------------

@@ -58,11 +58,16 @@ public:
     bool CustomFieldRemove(const QString &heading);
     bool CustomFieldRename(const QString &oldHeading, const QString &newHeading);
     void CustomFieldsLoad();
+    // The reads below answer whether the library could be read: false when the query failed,
+    // which the library has told the user, and the answer is then no answer at all (never "none").
+    //
     // Every domain whose name (without a leading "http://" and then "www.", letter case ignored)
     // an earlier domain already has: its id and shortened name, and with `lastUpdated` its
     // LastUpdated text, all in step. The domain with the lowest id of each name is not listed.
-    void GetDuplicateDomains(QList<qint64> &ids, QStringList &names, QStringList *lastUpdated = nullptr);
-    bool DomainNameExists(const QString &name);
+    // The lists are left empty when the library could not be read.
+    [[nodiscard]] bool GetDuplicateDomains(QList<qint64> &ids, QStringList &names, QStringList *lastUpdated = nullptr);
+    // `exists` tells whether a domain has exactly that name (letter case counts).
+    [[nodiscard]] bool DomainNameExists(const QString &name, bool &exists);
     void ResetAllLastUpdatedDates();
 
     // Custom-field columns are "ckcustomfield" followed by digits, and nothing else.

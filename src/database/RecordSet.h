@@ -24,6 +24,13 @@ public:
     void MoveNext();
     void Close();
 
+    // SQLite's code and text when a step after the first row failed: the rows then end early,
+    // and those read are not all there are. 0 and empty while every step succeeded.
+    int ErrorCode() const { return mErrorCode; }
+    QString ErrorMessage() const { return mErrorMessage; }
+    // The statement's text, for the report of such a failure.
+    QString Statement() const;
+
     int FieldCount() const { return mFieldCount; }
     QString FieldName(int index) const;
     // The value of field `index` (1 to FieldCount) of the current row; empty outside that range
@@ -62,6 +69,8 @@ private:
     bool mHasRow = false;
     int mFieldCount = 0;
     int mGeneration = 0;
+    int mErrorCode = 0;
+    QString mErrorMessage;
 };
 
 using RecordSetRef = std::shared_ptr<RecordSet>;

@@ -9,9 +9,6 @@
 
 namespace {
 
-// How long a statement waits for a lock held by another process before it fails as busy.
-constexpr int kBusyTimeoutMs = 5000;
-
 // How many of SQLite's virtual machine steps pass between two calls of the progress check: a
 // fraction of a millisecond, so a stop is felt at once and the check costs nothing to notice.
 constexpr int kProgressSteps = 10000;
@@ -743,8 +740,13 @@ bool RecordSet::usable() const
 void RecordSet::MoveNext()
 {
     QMutexLocker lock(mState->mutex.get());
-    if (!mHasRow || !usable()) {
+    if (!mHasRow)
+        return;
+    // Its connection closed since: the rows end here, and they are not all there were.
+    if (!usable()) {
         mHasRow = false;
+        mErrorCode = SQLITE_MISUSE;
+        mErrorMessage = kNotConnected;
         return;
     }
     // Stepping another statement in the middle of the one the progress check was asked from is
@@ -752,12 +754,22 @@ void RecordSet::MoveNext()
     if (mState->inProgressCheck) {
         SystemLog::Write(QStringLiteral("Reading rows stopped: ") + kBusyWithQuery);
         mHasRow = false;
+        mErrorCode = SQLITE_BUSY;
+        mErrorMessage = kBusyWithQuery;
         return;
     }
     const int rc = sqlite3_step(mStatement);
     mHasRow = rc == SQLITE_ROW;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        SystemLog::Write(QStringLiteral("Reading rows failed: ") + QString::fromUtf8(sqlite3_errmsg(mState->db)));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        mErrorCode = sqlite3_errcode(mState->db);
+        mErrorMessage = QString::fromUtf8(sqlite3_errmsg(mState->db));
+        SystemLog::Write(QStringLiteral("Reading rows failed: ") + mErrorMessage);
+    }
+}
+
+QString RecordSet::Statement() const
+{
+    return mStatement ? QString::fromUtf8(sqlite3_sql(mStatement)) : QString();
 }
 
 // Reading the current row needs no lock of ours: only the set's owner steps its statement, and

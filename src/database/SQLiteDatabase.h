@@ -48,6 +48,9 @@ public:
 // of it runs on in a transaction of its own.
 class SQLiteDatabase {
 public:
+    // How long a statement waits for a lock held by another program before it fails as busy.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // `mutex` is the lock to serialise on; a connection made anew for the same owner shares it.
     explicit SQLiteDatabase(std::shared_ptr<QRecursiveMutex> mutex = {});
     ~SQLiteDatabase();

@@ -492,6 +492,21 @@ RecordSetRef cDB::select(const QString &sql, const QVariantList &values, bool re
     return rs;
 }
 
+bool cDB::ReadToEnd(const RecordSetRef &rows)
+{
+    auto lock = Lock();
+    if (!rows)
+        return false;
+    if (rows->ErrorCode() == 0)
+        return true;
+    SQLiteDatabase &db = connection();
+    currentSQL = rows->Statement();
+    mLastAction = LibraryErrors::Action::Read;
+    db.SetError(rows->ErrorCode(), rows->ErrorMessage());
+    DisplayError();
+    return false;
+}
+
 void cDB::InsertRecord(const QString &table, const DatabaseRecord &record)
 {
     auto lock = Lock();

@@ -51,6 +51,11 @@ public:
     void WriteOptionsToDB();
     void SQLExecute(const QString &sql, const QVariantList &values = {});
     RecordSetRef SQLSelect(const QString &sql, const QVariantList &values = {});
+    // Asked once the rows of a query have been walked: true when they ended because every row
+    // was read. False when the query failed (SQLSelect has reported it) or a step after its first
+    // row did, which is reported here as a failed read and left in LastErrorCode: the rows read
+    // are then not all there are, and the caller acts on none of them.
+    bool ReadToEnd(const RecordSetRef &rows);
     void WriteDB();
     void InsertRecord(const QString &table, const DatabaseRecord &record);
     qint64 LastRowID();

@@ -94,7 +94,12 @@ void WNDFindDuplicateDomains::Open()
     QList<qint64> ids;
     QStringList names;
     QStringList updated;
-    DBGlobals::MyDB->GetDuplicateDomains(ids, names, &updated);
+    if (!DBGlobals::MyDB->GetDuplicateDomains(ids, names, &updated)) {
+        // The library has said why it could not be read; an empty list would claim there are no
+        // duplicates.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     for (qsizetype i = 0; i < ids.size(); ++i) {
         Listbox1->AddRow(names.at(i), updated.value(i).left(kShownDateLength));
         Listbox1->SetCellTag(Listbox1->LastIndex(), 0, QString::number(ids.at(i)));

@@ -97,6 +97,8 @@ void cLibraryListbox::Load()
         group->ID = groups->Field(QStringLiteral("groupid")).toLongLong();
         AddGroup(group, false);
     }
+    // Groups that could not all be read have been reported; those read are shown.
+    library->ReadToEnd(groups);
 }
 
 DomainGroupRef cLibraryListbox::GetGroup(int row) const

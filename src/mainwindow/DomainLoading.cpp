@@ -34,8 +34,12 @@ Result Load(cDB &library, const QString &statement, const QVariantList &values, 
     RecordSetRef rows = library.SQLSelectReadOnly(statement, values);
     if (library.LastErrorCode == 0 && !rows)
         rows = library.SQLSelectReadOnly(statement, values);
-    if (library.LastErrorCode == 0 && rows)
+    if (library.LastErrorCode == 0 && rows) {
         result.objects = DisplayObjectReader::ReadAll(*rows);
+        // Rows that end early are not the entry's domains.
+        if (!library.ReadToEnd(rows))
+            result.objects.clear();
+    }
     if (check && check->Stopped()) {
         result.objects.clear();
         result.outcome = Outcome::Stopped;

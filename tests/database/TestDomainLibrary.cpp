@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QString kFile = QStringLiteral("Sitemarq Database");
@@ -645,7 +647,7 @@ private slots:
             library->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"), {QString::fromLatin1(name)});
         QList<qint64> ids;
         QStringList names;
-        library->GetDuplicateDomains(ids, names);
+        QVERIFY(library->GetDuplicateDomains(ids, names));
         QCOMPARE(ids, (QList<qint64>{2, 3}));
         QCOMPARE(names, (QStringList{"example.com", "EXAMPLE.COM"}));
     }
@@ -660,7 +662,7 @@ private slots:
             library->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"), {name});
         QList<qint64> ids;
         QStringList names;
-        library->GetDuplicateDomains(ids, names);
+        QVERIFY(library->GetDuplicateDomains(ids, names));
         QCOMPARE(ids, (QList<qint64>{2, 5}));
         QCOMPARE(names, (QStringList{QStringLiteral("\u00c9T\u00c9.EXAMPLE"), QStringLiteral("KEY.example")}));
     }
@@ -676,7 +678,7 @@ private slots:
         QList<qint64> ids;
         QStringList names;
         QStringList updated;
-        library->GetDuplicateDomains(ids, names, &updated);
+        QVERIFY(library->GetDuplicateDomains(ids, names, &updated));
         QCOMPARE(ids, (QList<qint64>{5, 7}));
         QCOMPARE(names, (QStringList{"EXAMPLE.COM", "Example.com"}));
         QCOMPARE(updated, (QStringList{"2024-01-05", "2024-01-07"}));
@@ -691,8 +693,62 @@ private slots:
                             {QStringLiteral("http://o'neil.com'; DROP TABLE domains; --")});
         QCOMPARE(library->GetDomainCount(), 1);
         QCOMPARE(library->GetDomainNameForId(4), QStringLiteral("http://o'neil.com'; DROP TABLE domains; --"));
-        QVERIFY(library->DomainNameExists(QStringLiteral("http://o'neil.com'; DROP TABLE domains; --")));
-        QVERIFY(!library->DomainNameExists(QStringLiteral("HTTP://O'NEIL.COM'; DROP TABLE DOMAINS; --")));
+        bool exists = false;
+        QVERIFY(library->DomainNameExists(QStringLiteral("http://o'neil.com'; DROP TABLE domains; --"), exists));
+        QVERIFY(exists);
+        QVERIFY(library->DomainNameExists(QStringLiteral("HTTP://O'NEIL.COM'; DROP TABLE DOMAINS; --"), exists));
+        QVERIFY(!exists);
+    }
+
+    // A read that fails, before its first row or after some, answers that the library could not
+    // be read and tells the user why; it never answers "none".
+    void reads_thatFail_sayWhy_andAnswerNothing_data()
+    {
+        QTest::addColumn<bool>("duplicates");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("headline");
+        const QString inUse = QStringLiteral("The library could not be read: another program is using it.");
+        const QString unreadable = QStringLiteral("The library could not be read: the disk could not be read or written.");
+        QTest::newRow("duplicates, another program holds the file") << true << true << inUse;
+        QTest::newRow("duplicates, rows end early") << true << false << unreadable;
+        QTest::newRow("name, another program holds the file") << false << true << inUse;
+        QTest::newRow("name, rows end early") << false << false << unreadable;
+    }
+    void reads_thatFail_sayWhy_andAnswerNothing()
+    {
+        QFETCH(bool, duplicates);
+        QFETCH(bool, busy);
+        QFETCH(QString, headline);
+        auto library = open();
+        library->SQLExecute("INSERT INTO domains (domainName) VALUES ('http://a.example'), ('http://b.example'), "
+                            "('http://www.a.example'), ('http://a.example')");
+        QVERIFY(library->CommitDB());
+        std::optional<FailingLibrary::OtherWriter> writer;
+        std::optional<FailingLibrary::UnreadableRows> unreadable;
+        if (busy)
+            writer.emplace(*library);
+        else
+            // The duplicates fail after a row that is one of them.
+            unreadable.emplace(*library, "domains", duplicates ? 3 : 0);
+        bool answered = true;
+        QList<qint64> ids;
+        QStringList names;
+        QStringList updated;
+        bool exists = false;
+        if (duplicates)
+            answered = library->GetDuplicateDomains(ids, names, &updated);
+        else
+            answered = library->DomainNameExists(QStringLiteral("http://www.a.example"), exists);
+        writer.reset();
+        unreadable.reset();
+        QVERIFY(!answered);
+        QCOMPARE(ids, QList<qint64>());
+        QCOMPARE(names, QStringList());
+        QCOMPARE(updated, QStringList());
+        QVERIFY(!exists);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, headline);
+        QVERIFY(library->LastErrorCode != 0);
     }
 
     void groupName_isStoredAsText_notReadAsAColumn()

@@ -133,6 +133,23 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    // A library that cannot be read is said to be so, and the window goes rather than list no
+    // duplicates that a click would then claim to have removed.
+    void open_whenTheLibraryCannotBeRead_saysWhyAndCloses()
+    {
+        QPointer<WNDFindDuplicateDomains> open;
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            open = openWindow();
+        }
+        QCOMPARE(mBed->presenter.messages.size(), 1);
+        QCOMPARE(mBed->presenter.messages.first().message,
+                 QString("The library could not be read: another program is using it."));
+        QTRY_VERIFY(!open);
+        QCOMPARE(mBed->main.listingUpdates, 0);
+        QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"6"});
+    }
+
     void noDuplicates_removeStillReloadsAndCloses()
     {
         execute(QStringLiteral("DELETE FROM domains WHERE domainId IN (5, 7)"));

@@ -9,6 +9,7 @@
 #include "mainwindow/StatusCheckSchedule.h"
 #include "mainwindow/ViewerBars.h"
 
+#include "FailingLibrary.h"
 #include "HandlerTestSupport.h"
 #include "TestPictures.h"
 #include "app/PictureCache.h"
@@ -118,6 +119,35 @@ private slots:
             [] { return false; });
         QCOMPARE(after.outcome, DomainLoading::Outcome::Loaded);
         QCOMPARE(after.objects.size(), 1);
+    }
+
+    // Rows that end early in a failure are not the entry's domains: none are shown, and the user
+    // learns why, whatever entry was loaded.
+    void load_whoseRowsEndInAFailure_showsNoneAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("the library") << "SELECT * FROM Domains";
+        QTest::newRow("a group")
+            << "SELECT * from domains LEFT JOIN groupRelations ON domains.domainId = groupRelations.domainId JOIN "
+               "groups ON groupRelations.groupId=groups.groupID  WHERE groups.groupID =1";
+        QTest::newRow("a smart group") << "SELECT * FROM Domains WHERE domainName LIKE '%.example'";
+    }
+    void load_whoseRowsEndInAFailure_showsNoneAndSaysWhy()
+    {
+        QFETCH(QString, entry);
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (1, 'http://a.example'), "
+                               "(2, 'http://b.example'), (3, 'http://c.example')"));
+        execute(QStringLiteral("INSERT INTO groupRelations (groupId, domainId) VALUES (1, 1), (1, 2), (1, 3)"));
+        DomainLoading::Result result;
+        {
+            FailingLibrary::UnreadableRows unreadable(*mLibrary, "domains", 1);
+            result = DomainLoading::Load(*mLibrary, DomainLoading::Statement(entry, kDefaultColumns));
+        }
+        QCOMPARE(result.outcome, DomainLoading::Outcome::DatabaseError);
+        QVERIFY(result.objects.isEmpty());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: the disk could not be read or written."));
     }
 
     void load_aQueryThatWritesIsRefusedAndChangesNothing_data()

@@ -39,6 +39,95 @@ private:
     sqlite3_stmt *mReading = nullptr;
 };
 
+// Another program in the middle of writing to the library (an exclusive transaction): while it
+// holds the file, the program's connection can neither read nor write it, and waits. Each wait
+// runs out at once, as the busy timeout would have, until the wait numbered `finishesInWait`
+// (counted from 1): in that one the other program commits and the waiting statement goes on.
+// With 0 it holds the file as long as it lives. Nothing sleeps: the waits are SQLite's calls of
+// the connection's busy handler, which this takes over and gives back.
+class OtherWriter {
+public:
+    explicit OtherWriter(cDB &library, int finishesInWait = 0)
+        : mLibrary(library.LinksDb->Handle()), mFinishesInWait(finishesInWait)
+    {
+        const QByteArray path = library.DataBaseFile.NativePath().toUtf8();
+        if (sqlite3_open_v2(path.constData(), &mDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(mDb, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("the other writer could not start");
+        sqlite3_busy_handler(mLibrary, &OtherWriter::waited, this);
+    }
+    ~OtherWriter()
+    {
+        Finish();
+        sqlite3_busy_timeout(mLibrary, SQLiteDatabase::kBusyTimeoutMs);
+        sqlite3_close(mDb);
+    }
+    OtherWriter(const OtherWriter &) = delete;
+    OtherWriter &operator=(const OtherWriter &) = delete;
+
+    // Commits and lets go of the file.
+    void Finish() { sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr); }
+    // How many times the program's connection has waited for the file.
+    int Waits() const { return mWaits; }
+
+private:
+    static int waited(void *self, int retries)
+    {
+        auto *writer = static_cast<OtherWriter *>(self);
+        if (retries == 0)
+            ++writer->mWaits;
+        if (writer->mWaits != writer->mFinishesInWait)
+            return 0;
+        writer->Finish();
+        return 1;
+    }
+
+    sqlite3 *mLibrary = nullptr;
+    sqlite3 *mDb = nullptr;
+    int mFinishesInWait = 0;
+    int mWaits = 0;
+};
+
+// A table of the library whose reading through the program's connection fails after `readable`
+// rows, as a disk that can no longer be read: the rows before are read, then the step fails with
+// SQLite's "disk I/O error". Kept out of the file: a view of the connection's own stands in for
+// the table while this lives.
+class UnreadableRows {
+public:
+    UnreadableRows(cDB &library, const char *table, int readable) : mDb(library.LinksDb->Handle()), mLeft(readable)
+    {
+        const QByteArray view = QByteArray("CREATE TEMP VIEW ") + table + " AS SELECT * FROM main." + table
+                                + " WHERE sitemarq_row_read(rowid)";
+        // Asked of each row by its rowid, so that SQLite cannot take it for a constant.
+        if (sqlite3_create_function(mDb, "sitemarq_row_read", 1, SQLITE_UTF8, this, &UnreadableRows::rowRead,
+                                    nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(mDb, view.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("the unreadable rows could not be made");
+        mDrop = QByteArray("DROP VIEW IF EXISTS temp.") + table;
+    }
+    ~UnreadableRows()
+    {
+        sqlite3_exec(mDb, mDrop.constData(), nullptr, nullptr, nullptr);
+        sqlite3_create_function(mDb, "sitemarq_row_read", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
+    }
+    UnreadableRows(const UnreadableRows &) = delete;
+    UnreadableRows &operator=(const UnreadableRows &) = delete;
+
+private:
+    static void rowRead(sqlite3_context *context, int, sqlite3_value **)
+    {
+        auto *self = static_cast<UnreadableRows *>(sqlite3_user_data(context));
+        if (self->mLeft-- > 0)
+            sqlite3_result_int(context, 1);
+        else
+            sqlite3_result_error_code(context, SQLITE_IOERR);
+    }
+
+    sqlite3 *mDb = nullptr;
+    int mLeft = 0;
+    QByteArray mDrop;
+};
+
 // A rule of another program's in the library that refuses any change of one column, as a
 // constraint would: while it lives, a statement that changes the column fails, and the statements
 // before it in the same transaction have run. Kept out of the file: it goes with the connection.

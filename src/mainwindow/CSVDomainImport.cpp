@@ -103,12 +103,34 @@ void CSVDomainImport::prepare()
               + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
               + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
 
-    if (SQLiteDatabase *db = mLibrary.LinksDb.get()) {
-        if (const RecordSetRef rows = db->Peek(QStringLiteral("SELECT domainName FROM ") + SQLiteDatabase::Identifier(mTable))) {
-            for (; !rows->AtEnd(); rows->MoveNext())
-                mPresent.insert(rows->IdxField(1));
-        }
+    if (!readPresentNames()) {
+        mResult.notRead = true;
+        undo();
+        mState = State::Refused;
     }
+}
+
+bool CSVDomainImport::readPresentNames()
+{
+    SQLiteDatabase &db = *mLibrary.LinksDb;
+    // Taken for writing first, so that no other program stores a name between this read and the
+    // lines. Changes the program has pending already hold the file.
+    bool taken = true;
+    if (!db.InTransaction()) {
+        db.ExecuteWithoutTransaction(QStringLiteral("BEGIN IMMEDIATE"));
+        taken = !db.Error();
+    }
+    RecordSetRef rows;
+    if (taken)
+        rows = db.SQLSelect(QStringLiteral("SELECT domainName FROM ") + SQLiteDatabase::Identifier(mTable));
+    for (; rows && !rows->AtEnd(); rows->MoveNext())
+        mPresent.insert(rows->IdxField(1));
+    if (rows && rows->ErrorCode() == 0)
+        return true;
+    mResult.errorCode = rows ? rows->ErrorCode() : db.ErrorCode();
+    mResult.error = rows ? rows->ErrorMessage() : db.ErrorMessage();
+    mPresent.clear();
+    return false;
 }
 
 bool CSVDomainImport::Continue(const LineSource &lines, int maxLines, QDeadlineTimer deadline)

@@ -24,7 +24,10 @@ class QRecursiveMutex;
 // reach the library: they are handed to the keyring once the lines are stored.
 //
 // The import runs a few lines at a time (Continue), so that a window can show its progress and
-// be cancelled in between; the library's lock is held from the first line to the end.
+// be cancelled in between; the library's lock is held from the first line to the end. Before the
+// first line the import takes the file for writing, waiting as long as the library waits for a
+// file another program holds, and then reads the names already stored: when either cannot be
+// done, nothing is imported and the user learns why, so a name is never stored twice.
 class CSVDomainImport {
 public:
     // The column name that stands for the FTP password.
@@ -67,6 +70,7 @@ public:
         QString invalidNameReason;   // why it was refused
         QList<UnreadDates> unreadDates; // per date column, the lines whose date did not read
         int failedLine = 0;          // the line the library refused (1-based, as read), or 0
+        bool notRead = false;        // the library could not be read before the first line
         QString error;               // the library's reason
         int errorCode = 0;           // SQLite's code for it
         int passwordsNotStored = 0;  // passwords the keyring refused or could not key
@@ -109,6 +113,8 @@ private:
     };
 
     void prepare();
+    // False, with the reason in the result, when the names already stored could not be read.
+    bool readPresentNames();
     // False when the library refused the line.
     bool importLine(int lineNumber);
     void undo();

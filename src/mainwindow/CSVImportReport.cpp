@@ -85,7 +85,8 @@ Told EndOf(const CSVDomainImport::Result &result)
         return {headline, Localizable::Filled(kImportLineFailed(), {QString::number(result.failedLine), detail}),
                 Presenter::Icon::Stop};
     if (!result.stored)
-        return {LibraryErrors::Headline(LibraryErrors::Action::Save, result.errorCode),
+        return {LibraryErrors::Headline(result.notRead ? LibraryErrors::Action::Read : LibraryErrors::Action::Save,
+                                        result.errorCode),
                 Localizable::Filled(kImportNotStored(), {detail}), Presenter::Icon::Stop};
     return {Localizable::Filled(kImportDone(), {count(result.inserted)}), leftOut(result), Presenter::Icon::Note};
 }

@@ -89,6 +89,54 @@ private slots:
             qPrintable(told.explanation));
     }
 
+    // Another program holds the library while the file is imported again: the import waits for
+    // it and then either stores only the names not yet there, or, when the library gave up
+    // waiting, stores nothing and says why. No wait that ran out is taken for "no names stored".
+    void whileAnotherProgramWrites_noNameIsStoredTwice_data()
+    {
+        QTest::addColumn<int>("finishesInWait");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("let go while the import waits") << 1 << true;
+        QTest::newRow("held past the import's wait") << 0 << false;
+        QTest::newRow("held past one wait, let go in the next") << 2 << false;
+    }
+    void whileAnotherProgramWrites_noNameIsStoredTwice()
+    {
+        QFETCH(int, finishesInWait);
+        QFETCH(bool, stored);
+        const Lines file = {{"alpha.example"}, {"beta.example"}};
+        int next = 0;
+        CSVDomainImport::Result result;
+        {
+            FailingLibrary::OtherWriter writer(library(), finishesInWait);
+            CSVDomainImport import(library(), QStringLiteral("domains"), {{1, "domainName"}});
+            result = import.Run(Source(file, next), {});
+            QCOMPARE(writer.Waits(), 1);
+        }
+        QCOMPARE(value(QStringLiteral("SELECT count(*) - count(DISTINCT domainName) FROM domains")),
+                 QStringLiteral("0"));
+        QVERIFY(!library().LinksDb->InTransaction());
+        QCOMPARE(result.stored, stored);
+        const CSVImportReport::Told told = CSVImportReport::EndOf(result);
+        if (stored) {
+            QCOMPARE(result.inserted, 1);
+            QCOMPARE(result.alreadyPresent, 1);
+            QCOMPARE(rows(QStringLiteral("SELECT domainName FROM domains ORDER BY domainId")),
+                     (QStringList{"http://alpha.example", "http://beta.example"}));
+            return;
+        }
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("1"));
+        QCOMPARE(result.failedLine, 0);
+        QCOMPARE(told.message, QStringLiteral("The library could not be read: another program is using it."));
+        QCOMPARE(told.icon, Presenter::Icon::Stop);
+        QVERIFY2(
+            told.explanation.startsWith(QLatin1String("Nothing of the file was imported; the library is as it was.")),
+            qPrintable(told.explanation));
+        // The library is free again at once.
+        library().SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES ('http://later.example')"));
+        QVERIFY(library().CommitDB());
+    }
+
     // A library with no open file refuses the import before it is held, and the user learns why.
     void libraryNotOpen_refusedWithoutHoldingIt()
     {

@@ -17,9 +17,6 @@
 DomainQuery::DomainQuery(QObject *parent)
     : QObject(parent)
 {
-    Preferences &settings = Preferences::instance();
-    CommandOptions = settings.Value(WhoisSettings::kCommandOptions).split(QChar(' '), Qt::SkipEmptyParts);
-    TimeoutMs = settings.Value(WhoisSettings::kCommandTimeout);
     mTimeout.setSingleShot(true);
     connect(&mTimeout, &QTimer::timeout, this, [this] {
         if (!mProcess)
@@ -78,6 +75,15 @@ QString DomainQuery::NormalisedName(const QString &domain)
     return ascii;
 }
 
+void DomainQuery::readSettings()
+{
+    // Read for every look-up, not when the object is made: the windows make theirs before the
+    // preferences file is read, and a changed setting holds from the next look-up on.
+    Preferences &settings = Preferences::instance();
+    CommandOptions = settings.Value(WhoisSettings::kCommandOptions).split(QChar(' '), Qt::SkipEmptyParts);
+    TimeoutMs = settings.Value(WhoisSettings::kCommandTimeout);
+}
+
 void DomainQuery::resetResult()
 {
     Owner.clear();
@@ -123,6 +129,7 @@ void DomainQuery::GetInfo(const QString &domain)
     QString program = QStandardPaths::findExecutable(Program);
     if (program.isEmpty())
         program = Program; // QProcess reports it as failing to start
+    readSettings();
     QStringList arguments = CommandOptions;
     arguments << QStringLiteral("--") << query;
     mTimeout.start(TimeoutMs);

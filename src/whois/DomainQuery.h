@@ -45,9 +45,10 @@ public:
     void Stop();
     bool IsRunning() const;
 
-    // Settings: the options put before "--" and the name (Debian's whois has no -Q; its quick
-    // look-up without referrals is --no-recursion), the time after which the command is
-    // ended and what it printed so far is read, the program, and the rule-file folder.
+    // The options put before "--" and the name (Debian's whois has no -Q; its quick look-up
+    // without referrals is --no-recursion) and the time after which the command is ended and
+    // what it printed so far is read: the settings as they were when the running or last
+    // look-up started. Then the program and the rule-file folder.
     QStringList CommandOptions{QStringLiteral("--no-recursion")};
     int TimeoutMs = WhoisSettings::kCommandTimeout.Default;
     // The time-out in whole seconds, as messages give it (at least 1).
@@ -78,6 +79,7 @@ private:
     void Completed();
     void collectOutput();
     void resetResult();
+    void readSettings();
 
     // The most of the command's error output read for FailureReason.
     static constexpr qint64 kMaxReasonBytes = 300;

@@ -2,7 +2,8 @@
 
 #include "prefs/PreferenceKey.h"
 
-// Settings of the WHOIS look-ups, read when a query object is made.
+// Settings of the WHOIS look-ups: the command's are read at every look-up, the port-43 client's
+// when a client object is made.
 namespace WhoisSettings {
 
 // Options put before "--" and the name on the whois command line, separated by blanks.

@@ -35,6 +35,7 @@
 #include "viewer/TMRDomainAnimator.h"
 #include "viewer/cSitePreview.h"
 #include "whois/BatchDomainQuery.h"
+#include "whois/WhoisSettings.h"
 #include "windowing/SearchFieldToolbarItem.h"
 
 #include "FailingLibrary.h"
@@ -780,7 +781,11 @@ private slots:
         whois.setFailure(exitCode, errors);
         ProbeWindow *window = open();
         BatchDomainQuery *queue = window->ShellWhoisDetails();
-        queue->TimeoutMs = 1000;
+        // Set after the window made its query, as when the preferences file is read later.
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000);
+        const auto restore = qScopeGuard([] {
+            Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
+        });
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         animator->AddDomainId(2);
         queue->AddSiteToCheck(2);

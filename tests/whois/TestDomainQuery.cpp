@@ -2,6 +2,8 @@
 #include "whois/DomainQuery.h"
 
 #include "database/DBGlobals.h"
+#include "prefs/Preferences.h"
+#include "whois/WhoisSettings.h"
 
 #include "FakePresenter.h"
 #include "FakeWhois.h"
@@ -25,6 +27,11 @@ const QByteArray kAnswer = "Domain Name: EXAMPLE.COM\n"
 class TestDomainQuery : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup()
+    {
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QString>("domain");
@@ -123,20 +130,32 @@ private slots:
         QCOMPARE(q.LastError, 0);
     }
 
-    void hangingCommand_isEndedByTheTimeout()
+    // The time-out is the setting as it is when a look-up starts, also when it was changed after
+    // the query object was made (the windows make theirs before the preferences file is read).
+    void hangingCommand_isEndedAtTheSettingsTime_data()
     {
+        QTest::addColumn<int>("setting");
+        QTest::newRow("short") << 300;
+        QTest::newRow("longer") << 1200;
+    }
+    void hangingCommand_isEndedAtTheSettingsTime()
+    {
+        QFETCH(int, setting);
         FakeWhois whois;
         whois.setDelaySeconds(30);
         DomainQuery q;
-        q.TimeoutMs = 200;
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, setting);
         QSignalSpy done(&q, &DomainQuery::Done);
         QElapsedTimer clock;
         clock.start();
         q.GetInfo(QStringLiteral("example.net"));
         QVERIFY(done.wait(5000));
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= setting - setting / 20, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(q.LastError, 100);
         QCOMPARE(q.LastFailure, DomainQuery::Failure::TimedOut);
+        QCOMPARE(q.TimeoutMs, setting);
     }
 
     // Registries often take seconds: the default leaves them time.

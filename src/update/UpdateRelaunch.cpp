@@ -5,9 +5,9 @@
 #include "app/MenuRouter.h"
 #include "app/SessionBusService.h"
 #include "app/SystemLog.h"
+#include "platform/ChildProcess.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 namespace UpdateRelaunch {
 
@@ -37,8 +37,8 @@ bool LaunchUpdate()
         return false;
     // The new copy starts while this one still holds the session-bus name; the argument has it
     // wait for the name instead of handing over to this copy and ending.
-    const bool started = QProcess::startDetached(gUpdateFile.NativePath(),
-                                                 {QLatin1String(SessionBusService::kAfterUpdateArgument)});
+    const bool started = ChildProcess::StartDetached(gUpdateFile.NativePath(),
+                                                     {QLatin1String(SessionBusService::kAfterUpdateArgument)});
     if (!started)
         SystemLog::Write(QStringLiteral("Software update: could not start ") + gUpdateFile.NativePath());
     return started;

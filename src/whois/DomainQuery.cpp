@@ -3,6 +3,7 @@
 #include "app/Localizable.h"
 #include "app/Presenter.h"
 #include "app/Resources.h"
+#include "platform/ChildProcess.h"
 #include "platform/RuntimeException.h"
 #include "prefs/Preferences.h"
 #include "whois/URLFunctions.h"
@@ -22,7 +23,8 @@ DomainQuery::DomainQuery(QObject *parent)
         if (!mProcess)
             return;
         mTimedOut = true;
-        mProcess->kill(); // finished() follows and reads what was printed so far
+        // A whois that is a script leaves its own children behind unless the whole group goes.
+        ChildProcess::EndGroup(*mProcess); // finished() follows and reads what was printed so far
     });
 }
 
@@ -30,7 +32,7 @@ DomainQuery::~DomainQuery()
 {
     if (mProcess) {
         mProcess->disconnect(this);
-        mProcess->kill();
+        ChildProcess::EndGroup(*mProcess);
         mProcess->waitForFinished(1000);
     }
 }
@@ -119,6 +121,7 @@ void DomainQuery::GetInfo(const QString &domain)
     mProcess = new QProcess(this);
     mProcess->setProcessChannelMode(QProcess::SeparateChannels);
     mProcess->setStandardInputFile(QProcess::nullDevice());
+    ChildProcess::Prepare(*mProcess);
     connect(mProcess, &QProcess::readyReadStandardOutput, this, &DomainQuery::collectOutput);
     connect(mProcess, &QProcess::finished, this, &DomainQuery::Completed);
     connect(mProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -154,7 +157,7 @@ void DomainQuery::Stop()
     QProcess *process = mProcess;
     mProcess = nullptr;
     process->disconnect(this);
-    process->kill();
+    ChildProcess::EndGroup(*process);
     process->waitForFinished(1000);
     process->deleteLater();
 }

@@ -2,8 +2,8 @@
 
 #include "app/Localizable.h"
 #include "app/Presenter.h"
+#include "platform/ChildProcess.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 CharacterPaletteMenuItem::CharacterPaletteMenuItem()
@@ -39,7 +39,7 @@ bool CharacterPaletteMenuItem::Action()
 {
     for (const QString &program : CharacterMapPrograms()) {
         const QString path = QStandardPaths::findExecutable(program);
-        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+        if (!path.isEmpty() && ChildProcess::StartDetached(path, {}))
             return true;
     }
     Presenter::Tell(kNoCharacterMap(), kNoCharacterMapExpl(), Presenter::Icon::Caution);

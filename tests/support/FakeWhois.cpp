@@ -1,5 +1,7 @@
 #include "FakeWhois.h"
 
+#include "ChildProbe.h"
+
 #include <QFile>
 
 namespace {
@@ -7,7 +9,12 @@ const char kScript[] = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 for a in "$@"; do printf '%s\n' "$a" >> "$dir/args.log"; done
 printf '%s\n' '--run-end--' >> "$dir/args.log"
-if [ -f "$dir/delay" ]; then sleep "$(cat "$dir/delay")"; fi
+LISTING > "$dir/descriptors"
+if [ -f "$dir/delay" ]; then
+  sleep "$(cat "$dir/delay")" &
+  echo "$!" > "$dir/pause"
+  wait "$!"
+fi
 if [ -f "$dir/answer" ]; then cat "$dir/answer"; fi
 if [ -f "$dir/errors" ]; then cat "$dir/errors" >&2; fi
 if [ -f "$dir/exitcode" ]; then exit "$(cat "$dir/exitcode")"; fi
@@ -26,7 +33,7 @@ FakeWhois::FakeWhois()
     : mOldPath(qgetenv("PATH"))
 {
     const QString script = mDir.filePath(QStringLiteral("whois"));
-    writeFile(script, kScript);
+    writeFile(script, QByteArray(kScript).replace("LISTING", ChildProbe::kListDescriptors));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", mDir.path().toLocal8Bit() + ':' + mOldPath);
 }
@@ -75,4 +82,16 @@ QList<QStringList> FakeWhois::runs() const
         }
     }
     return result;
+}
+
+QList<int> FakeWhois::descriptors() const
+{
+    QFile file(mDir.filePath(QStringLiteral("descriptors")));
+    return file.open(QIODevice::ReadOnly) ? ChildProbe::Descriptors(file.readAll()) : QList<int>();
+}
+
+qint64 FakeWhois::pausePid() const
+{
+    QFile file(mDir.filePath(QStringLiteral("pause")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
 }

@@ -5,6 +5,7 @@
 #include "prefs/Preferences.h"
 #include "whois/WhoisSettings.h"
 
+#include "ChildProbe.h"
 #include "FakePresenter.h"
 #include "FakeWhois.h"
 #include "TestHome.h"
@@ -12,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kAnswer = "Domain Name: EXAMPLE.COM\n"
@@ -156,6 +160,49 @@ private slots:
         QCOMPARE(q.LastError, 100);
         QCOMPARE(q.LastFailure, DomainQuery::Failure::TimedOut);
         QCOMPARE(q.TimeoutMs, setting);
+    }
+
+    // A command ended at its time, or stopped, goes with everything it started: a wrapper
+    // script's children would otherwise live on, holding whatever they inherited.
+    void endedCommand_leavesNothingRunning_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("time-out") << false;
+        QTest::newRow("stop") << true;
+    }
+    void endedCommand_leavesNothingRunning()
+    {
+        QFETCH(bool, stop);
+        FakeWhois whois;
+        whois.setDelaySeconds(30);
+        if (!stop)
+            Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 300);
+        DomainQuery q;
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(QStringLiteral("example.net"));
+        QTRY_VERIFY_WITH_TIMEOUT(whois.pausePid() > 0, 5000);
+        const qint64 pause = whois.pausePid();
+        if (stop)
+            q.Stop();
+        else
+            QVERIFY(done.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!ChildProbe::Runs(pause), 3000);
+    }
+
+    // The command gets the standard descriptors and none of this program's others, even one
+    // that is not closed on exec, as the web engine's are not.
+    void command_inheritsOnlyTheStandardDescriptors()
+    {
+        const int kept = ::open("/dev/null", O_RDONLY);
+        QVERIFY(kept > 2);
+        const auto closeKept = qScopeGuard([kept] { ::close(kept); });
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        DomainQuery q;
+        QSignalSpy done(&q, &DomainQuery::Done);
+        q.GetInfo(QStringLiteral("example.org"));
+        QVERIFY(done.wait(5000));
+        QCOMPARE(whois.descriptors(), (QList<int>{0, 1, 2}));
     }
 
     // Registries often take seconds: the default leaves them time.

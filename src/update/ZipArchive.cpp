@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,13 @@ int openFolder(int parent, const QByteArray &name)
     if (::mkdirat(parent, name.constData(), kFolderMode) != 0 && errno != EEXIST)
         return -1;
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// A size the archive states, which libzip hands over unsigned: -1 for one that no signed 64-bit
+// count holds, which would otherwise turn negative and slip under every cap.
+qint64 statedSize(zip_uint64_t size)
+{
+    return size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? -1 : qint64(size);
 }
 
 quint64 little(const QByteArray &bytes, qsizetype at, int size)
@@ -164,8 +172,10 @@ bool ZipArchive::readEntries()
             return refuse(withName(CheckVersionStrings::kArchiveTooDeep(), QString::number(kMaxPathDepth)));
         entry->mDirectory = entry->mRawPath.endsWith(QLatin1Char('/'));
         entry->mPath = entry->mDirectory ? entry->mRawPath.chopped(1) : entry->mRawPath;
-        entry->mSize = (info.valid & ZIP_STAT_SIZE) ? qint64(info.size) : 0;
-        entry->mCompressedSize = (info.valid & ZIP_STAT_COMP_SIZE) ? qint64(info.comp_size) : 0;
+        entry->mSize = (info.valid & ZIP_STAT_SIZE) ? statedSize(info.size) : 0;
+        entry->mCompressedSize = (info.valid & ZIP_STAT_COMP_SIZE) ? statedSize(info.comp_size) : 0;
+        if (entry->mSize < 0 || entry->mCompressedSize < 0)
+            return refuse(CheckVersionStrings::kArchiveTooLarge());
 
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
@@ -180,12 +190,16 @@ bool ZipArchive::readEntries()
 
         if (mByPath.contains(entry->mPath))
             return refuse(CheckVersionStrings::kArchiveRepeatedName());
-        if (entry->mSize > kRatioFloor && entry->mSize > kMaxRatio * std::max<qint64>(entry->mCompressedSize, 1))
+        // Held against the room left under the cap before it is added, so the sum never passes it.
+        if (entry->mSize > kMaxTotalSize - mTotalSize)
+            return refuse(CheckVersionStrings::kArchiveTooLarge());
+        // Every unpacked size is within the cap by now, so a packed size past it passes the ratio
+        // test anyway; counted at most at the cap, the product and the packed sum cannot overflow.
+        const qint64 entryPacked = std::min(entry->mCompressedSize, kMaxTotalSize);
+        if (entry->mSize > kRatioFloor && entry->mSize > kMaxRatio * std::max<qint64>(entryPacked, 1))
             return refuse(CheckVersionStrings::kArchiveRatio());
         mTotalSize += entry->mSize;
-        packed += entry->mCompressedSize;
-        if (mTotalSize > kMaxTotalSize)
-            return refuse(CheckVersionStrings::kArchiveTooLarge());
+        packed += entryPacked;
         mByPath.insert(entry->mPath, entry.get());
         mEntries.push_back(std::move(entry));
     }

@@ -21,7 +21,9 @@
 #include <sys/stat.h>
 
 using UpdateFixtures::MakeRelease;
+using UpdateFixtures::MakeStatedZip;
 using UpdateFixtures::MakeZip;
+using UpdateFixtures::StatedItem;
 using UpdateFixtures::ZipItem;
 
 namespace {
@@ -270,6 +272,22 @@ private slots:
         QTest::newRow("bomb") << MakeZip({{"App/zeros", QByteArray(8 << 20, '\0')}}) << QStringLiteral("far more");
         QTest::newRow("bomb among small files")
             << MakeZip({{"App/a", "a"}, {"App/zeros", QByteArray(4 << 20, '\0')}, {"App/b", "b"}}) << QStringLiteral("far more");
+        // Stated sizes are unsigned 64-bit counts; the cap holds whatever they are and in whatever
+        // order they come.
+        const QString tooLarge = QStringLiteral("unpacks to more than an update can");
+        constexpr quint64 kSignBit = quint64(1) << 63;
+        constexpr quint64 kLargest = ~quint64(0);
+        QTest::newRow("a size past the signed range") << MakeStatedZip({{"App/a", "a", kSignBit, 1}}) << tooLarge;
+        QTest::newRow("the largest size") << MakeStatedZip({{"App/a", "a", kLargest, 1}}) << tooLarge;
+        QTest::newRow("a packed size past the signed range") << MakeStatedZip({{"App/a", "a", 1, kLargest}}) << tooLarge;
+        QTest::newRow("two sizes past the signed range")
+            << MakeStatedZip({{"App/a", "a", kSignBit, 1}, {"App/b", "b", kSignBit, 1}}) << tooLarge;
+        const StatedItem belowZero{"App/a", "a", quint64(0) - 200000000, 1};
+        // Packed just enough to pass the ratio test: what an archive of that size would hold.
+        constexpr int kPacked = 6000000;
+        const StatedItem overTheCap{"App/b", QByteArray(kPacked, 'b'), 1180000000, kPacked};
+        QTest::newRow("below zero, then over the cap") << MakeStatedZip({belowZero, overTheCap}) << tooLarge;
+        QTest::newRow("over the cap, then below zero") << MakeStatedZip({overTheCap, belowZero}) << tooLarge;
     }
     void refusedArchives()
     {

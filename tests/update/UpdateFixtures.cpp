@@ -31,6 +31,23 @@ QByteArray programScript(const QByteArray &marker)
 {
     return "#!/bin/sh\necho " + marker + " \"$@\" > \"$HOME/launched\"\n";
 }
+
+void putLittle(QByteArray &out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xffffffff;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320 & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
 } // namespace
 
 QByteArray MakeZip(const QList<ZipItem> &items)
@@ -63,6 +80,63 @@ QByteArray MakeZip(const QList<ZipItem> &items)
         return {};
     }
     return ReadFile(QFile::decodeName(path));
+}
+
+QByteArray MakeStatedZip(const QList<StatedItem> &items)
+{
+    constexpr quint32 kLocalHeader = 0x04034b50;
+    constexpr quint32 kCentralHeader = 0x02014b50;
+    constexpr quint32 kEndRecord = 0x06054b50;
+    constexpr quint16 kZip64Version = 45;
+    constexpr quint16 kZip64Field = 1;
+    constexpr quint32 kSizeInZip64Field = 0xffffffff;
+    QByteArray archive;
+    QByteArray directory;
+    for (const StatedItem &item : items) {
+        const QByteArray name = item.name.toUtf8();
+        QByteArray extra;
+        putLittle(extra, kZip64Field, 2);
+        putLittle(extra, 16, 2);
+        putLittle(extra, item.size, 8);
+        putLittle(extra, item.packedSize, 8);
+        // Version, flags, method (stored), time, date, CRC, both sizes, name and extra lengths.
+        QByteArray common;
+        putLittle(common, 0, 2);
+        putLittle(common, 0, 2);
+        putLittle(common, 0, 2);
+        putLittle(common, 0, 2);
+        putLittle(common, crc32(item.data), 4);
+        putLittle(common, kSizeInZip64Field, 4);
+        putLittle(common, kSizeInZip64Field, 4);
+        putLittle(common, quint64(name.size()), 2);
+        putLittle(common, quint64(extra.size()), 2);
+        const quint64 offset = quint64(archive.size());
+        putLittle(archive, kLocalHeader, 4);
+        putLittle(archive, kZip64Version, 2);
+        archive += common + name + extra + item.data;
+        putLittle(directory, kCentralHeader, 4);
+        putLittle(directory, kZip64Version, 2);
+        putLittle(directory, kZip64Version, 2);
+        directory += common;
+        // Comment length, disk, internal and external attributes, then where the entry starts.
+        putLittle(directory, 0, 2);
+        putLittle(directory, 0, 2);
+        putLittle(directory, 0, 2);
+        putLittle(directory, 0, 4);
+        putLittle(directory, offset, 4);
+        directory += name + extra;
+    }
+    const quint64 directoryOffset = quint64(archive.size());
+    archive += directory;
+    putLittle(archive, kEndRecord, 4);
+    putLittle(archive, 0, 2);
+    putLittle(archive, 0, 2);
+    putLittle(archive, quint64(items.size()), 2);
+    putLittle(archive, quint64(items.size()), 2);
+    putLittle(archive, quint64(directory.size()), 4);
+    putLittle(archive, directoryOffset, 4);
+    putLittle(archive, 0, 2);
+    return archive;
 }
 
 QByteArray PatchBytes(QByteArray zip, const QByteArray &from, const QByteArray &to)

@@ -28,6 +28,16 @@ struct ZipItem {
 
 // The bytes of a Zip archive holding the items in order.
 QByteArray MakeZip(const QList<ZipItem> &items);
+// One entry of a hand-made archive that states its sizes itself, in the zip64 form, whatever its
+// data holds; the data is stored unpacked.
+struct StatedItem {
+    QString name;
+    QByteArray data;
+    quint64 size;
+    quint64 packedSize;
+};
+// The bytes of a Zip archive holding the items in order, each stating the sizes it was given.
+QByteArray MakeStatedZip(const QList<StatedItem> &items);
 // Replaces every occurrence of `from` by `to` (same length) in the archive's bytes: names the
 // archive writer refuses to write (a repeated name) are made this way.
 QByteArray PatchBytes(QByteArray zip, const QByteArray &from, const QByteArray &to);

@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes as a downloaded update archive, checked, and when taken unpacked in
 // a scratch folder in the order the unpacking thread keeps (files, folders from the last, links).
-// A refusal says why; what a taken archive unpacks stays inside the extraction folder: nothing
-// appears beside it, every link there leads to a place inside the archive's top folder, and no
-// file holds more than its entry states.
+// A refusal says why; a taken archive states sizes that add up within the cap, and what it
+// unpacks stays inside the extraction folder: nothing appears beside it, every link there leads
+// to a place inside the archive's top folder, and no file holds more than its entry states.
 #include "update/ZipArchive.h"
 
 #include <QDir>
@@ -108,8 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(!archive.ErrorMessage().isEmpty() && archive.EntryCount() == 0);
         return 0;
     }
-    for (int i = 1; i <= archive.EntryCount(); ++i)
-        require(ZipArchive::IsAllowedName(archive.Entry(i)->RawPath()));
+    qint64 total = 0;
+    for (int i = 1; i <= archive.EntryCount(); ++i) {
+        const ZipEntry *entry = archive.Entry(i);
+        require(ZipArchive::IsAllowedName(entry->RawPath()));
+        require(entry->UncompressedSize() >= 0 && entry->CompressedSize() >= 0);
+        require(entry->UncompressedSize() <= ZipArchive::kMaxTotalSize - total);
+        total += entry->UncompressedSize();
+    }
+    require(total == archive.TotalSize());
     if (archive.TotalSize() <= kLargestUnpacked)
         unpack(archive, FolderItem(into));
     archive.Close();

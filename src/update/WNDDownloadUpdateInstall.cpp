@@ -9,6 +9,7 @@
 #include "update/ZipThread.h"
 #include "windowing/ButtonKeys.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,6 +49,9 @@ bool WNDDownloadUpdate::SendMessage(const QString &message, const QVariant &valu
         finalFile = FolderItem(value.toString());
         TMRDoUpdate.start();
     } else if (Basic::SameText(message, QStringLiteral("Error"))) {
+        // What was unpacked before the failure is never used: an archive found wrong part-way
+        // leaves none of it behind.
+        QDir(mWorkFolder.Child(kUnpackFolder).NativePath()).removeRecursively();
         AskDownloadOnline(QString());
     }
     return false;

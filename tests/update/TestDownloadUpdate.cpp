@@ -228,6 +228,27 @@ private slots:
         QVERIFY(mBrowser.opened.isEmpty());
     }
 
+    // An archive found wrong only while it is unpacked (an entry holds more than it states)
+    // leaves nothing of what was unpacked before it.
+    void refusedWhileUnpacking_leavesNothingUnpacked()
+    {
+        const QString liar = QStringLiteral("Sitemarq/share/sitemarq/zz");
+        publishSigned(UpdateFixtures::WithStatedSize(
+            MakeRelease(QStringLiteral("Sitemarq"), "2.0", {{liar, QByteArray(100, 'a'), S_IFREG | 0644, false}}), liar, 50));
+        download();
+        const auto said = [this](const QString &text) {
+            return std::any_of(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
+                               [&text](const Presenter::Message &m) { return m.message.contains(text); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(said(kCantInstall), 15000);
+        QVERIFY(said(QStringLiteral("holds more than its stated size")));
+        verifyNothingInstalled();
+        const QDir temporary(mHome->cacheHome() + QStringLiteral("/Sitemarq"));
+        const QStringList runs = temporary.entryList({QStringLiteral("update-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(!temporary.exists(runs.constFirst() + QStringLiteral("/unpacked")));
+    }
+
     void refusal_offersTheDownloadPage()
     {
         publish(MakeRelease(QStringLiteral("Sitemarq"), "2.0"), QByteArray());

@@ -67,18 +67,6 @@ int modeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
-// Sets the uncompressed size of the archive's only entry in both of its headers.
-QByteArray withStatedSize(QByteArray zip, quint32 size)
-{
-    const auto put = [&zip, size](qsizetype at) {
-        for (int i = 0; i < 4; ++i)
-            zip[at + i] = char((size >> (8 * i)) & 0xff);
-    };
-    put(zip.indexOf("PK\x03\x04") + 22);
-    put(zip.indexOf("PK\x01\x02") + 24);
-    return zip;
-}
-
 } // namespace
 
 class TestZipUnpack : public QObject {
@@ -401,7 +389,7 @@ private slots:
         FakePresenter presenter;
         Receiver receiver;
         const QByteArray zip =
-            withStatedSize(MakeZip({{entry, QByteArray(100, 'a'), S_IFREG | 0644, false}}), 50);
+            UpdateFixtures::WithStatedSize(MakeZip({{entry, QByteArray(100, 'a'), S_IFREG | 0644, false}}), entry, 50);
         unpack(zip, receiver);
         QCOMPARE(receiver.messages, QStringList{QStringLiteral("Error")});
         QCOMPARE(presenter.messages.size(), 1);

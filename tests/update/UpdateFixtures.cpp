@@ -139,6 +139,23 @@ QByteArray MakeStatedZip(const QList<StatedItem> &items)
     return archive;
 }
 
+QByteArray WithStatedSize(QByteArray zip, const QString &name, quint32 size)
+{
+    // Where the name and the unpacked size lie in a local and a central header.
+    const QList<QPair<QByteArray, QPair<int, int>>> headers{{"PK\x03\x04", {30, 22}}, {"PK\x01\x02", {46, 24}}};
+    const QByteArray wanted = name.toUtf8();
+    for (const auto &[signature, places] : headers) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+            if (zip.mid(at + places.first, wanted.size()) != wanted)
+                continue;
+            QByteArray stated;
+            putLittle(stated, size, 4);
+            zip.replace(at + places.second, 4, stated);
+        }
+    }
+    return zip;
+}
+
 QByteArray PatchBytes(QByteArray zip, const QByteArray &from, const QByteArray &to)
 {
     Q_ASSERT(from.size() == to.size());

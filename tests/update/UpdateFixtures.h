@@ -38,6 +38,9 @@ struct StatedItem {
 };
 // The bytes of a Zip archive holding the items in order, each stating the sizes it was given.
 QByteArray MakeStatedZip(const QList<StatedItem> &items);
+// Sets the unpacked size that the entry named `name` states, in both of its headers (an archive
+// made by MakeZip, without zip64 fields).
+QByteArray WithStatedSize(QByteArray zip, const QString &name, quint32 size);
 // Replaces every occurrence of `from` by `to` (same length) in the archive's bytes: names the
 // archive writer refuses to write (a repeated name) are made this way.
 QByteArray PatchBytes(QByteArray zip, const QByteArray &from, const QByteArray &to);

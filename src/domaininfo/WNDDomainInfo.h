@@ -217,8 +217,9 @@ private:
     void LineOpened(FWLine *line);
     void ClosePicker();
     void PlaceFromPreferences();
-    // Brings the window to the front with the keyboard focus in its name field.
-    void TakeFocus();
+    // Brings the window to the front with the keyboard focus in `field`. After a message, which
+    // took the keyboard with it, the field the message was about takes it back.
+    void TakeFocus(QWidget *field);
     void FitPages();
 
     int NextPanel = 0;

@@ -64,7 +64,7 @@ void WNDDomainInfo::Open()
             connect(textField, &TextFieldUndo::Action, this, &WNDDomainInfo::ApplyFromKeyboard);
     }
     txtNotes->viewport()->installEventFilter(this);
-    TakeFocus();
+    TakeFocus(txtDomain);
 }
 
 void WNDDomainInfo::PlaceFromPreferences()
@@ -87,11 +87,11 @@ void WNDDomainInfo::PlaceFromPreferences()
     WindowPlacement::Place(this, frame, WindowPlacement::AreaOf(frame, screens, mainArea));
 }
 
-void WNDDomainInfo::TakeFocus()
+void WNDDomainInfo::TakeFocus(QWidget *field)
 {
     raise();
     activateWindow();
-    txtDomain->setFocus(Qt::OtherFocusReason);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void WNDDomainInfo::ToggleSection(xExpandingCanvas *canvas)

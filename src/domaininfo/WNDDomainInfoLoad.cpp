@@ -59,6 +59,7 @@ void WNDDomainInfo::EditDomain(qint64 id, Updater *updater)
         SystemLog::Write(QStringLiteral("WNDDomainInfo.EditDomain: ") + error.Message);
         Presenter::Tell(QStringLiteral("This domain's details are not the correct format."),
                         QStringLiteral("Please delete it and re-add it."), Presenter::Icon::Note, this);
+        TakeFocus(txtDomain);
     }
 }
 
@@ -70,7 +71,7 @@ void WNDDomainInfo::NewDomain(Updater *updater)
     chkCheckDomain->setChecked(false);
     FWPBOK->SetEnabled(true);
     DoRefresh(false);
-    TakeFocus();
+    TakeFocus(txtDomain);
 }
 
 void WNDDomainInfo::ShowFields(const DomainInfoRecord::Fields &fields)

@@ -91,16 +91,17 @@ DomainInfoRecord::Fields WNDDomainInfo::FieldsShown() const
 
 void WNDDomainInfo::FWPBOK_Action()
 {
-    // The field being edited lets go first, so its tidying is done before anything is read.
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    // The field being edited lets go first, so its tidying is done before anything is read. It
+    // takes the keyboard back should the library fail to store the domain.
+    QWidget *editing = Controls().contains(focusWidget()) ? focusWidget() : txtDomain;
+    editing->clearFocus();
     txtDomain_LostFocus();
     DomainInfoRecord::Fields fields = FieldsShown();
 
     if (fields.domainName.isEmpty()) {
         Presenter::instance().Beep();
         Presenter::Tell(mLocalization::kEnterDomain(), {}, Presenter::Icon::Note, this);
-        txtDomain->setFocus();
+        TakeFocus(txtDomain);
         return;
     }
     // A name already in the library is left as it is; a new or changed one must pass the rule.
@@ -109,7 +110,7 @@ void WNDDomainInfo::FWPBOK_Action()
         if (!verdict.Accepted()) {
             Presenter::instance().Beep();
             Presenter::Tell(kNameRefused(), verdict.reason, Presenter::Icon::Caution, this);
-            txtDomain->setFocus();
+            TakeFocus(txtDomain);
             return;
         }
         fields.domainName = verdict.name;
@@ -123,6 +124,7 @@ void WNDDomainInfo::FWPBOK_Action()
     if (!WriteDomain(fields, reportedId, writtenColumns)) {
         // The library has shown its message; the edits stay for another try, and the keyring
         // keeps the password of the domain as the library still holds it.
+        TakeFocus(editing);
         return;
     }
 
@@ -241,4 +243,5 @@ void WNDDomainInfo::ShowError()
             "Some domain registrars do not provide all the information for domain names or some domain owners "
             "choose to make their details private so you will have to enter some of the details manually."),
         Presenter::Icon::Note, this);
+    TakeFocus(txtDomain);
 }

@@ -112,6 +112,7 @@ void WNDDomainInfo::domaininfo_Done()
         ShowQueryIdle();
         const Presenter::Message message = NoAnswerMessage(*domaininfo);
         Presenter::Tell(message.message, message.explanation, Presenter::Icon::Note, this);
+        TakeFocus(txtDomain);
         return;
     }
     // Read before any message, which lets other events run while it shows.

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -46,6 +47,46 @@ public:
     QLineEdit *viewer = new QLineEdit(&window);
     QWidget *Window() override { return &window; }
     QWidget *Displayer() override { return viewer; }
+
+    // Shown in front, with the keyboard in the viewer.
+    void showActive()
+    {
+        window.setGeometry(20, 40, 300, 300);
+        window.show();
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        viewer->setFocus();
+    }
+};
+
+// Types `text` as the window system delivers keys: each to the window that has the keyboard as
+// the key is typed, `gapMs` after the one before.
+void typeAsTheUser(const QString &text, int gapMs)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1(), {}, gapMs);
+}
+
+// Answers each message box that shows with a press of Return, as the user would, and keeps what
+// it said.
+class MessageAnswerer : public QObject {
+public:
+    QStringList answered;
+    MessageAnswerer()
+    {
+        mTimer.setInterval(5);
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answered << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        mTimer.start();
+    }
+
+private:
+    QTimer mTimer;
 };
 
 } // namespace
@@ -99,6 +140,68 @@ private slots:
         mPresenter.reset();
         mDir.reset();
         mHome.reset();
+    }
+
+    // A message of the window takes the keyboard with it, and when it goes the window system may
+    // give it to the main window: the window comes back to the front with the keyboard in the
+    // field the message was about, so the next key goes there.
+    void messages_giveTheKeyboardBackToTheFieldTheyWereAbout_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("no name") << "no name" << "txtDomain";
+        QTest::newRow("a name the rule refuses") << "refused name" << "txtDomain";
+        QTest::newRow("a change the library refuses") << "library" << "txtRegistrar";
+        QTest::newRow("a name whois cannot look up") << "whois" << "txtDomain";
+    }
+    void messages_giveTheKeyboardBackToTheFieldTheyWereAbout()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, field);
+        FakeMain main;
+        MainWindowAccess::setInstance(&main);
+        main.showActive();
+        QtPresenter shown;
+        Presenter::setInstance(&shown);
+        const auto restore = qScopeGuard([this] { Presenter::setInstance(mPresenter.get()); });
+        if (cause == QLatin1String("library")) {
+            DBGlobals::MyDB->SQLExecute(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON domains BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+            DBGlobals::MyDB->CommitDB();
+        }
+        WNDDomainInfo *window = WNDDomainInfo::instance();
+        window->NewDomain(&mUpdater);
+        if (cause != QLatin1String("refused name"))
+            window->EditDomain(2, &mUpdater);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+
+        MessageAnswerer answerer;
+        if (cause == QLatin1String("no name")) {
+            window->txtDomain->clear();
+            window->txtRegistrar->setFocus();
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        } else if (cause == QLatin1String("refused name")) {
+            typeAsTheUser(QStringLiteral("bad name!"), 0);
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        } else if (cause == QLatin1String("library")) {
+            window->txtRegistrar->setFocus();
+            typeAsTheUser(QStringLiteral("Unsaved"), 0);
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        } else {
+            window->txtDomain->setText("not a name");
+            window->FWPBDomainInfo->Press();
+        }
+        QCOMPARE(answerer.answered.size(), 1);
+        QCOMPARE(WNDDomainInfo::Current(), window);
+
+        auto *expected = window->findChild<QWidget *>(field);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        const QString before = qobject_cast<QLineEdit *>(expected)->text();
+        typeAsTheUser(QStringLiteral("z"), 0);
+        QCOMPARE(qobject_cast<QLineEdit *>(expected)->text(), before + "z");
+        QCOMPARE(main.viewer->text(), QString());
+        window->close();
     }
 
     void newWindow_showsTheDefaultSectionsAndEmptyFields()

@@ -3,6 +3,7 @@
 #include "app/MGlobals.h"
 #include "app/MainWindowAccess.h"
 #include "domaininfo/FWDisclosure.h"
+#include "domaininfo/TypeAhead.h"
 #include "whois/DomainQuery.h"
 
 WNDDomainInfo *WNDDomainInfo::instance()
@@ -22,7 +23,7 @@ WNDDomainInfo *WNDDomainInfo::Current()
 }
 
 WNDDomainInfo::WNDDomainInfo(QWidget *parent)
-    : WNDOSXFloatingWindow(parent)
+    : WNDOSXFloatingWindow(parent), mTypeAhead(new TypeAhead(this))
 {
     Layout();
     CreateControls();

@@ -20,6 +20,7 @@ class QScrollBar;
 class QStackedWidget;
 class TextAreaUndo;
 class TextFieldUndo;
+class TypeAhead;
 class Updater;
 class Whois;
 class WindowTransition;
@@ -217,8 +218,9 @@ private:
     void LineOpened(FWLine *line);
     void ClosePicker();
     void PlaceFromPreferences();
-    // Brings the window to the front with the keyboard focus in `field`. After a message, which
-    // took the keyboard with it, the field the message was about takes it back.
+    // Brings the window to the front with the keyboard focus in `field`; keys typed before the
+    // window has the keyboard go to the field too. After a message, which took the keyboard with
+    // it, the field the message was about takes it back.
     void TakeFocus(QWidget *field);
     void FitPages();
 
@@ -233,5 +235,7 @@ private:
     // WHOIS fills: a number for each query started; an answer for another number is ignored.
     int mQueryNumber = 0;
     int mQueryInFlight = 0;
+    // Takes the keys typed while the window waits for the keyboard.
+    TypeAhead *mTypeAhead = nullptr;
     static inline QPointer<WNDDomainInfo> sOpen;
 };

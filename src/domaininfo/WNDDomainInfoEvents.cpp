@@ -11,6 +11,7 @@
 #include "domaininfo/FWLine.h"
 #include "domaininfo/FWListbox.h"
 #include "domaininfo/FWPushbutton.h"
+#include "domaininfo/TypeAhead.h"
 #include "domaininfo/WNDSelectdate.h"
 #include "lists/cScroller.h"
 #include "prefs/PreferenceKeys.h"
@@ -89,9 +90,13 @@ void WNDDomainInfo::PlaceFromPreferences()
 
 void WNDDomainInfo::TakeFocus(QWidget *field)
 {
+    // Asked before the request, which some window systems answer at once and others later.
+    const bool hadKeyboard = isActiveWindow();
     raise();
     activateWindow();
     field->setFocus(Qt::OtherFocusReason);
+    if (!hadKeyboard)
+        mTypeAhead->Start(field);
 }
 
 void WNDDomainInfo::ToggleSection(xExpandingCanvas *canvas)
@@ -102,6 +107,7 @@ void WNDDomainInfo::ToggleSection(xExpandingCanvas *canvas)
 
 void WNDDomainInfo::Close()
 {
+    mTypeAhead->Stop();
     ClosePicker();
     StopQuery();
     Preferences &settings = Preferences::instance();

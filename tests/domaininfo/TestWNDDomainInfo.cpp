@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -140,6 +141,35 @@ private slots:
         mPresenter.reset();
         mDir.reset();
         mHome.reset();
+    }
+
+    // First of all, so it is the program's first showing of the window, which takes longest:
+    // what is typed right after New Domain goes into the name field, also the keys that the
+    // window system still hands to the main window until it has given the window the keyboard
+    // (a window system answers that later than this headless one, which answers at once: the
+    // first keys are typed to the main window here as they would reach it there).
+    void typing_rightAfterNewDomainGoesIntoTheName()
+    {
+        FakeMain main;
+        MainWindowAccess::setInstance(&main);
+        main.showActive();
+        QShortcut newDomain(QKeySequence(Qt::CTRL | Qt::Key_N), &main.window);
+        connect(&newDomain, &QShortcut::activated, this,
+                [this] { WNDDomainInfo::instance()->NewDomain(&mUpdater); });
+
+        QWindow *hadKeyboard = QGuiApplication::focusWindow();
+        QTest::keyClick(hadKeyboard, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(WNDDomainInfo::Current());
+        for (const char key : {'a', 'b', 'c', 'd'})
+            QTest::keyClick(hadKeyboard, key, {}, 20);
+        typeAsTheUser(QStringLiteral("efgh1.com"), 20);
+
+        WNDDomainInfo *window = WNDDomainInfo::Current();
+        QCOMPARE(window->txtDomain->text(), QString("abcdefgh1.com"));
+        QCOMPARE(main.viewer->text(), QString());
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QCOMPARE(QApplication::focusWidget(), window->txtDomain);
+        window->close();
     }
 
     // A message of the window takes the keyboard with it, and when it goes the window system may

@@ -230,8 +230,24 @@ bool cLibraryListbox::EditCurrentGroup(const QString &name, const QString &sql)
 
 void cLibraryListbox::RenameRow(int row)
 {
+    if (!CanRename(row))
+        return;
     doEditCell(row, 0);
     IsEditing = true;
+}
+
+bool cLibraryListbox::CanRename(int row) const
+{
+    // The heading and the whole-library entry are not stored anywhere, so a name typed over
+    // theirs would be lost at the next start.
+    return GetGroup(row) != nullptr;
+}
+
+bool cLibraryListbox::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!CanRename(index.row()))
+        return false;
+    return MegaListbox::edit(index, trigger, event);
 }
 
 void cLibraryListbox::CellLostFocusEvent(int row, int column)

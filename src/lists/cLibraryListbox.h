@@ -44,7 +44,10 @@ public:
     bool isSmartGroup(int row) const;
     bool SmartGroupSelected() const;
     QString GetSQLForGroup(int row) const;
+    // Opens the row's name for editing, whole text selected; only a group's row has a name to
+    // rename.
     void RenameRow(int row);
+    bool CanRename(int row) const;
     void UpdateName(int row);
     // Stores each group row's position as its sortOrder, so the next start lists the groups in
     // the order last shown; stops at the first database error and keeps nothing then.
@@ -71,6 +74,8 @@ protected:
     bool DragReorderRowsEvent(int newPosition) override;
     void CellLostFocusEvent(int row, int column) override;
     bool CellTextClipped(int row, int column) const override;
+    // Every way into a cell editor comes here, and only a group's name opens one.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     void Load();

@@ -146,7 +146,7 @@ void WNDMain::LSTLibrary_DoubleClick(cLibraryListbox *list, int)
     if (list->isSmartGroup(row))
         CreateGroup(true, true);
     else
-        list->EditCell(row, 0);
+        list->RenameRow(row);
 }
 
 void WNDMain::CBAdd_Open(canvasbutton *button)

@@ -282,13 +282,94 @@ private slots:
     {
         cLibraryListbox list;
         open(list);
-        list.SetListIndex(1);
-        QTest::keyClick(&list, Qt::Key_Return);
-        QVERIFY(list.CellEditorOpen());
         list.SetCell(1, 0, QStringLiteral("Everything"));
         list.UpdateName(1);
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM groups WHERE groupName='Everything'")),
                  QStringList{QStringLiteral("0")});
+    }
+
+    // Only a group's name is stored; the heading and the whole-library entry open no editor,
+    // whichever way a rename is asked for (the main window's double click included, tested there).
+    void rename_opensAnEditorOnlyOnAGroup_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("opens");
+        for (const char *way : {"Return", "Enter", "RenameRow", "EditCell"}) {
+            const QString name = QString::fromLatin1(way);
+            QTest::addRow("whole library, %s", way) << 1 << name << false;
+            QTest::addRow("heading, %s", way) << 0 << name << false;
+        }
+        QTest::newRow("smart group, Return") << 2 << "Return" << true;
+        QTest::newRow("plain group, Enter") << 3 << "Enter" << true;
+        QTest::newRow("plain group, RenameRow") << 3 << "RenameRow" << true;
+    }
+    void rename_opensAnEditorOnlyOnAGroup()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, way);
+        QFETCH(bool, opens);
+        cLibraryListbox list;
+        open(list);
+        list.SetListIndex(row);
+        const QStringList rows = rowTexts(list);
+        if (way == QLatin1String("Return"))
+            QTest::keyClick(&list, Qt::Key_Return);
+        else if (way == QLatin1String("Enter"))
+            QTest::keyClick(&list, Qt::Key_Enter);
+        else if (way == QLatin1String("RenameRow"))
+            list.RenameRow(row);
+        else
+            list.EditCell(row, 0);
+        QCOMPARE(list.CellEditorOpen(), opens);
+        auto *editor = list.viewport()->findChild<QLineEdit *>();
+        QCOMPARE(editor && editor->isVisible(), opens);
+        if (!opens)
+            return;
+        editor->setText(QStringLiteral("Zzz"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!list.CellEditorOpen());
+        QCOMPARE(list.Cell(row, 0), QStringLiteral("Zzz"));
+        QCOMPARE(query(QStringLiteral("SELECT groupName FROM groups WHERE groupid=?"), {list.GetGroup(row)->ID}),
+                 QStringList{QStringLiteral("Zzz")});
+        QCOMPARE(rowTexts(list).mid(0, 2), rows.mid(0, 2));
+    }
+
+    // A name the library does not take is not shown as if it had been: the row has its old name
+    // again, and the library has said why.
+    void rename_refusedByTheLibraryShowsTheOldNameAgain_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("update refused") << false;
+        QTest::newRow("library held by another program") << true;
+    }
+    void rename_refusedByTheLibraryShowsTheOldNameAgain()
+    {
+        QFETCH(bool, busy);
+        cLibraryListbox list;
+        open(list);
+        if (!busy) {
+            DBGlobals::MyDB->SQLExecute(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON groups BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            DBGlobals::MyDB->CommitDB();
+        }
+        list.SetListIndex(3);
+        QTest::keyClick(&list, Qt::Key_Return);
+        auto *editor = list.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        {
+            std::unique_ptr<FailingLibrary::OtherReader> reader;
+            if (busy)
+                reader = std::make_unique<FailingLibrary::OtherReader>(*DBGlobals::MyDB);
+            QTest::keyClicks(editor, QStringLiteral("Zzz"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!list.CellEditorOpen());
+        }
+        QCOMPARE(list.Cell(3, 0), QStringLiteral("Plain"));
+        QCOMPARE(list.GetGroup(3)->Name, QStringLiteral("Plain"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(query(QStringLiteral("SELECT groupName FROM groups WHERE groupid=?"), {list.GetGroup(3)->ID}),
+                 QStringList{QStringLiteral("Plain")});
     }
 
     void selectAllItem_enabledOnlyWhileRenaming()

@@ -987,6 +987,36 @@ private slots:
         QCOMPARE(window->calls, QStringList({"CreateGroup(1,1)"}));
     }
 
+    // Typed or clicked on the list itself: a plain group's name opens for renaming, the
+    // whole-library entry's never, as the library does not store it.
+    void library_onlyAGroupsNameOpensForRenaming_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Return on Domains") << "Domains" << false << false;
+        QTest::newRow("double click on Domains") << "Domains" << true << false;
+        QTest::newRow("Return on a plain group") << "Mine" << false << true;
+        QTest::newRow("double click on a plain group") << "Mine" << true << true;
+    }
+    void library_onlyAGroupsNameOpensForRenaming()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, opens);
+        ProbeWindow *window = open();
+        cLibraryListbox *list = window->LSTLibrary();
+        choose(entry);
+        list->setFocus();
+        if (doubleClick)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(row(entry), 0)).center());
+        else
+            QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(list->CellEditorOpen(), opens);
+        QCOMPARE(list->Cell(cLibraryListbox::kLibraryRow, 0), QStringLiteral("Domains"));
+    }
+
     void previewButton_slidesThePaneAndIgnoresPressesMeanwhile()
     {
         ProbeWindow *window = open();

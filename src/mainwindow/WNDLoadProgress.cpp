@@ -1,6 +1,7 @@
 #include "mainwindow/WNDLoadProgress.h"
 
 #include "app/Localizable.h"
+#include "windowing/ButtonKeys.h"
 
 #include <QCoreApplication>
 
@@ -43,6 +44,8 @@ WNDLoadProgress::WNDLoadProgress(const QString &entryName, QWidget *parent, cons
                      .buttonFrame = QRect(359, 100, 80, 20)},
                     WhileWorking::Stay, parent)
 {
+    // Stop is the window's only button, so it is also the one Return and Enter press.
+    ButtonKeys::MakeDefault(PushButton1);
 }
 
 // ---- LoadWatch ------------------------------------------------------------------------------------

@@ -7,8 +7,8 @@
 
 // The sheet shown while an entry of the library list takes long to read (to load it in the viewer
 // or to export it), as a stored query that never ends on its own would: the entry's name, what
-// Stop does, and a Stop button. It reads nothing itself; Stop, Escape and closing the window all
-// count as Stop, and the window stays until the reading has ended.
+// Stop does, and a Stop button. It reads nothing itself; Stop, Return, Enter, Escape and closing
+// the window all count as Stop, and the window stays until the reading has ended.
 class WNDLoadProgress : public ProgressSheet {
     Q_OBJECT
 public:

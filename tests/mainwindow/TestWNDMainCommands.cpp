@@ -277,17 +277,23 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
         timer->start();
     }
 
-    // Presses Stop in the load's window once it shows, from inside the load.
-    void pressStopWhenShown(int triesLeft = 1000)
+    // Presses Stop in the load's window once it shows, from inside the load: a click on the
+    // button, or `key` typed once the window is in front.
+    void pressStopWhenShown(int key = 0, int triesLeft = 1000)
     {
         QMetaObject::invokeMethod(
             qApp,
-            [this, triesLeft] {
-                if (auto *progress = qobject_cast<WNDLoadProgress *>(QApplication::activeModalWidget())) {
+            [this, key, triesLeft] {
+                auto *progress = qobject_cast<WNDLoadProgress *>(QApplication::activeModalWidget());
+                if (progress && (key == 0 || QApplication::activeWindow() == progress)) {
                     mStopWindowShown = progress->StaticText1->text();
-                    progress->PushButton1->click();
+                    if (key == 0)
+                        progress->PushButton1->click();
+                    else
+                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : progress,
+                                        Qt::Key(key));
                 } else if (triesLeft > 0) {
-                    pressStopWhenShown(triesLeft - 1);
+                    pressStopWhenShown(key, triesLeft - 1);
                 }
             },
             Qt::QueuedConnection);
@@ -1300,8 +1306,17 @@ private slots:
 
     // ---- A stored query that never ends ----
 
+    void runawaySmartGroup_isStoppedByTheUser_andWhatWaitedIsDoneAfter_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a click on Stop
+        QTest::newRow("Stop clicked") << 0;
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
     void runawaySmartGroup_isStoppedByTheUser_andWhatWaitedIsDoneAfter()
     {
+        QFETCH(int, key);
         LoadWatch::ShowAfterMs = 0;
         const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
@@ -1315,7 +1330,7 @@ private slots:
         QMetaObject::invokeMethod(
             window, [window, picture] { window->SendMessage(QStringLiteral("DomainThumbnail"), picture, kAlpha); },
             Qt::QueuedConnection);
-        pressStopWhenShown();
+        pressStopWhenShown(key);
         list->SetListIndex(rowOf(QStringLiteral("Any")));
 
         QCOMPARE(mStopWindowShown, QStringLiteral("Reading \"Any\"..."));

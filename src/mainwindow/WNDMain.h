@@ -394,6 +394,8 @@ private:
     friend class TestWNDMainHandlers;
     friend class TestWNDMainCommands;
     friend class TestWNDMainBatches;
+    friend class TestWNDMainSelection;
+    friend class CommandsTestBed;
 
     // ---- Properties ----
     int LastHadFocus = 0;

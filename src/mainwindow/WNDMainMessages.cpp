@@ -26,6 +26,10 @@ void WNDMain::DomainChanged(qint64 id, const cDisplayObjectRef &saved)
 
     if (DomainMessages::SameName(*shown, *saved)) {
         viewer->ChangeObjectDetails(index, saved);
+        // The pane and a report made from it show what the library holds now; nothing is fetched
+        // for a name that stayed.
+        if (mPageDomain == id)
+            GetWebSiteDetails(int(id), true, false, false, false, false);
         return;
     }
 

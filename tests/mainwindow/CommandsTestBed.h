@@ -40,9 +40,13 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QWebEngineView>
 #include <QUrl>
 #include <QtTest>
+
+#include <memory>
+#include <optional>
 
 namespace CommandsFixture {
 
@@ -122,6 +126,14 @@ public:
     }
 };
 
+// Reaches the viewer's own hit test, which a click on it goes through.
+struct ViewerHit : DomainViewer {
+    static cDisplayObjectRef At(const DomainViewer &viewer, int x, int y)
+    {
+        return (viewer.*&ViewerHit::GetObjectAtOffset)(x, y);
+    }
+};
+
 using TestFiles::ReadFile;
 using TestFiles::WriteFile;
 
@@ -148,6 +160,30 @@ protected:
 
     QString value(const QString &sql) const { return LibraryFixture::value(libraryPath(), sql); }
     QStringList rows(const QString &sql) const { return LibraryFixture::rows(libraryPath(), sql); }
+
+    // The window on a copy of the fixture library, shown and filled; the links it opens are recorded.
+    CommandsWindow *open()
+    {
+        return openWindow([this](CommandsWindow *window) {
+            window->mHandling.openUrl = [this](const QUrl &url) { mOpened << url; };
+        });
+    }
+
+    // Clicks the domain's row in the viewer, where the viewer itself finds it.
+    void clickDomain(qint64 id)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        const int x = viewer->width() / 2;
+        for (int y = viewer->HeaderHeight() + 1; y < viewer->height(); ++y) {
+            const cDisplayObjectRef found = ViewerHit::At(*viewer, x, y);
+            if (found && found->GetDomainId() == id) {
+                QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(x, y + 2));
+                QCOMPARE(viewer->GetDomainId(viewer->Listindex()), id);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("domain %1 is not in view").arg(id)));
+    }
 
     int rowOf(const QString &name) const { return mWindow->LSTLibrary()->GetColumnAsArray(0).indexOf(name); }
     // Gives the smart group "Any" a stored query that never ends, and leaves it chosen.
@@ -258,6 +294,26 @@ protected:
         QSignalSpy loaded(mWindow->CCDomainDetails1(), &CCDomainDetails::DocumentLoaded);
         render();
         QVERIFY(loaded.wait(15000));
+    }
+
+    // The text of a PDF file, as pdftotext reads it.
+    static QString pdfText(const QString &path)
+    {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+            return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(pdftotext.readAllStandardError()));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    // The text the details pane shows now, as its page gives it.
+    QString paneText() const
+    {
+        auto text = std::make_shared<std::optional<QString>>();
+        mWindow->CCDomainDetails1()->Page()->toPlainText([text](const QString &shown) { *text = shown; });
+        if (!QTest::qWaitFor([text] { return text->has_value(); }, 10000))
+            return QStringLiteral("<the page gave no text>");
+        return **text;
     }
 
     // The fixture library, made once for every test.

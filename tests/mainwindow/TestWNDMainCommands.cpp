@@ -28,7 +28,6 @@
 #include <QDBusPendingCall>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -41,14 +40,6 @@
 #include <thread>
 
 namespace {
-
-// Reaches the viewer's own hit test, which a click on it goes through.
-struct ViewerHit : DomainViewer {
-    static cDisplayObjectRef At(const DomainViewer &viewer, int x, int y)
-    {
-        return (viewer.*&ViewerHit::GetObjectAtOffset)(x, y);
-    }
-};
 
 int countCommit(void *count)
 {
@@ -88,13 +79,6 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
     Q_OBJECT
 
     std::unique_ptr<LoopbackHttpServer> mSilent;
-
-    CommandsWindow *open()
-    {
-        return openWindow([this](CommandsWindow *window) {
-            window->mHandling.openUrl = [this](const QUrl &url) { mOpened << url; };
-        });
-    }
 
     // ---- Helpers of the refresh, the dialog and the report ----
 
@@ -143,22 +127,6 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
         window->TMRAnimateDisplayer()->AddDomainId(qint32(id));
         QCOMPARE(window->SEOSock()->WaitingIds(), QList<qint64>({id}));
         QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 1);
-    }
-
-    // Clicks the domain's row in the viewer, where the viewer itself finds it.
-    void clickDomain(qint64 id)
-    {
-        DomainViewer *viewer = mWindow->Displayer();
-        const int x = viewer->width() / 2;
-        for (int y = viewer->HeaderHeight() + 1; y < viewer->height(); ++y) {
-            const cDisplayObjectRef found = ViewerHit::At(*viewer, x, y);
-            if (found && found->GetDomainId() == id) {
-                QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(x, y + 2));
-                QCOMPARE(viewer->GetDomainId(viewer->Listindex()), id);
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("domain %1 is not in view").arg(id)));
     }
 
     // The window on "Mine" (alpha and beta, both never updated), every site's statistics asked of
@@ -229,15 +197,6 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
     {
         Preferences::instance().SetObjectValue(PreferenceKeys::kColumns,
                                                ColumnChoice::Stored(shown.first(), shown.mid(1)));
-    }
-
-    static QString pdfText(const QString &path)
-    {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
-            return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(pdftotext.readAllStandardError()));
-        return QString::fromUtf8(pdftotext.readAllStandardOutput());
     }
 
     // A CSV file of `count` new domain names, one a line.

@@ -584,6 +584,12 @@ private:
     qint64 mPageDomain = -1;
     // The pane's last page has finished loading.
     bool mPageReady = false;
+    // The selected domain whose page is being made while the pane shows none; -1 for none.
+    qint64 mAwaitedDomain = -1;
+    // Whether `id` is the one domain selected in the viewer, the only one whose page is shown.
+    bool IsSelectedDomain(qint64 id);
+    // Empties the pane while the page of the selected domain `awaited` is being made.
+    void ShowNoPage(qint64 awaited);
     struct PendingReport {
         qint64 id = -1;
         QString name;

@@ -49,7 +49,8 @@ void ShowMessage(const QString &headline, const QString &explanation, QWidget *p
 void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool siteDetails, bool whois, bool thumbnail)
 {
     try {
-        if (domainId == LastSelectedID && !force)
+        // Asked again for the domain whose page the pane shows or waits for: nothing to do.
+        if (domainId == LastSelectedID && !force && (domainId == mPageDomain || domainId == mAwaitedDomain))
             return;
         if (thumbnail && FileCommands::FileIsOK(LastThumbnailFile))
             LastThumbnailFile.Delete();
@@ -73,7 +74,10 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
         // domain of which nothing is to be fetched, stored or not.
         const bool fetchNothing = !refetch && (!domain.neverUpdated || !(siteDetails || whois || thumbnail));
         if (!URLFunctions::ValidURL(domain.domainUrl) || fetchNothing) {
-            ShowDetailsPage(domainId, domain);
+            // The pane shows the domain selected only; a page made for one no longer selected is
+            // dropped.
+            if (IsSelectedDomain(domainId))
+                ShowDetailsPage(domainId, domain);
             return;
         }
         // The page waits for the data; the animator's Done shows it once the last result is in.
@@ -83,6 +87,9 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
             RequestThumbnail(domainId);
         if (siteDetails)
             RequestStatistics(domainId, domain.domainUrl);
+        // The page of another domain would stand for the selected one until its data is in.
+        if (IsSelectedDomain(domainId) && mPageDomain != domainId && mAwaitedDomain != domainId)
+            ShowNoPage(domainId);
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("WNDMain.GetWebSiteDetails"));
     }
@@ -107,6 +114,7 @@ void WNDMain::ShowDetailsPage(int id, const DetailsPageData::Domain &domain)
     Displayer()->InvalidateRow(Displayer()->GetIndexForDomainId(id));
     mPageDomain = id;
     mPageReady = false;
+    mAwaitedDomain = -1;
 
     CCDomainDetails *pane = CCDomainDetails1();
     pane->ReadScrollPosition([pane = QPointer<CCDomainDetails>(pane), this](int y) {
@@ -124,6 +132,21 @@ void WNDMain::ShowDetailsPage(int id, const DetailsPageData::Domain &domain)
     pane->LoadPage(page, CurrentThemeFolderItem);
 }
 
+bool WNDMain::IsSelectedDomain(qint64 id)
+{
+    DomainViewer *viewer = Displayer();
+    return viewer->SelCount() == 1 && viewer->GetDomainId(viewer->Listindex()) == id;
+}
+
+void WNDMain::ShowNoPage(qint64 awaited)
+{
+    TrackFocus();
+    mPageDomain = -1;
+    mPageReady = false;
+    mAwaitedDomain = awaited;
+    CCDomainDetails1()->LoadPage(QString(), FolderItem());
+}
+
 void WNDMain::GetThumbnailPicture(int domainId)
 {
     WNDGetDomainThumb::instance()->GetThumbnail(this, domainId);
@@ -137,6 +160,7 @@ void WNDMain::LoadDefaultHTML()
     int step = 0;
     try {
         LastSelectedID = -1;
+        mAwaitedDomain = -1;
         TrackFocus();
         // A missing page has been reported by the lookup.
         const FolderItem file = Resources::GetFile(QStringLiteral("default.html"));

@@ -52,6 +52,9 @@ void WNDMain::DomainChanged(qint64 id, const cDisplayObjectRef &saved)
     viewer->NoUpdate = false;
     viewer->RefreshDisplay();
     viewer->ScrollToSelection();
+    // The page shown is of the old site.
+    if (mPageDomain == id)
+        ShowNoPage(id);
     FetchNewSite(id, *saved);
 }
 

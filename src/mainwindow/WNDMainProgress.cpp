@@ -1,7 +1,8 @@
 // The progress of domains being updated: the animator's ticks turn the wheels of the marked
 // domains in view, its marks keep the counter's "updating" part, and when no mark is left the
-// viewer is sorted and the details page of a single selected domain shown again. Work that stops
-// answering for too long has its marks ended, so no wheel turns for ever.
+// viewer is sorted and the details page of a single selected domain shown again (or as soon as
+// its own marks are gone, when the pane waits for it). Work that stops answering for too long
+// has its marks ended, so no wheel turns for ever.
 
 #include "mainwindow/WNDMain.h"
 
@@ -80,7 +81,7 @@ void WNDMain::TMRAnimateDisplayer_Done(TMRDomainAnimator *animator)
     mHandling.indexedCount = -1;
 }
 
-void WNDMain::TMRAnimateDisplayer_DomainRemoved(TMRDomainAnimator *, int id)
+void WNDMain::TMRAnimateDisplayer_DomainRemoved(TMRDomainAnimator *animator, int id)
 {
     mHandling.statisticsMarked.remove(id);
     if (const cDisplayObjectRef object = ObjectForDomain(id)) {
@@ -90,6 +91,10 @@ void WNDMain::TMRAnimateDisplayer_DomainRemoved(TMRDomainAnimator *, int id)
             Displayer()->RefreshObject(object);
     }
     txtTotal()->SubtractDomainUpdating();
+    // The empty pane shows the selected domain's page once its own work is done, without waiting
+    // for other domains' (the Done handler shows it when it was the last).
+    if (id == mAwaitedDomain && animator->Count() > 0 && IsSelectedDomain(id))
+        GetWebSiteDetails(id, true, false, false, false, false);
 }
 
 void WNDMain::TMRAnimateDisplayer_Start(TMRDomainAnimator *) {}

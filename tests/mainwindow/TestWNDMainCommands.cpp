@@ -675,6 +675,7 @@ private slots:
     void detailsPage_ofAFixtureDomain_showsItsValuesAsText()
     {
         CommandsWindow *window = open();
+        select({kHostile});
         waitForPage([window] { window->GetWebSiteDetails(int(kHostile), false, false, true, false, false); });
         const QString page = window->tempfield()->toPlainText();
         QVERIFY(page.contains(QLatin1String("<h1>&lt;script&gt;alert(1)&lt;/script&gt;</h1>")));
@@ -864,6 +865,7 @@ private slots:
                                     {name});
         DBGlobals::MyDB->CommitDB();
         window->tempfield()->setPlainText(QStringLiteral("before"));
+        select({kGamma});
         waitForPage([window] { window->GetWebSiteDetails(int(kGamma), false, false, true, true, true); });
         QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
         QVERIFY(window->tempfield()->toPlainText().contains(shown));
@@ -908,6 +910,7 @@ private slots:
         QImage thumbnail(280, 186, QImage::Format_RGB32);
         thumbnail.fill(QColor(0x4a, 0x90, 0xd9));
         DBGlobals::MyDB->AssignPictureToDomain(thumbnail, kHostile);
+        select({kHostile});
         waitForPage([window] { window->GetWebSiteDetails(int(kHostile), true, false, true, false, false); });
         QVERIFY(!window->tempfield()->toPlainText().contains(QLatin1String("{%-")));
 
@@ -1863,6 +1866,7 @@ private slots:
         waitForPage([this, window] {
             trigger("FileExportDomainReport");
             // Another domain chosen while the report's page is still loading.
+            select({kBeta});
             window->GetWebSiteDetails(int(kBeta), true, false, true, false, false);
         });
         QTRY_COMPARE(mPresenter->messages.size(), 1);

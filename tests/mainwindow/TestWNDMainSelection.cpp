@@ -28,6 +28,38 @@ class TestWNDMainSelection : public QObject, public CommandsTestBed {
         QCOMPARE(field->text(), text);
     }
 
+    qint64 idOf(const QString &name) const
+    {
+        return value(QStringLiteral("SELECT domainId FROM domains WHERE domainName='%1'").arg(name)).toLongLong();
+    }
+
+    qint64 selectedId() const
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        return viewer->SelCount() == 1 ? viewer->GetDomainId(viewer->Listindex()) : -1;
+    }
+
+    // Records, for every page the pane loads from now on, the domain it is of (-1: no domain's)
+    // and the domain selected then, as "page/selected".
+    QStringList *watchPages()
+    {
+        auto *loads = new QStringList;
+        connect(mWindow->CCDomainDetails1(), &CCDomainDetails::DocumentLoaded, mWindow, [this, loads] {
+            *loads << QStringLiteral("%1/%2").arg(mWindow->mPageDomain).arg(selectedId());
+        });
+        connect(mWindow, &QObject::destroyed, [loads] { delete loads; });
+        return loads;
+    }
+
+    // Adds a domain as another program does, and answers when it is stored and selected.
+    qint64 addFromOutside(const QString &name)
+    {
+        mWindow->AddNamedDomain(name);
+        mWindow->StoreAddedDomains();
+        const qint64 id = idOf(name);
+        return selectedId() == id ? id : -1;
+    }
+
 private slots:
     void initTestCase() { buildTemplate(); }
     void init() { startTest(); }
@@ -78,6 +110,97 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
         // Nothing is fetched for a name that stayed.
         QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+    }
+
+    // ---- The pane follows the selection ----
+
+    // A domain added while the one added before shows, its WHOIS data being fetched slowly: the
+    // pane shows no page while the new domain's statistics come from a slow site, then the new
+    // domain's page, without waiting for the other's WHOIS data; never the page of the one before.
+    void addedDomain_thePaneShowsNoOtherDomainWhileItsDataIsFetched()
+    {
+        mWhois->setDelaySecondsFor(QStringLiteral("slowwhois-example.com"), 8);
+        LoopbackHttpServer site;
+        LoopbackHttpServer slowSite;
+        slowSite.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response{404, {}, {}};
+            response.delayMs = 3000;
+            return response;
+        });
+        CommandsWindow *window = open();
+        activate(window);
+        window->SEOSock()->SiteAddress = [fast = site.baseUrl(), slow = slowSite.baseUrl()](const QString &name) {
+            return name.contains(QLatin1String("slow-example")) ? slow : fast;
+        };
+        const qint64 first = addFromOutside(QStringLiteral("slowwhois-example.com"));
+        QVERIFY(first > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->mPageDomain == first && window->mPageReady, 15000);
+        QVERIFY(paneText().contains(QLatin1String("slowwhois-example.com")));
+        // Update Domain Details, WHOIS only.
+        window->UpdateSEODetails(false, true, false);
+        QVERIFY(window->TMRAnimateDisplayer()->IsCheckingDomainID(first));
+
+        const QStringList *loads = watchPages();
+        const qint64 second = addFromOutside(QStringLiteral("slow-example.com"));
+        QVERIFY(second > 0);
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(second)), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!paneText().contains(QLatin1String("slowwhois-example.com")), 2500);
+        QVERIFY(window->TMRAnimateDisplayer()->IsCheckingDomainID(second));
+
+        QTRY_VERIFY_WITH_TIMEOUT(window->mPageDomain == second && window->mPageReady, 15000);
+        QVERIFY(window->TMRAnimateDisplayer()->IsCheckingDomainID(first));
+        QVERIFY(paneText().contains(QLatin1String("slow-example.com")));
+        QVERIFY(window->tempfield()->toPlainText().contains(QLatin1String("slow-example.com")));
+        QTRY_COMPARE_WITH_TIMEOUT(window->TMRAnimateDisplayer()->Count(), 0, 15000);
+        QTRY_VERIFY(window->mPageReady);
+        QCOMPARE(window->mPageDomain, second);
+        for (const QString &load : *loads)
+            QVERIFY2(load == QStringLiteral("-1/%1").arg(second) || load == QStringLiteral("%1/%1").arg(second),
+                     qPrintable(loads->join(QLatin1Char(' '))));
+    }
+
+    // A domain renamed in the domain info window has its new site's data fetched, its WHOIS data
+    // slowly. Meanwhile the pane shows no page of its old name, and once another domain is
+    // chosen, only that one's: the page the end of the work makes is of the domain selected then.
+    void renamedDomain_theEndOfItsWorkShowsOnlyTheDomainSelectedThen()
+    {
+        mWhois->setDelaySecondsFor(QStringLiteral("slow-example.com"), 3);
+        LoopbackHttpServer site;
+        CommandsWindow *window = open();
+        activate(window);
+        window->recordThumbnails = true;
+        window->SEOSock()->SiteAddress = [address = site.baseUrl()](const QString &) { return address; };
+        waitForPage([this] { clickDomain(kAlpha); });
+        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+        WNDDomainInfo *info = WNDDomainInfo::Current();
+        QVERIFY(info);
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        retype(info->txtDomain, QStringLiteral("http://slow-example.com"));
+        const QStringList *loads = watchPages();
+        QTest::mouseClick(info->FWPBOK, Qt::LeftButton, {}, info->FWPBOK->rect().center());
+        QCOMPARE(value(QStringLiteral("SELECT domainName FROM domains WHERE domainId=1")),
+                 QStringLiteral("http://slow-example.com"));
+        QVERIFY(window->TMRAnimateDisplayer()->IsCheckingDomainID(kAlpha));
+        QTRY_VERIFY_WITH_TIMEOUT(!paneText().contains(QLatin1String("alpha.example")), 2000);
+        // The thumbnail window has nothing to give.
+        window->SendMessage(QStringLiteral("DomainThumbnail"), QVariant(), kAlpha);
+
+        waitForPage([this] { clickDomain(kBeta); });
+        QVERIFY(paneText().contains(QLatin1String("beta.example")));
+        QVERIFY(window->TMRAnimateDisplayer()->IsCheckingDomainID(kAlpha));
+        QTRY_COMPARE_WITH_TIMEOUT(window->TMRAnimateDisplayer()->Count(), 0, 15000);
+        QTRY_VERIFY(window->mPageReady);
+        QCOMPARE(window->mPageDomain, kBeta);
+        QVERIFY(paneText().contains(QLatin1String("beta.example")));
+        for (const QString &load : *loads)
+            QVERIFY2(!load.startsWith(QStringLiteral("%1/").arg(kAlpha)) || load.endsWith(QStringLiteral("/%1").arg(kAlpha)),
+                     qPrintable(loads->join(QLatin1Char(' '))));
+        QVERIFY(mWhois->runs().last().join(QLatin1Char(' ')).contains(QLatin1String("slow-example.com")));
+
+        waitForPage([this] { clickDomain(kAlpha); });
+        QVERIFY(paneText().contains(QLatin1String("slow-example.com")));
     }
 };
 

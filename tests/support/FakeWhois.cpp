@@ -2,6 +2,7 @@
 
 #include "ChildProbe.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -15,6 +16,13 @@ if [ -f "$dir/delay" ]; then
   echo "$!" > "$dir/pause"
   wait "$!"
 fi
+for a in "$@"; do
+  n=${a#=}
+  case "$n" in
+    */*|.*|'') ;;
+    *) if [ -f "$dir/delay-for/$n" ]; then sleep "$(cat "$dir/delay-for/$n")"; fi ;;
+  esac
+done
 if [ -f "$dir/answer" ]; then cat "$dir/answer"; fi
 if [ -f "$dir/errors" ]; then cat "$dir/errors" >&2; fi
 if [ -f "$dir/exitcode" ]; then exit "$(cat "$dir/exitcode")"; fi
@@ -58,6 +66,12 @@ void FakeWhois::setAnswerFile(const QString &path)
 void FakeWhois::setDelaySeconds(double seconds)
 {
     writeFile(mDir.filePath(QStringLiteral("delay")), QByteArray::number(seconds));
+}
+
+void FakeWhois::setDelaySecondsFor(const QString &name, double seconds)
+{
+    QDir(mDir.path()).mkpath(QStringLiteral("delay-for"));
+    writeFile(mDir.filePath(QStringLiteral("delay-for/") + name), QByteArray::number(seconds));
 }
 
 void FakeWhois::setFailure(int exitCode, const QByteArray &errorOutput)

@@ -18,11 +18,10 @@ State Decide(const Input &input)
     state.updateDomainDetails = input.viewerSelCount > 0;
     state.editDomain = input.viewerSelCount == 1;
     state.editSmartGroup = input.smartGroupSelected;
-    if (input.viewerHasFocus) {
-        state.deleteTarget = DeleteTarget::Domains;
+    state.deleteTarget = DeleteTargetFor(input.viewerHasFocus, input.listHasFocus);
+    if (state.deleteTarget == DeleteTarget::Domains) {
         state.deleteEnabled = state.updateDomainDetails;
-    } else if (input.listHasFocus) {
-        state.deleteTarget = DeleteTarget::Group;
+    } else {
         // The heading and the whole library are no groups.
         state.deleteEnabled = input.listSelCount == 1 && input.listIndex > cLibraryListbox::kLibraryRow;
     }
@@ -33,6 +32,11 @@ State Decide(const Input &input)
     state.exportDomainReport = input.viewerSelCount == 1;
     state.enableLabels = input.viewerSelCount > 0;
     return state;
+}
+
+DeleteTarget DeleteTargetFor(bool viewerHasFocus, bool listHasFocus)
+{
+    return listHasFocus && !viewerHasFocus ? DeleteTarget::Group : DeleteTarget::Domains;
 }
 
 QString LastSyncText(double lastIcalSync)

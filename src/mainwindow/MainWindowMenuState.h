@@ -23,15 +23,19 @@ struct Input {
     double lastIcalSync = 0;
 };
 
-// Which of the two lists the delete command serves; Untouched keeps the text and state the last
-// update gave it (the focus is elsewhere).
-enum class DeleteTarget { Untouched, Domains, Group };
+// What the delete command deletes: the viewer's selected domains, or the library list's group.
+enum class DeleteTarget { Domains, Group };
+
+// The library list's group while the list has the focus, the selected domains wherever else the
+// focus is in the main window (the viewer, the details pane, the search field); the menu's
+// enabling and the command ask the same, so the item does what it says.
+DeleteTarget DeleteTargetFor(bool viewerHasFocus, bool listHasFocus);
 
 struct State {
     bool updateDomainDetails = false;
     bool editDomain = false;
     bool editSmartGroup = false;
-    DeleteTarget deleteTarget = DeleteTarget::Untouched;
+    DeleteTarget deleteTarget = DeleteTarget::Domains;
     bool deleteEnabled = false;
     bool asIconsChecked = false;
     bool asLargeListChecked = false;

@@ -8,16 +8,18 @@
 #include "app/Presenter.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
+#include "mainwindow/MainWindowMenuState.h"
 #include "mainwindow/MainWindowTexts.h"
 
 #include <QTimer>
 
 bool WNDMain::FileDeleteDomain()
 {
-    if (Displayer()->HasFocus)
-        RemoveSelectedDomains();
-    else
+    using namespace MainWindowMenuState;
+    if (DeleteTargetFor(Displayer()->HasFocus, LSTLibrary()->HasFocus) == DeleteTarget::Group)
         deleteSelectedSmartGroup();
+    else
+        RemoveSelectedDomains();
     return false;
 }
 

@@ -110,7 +110,7 @@ void WNDMain::EnableMenuItems()
     enable("FileUpdateDomainDetails", state.updateDomainDetails);
     enable("FileEditDomain", state.editDomain);
     enable("FileEditSmartGroup", state.editSmartGroup);
-    if (MenuItem *remove = item("FileDeleteDomain"); remove && state.deleteTarget != DeleteTarget::Untouched) {
+    if (MenuItem *remove = item("FileDeleteDomain")) {
         remove->SetText(state.deleteTarget == DeleteTarget::Domains ? mLocalization::kDeleteDomain()
                                                                     : mLocalization::kDeleteGroup());
         remove->setEnabled(state.deleteEnabled);

@@ -341,8 +341,10 @@ private slots:
             << 0 << false << true << 2 << false << false << false << false << false << DeleteTarget::Group << true;
         QTest::newRow("list focused on a smart group")
             << 1 << false << true << 4 << true << true << true << true << true << DeleteTarget::Group << true;
-        QTest::newRow("focus in the search field")
-            << 1 << false << false << 1 << false << true << true << true << false << DeleteTarget::Untouched << false;
+        QTest::newRow("focus elsewhere (search field, details pane): the selected domains")
+            << 1 << false << false << 1 << false << true << true << true << false << DeleteTarget::Domains << true;
+        QTest::newRow("focus elsewhere, nothing selected")
+            << 0 << false << false << 2 << false << false << false << false << false << DeleteTarget::Domains << false;
         QTest::newRow("both report the focus: the viewer wins")
             << 0 << true << true << 3 << false << false << false << false << false << DeleteTarget::Domains << false;
     }

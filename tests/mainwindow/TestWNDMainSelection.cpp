@@ -202,6 +202,67 @@ private slots:
         waitForPage([this] { clickDomain(kAlpha); });
         QVERIFY(paneText().contains(QLatin1String("slow-example.com")));
     }
+
+    // ---- The commands act on the selection wherever the focus is ----
+
+    // File > Delete Domain... deletes the selected domains with the focus in the details pane or
+    // the search field as with it in the viewer, and is offered only with domains selected; with
+    // the focus in the library list it is Delete Group and deletes the group chosen there.
+    void deleteCommand_actsOnTheViewersSelectionWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("details pane") << "pane";
+        QTest::newRow("search field") << "search";
+        QTest::newRow("viewer") << "viewer";
+    }
+    void deleteCommand_actsOnTheViewersSelectionWhereverTheFocusIs()
+    {
+        QFETCH(QString, focus);
+        CommandsWindow *window = open();
+        activate(window);
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
+        waitForPage([this] { clickDomain(kBeta); });
+        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
+        if (focus == QLatin1String("pane")) {
+            QWidget *page = window->CCDomainDetails1()->HTMLViewer1()->focusProxy();
+            QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
+            QTRY_COMPARE(QApplication::focusWidget(), page);
+        } else if (focus == QLatin1String("search")) {
+            QLineEdit *field = window->SearchFieldToolbarItem1()->Field();
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            QTRY_COMPARE(QApplication::focusWidget(), field);
+        }
+        QTRY_COMPARE(window->Displayer()->HasFocus, focus == QLatin1String("viewer"));
+        QVERIFY(!window->LSTLibrary()->HasFocus);
+
+        MenuItem *remove = window->MenuItemNamed(QStringLiteral("FileDeleteDomain"));
+        MenuRouter::instance().UpdateMenus();
+        QCOMPARE(remove->text(), QStringLiteral("Delete Domain..."));
+        QVERIFY(remove->isEnabled());
+        trigger("FileDeleteDomain");
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("Are you sure you want to remove the selected domain(s) from the current group?"));
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha}));
+        QCOMPARE(rowOf(QStringLiteral("Mine")), window->LSTLibrary()->ListIndex());
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM groupRelations WHERE domainId=2")), QStringLiteral("0"));
+
+        // With nothing selected there is nothing to delete.
+        window->Displayer()->RemoveAllSelection();
+        MenuRouter::instance().UpdateMenus();
+        QCOMPARE(remove->text(), QStringLiteral("Delete Domain..."));
+        QVERIFY(!remove->isEnabled());
+
+        // The library list takes the command for its group.
+        window->LSTLibrary()->setFocus();
+        QTRY_VERIFY(window->LSTLibrary()->HasFocus);
+        MenuRouter::instance().UpdateMenus();
+        QCOMPARE(remove->text(), QStringLiteral("Delete Group"));
+        QVERIFY(remove->isEnabled());
+        trigger("FileDeleteDomain");
+        QCOMPARE(rowOf(QStringLiteral("Mine")), -1);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
 };
 
 QTEST_MAIN(TestWNDMainSelection)

@@ -19,6 +19,14 @@ class TestWNDMainSelection : public QObject, public CommandsTestBed {
         DBGlobals::MyDB->CommitDB();
     }
 
+    // Opens the domain info window on the selected domain with Ctrl+D; nullptr when it did not show.
+    static WNDDomainInfo *editWithKeys()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+        WNDDomainInfo *info = WNDDomainInfo::Current();
+        return info && QTest::qWaitForWindowExposed(info) ? info : nullptr;
+    }
+
     // Replaces the text of a field of the domain info window as typing does.
     static void retype(QLineEdit *field, const QString &text)
     {
@@ -80,10 +88,8 @@ private slots:
         QVERIFY(paneText().contains(QLatin1String("Registrar Three / Owner Three")));
         QTRY_VERIFY(!window->TMRSetFocus()->isActive());
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
-        WNDDomainInfo *info = WNDDomainInfo::Current();
+        WNDDomainInfo *info = editWithKeys();
         QVERIFY(info);
-        QVERIFY(QTest::qWaitForWindowExposed(info));
         QCOMPARE(info->DomainID, kAlpha);
         retype(info->txtRegistrar, QStringLiteral("Registrar Nine"));
         retype(info->CBOwner, QStringLiteral("Owner Nine"));
@@ -173,10 +179,8 @@ private slots:
         waitForPage([this] { clickDomain(kAlpha); });
         QTRY_VERIFY(!window->TMRSetFocus()->isActive());
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
-        WNDDomainInfo *info = WNDDomainInfo::Current();
+        WNDDomainInfo *info = editWithKeys();
         QVERIFY(info);
-        QVERIFY(QTest::qWaitForWindowExposed(info));
         retype(info->txtDomain, QStringLiteral("http://slow-example.com"));
         const QStringList *loads = watchPages();
         QTest::mouseClick(info->FWPBOK, Qt::LeftButton, {}, info->FWPBOK->rect().center());

@@ -16,13 +16,15 @@ if [ -f "$dir/delay" ]; then
   echo "$!" > "$dir/pause"
   wait "$!"
 fi
-for a in "$@"; do
-  n=${a#=}
-  case "$n" in
-    */*|.*|'') ;;
-    *) if [ -f "$dir/delay-for/$n" ]; then sleep "$(cat "$dir/delay-for/$n")"; fi ;;
-  esac
-done
+if [ -d "$dir/delay-for" ]; then
+  for a in "$@"; do
+    n=${a#=}
+    case "$n" in
+      */*|.*|'') ;;
+      *) if [ -f "$dir/delay-for/$n" ]; then sleep "$(cat "$dir/delay-for/$n")"; fi ;;
+    esac
+  done
+fi
 if [ -f "$dir/answer" ]; then cat "$dir/answer"; fi
 if [ -f "$dir/errors" ]; then cat "$dir/errors" >&2; fi
 if [ -f "$dir/exitcode" ]; then exit "$(cat "$dir/exitcode")"; fi

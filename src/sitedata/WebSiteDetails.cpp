@@ -5,6 +5,7 @@
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
+#include "sitedata/BlogAnswers.h"
 #include "sitedata/HTMLParse.h"
 #include "sitedata/IconSet.h"
 #include "sitedata/PageText.h"
@@ -13,7 +14,6 @@
 #include "whois/mURLs.h"
 
 #include <QCryptographicHash>
-#include <QDomDocument>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -58,15 +58,6 @@ std::optional<QString> firstCapture(const QRegularExpression &pattern, const QSt
 {
     const QRegularExpressionMatch match = pattern.match(text);
     return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
-}
-
-QDomElement firstChildNamed(const QDomNode &parent, const QString &name)
-{
-    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (SameText(child.tagName(), name))
-            return child;
-    }
-    return {};
 }
 
 // The site's meta entries, keyed by their name (or http-equiv) attribute.
@@ -459,35 +450,16 @@ void WebSiteDetails::ParseFacebook(const QByteArray &body)
 
 void WebSiteDetails::ParseTechnoratiFeed(const QByteArray &body)
 {
-    QDomDocument document;
-    if (!document.setContent(body))
+    const std::optional<QList<BlogAnswers::Entry>> entries = BlogAnswers::ReadWeblog(body);
+    if (!entries)
         return;
-    QDomNode node = document.documentElement();
-    QDomNode result;
-    while (!node.isNull()) {
-        const QDomNode first = node.firstChild();
-        if (first.isNull())
-            return;
-        if (SameText(first.nodeName(), QStringLiteral("result"))) {
-            result = first;
-            break;
-        }
-        node = first;
-    }
-    if (result.isNull())
-        return;
-
     TechnoratiTags = Dictionary();
-    const QDomElement weblog = firstChildNamed(result, QStringLiteral("weblog"));
-    for (QDomNode child = weblog.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QDomNode value = child.firstChild();
-        if (value.isNull())
-            continue;
-        TechnoratiTags->SetValue(child.nodeName(), value.nodeValue());
-        if (SameText(child.nodeName(), QStringLiteral("rssurl"))) {
+    for (const auto &[name, value] : *entries) {
+        TechnoratiTags->SetValue(name, value);
+        if (SameText(name, QStringLiteral("rssurl"))) {
             appendRequest(kFeedBurner,
                           serviceURL(SiteDataKeys::kFeedBurnerHost,
-                                     QStringLiteral("/api/awareness/1.0/GetFeedData?uri=") + encoded(value.nodeValue()),
+                                     QStringLiteral("/api/awareness/1.0/GetFeedData?uri=") + encoded(value),
                                      QStringLiteral("https")));
         }
     }
@@ -497,19 +469,10 @@ void WebSiteDetails::ParseFeedBurner(const QByteArray &body)
 {
     if (!TechnoratiTags)
         TechnoratiTags = Dictionary();
-    QDomDocument document;
-    if (!document.setContent(body))
-        return;
-    QDomNode top = document.firstChild();
-    while (!top.isNull() && top.isProcessingInstruction()) // the XML declaration is not a node here
-        top = top.nextSibling();
-    for (QDomNode child = top.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!SameText(child.nodeName(), QStringLiteral("feed")))
-            continue;
-        const QDomElement entry = child.firstChild().toElement();
-        TechnoratiTags->SetValue(QStringLiteral("fb_hits"), entry.attribute(QStringLiteral("hits")));
-        TechnoratiTags->SetValue(QStringLiteral("fb_circulation"), entry.attribute(QStringLiteral("circulation")));
-        TechnoratiTags->SetValue(QStringLiteral("fb_reach"), entry.attribute(QStringLiteral("reach")));
+    if (const std::optional<BlogAnswers::FeedFigures> figures = BlogAnswers::ReadFeedFigures(body)) {
+        TechnoratiTags->SetValue(QStringLiteral("fb_hits"), figures->hits);
+        TechnoratiTags->SetValue(QStringLiteral("fb_circulation"), figures->circulation);
+        TechnoratiTags->SetValue(QStringLiteral("fb_reach"), figures->reach);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "prefs/Preferences.h"
 #include "sitedata/SiteDataKeys.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 // Each reader of the statistics client on small answer bodies.
@@ -163,6 +164,29 @@ private slots:
         QTest::newRow("no result") << QByteArray("<tapi><document><error>bad key</error></document></tapi>")
                                    << false << QString() << 0;
         QTest::newRow("not well-formed") << QByteArray("<tapi><document><result>") << false << QString() << 0;
+        // Each entry holds the value of its first node, whatever its kind; blank text is no node,
+        // and a later entry of the same name (in any letter case) replaces an earlier one.
+        QTest::newRow("first nodes of every kind")
+            << QByteArray("<r><x><result><weblog><a><!--c--></a><b><![CDATA[cd]]></b><c><?p data?></c><d><e/></d>"
+                          "<f> </f>text<!--skip--><g>v1</g><G>v2</G></weblog></result></x></r>")
+            << true << QStringLiteral("a=c|b=cd|c=data|d=|g=v2") << 0;
+        QTest::newRow("an instruction named result ends the search")
+            << QByteArray("<r><?result here?><weblog/></r>") << true << QString() << 0;
+        QTest::newRow("blank text before the result")
+            << QByteArray("<r>\n  <x>&#x20;<result><weblog><name>n</name></weblog></result></x></r>") << true
+            << QStringLiteral("name=n") << 0;
+        QTest::newRow("a comment before the result") << QByteArray("<r><!--c--><result/></r>") << false << QString()
+                                                     << 0;
+        QTest::newRow("nested deep, within what an answer may hold")
+            << QByteArray("<a>").repeated(200) + "<result><weblog><name>deep</name></weblog></result>"
+                   + QByteArray("</a>").repeated(200)
+            << true << QStringLiteral("name=deep") << 0;
+        QTest::newRow("nested deeper than any answer")
+            << QByteArray("<a>").repeated(300) + "<result><weblog><name>deep</name></weblog></result>"
+                   + QByteArray("</a>").repeated(300)
+            << false << QString() << 0;
+        QTest::newRow("a document type declaring entities")
+            << QByteArray("<!DOCTYPE r [<!ENTITY e \"<result/>\">]><r>&e;</r>") << false << QString() << 0;
     }
     void technorati()
     {
@@ -210,6 +234,70 @@ private slots:
         broken.ParseFeedBurner("not xml at all <");
         QVERIFY(broken.TechnoratiTags);
         QCOMPARE(broken.TechnoratiTags->Count(), 0);
+    }
+
+    void feedBurner_readsTheFirstNodeOfTheLastFeed_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("figures"); // hits,circulation,reach; empty: none read
+        QTest::newRow("the last feed of the top element, in any letter case")
+            << QByteArray("<?xml version=\"1.0\"?><?pi?><rsp><feed><e hits=\"1\"/></feed><x/><FEED><e hits=\"2\" "
+                          "reach=\"4\"/></FEED><other><feed><e hits=\"9\"/></feed></other></rsp>")
+            << QStringLiteral("2,,4");
+        QTest::newRow("a feed whose first node is text") << QByteArray("<rsp><feed>text<e hits=\"1\"/></feed></rsp>")
+                                                        << QStringLiteral(",,");
+        QTest::newRow("an empty feed") << QByteArray("<rsp><feed/></rsp>") << QStringLiteral(",,");
+        QTest::newRow("a comment before the top element")
+            << QByteArray("<!--c--><rsp><feed><e hits=\"1\"/></feed></rsp>") << QString();
+        QTest::newRow("no feed") << QByteArray("<rsp stat=\"fail\"><err msg=\"x\"/></rsp>") << QString();
+        QTest::newRow("a tag of too many attributes")
+            << QByteArray("<rsp><feed><e hits=\"1\" ") + QByteArray("a=\"\" ").repeated(300) + "/></feed></rsp>"
+            << QString();
+    }
+    void feedBurner_readsTheFirstNodeOfTheLastFeed()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, figures);
+        WebSiteDetails client;
+        client.ParseFeedBurner(body);
+        QVERIFY(client.TechnoratiTags);
+        if (figures.isEmpty()) {
+            QCOMPARE(client.TechnoratiTags->Count(), 0);
+            return;
+        }
+        const QStringList read{client.TechnoratiTags->Value(QStringLiteral("fb_hits")).toString(),
+                               client.TechnoratiTags->Value(QStringLiteral("fb_circulation")).toString(),
+                               client.TechnoratiTags->Value(QStringLiteral("fb_reach")).toString()};
+        QCOMPARE(read.join(QLatin1Char(',')), figures);
+    }
+
+    // Answers of 2 MiB, the most a service answer may be, of the shapes that take a document tree
+    // or the XML reader time growing faster than their size: each is read at once.
+    void blogAnswers_ofAnyShapeAreReadAtOnce_data()
+    {
+        constexpr qsizetype kAnswerSize = WebSiteDetails::kMaxAnswerSize;
+        const auto filled = [](QByteArray text, const QByteArray &unit, const QByteArray &end = {}) {
+            text += unit.repeated((kAnswerSize - text.size() - end.size()) / unit.size());
+            return text + end;
+        };
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray levels = QByteArray("<a>").repeated(kAnswerSize / 7);
+        QTest::newRow("nested") << levels + QByteArray("</a>").repeated(kAnswerSize / 7);
+        QTest::newRow("nested, never closed") << filled("<tapi><document><result><weblog>", "<a>");
+        QTest::newRow("attributes") << filled("<rsp><feed><entry ", "a=\"\" ", "/></feed></rsp>");
+        QTest::newRow("declarations") << filled("<!DOCTYPE r [<!ATTLIST r ", "a CDATA 'x' ", ">]><r/>");
+        QTest::newRow("entries") << filled("<r><result><weblog>", "<name>n</name>", "</weblog></result></r>");
+    }
+    void blogAnswers_ofAnyShapeAreReadAtOnce()
+    {
+        QFETCH(QByteArray, body);
+        QElapsedTimer clock;
+        clock.start();
+        WebSiteDetails client;
+        client.ParseTechnoratiFeed(body);
+        client.ParseFeedBurner(body);
+        // Far more than the reading takes, far less than a document tree of such an answer.
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void sitePage_data()

@@ -2,6 +2,7 @@
 
 #include "app/mLocalization.h"
 #include "platform/Basic.h"
+#include "whois/URLFunctions.h"
 
 #include <functional>
 #include <utility>
@@ -76,7 +77,7 @@ ToolbarItem ToolbarCommand(const QString &itemName)
 
 QString BrowserAddress(const QString &domainName)
 {
-    return domainName.contains(QLatin1String("://")) ? domainName : QStringLiteral("http://") + domainName;
+    return URLFunctions::DomainAddress(domainName);
 }
 
 } // namespace ControlCommands

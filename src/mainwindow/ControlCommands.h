@@ -20,8 +20,8 @@ ActionBarButton ActionBarCommand(const QString &identifier);
 enum class ToolbarItem { None, AddDomain, EditInfo, UpdateInfo };
 ToolbarItem ToolbarCommand(const QString &itemName);
 
-// The address "Open In Web Browser" opens for a domain name: "http://" in front unless the name
-// holds a scheme ("://") already.
+// The address "Open In Web Browser" opens for a domain name: the one its site is asked for at
+// (URLFunctions::DomainAddress).
 QString BrowserAddress(const QString &domainName);
 
 } // namespace ControlCommands

@@ -5,6 +5,7 @@
 #include "platform/Base64.h"
 #include "viewer/ImagePlayEffectsLibrary.h"
 #include "viewer/mGraphics.h"
+#include "whois/URLFunctions.h"
 
 #include <QColor>
 
@@ -42,7 +43,7 @@ DetailsTemplate::Number StoredInteger(const QString &text)
 
 QString DomainUrl(const QString &storedName)
 {
-    return storedName.contains(QLatin1String("://")) ? storedName : QStringLiteral("http://") + storedName;
+    return URLFunctions::DomainAddress(storedName);
 }
 
 QDate StoredDate(const QString &text)

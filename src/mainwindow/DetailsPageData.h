@@ -16,7 +16,7 @@ namespace DetailsPageData {
 
 struct Domain {
     QString domainName;
-    // The stored name, with "http://" in front when it holds no "://".
+    // The stored name as a web address (URLFunctions::DomainAddress).
     QString domainUrl;
     // No LastUpdated date, or one that does not read as a date.
     bool neverUpdated = true;

@@ -233,6 +233,8 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
     const qint64 id = statistics.domainId;
     const QString when = stamp.toString(kStampForm);
 
+    if (!statistics.siteAsked)
+        return Outcome::NothingToWrite;
     auto lock = library.Lock();
     if (!library.CommitDB())
         return Outcome::Failed;

@@ -98,6 +98,8 @@ struct Statistics {
     std::optional<Dictionary> blog; // nothing when no blog answer arrived
     QList<cBackLink> backLinks;
     Dictionary tags;                // tag name to count
+    // False when the site's page could not even be asked for (its address was no web address).
+    bool siteAsked = true;
 };
 
 // The fields of the statistics client when it has finished a domain.
@@ -118,6 +120,7 @@ Statistics StatisticsOf(const Client &client)
     result.blog = client.TechnoratiTags;
     result.backLinks = client.BackLinks;
     result.tags = client.Tags;
+    result.siteAsked = client.SiteAsked();
     return result;
 }
 
@@ -131,7 +134,9 @@ void ShowStatistics(cDisplayObject &object, const Statistics &statistics);
 
 // Writes the page rank history, the traffic rank history (when there is a rank), the domain's
 // statistics columns and the blog columns of the figures present, and replaces its back links
-// (the first ten) and bookmark tags; `stamp` dates every row.
+// (the first ten) and bookmark tags; `stamp` dates every row. Statistics gathered without asking
+// the site (its address was no web address) write nothing: the domain keeps what it has and its
+// LastUpdated date, so the next update of its details asks again.
 Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateTime &stamp);
 
 // ---- Shared ----

@@ -39,9 +39,10 @@ void WNDMain::StoreStatistics(const ResultStorage::Statistics &statistics, const
 {
     const qint64 id = statistics.domainId;
     const auto library = DBGlobals::MyDB;
-    // Shown only once stored: a result the library could not keep leaves the viewer as the file is.
-    const bool stored = library && ResultStorage::StoreStatistics(*library, statistics, stamp) !=
-                                       ResultStorage::Outcome::Failed;
+    // Shown only once stored: a result the library could not keep, or did not take, leaves the
+    // viewer as the file is.
+    const bool stored = library && ResultStorage::StoreStatistics(*library, statistics, stamp) ==
+                                       ResultStorage::Outcome::Written;
     if (const cDisplayObjectRef object = stored ? ShownObject(id) : nullptr) {
         ResultStorage::ShowStatistics(*object, statistics);
         Displayer()->RefreshObject(object);

@@ -71,13 +71,13 @@ int transportErrorCode(QNetworkReply::NetworkError code)
     }
 }
 
-bool isWebURL(const QUrl &url)
+} // namespace
+
+bool HTTPSocket::IsWebURL(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
-
-} // namespace
 
 HTTPSocket::HTTPSocket(QObject *parent)
     : QObject(parent)
@@ -162,7 +162,7 @@ void HTTPSocket::start(const QString &url, Mode mode, const QString &filePath)
     mFilePath = filePath;
 
     const QUrl target(url, QUrl::TolerantMode);
-    if (!isWebURL(target)) {
+    if (!IsWebURL(target)) {
         failLater(kErrorUnsupportedURL);
         return;
     }

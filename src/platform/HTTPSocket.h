@@ -66,6 +66,10 @@ public:
     explicit HTTPSocket(QObject *parent = nullptr);
     ~HTTPSocket() override;
 
+    // Whether a request to the URL is sent: a valid http or https URL with a host. Any other
+    // fails with kErrorUnsupportedURL before anything is sent.
+    static bool IsWebURL(const QUrl &url);
+
     // Request headers sent with every request from now on; an empty value removes the header.
     void SetRequestHeader(const QString &name, const QString &value);
     void ClearRequestHeaders();

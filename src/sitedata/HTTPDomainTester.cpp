@@ -4,6 +4,7 @@
 #include "database/DBGlobals.h"
 #include "prefs/Preferences.h"
 #include "sitedata/MonitoringKeys.h"
+#include "whois/URLFunctions.h"
 
 #include <utility>
 
@@ -49,7 +50,7 @@ void HTTPDomainTester::checkNextURL()
     CurrentID = webSites.takeLast();
     mJudged = false;
     if (DBGlobals::MyDB)
-        currentURL = DBGlobals::MyDB->GetDomainNameForId(CurrentID);
+        currentURL = URLFunctions::DomainAddress(DBGlobals::MyDB->GetDomainNameForId(CurrentID));
 
     Preferences &prefs = Preferences::instance();
     SetTransferTimeout(prefs.Value(MonitoringKeys::kAvailabilityTransferTimeout));

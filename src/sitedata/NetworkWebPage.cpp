@@ -1,5 +1,7 @@
 #include "sitedata/NetworkWebPage.h"
 
+#include "platform/HTTPSocket.h"
+
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QPointer>
@@ -65,8 +67,7 @@ QWebEngineProfile *NetworkWebPage::SharedProfile()
 
 bool NetworkWebPage::IsWebURL(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+    return HTTPSocket::IsWebURL(url);
 }
 
 NetworkWebPage::NetworkWebPage(QObject *parent)

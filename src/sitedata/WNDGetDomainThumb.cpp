@@ -10,6 +10,7 @@
 #include "sitedata/MonitoringKeys.h"
 #include "sitedata/NetworkWebPage.h"
 #include "sitedata/ThumbnailPicture.h"
+#include "whois/URLFunctions.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -207,9 +208,7 @@ bool WNDGetDomainThumb::RemoveIDFromQueue(qint64 id)
 
 void WNDGetDomainThumb::GetURL(const QString &url)
 {
-    QString address = url;
-    if (!address.contains(QLatin1String("://")))
-        address.prepend(QLatin1String("http://"));
+    const QString address = URLFunctions::DomainAddress(url);
     mPageLoaded = false;
     // Every page is laid out at the viewer's own width; its height follows the page.
     HTMLViewer1->resize(kViewerFrame.width(), HTMLViewer1->height());

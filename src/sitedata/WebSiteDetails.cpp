@@ -11,6 +11,7 @@
 #include "sitedata/PageText.h"
 #include "sitedata/SiteDataKeys.h"
 #include "sitedata/URLHashing.h"
+#include "whois/URLFunctions.h"
 #include "whois/mURLs.h"
 
 #include <QCryptographicHash>
@@ -140,6 +141,7 @@ void WebSiteDetails::resetResults(const QString &url, qint64 id)
     TechnoratiTags.reset();
     DiggCount = 0;
     DomainIp.clear();
+    mSiteAsked = false;
     Urls.clear();
     Actions.clear();
     RetreiveMode = -1;
@@ -232,6 +234,10 @@ void WebSiteDetails::NextURL(bool redirect)
     }
     SetMaxBodySize(SameText(Actions.at(RetreiveMode), kFavicon) ? kMaxFaviconSize : kMaxAnswerSize);
     SetTransferTimeout(qMax(1, Preferences::instance().Value(SiteDataKeys::kTransferTimeout)) * 1000);
+    // An address that is no web address fails before anything is sent.
+    const bool sitePage = SameText(Actions.at(RetreiveMode), kSiteDetails);
+    if (sitePage && IsWebURL(QUrl(Urls.at(RetreiveMode), QUrl::TolerantMode)))
+        mSiteAsked = true;
     Get(Urls.at(RetreiveMode));
 }
 
@@ -242,7 +248,9 @@ void WebSiteDetails::CallFinished()
     if (!DomainIdsToCheck.isEmpty()) {
         const qint64 id = DomainIdsToCheck.takeLast();
         const QString name = DBGlobals::MyDB ? DBGlobals::MyDB->GetDomainNameForId(id) : QString();
-        GetSiteDetails(name, id);
+        // A waiting domain is asked for at the address a direct request builds, however its name
+        // was stored.
+        GetSiteDetails(URLFunctions::DomainAddress(name), id);
     } else {
         emit FinishedAllDomains();
     }

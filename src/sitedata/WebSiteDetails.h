@@ -67,6 +67,10 @@ public:
     const QList<qint64> &WaitingIds() const { return DomainIdsToCheck; }
     // The label of each request of the current list, at the index of its URL.
     const QStringList &RequestLabels() const { return Actions; }
+    // Whether the site's page of the domain last gathered was asked for: false when its address
+    // was no web address (or there was none), so no request went out and the results say nothing
+    // of the site. True before any domain is gathered.
+    bool SiteAsked() const { return mSiteAsked; }
 
     static QString MD5Hex(const QString &text);
     static QString strtohex(const QByteArray &bytes);
@@ -117,4 +121,5 @@ private:
 
     QList<qint64> DomainIdsToCheck;
     QStringList Actions;
+    bool mSiteAsked = true;
 };

@@ -9,4 +9,10 @@ bool ValidURL(const QString &text)
     return text.contains(QChar('.'));
 }
 
+QString DomainAddress(const QString &storedName)
+{
+    const QString name = storedName.trimmed();
+    return name.contains(QLatin1String("://")) ? name : QStringLiteral("http://") + name;
+}
+
 } // namespace URLFunctions

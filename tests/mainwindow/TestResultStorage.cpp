@@ -144,6 +144,22 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT tagName, count FROM tags ORDER BY rowid")), QStringList({"seo|7", "o'tag|0"}));
     }
 
+    // Gathered without asking the site (no web address), the statistics say nothing of it: the
+    // domain keeps its values and its LastUpdated date, so its next update asks again.
+    void statistics_ofASiteNeverAsked_writeNothing()
+    {
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, LastUpdated, pageTitle) VALUES "
+                               "(5, 'a example', '2024-03-01', 'Kept')"));
+        ResultStorage::Statistics result = statistics(5);
+        result.siteAsked = false;
+        QCOMPARE(ResultStorage::StoreStatistics(*mLibrary, result, QDateTime(QDate(2024, 3, 5), QTime(1, 2, 3))),
+                 ResultStorage::Outcome::NothingToWrite);
+        QCOMPARE(value(QStringLiteral("SELECT LastUpdated, pageTitle FROM domains")),
+                 QStringLiteral("2024-03-01|Kept"));
+        for (const char *table : {"pageRanks", "backLinks", "tags"})
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"));
+    }
+
     void statistics_aRankAFaviconAndBlogFiguresWhenPresent()
     {
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName, blogUrl, atomUrl) VALUES (5, 'http://a.example', "

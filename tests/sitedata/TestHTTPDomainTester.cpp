@@ -193,7 +193,7 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::newRow("refused") << "refused" << QString::number(HTTPSocket::kErrorLostConnection);
         QTest::newRow("closed without a word") << "closed" << QString::number(HTTPSocket::kErrorLostConnection);
-        QTest::newRow("no scheme") << "bare" << QString::number(HTTPSocket::kErrorUnsupportedURL);
+        QTest::newRow("another scheme") << "other scheme" << QString::number(HTTPSocket::kErrorUnsupportedURL);
         QTest::newRow("connect never made") << "stalled" << QString::number(HTTPSocket::kErrorTimedOut);
         QTest::newRow("connected, never answers") << "silent" << QString::number(HTTPSocket::kErrorTimedOut);
     }
@@ -216,8 +216,8 @@ private slots:
             response.closeAtOnce = true;
             mServer->route(QStringLiteral("/gone"), response);
             name = mServer->url(QStringLiteral("/gone"));
-        } else if (kind == u"bare") {
-            name = QStringLiteral("127.0.0.1");
+        } else if (kind == u"other scheme") {
+            name = QStringLiteral("ftp://127.0.0.1/");
         } else if (kind == u"stalled") {
             name = stalled.url(QStringLiteral("/"));
         } else {
@@ -232,6 +232,17 @@ private slots:
         QCOMPARE(downRows(), QList<DownRow>{rowFor(id, code)});
         QCOMPARE(mEvents, QStringList({QStringLiteral("down %1").arg(id), QStringLiteral("checked %1").arg(id),
                                        QStringLiteral("complete")}));
+    }
+
+    // A name stored without its scheme is asked for at http://, as every request of a domain is.
+    void bareName_isAskedForOverHttp()
+    {
+        mServer->route(QStringLiteral("/bare"), Response{200, {}, {}});
+        const int id = addDomain(QStringLiteral("127.0.0.1:%1/bare").arg(mServer->port()));
+        run({id});
+
+        QVERIFY(downRows().isEmpty());
+        QCOMPARE(mServer->requestedTargets(), QStringList({QStringLiteral("/bare")}));
     }
 
     void deletedDomain_isCheckedButNotLogged()

@@ -8,6 +8,7 @@
 #include "prefs/Preferences.h"
 #include "sitedata/SiteDataKeys.h"
 #include "sitedata/URLHashing.h"
+#include "whois/URLFunctions.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -483,6 +484,68 @@ private slots:
         QCOMPARE(siteTargets().filter(QRegularExpression(QStringLiteral("^/d\\d$"))),
                  (QStringList{"/d0", "/d3", "/d2", "/d1"}));
         QCOMPARE(mFinished.first().title, QStringLiteral("zero"));
+    }
+
+    // A burst of domains due at once: the first is gathered, the others wait by id and start
+    // from their stored names. Each is asked for at the address a direct request builds, however
+    // its name was stored.
+    void queue_fiftyDomainsDue_eachPageIsAskedForWhateverFormItsNameWasStoredIn()
+    {
+        for (const Service &s : kServices)
+            prefs().SetStringValue(s.key->Name, QString());
+        mServer->setFallback([](const LoopbackHttpServer::Request &request) {
+            if (request.path.endsWith("/favicon.ico"))
+                return Response{404, {}, {}};
+            return Response{200, {}, "<title>" + request.path + "</title>"};
+        });
+        const QString host = QStringLiteral("127.0.0.1:%1").arg(mServer->port());
+        QHash<qint64, QString> pathOf;
+        for (int i = 0; i < 50; ++i) {
+            const QString path = QStringLiteral("/d%1").arg(i);
+            const QString forms[] = {host + path, QStringLiteral("http://") + host + path,
+                                     QStringLiteral("HTTP://") + host + path, QStringLiteral("  ") + host + path};
+            pathOf.insert(addDomain(forms[i % 4]), path);
+        }
+
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        // As the main window asks for each domain's details.
+        for (auto it = pathOf.cbegin(); it != pathOf.cend(); ++it)
+            mClient->GetSiteDetails(URLFunctions::DomainAddress(DBGlobals::MyDB->GetDomainNameForId(it.key())),
+                                    it.key());
+        QVERIFY(all.wait(30000));
+
+        QCOMPARE(mFinished.size(), 50);
+        for (const Finished &finished : std::as_const(mFinished))
+            QCOMPARE(finished.title, pathOf.value(finished.id));
+        const QStringList asked = siteTargets().filter(QRegularExpression(QStringLiteral("^/d\\d+$")));
+        QCOMPARE(QSet<QString>(asked.begin(), asked.end()), QSet<QString>(pathOf.cbegin(), pathOf.cend()));
+        QVERIFY(mDebug.filter(QStringLiteral("Error: ")).isEmpty());
+    }
+
+    // The owner stores no results of a domain whose page could not even be asked for.
+    void siteAsked_falseOnlyWhenTheAddressIsNoWebAddress_data()
+    {
+        QTest::addColumn<QString>("address"); // "{base}" stands for the test server
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("answered") << "{base}/" << true;
+        QTest::newRow("not found") << "{base}/missing" << true;
+        QTest::newRow("refused") << "http://127.0.0.1:1/" << true;
+        QTest::newRow("another scheme") << "ftp://127.0.0.1/" << false;
+        QTest::newRow("no host") << "http://" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void siteAsked_falseOnlyWhenTheAddressIsNoWebAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, asked);
+        for (const Service &s : kServices)
+            prefs().SetStringValue(s.key->Name, QString());
+        mServer->route(QStringLiteral("/"), Response{200, {}, "<title>t</title>"});
+        QVERIFY(mClient->SiteAsked());
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(QString(address).replace(QStringLiteral("{base}"), mServer->baseUrl()), 1);
+        QVERIFY(all.wait());
+        QCOMPARE(mClient->SiteAsked(), asked);
     }
 
     void removeFromQueue_dropsAWaitingId()

@@ -23,6 +23,25 @@ private slots:
         QCOMPARE(URLFunctions::ValidURL(text), valid);
     }
 
+    void domainAddress_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("bare name") << "example.com" << "http://example.com";
+        QTest::newRow("port and path") << "example.com:8080/shop" << "http://example.com:8080/shop";
+        QTest::newRow("with its scheme") << "http://www.example.com" << "http://www.example.com";
+        QTest::newRow("secure") << "https://example.com/" << "https://example.com/";
+        QTest::newRow("scheme in capitals") << "HTTP://EXAMPLE.COM" << "HTTP://EXAMPLE.COM";
+        QTest::newRow("blanks around") << "  example.com\t" << "http://example.com";
+        QTest::newRow("another scheme kept") << "ftp://example.com" << "ftp://example.com";
+    }
+    void domainAddress()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, address);
+        QCOMPARE(URLFunctions::DomainAddress(stored), address);
+    }
+
     void domainNoSubDomain_data()
     {
         QTest::addColumn<QString>("text");

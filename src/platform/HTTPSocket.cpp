@@ -296,7 +296,14 @@ void HTTPSocket::onReadyRead()
         return;
     mReceived += data.size();
     if (mMaxBodySize > 0 && mReceived > mMaxBodySize) {
-        finishWithError(kErrorTooLarge);
+        const bool answered = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        if (mCutAtMaxBodySize && mMode == Mode::Memory && answered) {
+            mBody.append(data.first(data.size() - (mReceived - mMaxBodySize)));
+            mReceived = mMaxBodySize;
+            finishWithAnswer(mReply);
+        } else {
+            finishWithError(kErrorTooLarge);
+        }
         return;
     }
     if (mMode == Mode::File) {
@@ -339,6 +346,13 @@ void HTTPSocket::onFinished()
         if (generation != mGeneration)
             return;
     }
+    finishWithAnswer(reply);
+}
+
+void HTTPSocket::finishWithAnswer(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const quint64 generation = mGeneration;
     if (!mHeadersRaised) {
         onMetaDataChanged();
         if (generation != mGeneration)

@@ -100,6 +100,11 @@ public:
     // Largest body accepted, in bytes; 0: no limit.
     qint64 MaxBodySize() const { return mMaxBodySize; }
     void SetMaxBodySize(qint64 bytes) { mMaxBodySize = bytes; }
+    // True: a GET into memory whose body grows past MaxBodySize ends there, as an answer with the
+    // body's first MaxBodySize bytes, its status and headers, rather than failing with
+    // kErrorTooLarge. For answers whose beginning is worth reading on its own.
+    bool CutsAtMaxBodySize() const { return mCutAtMaxBodySize; }
+    void SetCutAtMaxBodySize(bool cut) { mCutAtMaxBodySize = cut; }
 
 signals:
     void connected();
@@ -137,6 +142,8 @@ private:
     void start(const QString &url, Mode mode, const QString &filePath);
     void failLater(int code);
     void finishWithError(int code);
+    // Ends the request with the answer as received so far.
+    void finishWithAnswer(QNetworkReply *reply);
     void endRequest();
     void restartTransferTimer();
     void resolveRemoteAddress(const QString &host);
@@ -164,5 +171,6 @@ private:
     QString mRemoteAddress;
     int mTransferTimeoutMs = kDefaultTransferTimeoutMs;
     qint64 mMaxBodySize = 0;
+    bool mCutAtMaxBodySize = false;
     QTimer mTransferTimer;
 };

@@ -232,10 +232,14 @@ void WebSiteDetails::NextURL(bool redirect)
         }
         ++RetreiveMode;
     }
+    const bool sitePage = SameText(Actions.at(RetreiveMode), kSiteDetails);
     SetMaxBodySize(SameText(Actions.at(RetreiveMode), kFavicon) ? kMaxFaviconSize : kMaxAnswerSize);
+    // A home page's title and description stand near its beginning: a larger page is read up to
+    // the cap, and its favicon is asked for as after any page. A service answer cut short would be
+    // misread, so it is refused.
+    SetCutAtMaxBodySize(sitePage);
     SetTransferTimeout(qMax(1, Preferences::instance().Value(SiteDataKeys::kTransferTimeout)) * 1000);
     // An address that is no web address fails before anything is sent.
-    const bool sitePage = SameText(Actions.at(RetreiveMode), kSiteDetails);
     if (sitePage && IsWebURL(QUrl(Urls.at(RetreiveMode), QUrl::TolerantMode)))
         mSiteAsked = true;
     Get(Urls.at(RetreiveMode));

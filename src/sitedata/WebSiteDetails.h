@@ -21,6 +21,7 @@ class WebSiteDetails : public HTTPSocket {
     Q_OBJECT
 public:
     static constexpr int kMaxRedirects = 3;
+    // The largest answer read; a home page beyond it is read up to it.
     static constexpr qint64 kMaxAnswerSize = 2 * 1024 * 1024;
     static constexpr qint64 kMaxFaviconSize = 512 * 1024;
     // A PNG favicon with a longer side is refused unread, so a small body cannot unpack into a

@@ -251,6 +251,37 @@ private slots:
         QCOMPARE(pages.size(), 0);
     }
 
+    // A socket told to cut answers at the cap delivers their beginning, with status and headers.
+    void answerOverTheCap_isCutThereWhenAsked_data()
+    {
+        QTest::addColumn<bool>("sized");
+        QTest::newRow("with a length") << true;
+        QTest::newRow("ended by closing") << false;
+    }
+    void answerOverTheCap_isCutThereWhenAsked()
+    {
+        QFETCH(bool, sized);
+        QByteArray body;
+        for (int i = 0; body.size() < 200'000; ++i)
+            body += QByteArray::number(i) + ' ';
+        LoopbackHttpServer::Response answer{404, {{"X-Kind", "big"}}, body};
+        answer.omitContentLength = !sized;
+        LoopbackHttpServer server;
+        server.route(QStringLiteral("/x"), answer);
+        HTTPSocket socket;
+        socket.SetMaxBodySize(1000);
+        socket.SetCutAtMaxBodySize(true);
+        QSignalSpy errors(&socket, &HTTPSocket::error);
+        QSignalSpy pages(&socket, &HTTPSocket::pageReceived);
+        socket.Get(server.url(QStringLiteral("/x")));
+        QVERIFY(pages.wait());
+        QCOMPARE(pages.at(0).at(1).toInt(), 404);
+        QCOMPARE(pages.at(0).at(2).value<InternetHeaders>().Value(QStringLiteral("X-Kind")), QStringLiteral("big"));
+        QCOMPARE(pages.at(0).at(3).toByteArray(), body.first(1000));
+        QVERIFY(!socket.IsBusy());
+        QCOMPARE(errors.size(), 0);
+    }
+
     void disconnect_silencesTheRequestUnderWay()
     {
         LoopbackHttpServer server;

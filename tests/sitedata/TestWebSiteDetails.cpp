@@ -610,14 +610,60 @@ private slots:
             QVERIFY(!line.contains(QStringLiteral("SECRET-KEY")));
     }
 
-    void oversizedAnswer_isDroppedAndTheListGoesOn()
+    // A home page over the cap is read up to it, as a page of that length: what its beginning
+    // holds is kept and the favicon is asked for as after any page.
+    void oversizedHomePage_isReadUpToTheCap_data()
     {
-        mServer->route(QStringLiteral("/"), Response{200, {}, "<title>" + QByteArray(3 * 1024 * 1024, 'x') + "</title>"});
+        const QByteArray filler(3 * 1024 * 1024, 'x');
+        const QByteArray head = "<html><head><meta name=\"description\" content=\"Big &amp; busy\">";
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("sized"); // a Content-Length, or the end told by the connection closing
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("title first") << head + "<title>Big</title></head><body>" + filler << true
+                                     << QStringLiteral("Big") << QStringLiteral("Big &amp; busy");
+        QTest::newRow("title first, no length")
+            << head + "<title>Big</title></head><body>" + filler << false << QStringLiteral("Big")
+            << QStringLiteral("Big &amp; busy");
+        QTest::newRow("title beyond the cap")
+            << head + "</head><body>" + filler + "<title>Late</title>" << true << QString()
+            << QStringLiteral("Big &amp; busy");
+        QTest::newRow("title cut by the cap") << "<title>" + filler + "</title>" << true << QString() << QString();
+    }
+    void oversizedHomePage_isReadUpToTheCap()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, sized);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        for (const Service &s : kServices)
+            prefs().SetStringValue(s.key->Name, QString());
+        Response answer{200, {{"Content-Type", "text/html"}}, page};
+        answer.omitContentLength = !sized;
+        mServer->route(QStringLiteral("/"), answer);
+        mServer->route(QStringLiteral("/favicon.ico"), Response{200, {}, greenPng()});
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(mServer->baseUrl(), 1);
+        QVERIFY(all.wait());
+        QVERIFY2(mDebug.filter(QStringLiteral("Error: ")).isEmpty(), qPrintable(mDebug.join(u'|')));
+        QCOMPARE(mFinished.first().title, title);
+        QCOMPARE(mFinished.first().description, description);
+        QCOMPARE(siteTargets(), QStringList({"/", "/favicon.ico"}));
+        QVERIFY(mFinished.first().favicon);
+    }
+
+    // A service's answer cut short would be misread: over the cap it is dropped.
+    void oversizedServiceAnswer_isDroppedAndTheListGoesOn()
+    {
+        mServer->route(QStringLiteral("/toolbar/tbr"),
+                       Response{200, {}, "Rank_1:1:7" + QByteArray(3 * 1024 * 1024, ' ')});
+        mServer->route(QStringLiteral("/"), Response{200, {}, "<title>Site</title>"});
         QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
         mClient->GetSiteDetails(mServer->baseUrl(), 1);
         QVERIFY(all.wait());
         QVERIFY(mDebug.contains(QStringLiteral("Error: 108")));
-        QCOMPARE(mFinished.first().title, QString());
+        QCOMPARE(mFinished.first().pageRank, 0);
+        QCOMPARE(mFinished.first().title, QStringLiteral("Site"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "mainwindow/DetailsPageData.h"
 
+#include "app/CharacterReferences.h"
 #include "app/StoredPicture.h"
 #include "database/cDB.h"
 #include "platform/Base64.h"
@@ -83,8 +84,9 @@ Result ReadDomain(cDB &library, qint64 id, Domain &domain)
     values.rssUrl = text("rssUrl");
     values.atomUrl = text("atomUrl");
     values.diggStories = text("diggStories");
-    values.pageDescription = text("pageDescription");
-    values.pageTitle = text("pageTitle");
+    // Shown as the page reads; the template escapes the decoded text again.
+    values.pageDescription = CharacterReferences::Decode(text("pageDescription"));
+    values.pageTitle = CharacterReferences::Decode(text("pageTitle"));
     values.registrar = text("registrar");
     values.owner = text("Owner");
     values.blogLastUpdate = date("blogLastUpdate");

@@ -1,5 +1,6 @@
 #include "mainwindow/DomainTile.h"
 
+#include "app/CharacterReferences.h"
 #include "app/PictureCache.h"
 #include "database/DomainLibrary.h"
 #include "platform/Basic.h"
@@ -232,7 +233,7 @@ void drawListText(QPainter &g, const cDisplayObject &object, const Viewer &viewe
         const int offset = column.ColumnAlignmentOffset;
         if (viewer.scrollX < left + width) {
             const QString key = column.ColumnTag.toString();
-            QString text = object.GetPropertyAsString(key);
+            QString text = CharacterReferences::Shown(key, object.GetPropertyAsString(key));
             const int room = std::max(0, width - offset);
             int x;
             if (RightAligned(object.GetPropertyType(key), text, column.ColumnName)) {

@@ -1,5 +1,6 @@
 #include "viewer/cObjectDisplay.h"
 
+#include "app/CharacterReferences.h"
 #include "viewer/ValueOrder.h"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ QString cObjectDisplay::Cell(int row, int column) const
     const cDisplayObjectRef item = GetObject(row);
     if (!item || column < 0 || column > mColumnCount)
         return {};
-    return item->GetPropertyAsString(ListColumns.at(column).ColumnTag.toString());
+    const QString key = ListColumns.at(column).ColumnTag.toString();
+    return CharacterReferences::Shown(key, item->GetPropertyAsString(key));
 }
 
 void cObjectDisplay::setHeadingIndex(int value)

@@ -1,5 +1,6 @@
 #include "viewer/cObjectDisplay.h"
 
+#include "app/CharacterReferences.h"
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
 #include "app/StringFunctions.h"
@@ -38,8 +39,9 @@ bool cObjectDisplay::InColumnTextArea(int x, const cDisplayObjectRef &item, int 
     if (mColumnCount < 0 || !item || column < 0 || column > mColumnCount)
         return false;
     // Measured from where the rows draw column 0, so a press on a name's last letters is on it.
+    const QString key = ListColumns.at(column).ColumnTag.toString();
     const double textEnd = DisplayLayout::ListColumnsLeft + ColumnAlignment(0)
-                           + TextWidth(item->GetPropertyAsString(ListColumns.at(column).ColumnTag.toString()));
+                           + TextWidth(CharacterReferences::Shown(key, item->GetPropertyAsString(key)));
     return x > DisplayLayout::RightEdge(ListColumns.mid(0, 1)) || x > textEnd + kTextAreaSlack;
 }
 

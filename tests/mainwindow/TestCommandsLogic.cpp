@@ -520,6 +520,24 @@ private slots:
         QCOMPARE(domain.values.feedHits, DetailsTemplate::Number());
     }
 
+    // A page's title and description are stored as the page wrote them and shown as it reads:
+    // the details page is HTML, so what a reference stood for is written escaped there.
+    void readDomain_pageTextsShowTheirCharacterReferencesDecoded()
+    {
+        const qint64 id = addDomain(
+            QStringLiteral("example.test"), QStringLiteral("pageTitle,pageDescription"),
+            QStringLiteral("'Example Shop &amp; Co','&lt;b&gt;Bold&lt;/b&gt; &#x27;n&#39; &quot;more&quot;'"));
+        DetailsPageData::Domain domain;
+        QCOMPARE(DetailsPageData::ReadDomain(library(), id, domain), DetailsPageData::Result::Found);
+        QCOMPARE(domain.values.pageTitle, QStringLiteral("Example Shop & Co"));
+        QCOMPARE(domain.values.pageDescription, QStringLiteral("<b>Bold</b> 'n' \"more\""));
+        QCOMPARE(Filled(QStringLiteral("{%-TITLE-%}|{%-DESCRIPTION-%}"), domain.values),
+                 QStringLiteral("Example Shop &amp; Co|&lt;b&gt;Bold&lt;/b&gt; &#39;n&#39; &quot;more&quot;"));
+        QCOMPARE(library().GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("pageTitle"),
+                                             QStringLiteral("domainId"), QString::number(id)).toString(),
+                 QStringLiteral("Example Shop &amp; Co"));
+    }
+
     // A number the library holds that cannot be counted (an import can store the text "nan") is
     // shown as unknown, never converted as it stands; one that cannot be read at all counts 0.
     void readDomain_numbersThePageCannotCount_areUnknown_data()

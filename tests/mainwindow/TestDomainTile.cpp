@@ -227,6 +227,31 @@ private slots:
         QCOMPARE(DomainTile::ShownText(stored, nameOnly), shown);
     }
 
+    // A page's title and description show as the page reads; other texts show as stored.
+    void tile_pageTextsShowTheirCharacterReferencesDecoded_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("title") << "pageTitle" << "Example Shop &amp; Co" << "Example Shop & Co";
+        QTest::newRow("description") << "pageDescription" << "It&#39;s &lt;new&gt;" << "It's <new>";
+        QTest::newRow("another column") << "registrar" << "Shop &amp; Co" << "Shop &amp; Co";
+    }
+    void tile_pageTextsShowTheirCharacterReferencesDecoded()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        DomainTile::Viewer viewer = listViewer();
+        viewer.columns[2] = HandlerTestSupport::column(QStringLiteral("Text"), column, 260);
+        const auto drawn = [&](const QString &text) {
+            const cDisplayObjectRef object = domain(QStringLiteral("http://a.example"), {{column, text}});
+            return DomainTile::Compose(*object, viewer, look(), draw(700, 24, 1));
+        };
+        QCOMPARE(drawn(stored), drawn(shown));
+        QVERIFY(drawn(stored) != drawn(shown + QStringLiteral("x")));
+    }
+
     void tile_listColumnsScrolledOutAreNotDrawn()
     {
         const cDisplayObjectRef object = domain(QStringLiteral("http://a.example"),

@@ -711,6 +711,30 @@ private slots:
         QVERIFY(!QFile::exists(last));
     }
 
+    // A title and description stored as their page wrote them read in the pane as the page does,
+    // in the shipped theme: "&amp;" shows as "&", and a decoded "<" stays text.
+    void detailsPage_pageTextsReadAsTheirPageDoes()
+    {
+        QDir(plugInsPath()).removeRecursively();
+        QVERIFY(QFile::link(Resources::GetPluginsFolder().NativePath(), plugInsPath()));
+        CommandsWindow *window = open();
+        DBGlobals::MyDB->SQLExecute(
+            QStringLiteral("UPDATE domains SET pageTitle=?, pageDescription=? WHERE domainId=?"),
+            {QStringLiteral("Example Shop &amp; Co"),
+             QStringLiteral("Caf&eacute; &lt;b&gt;open&lt;/b&gt; &#8212; it&#39;s new"), kHostile});
+        DBGlobals::MyDB->CommitDB();
+        waitForPage([window] { window->GetWebSiteDetails(int(kHostile), true, false, true, false, false); });
+        CCDomainDetails *pane = window->CCDomainDetails1();
+        QString shown;
+        const auto read = [&shown](const QString &text) { shown = text; };
+        QTRY_VERIFY_WITH_TIMEOUT((pane->HTMLViewer1()->page()->toPlainText(read),
+                                  shown.contains(QLatin1String("Example Shop & Co"))),
+                                 10000);
+        QVERIFY(shown.contains(QStringLiteral("Caf\u00e9 <b>open</b> \u2014 it's new")));
+        QVERIFY(!shown.contains(QLatin1String("&amp;")));
+        RenderProbe::Render(*pane, QStringLiteral("details-page-texts"));
+    }
+
     void detailsPage_domainNeverUpdated_queuesItsStatisticsAndKeepsThePage()
     {
         LoopbackHttpServer site;

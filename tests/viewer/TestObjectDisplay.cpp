@@ -578,6 +578,13 @@ private slots:
         QCOMPARE(display.Cell(0, 0), QStringLiteral("d0.com"));
         QCOMPARE(display.Cell(0, 1), QStringLiteral("Today"));
         QCOMPARE(display.Cell(1, 1), QString());
+
+        // A page's title shows as the page reads; another text as stored.
+        display.GetObject(0)->AddProperty("rank", QStringLiteral("Shop &amp; Co"));
+        QCOMPARE(display.Cell(0, 1), QStringLiteral("Shop &amp; Co"));
+        display.ListColumns[1].ColumnTag = QStringLiteral("pageTitle");
+        display.GetObject(0)->AddProperty("pageTitle", QStringLiteral("Shop &amp; Co &#8212; &eacute;t&eacute;"));
+        QCOMPARE(display.Cell(0, 1), QStringLiteral("Shop & Co \u2014 \u00e9t\u00e9"));
     }
 
     // ---- Compare and sort ----

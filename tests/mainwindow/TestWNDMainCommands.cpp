@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -725,13 +726,14 @@ private slots:
         DBGlobals::MyDB->CommitDB();
         waitForPage([window] { window->GetWebSiteDetails(int(kHostile), true, false, true, false, false); });
         CCDomainDetails *pane = window->CCDomainDetails1();
-        QString shown;
-        const auto read = [&shown](const QString &text) { shown = text; };
+        // The page's text arrives later, possibly after this test has ended.
+        const auto shown = std::make_shared<QString>();
+        const auto read = [shown](const QString &text) { *shown = text; };
         QTRY_VERIFY_WITH_TIMEOUT((pane->HTMLViewer1()->page()->toPlainText(read),
-                                  shown.contains(QLatin1String("Example Shop & Co"))),
+                                  shown->contains(QLatin1String("Example Shop & Co"))),
                                  10000);
-        QVERIFY(shown.contains(QStringLiteral("Caf\u00e9 <b>open</b> \u2014 it's new")));
-        QVERIFY(!shown.contains(QLatin1String("&amp;")));
+        QVERIFY(shown->contains(QStringLiteral("Caf\u00e9 <b>open</b> \u2014 it's new")));
+        QVERIFY(!shown->contains(QLatin1String("&amp;")));
         RenderProbe::Render(*pane, QStringLiteral("details-page-texts"));
     }
 
@@ -1603,6 +1605,51 @@ private slots:
         QVERIFY(window->calls.isEmpty());
         QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
         QCOMPARE(window->ShellWhoisDetails()->QueueLength(), 0);
+    }
+
+    // Update Domain Details on fifty domains never updated, most stored without "http://": the
+    // first is gathered at once, the others wait in the statistics client's queue. Every home page
+    // is asked for and stored; a name that is no web address is not stamped as updated.
+    void refresh_fiftyDomainsDue_eachHomePageIsAskedForAndStored()
+    {
+        LoopbackHttpServer site;
+        site.setFallback([](const LoopbackHttpServer::Request &request) {
+            if (request.path.endsWith("/favicon.ico"))
+                return LoopbackHttpServer::Response{404, {}, {}};
+            return LoopbackHttpServer::Response{200, {}, "<title>Page " + request.path.mid(2) + "</title>"};
+        });
+        CommandsWindow *window = open();
+        auto library = DBGlobals::MyDB;
+        library->SQLExecute(QStringLiteral("DELETE FROM domains"));
+        const QString host = QStringLiteral("127.0.0.1:%1").arg(site.port());
+        for (int i = 0; i < 50; ++i) {
+            const QString name = (i % 5 ? QString() : QStringLiteral("http://")) + host + QStringLiteral("/d%1").arg(i);
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (?, ?)"),
+                                {i + 1, name});
+        }
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (51, ?)"),
+                            {QStringLiteral("ftp://%1/d50").arg(host)});
+        library->CommitDB();
+        window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Domains")));
+        window->UpdateListing();
+        window->Displayer()->RemoveAllSelection();
+        QCOMPARE(window->Displayer()->ListCount(), 51);
+
+        window->UpdateSEODetails(true, false, false);
+        QTRY_COMPARE_WITH_TIMEOUT(window->TMRAnimateDisplayer()->Count(), 0, 60000);
+
+        QStringList asked = site.requestedTargets().filter(QRegularExpression(QStringLiteral("^/d\\d+$")));
+        asked.sort();
+        QStringList expected;
+        for (int i = 0; i < 50; ++i)
+            expected << QStringLiteral("/d%1").arg(i);
+        expected.sort();
+        QCOMPARE(asked, expected);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM domains WHERE domainId <= 50 AND LastUpdated IS NOT NULL "
+                                      "AND pageTitle = 'Page ' || (domainId - 1)")),
+                 QStringLiteral("50"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM domains WHERE domainId = 51 AND LastUpdated IS NULL")),
+                 QStringLiteral("1"));
     }
 
     void refresh_twiceInARow_leavesOneEntryOfEachDomain()

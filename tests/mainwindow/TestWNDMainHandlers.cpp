@@ -43,7 +43,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -1213,49 +1212,6 @@ private slots:
         choose(QStringLiteral("Domains"));
         QCOMPARE(shown(20)->GetProperty(QStringLiteral("Expiring")), QVariant(QStringLiteral("2031-04-05")));
         QVERIFY(!shown(20)->GetProperty(QStringLiteral("favicon")).value<QImage>().isNull());
-    }
-
-    // Update Domain Details on fifty domains never updated, most stored without "http://": the
-    // first is gathered at once, the others wait in the statistics client's queue. Every home page
-    // is asked for and stored; a name that is no web address is not stamped as updated.
-    void refresh_fiftyDomainsDue_eachHomePageIsAskedForAndStored()
-    {
-        LoopbackHttpServer site;
-        site.setFallback([](const LoopbackHttpServer::Request &request) {
-            if (request.path.endsWith("/favicon.ico"))
-                return LoopbackHttpServer::Response{404, {}, {}};
-            return LoopbackHttpServer::Response{200, {}, "<title>Page " + request.path.mid(2) + "</title>"};
-        });
-        ProbeWindow *window = open();
-        auto library = DBGlobals::MyDB;
-        library->SQLExecute(QStringLiteral("DELETE FROM domains"));
-        const QString host = QStringLiteral("127.0.0.1:%1").arg(site.port());
-        for (int i = 0; i < 50; ++i) {
-            const QString name = (i % 5 ? QString() : QStringLiteral("http://")) + host + QStringLiteral("/d%1").arg(i);
-            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (?, ?)"),
-                                {i + 1, name});
-        }
-        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (51, ?)"),
-                            {QStringLiteral("ftp://%1/d50").arg(host)});
-        library->CommitDB();
-        choose(QStringLiteral("Domains"));
-        window->Displayer()->RemoveAllSelection();
-
-        window->UpdateSEODetails(true, false, false);
-        QTRY_COMPARE_WITH_TIMEOUT(window->TMRAnimateDisplayer()->Count(), 0, 60000);
-
-        QStringList asked = site.requestedTargets().filter(QRegularExpression(QStringLiteral("^/d\\d+$")));
-        asked.sort();
-        QStringList expected;
-        for (int i = 0; i < 50; ++i)
-            expected << QStringLiteral("/d%1").arg(i);
-        expected.sort();
-        QCOMPARE(asked, expected);
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM domains WHERE domainId <= 50 AND LastUpdated IS NOT NULL "
-                                      "AND pageTitle = 'Page ' || (domainId - 1)")),
-                 QStringLiteral("50"));
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM domains WHERE domainId = 51 AND LastUpdated IS NULL")),
-                 QStringLiteral("1"));
     }
 };
 

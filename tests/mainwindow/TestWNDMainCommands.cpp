@@ -734,6 +734,11 @@ private slots:
                                  10000);
         QVERIFY(shown->contains(QStringLiteral("Caf\u00e9 <b>open</b> \u2014 it's new")));
         QVERIFY(!shown->contains(QLatin1String("&amp;")));
+        // Shown once the pane has drawn its text.
+        const auto inked = [](const QImage &render) {
+            return !RenderProbe::Bounds(render, [](QRgb p) { return RenderProbe::Darker(p, 120); }).isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inked(RenderProbe::Render(*pane)), 10000);
         RenderProbe::Render(*pane, QStringLiteral("details-page-texts"));
     }
 

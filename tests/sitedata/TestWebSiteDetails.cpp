@@ -648,7 +648,9 @@ private slots:
         QVERIFY2(mDebug.filter(QStringLiteral("Error: ")).isEmpty(), qPrintable(mDebug.join(u'|')));
         QCOMPARE(mFinished.first().title, title);
         QCOMPARE(mFinished.first().description, description);
-        QCOMPARE(siteTargets(), QStringList({"/", "/favicon.ico"}));
+        // (Qt may send a request once more when its connection closes early.)
+        const QStringList site = siteTargets();
+        QCOMPARE(QSet<QString>(site.begin(), site.end()), (QSet<QString>{"/", "/favicon.ico"}));
         QVERIFY(mFinished.first().favicon);
     }
 

@@ -724,6 +724,7 @@ private slots:
             {QStringLiteral("Example Shop &amp; Co"),
              QStringLiteral("Caf&eacute; &lt;b&gt;open&lt;/b&gt; &#8212; it&#39;s new"), kHostile});
         DBGlobals::MyDB->CommitDB();
+        select({kHostile});
         waitForPage([window] { window->GetWebSiteDetails(int(kHostile), true, false, true, false, false); });
         CCDomainDetails *pane = window->CCDomainDetails1();
         // The page's text arrives later, possibly after this test has ended.

@@ -239,7 +239,11 @@ MoveReport MoveLibraryPasswords(cDB &library)
         ++report.moved;
         blanked = true;
     }
-    if (blanked && !commitQuietly(library)) {
+    if (!blanked && library.LinksDb && library.LinksDb->TransactionFailed()) {
+        // A refused blanking with nothing to commit ends its failed transaction here, so the next
+        // change made to the library is not turned away for it.
+        library.LinksDb->Rollback();
+    } else if (blanked && !commitQuietly(library)) {
         // Safe in the keyring, but still in the library file too: they count as left, and the
         // next opening moves them again.
         report.left += report.moved;

@@ -216,6 +216,26 @@ private slots:
         // The next opening moves it.
         QCOMPARE(KeyChainManager::MoveLibraryPasswords(library).moved, 1);
     }
+
+    // A row the library refuses to blank is left, and the refusal does not stay behind to turn
+    // away the next change made to the library.
+    void moveLibraryPasswords_whoseBlankingIsRefused_leavesNoFailedChangeBehind()
+    {
+        const QString host = server("ftp.refused");
+        OlderLibrary older("(1, 'http://a.com', ?, 'anna', 'old-a')", {host});
+        DomainLibrary &library = older.library;
+        library.SQLExecute("CREATE TRIGGER keep BEFORE UPDATE OF FTPPassword ON domains "
+                           "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        QVERIFY(library.CommitDB());
+
+        const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(library);
+        QCOMPARE(report.moved, 0);
+        QCOMPARE(report.left, 1);
+        QVERIFY(!library.LinksDb->InTransaction());
+        library.SQLExecute("UPDATE domains SET FTPLogin='bert' WHERE domainId=1");
+        QVERIFY(library.CommitDB());
+        QCOMPARE(library.SQLSelect("SELECT FTPLogin FROM domains")->IdxField(1), QString("bert"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeyChainManager)

@@ -23,6 +23,20 @@
 
 namespace {
 
+// Whether a picture holds nothing but white, as the viewer shows before the engine has drawn.
+bool allWhite(const QImage &picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (line[x] != 0xffffffffu)
+                return false;
+        }
+    }
+    return true;
+}
+
 const QString kDomainThumbnail = QStringLiteral("DomainThumbnail");
 const QString kCloseDomainThumbnail = QStringLiteral("CloseDomainThumbnail");
 
@@ -210,6 +224,7 @@ void WNDGetDomainThumb::GetURL(const QString &url)
 {
     const QString address = URLFunctions::DomainAddress(url);
     mPageLoaded = false;
+    mBlankCaptures = 0;
     // Every page is laid out at the viewer's own width; its height follows the page.
     HTMLViewer1->resize(kViewerFrame.width(), HTMLViewer1->height());
     const QUrl target(address);
@@ -284,7 +299,12 @@ void WNDGetDomainThumb::fitViewerToPage(const QSizeF &reportedSize)
     const int usefulRows = int(std::ceil(double(width) * ThumbnailPicture::kHeight / ThumbnailPicture::kWidth));
     const int height = std::clamp(int(std::ceil(pageSize.height())), kViewerFrame.height(),
                                   std::max(kViewerFrame.height(), usefulRows));
+    if (HTMLViewer1->size() == QSize(width, height))
+        return;
     HTMLViewer1->resize(width, height);
+    // The page is drawn again at its new size; the picture waits for that as for the first.
+    if (TMRGetThumb.isActive())
+        TMRGetThumb.start();
 }
 
 QImage WNDGetDomainThumb::RenderWebsiteImage() const
@@ -316,8 +336,17 @@ void WNDGetDomainThumb::captureAndGoOn()
 {
     const QPointer<WNDGetDomainThumb> self(this);
     QImage thumbnail;
-    if ((CarbonDeclares::IsTiger() || CarbonDeclares::IsLeopard()) && mPageLoaded && !mCurrentRemoved)
-        thumbnail = ThumbnailPicture::FromPage(RenderWebsiteImage());
+    if ((CarbonDeclares::IsTiger() || CarbonDeclares::IsLeopard()) && mPageLoaded && !mCurrentRemoved) {
+        const QImage page = RenderWebsiteImage();
+        // On a busy machine the engine may not have drawn the page yet when the delay ends: a
+        // picture of nothing but white is taken again a little later, a few times at most.
+        if (allWhite(page) && mBlankCaptures < kBlankCaptureRetries) {
+            ++mBlankCaptures;
+            TMRGetThumb.start();
+            return;
+        }
+        thumbnail = ThumbnailPicture::FromPage(page);
+    }
     send(kDomainThumbnail, thumbnail.isNull() ? QVariant() : QVariant(thumbnail), QVariant::fromValue(dId));
     if (!self || mClosed)
         return;

@@ -37,6 +37,8 @@ public:
     // Where the viewer lies in the window; pages are laid out at its width.
     static constexpr QRect kViewerFrame{7, 320, 993, 217};
     static constexpr int kCaptureDelayMs = 1000;
+    // How often a picture that shows nothing drawn is taken again before it is kept as it is.
+    static constexpr int kBlankCaptureRetries = 3;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -70,6 +72,7 @@ private:
     QTimer mLoadTimer;
     // The latest load of the page under way ended well, so there is something to capture.
     bool mPageLoaded = false;
+    int mBlankCaptures = 0;
     // The domain under way was removed while it loaded: its answer carries no picture.
     bool mCurrentRemoved = false;
     bool mClosed = false;

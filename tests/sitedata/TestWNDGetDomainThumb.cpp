@@ -195,7 +195,11 @@ private slots:
         const int expected = blockWidth * ThumbnailPicture::kWidth / laidOut;
         // A pixel either way for the scaling.
         QVERIFY2(std::abs(blockEnd - expected) <= 1,
-                 qPrintable(QStringLiteral("the block ends at %1, not at %2").arg(blockEnd).arg(expected)));
+                 qPrintable(QStringLiteral("the block ends at %1, not at %2 (%3 there, %4 at the middle)")
+                               .arg(blockEnd)
+                               .arg(expected)
+                               .arg(picture.pixelColor(blockEnd, 93).name(QColor::HexArgb),
+                                    picture.pixelColor(ThumbnailPicture::kWidth / 2, 93).name(QColor::HexArgb))));
         for (const QPoint at : {QPoint(blockEnd + 2, 93), QPoint(278, 93), QPoint(278, 1), QPoint(278, 184)})
             QCOMPARE(picture.pixelColor(at), page);
         for (const QPoint at : {QPoint(1, 1), QPoint(1, 184), QPoint(blockEnd - 2, 184)})

@@ -464,11 +464,25 @@ QImage DomainLibrary::DecodeThumbnail(const QByteArray &text, QSize fitIn)
     return text.isEmpty() ? QImage() : StoredPicture::Decode(Base64::Decode(text), fitIn);
 }
 
-QString DomainLibrary::GetDomainNameForId(qint64 domainId)
+bool DomainLibrary::GetDomainNameForId(qint64 domainId, QString &name)
 {
     auto lock = Lock();
-    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=?"), {domainId});
-    return rs && !rs->AtEnd() ? rs->IdxField(1) : QString();
+    name.clear();
+    // The id is the key: one row at most, read with the query, so a failure shows as no record set.
+    const RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=?"), {domainId});
+    if (!rs)
+        return false;
+    if (!rs->AtEnd())
+        name = rs->IdxField(1);
+    return true;
+}
+
+QString DomainLibrary::GetDomainNameForId(qint64 domainId)
+{
+    QString name;
+    // A failed read has been told; it answers "" as a domain that is gone does.
+    static_cast<void>(GetDomainNameForId(domainId, name));
+    return name;
 }
 
 int DomainLibrary::GetDomainCount()

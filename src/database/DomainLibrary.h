@@ -48,6 +48,10 @@ public:
     QString GetDomainNameForId(qint64 id);
     int GetDomainCount();
     // Writes the values of one displayed domain back into its row and commits. With `commit`
+    // The stored name of a domain, "" when no domain has that id. False when the read failed,
+    // which the library has told the user; `name` is then "".
+    [[nodiscard]] bool GetDomainNameForId(qint64 id, QString &name);
+    // The same without the answer: "" also for a read that failed.
     // false the caller ends the transaction, so many domains can be written as one.
     bool UpdateDomain(const cDisplayObjectRef &object, bool commit = true);
     bool SchemeHasField(const QString &name);

@@ -154,6 +154,16 @@ QString WhoisNote(const WhoisAnswer &answer, const QString &shownName)
 
 void ShowWhois(cDisplayObject &object, const WhoisAnswer &answer)
 {
+QString NamesNotReadNote(int count)
+{
+    return count == 1 ? Localizable::Lookup("WNDMain", "kWhoisNameNotRead",
+                                            QStringLiteral("no whois look-up for 1 domain: the library could not be read"))
+                      : Localizable::Filled(Localizable::Lookup("WNDMain", "kWhoisNamesNotRead",
+                                                                QStringLiteral("no whois look-up for ^0 domains: the "
+                                                                               "library could not be read")),
+                                            {QString::number(count)});
+}
+
     if (!answer.registrar.isEmpty())
         object.AddProperty(QStringLiteral("registrar"), answer.registrar);
     // Dates as a load of the library shows them, so the domain reads and sorts like its neighbours.

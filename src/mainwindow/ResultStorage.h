@@ -75,6 +75,10 @@ WhoisAnswer AnswerOf(const Worker &worker)
 QString WhoisNote(const WhoisAnswer &answer, const QString &shownName);
 
 // The shown object takes "registrar", "Expiring", "Created", "owner" and "nameservers" where they
+// The status line's note after look-ups of `count` domains were dropped because the library
+// could not read their names.
+QString NamesNotReadNote(int count);
+
 // were found, as the domain's row does: a field the answer withholds keeps what is stored.
 void ShowWhois(cDisplayObject &object, const WhoisAnswer &answer);
 

@@ -430,6 +430,8 @@ private:
     cDisplayObjectRef ShownObject(qint64 id);
     // `endsMark`: whether the answer ends one of the domain's marks, decided as it arrived.
     void StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer, bool endsMark);
+    // A WHOIS queue dropped the look-ups of `ids`: the library could not read their names.
+    void WhoisNamesNotRead(const QList<qint64> &ids);
     // Puts a shown domain back to what the library holds, after a change it could not store.
     void ShowAsStored(const cDisplayObjectRef &shown);
     void StoreStatistics(const ResultStorage::Statistics &statistics, const QDateTime &stamp);

@@ -161,8 +161,10 @@ bool WNDMain::ViewGoToWebSite()
         Presenter::instance().Beep();
         return true;
     }
-    const QString name = library->GetDomainNameForId(id);
-    if (name.isEmpty()) {
+    // Nothing opens for a name the library could not read (it has said why), nor for a domain it
+    // no longer holds.
+    QString name;
+    if (!library->GetDomainNameForId(id, name) || name.isEmpty()) {
         Presenter::instance().Beep();
         return true;
     }

@@ -310,7 +310,13 @@ void WNDMain::ExportDomainReport()
             Presenter::instance().Beep();
             return;
         }
-        const QString name = library->GetDomainNameForId(id);
+        // A domain whose name the library could not read (it has said why), or one it no longer
+        // holds, has no report.
+        QString name;
+        if (!library->GetDomainNameForId(id, name) || name.isEmpty()) {
+            Presenter::instance().Beep();
+            return;
+        }
         Presenter::FileRequest request;
         request.title = MainWindowTexts::kSaveReportPrompt();
         request.suggestedName = DomainReport::SuggestedName(name);

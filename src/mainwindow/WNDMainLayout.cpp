@@ -422,6 +422,7 @@ void WNDMain::_CreateControls0()
     mShellWhoisDetails->setObjectName(QStringLiteral("ShellWhoisDetails"));
     connect(mShellWhoisDetails, &BatchDomainQuery::GotDetailsForId, this,
             [this](qint64 id) { ShellWhoisDetails_GotDetailsForId(mShellWhoisDetails, id); });
+    connect(mShellWhoisDetails, &BatchDomainQuery::NamesNotRead, this, &WNDMain::WhoisNamesNotRead);
 
     // 27
     mTMRAnimateDisplayer = new TMRDomainAnimator(this);
@@ -487,6 +488,7 @@ void WNDMain::_CreateControls1()
     mBatchWhoisLookup->setObjectName(QStringLiteral("BatchWhoisLookup"));
     connect(mBatchWhoisLookup, &BatchWhois::GotDetailsForId, this,
             [this](qint64 id) { BatchWhoisLookup_GotDetailsForId(mBatchWhoisLookup, id); });
+    connect(mBatchWhoisLookup, &BatchWhois::NamesNotRead, this, &WNDMain::WhoisNamesNotRead);
 
     // 35: the window's toolbar; its layout frame plays no part on screen.
     mTIMain1 = new TIMain(this);

@@ -80,17 +80,32 @@ void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answ
     }
     if (answer.IsEmpty() && outcome != ResultStorage::Outcome::DomainGone) {
         // Many registries answer with every field withheld, and a look-up can run out of time or
-        // fail: the user learns which.
-        QString name = object ? object->GetPropertyAsString(QStringLiteral("domainName"))
-                              : (library ? library->GetDomainNameForId(id) : QString());
-        txtTotal()->SetNote(ResultStorage::WhoisNote(answer, DomainTile::ShownText(name, true)));
-        mHandling.noteDomainId = id;
+        // fail: the user learns which. A domain the library no longer holds has no name to give,
+        // nor has one whose name the library could not read (it has said why): no note then.
+        QString name;
+        if (object)
+            name = object->GetPropertyAsString(QStringLiteral("domainName"));
+        else if (library && !library->GetDomainNameForId(id, name))
+            name.clear();
+        if (!name.isEmpty()) {
+            txtTotal()->SetNote(ResultStorage::WhoisNote(answer, DomainTile::ShownText(name, true)));
+            mHandling.noteDomainId = id;
+        }
     } else if (!answer.IsEmpty() && mHandling.noteDomainId == id) {
         txtTotal()->SetNote(QString());
         mHandling.noteDomainId = -1;
     }
     if (endsMark)
         TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+}
+
+void WNDMain::WhoisNamesNotRead(const QList<qint64> &ids)
+{
+    for (const qint64 id : ids)
+        if (mHandling.markedWork.Answered(MarkedWork::Kind::Whois, id))
+            TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+    txtTotal()->SetNote(ResultStorage::NamesNotReadNote(int(ids.size())));
+    mHandling.noteDomainId = -1;
 }
 
 // ---- The availability check ---------------------------------------------------------------

@@ -23,8 +23,11 @@ void BatchDomainQuery::GetNextWebSiteDetails()
     mServing = true;
     while (!DomainIds.isEmpty() && !IsRunning()) {
         currentId = DomainIds.takeLast();
-        const QString name = DomainNameForId ? DomainNameForId(currentId) : QString();
-        GetInfo(name);
+        const std::optional<QString> name = DomainNameForId ? DomainNameForId(currentId) : QString();
+        if (name)
+            GetInfo(*name);
+        else
+            emit NamesNotRead(DroppedForUnreadName(currentId, DomainIds));
     }
     mServing = false;
 }

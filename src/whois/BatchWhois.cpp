@@ -2,6 +2,8 @@
 
 #include "whois/LibraryDomainName.h"
 
+#include <QTimer>
+
 BatchWhois::BatchWhois(QObject *parent)
     : Whois(parent)
     , DomainNameForId(LibraryDomainName)
@@ -19,7 +21,14 @@ void BatchWhois::GetNextWebSiteDetails()
     if (DomainIds.isEmpty() || IsRunning)
         return;
     currentId = DomainIds.takeLast();
-    getInfo(DomainNameForId ? DomainNameForId(currentId) : QString());
+    const std::optional<QString> name = DomainNameForId ? DomainNameForId(currentId) : QString();
+    if (name) {
+        getInfo(*name);
+        return;
+    }
+    // Told through the events, as every look-up ends.
+    const QList<qint64> dropped = DroppedForUnreadName(currentId, DomainIds);
+    QTimer::singleShot(0, this, [this, dropped] { emit NamesNotRead(dropped); });
 }
 
 void BatchWhois::RemoveIDFromQueue(qint64 id)

@@ -874,6 +874,56 @@ private slots:
     }
 
     // Custom fields -----------------------------------------------------------------------------------------
+    // A name that cannot be read is no answer, never the "" of a domain that is gone.
+    void getDomainNameForId_answersWhetherItRead()
+    {
+        auto library = open();
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (4, 'http://four.example')"));
+        QVERIFY(library->CommitDB());
+        QString name = QStringLiteral("before");
+        QVERIFY(library->GetDomainNameForId(4, name));
+        QCOMPARE(name, QStringLiteral("http://four.example"));
+        QVERIFY(library->GetDomainNameForId(5, name));
+        QCOMPARE(name, QString());
+        QVERIFY(mPresenter->messages.isEmpty());
+        {
+            FailingLibrary::OtherWriter writer(*library);
+            name = QStringLiteral("before");
+            QVERIFY(!library->GetDomainNameForId(4, name));
+        }
+        QCOMPARE(name, QString());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+    }
+
+    // A thumbnail that cannot be read is no answer, not "none". A tile asks on every paint, so it
+    // is logged once for as long as the reads fail, and never shown.
+    void readThumbnailText_thatFails_isNoAnswerLoggedOnce()
+    {
+        auto library = open();
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, thumbnail) VALUES (1, 'text'), (2, NULL)"));
+        QVERIFY(library->CommitDB());
+        LogCapture log;
+        const auto logged = [&log] { return log.lines().filter(QStringLiteral("The library could not be read")).size(); };
+        {
+            FailingLibrary::OtherWriter writer(*library);
+            QCOMPARE(library->ReadThumbnailText(1), std::nullopt);
+            QCOMPARE(library->ReadThumbnailText(2), std::nullopt);
+        }
+        QCOMPARE(logged(), 1);
+        QCOMPARE(library->ReadThumbnailText(1), std::optional<QByteArray>("text"));
+        QCOMPARE(library->ReadThumbnailText(2), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(library->ReadThumbnailText(99), std::optional<QByteArray>(QByteArray()));
+        // Failing again after reads that went well is logged again.
+        {
+            FailingLibrary::OtherWriter writer(*library);
+            QCOMPARE(library->ReadThumbnailText(1), std::nullopt);
+        }
+        QCOMPARE(logged(), 2);
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
 
     void customFields_createNumbersFromZero()
     {

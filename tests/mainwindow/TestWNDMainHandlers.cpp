@@ -52,6 +52,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <optional>
 
 namespace {
 
@@ -834,6 +835,53 @@ private slots:
         const QRect frame = viewer->geometry();
         window->Displayer_UpdateBars(viewer, frame.width() + 200, frame.height() + 100);
         QVERIFY(!window->HScroll()->isHidden() && !window->VScroll()->isHidden() && !window->REFiller()->isHidden());
+    // A look-up whose domain name the library could not read is not run, and no note blames the
+    // name: its mark ends and the note says the library could not be read.
+    void whois_aNameTheLibraryCouldNotReadIsNotLookedUp()
+    {
+        FakeWhois whois;
+        ProbeWindow *window = open();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        {
+            FailingLibrary::UnreadableRows unreadable(*DBGlobals::MyDB, "domains", 0);
+            window->RequestWhois(2);
+        }
+        QTRY_COMPARE(animator->Count(), 0);
+        QCOMPARE(counter(), QStringLiteral("3 domains - no whois look-up for 1 domain: the library could not be read"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: the disk could not be read or written."));
+        QVERIFY(whois.runs().isEmpty());
+    }
+
+    // The note after an empty answer names its domain; for a domain the library no longer holds,
+    // or whose name it could not read, there is none to name, and no note.
+    void whois_noNoteWithoutTheDomainsName_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("no longer in the library") << false;
+        QTest::newRow("its name unreadable") << true;
+    }
+    void whois_noNoteWithoutTheDomainsName()
+    {
+        QFETCH(bool, stored);
+        ProbeWindow *window = open();
+        // Not among the shown domains.
+        if (stored) {
+            DBGlobals::MyDB->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (40, ?)"),
+                                        {QStringLiteral("http://delta.example")});
+            QVERIFY(DBGlobals::MyDB->CommitDB());
+        }
+        {
+            std::optional<FailingLibrary::UnreadableRows> unreadable;
+            if (stored)
+                unreadable.emplace(*DBGlobals::MyDB, "domains", 0);
+            window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 40);
+        }
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+        QCOMPARE(mPresenter->messages.size(), stored ? 1 : 0);
+    }
+
         QCOMPARE(viewer->width(), frame.width() - window->VScroll()->width());
         QCOMPARE(window->VScroll()->y(), viewer->y() + viewer->HeaderHeight());
         QCOMPARE(window->cHeaderSpacer()->height(), viewer->HeaderHeight());

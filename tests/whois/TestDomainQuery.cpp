@@ -307,6 +307,41 @@ private slots:
         QCOMPARE(answered, (QList<qint64>{1, 2, 3}));
     }
 
+    // A name the library could not read is not looked up, nor are the names waiting after it: the
+    // library would fail them too. They are answered as dropped, in the order they would have run.
+    void queue_aNameThatCannotBeReadDropsItAndTheWaitingOnes()
+    {
+        FakeWhois whois;
+        whois.setAnswer(kAnswer);
+        whois.setDelaySeconds(0.3);
+        BatchDomainQuery q;
+        bool readable = true;
+        q.DomainNameForId = [&](qint64 id) -> std::optional<QString> {
+            if (!readable)
+                return std::nullopt;
+            return QStringLiteral("http://www.site%1.com").arg(id);
+        };
+        QList<qint64> answered;
+        QList<QList<qint64>> dropped;
+        connect(&q, &BatchDomainQuery::GotDetailsForId, this, [&](qint64 id) { answered << id; });
+        connect(&q, &BatchDomainQuery::NamesNotRead, this, [&](const QList<qint64> &ids) { dropped << ids; });
+        q.AddSiteToCheck(1); // taken at once
+        q.AddSiteToCheck(2);
+        q.AddSiteToCheck(3);
+        readable = false;
+        QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, 10000);
+        QCOMPARE(answered, QList<qint64>({1}));
+        QCOMPARE(dropped.first(), QList<qint64>({3, 2}));
+        QCOMPARE(q.QueueLength(), 0);
+        QCOMPARE(whois.runs().size(), 1);
+
+        readable = true;
+        q.AddSiteToCheck(4);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 10000);
+        QCOMPARE(answered.last(), 4);
+        QCOMPARE(dropped.size(), 1);
+    }
+
     void queue_readsNamesFromTheLibraryWhenTheirTurnComes()
     {
         TestHome home;

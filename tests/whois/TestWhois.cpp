@@ -195,6 +195,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 3, 5000);
         QCOMPARE(answered, (QList<qint64>{1, 3, 2}));
     }
+
+    // As the command's queue: a name the library could not read drops its look-up and the waiting
+    // ones, answered through the events as every look-up is.
+    void batch_aNameThatCannotBeReadDropsItAndTheWaitingOnes()
+    {
+        FakeWhoisServer server;
+        server.answer = "Registrar: R\n";
+        BatchWhois client;
+        pointAt(client, server);
+        bool readable = true;
+        client.DomainNameForId = [&](qint64 id) -> std::optional<QString> {
+            if (!readable)
+                return std::nullopt;
+            return QStringLiteral("site%1.com").arg(id);
+        };
+        QList<qint64> answered;
+        QList<QList<qint64>> dropped;
+        connect(&client, &BatchWhois::GotDetailsForId, this, [&](qint64 id) { answered << id; });
+        connect(&client, &BatchWhois::NamesNotRead, this, [&](const QList<qint64> &ids) { dropped << ids; });
+        client.AddSiteToCheck(1);
+        client.AddSiteToCheck(2);
+        client.AddSiteToCheck(3);
+        readable = false;
+        QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, 5000);
+        QCOMPARE(answered, QList<qint64>({1}));
+        QCOMPARE(dropped.first(), QList<qint64>({3, 2}));
+
+        readable = true;
+        client.AddSiteToCheck(4);
+        QCOMPARE(dropped.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 5000);
+        QCOMPARE(answered.last(), 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWhois)

@@ -623,17 +623,35 @@ void cDB::MSGError(const QString &headline, const QString &detail)
 
 // Tables and fields ------------------------------------------------------------------------------
 
+QString cDB::fieldQuery(const QString &table, const QString &field, const QString &keyField)
+{
+    return QStringLiteral("SELECT ") + SQLiteDatabase::Identifier(field) + QStringLiteral(" FROM ") +
+           SQLiteDatabase::Identifier(table) + QStringLiteral(" WHERE ") + SQLiteDatabase::Identifier(keyField) +
+           QStringLiteral("=? LIMIT 1");
+}
+
 QVariant cDB::GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
                                 const QString &keyValue)
 {
     auto lock = Lock();
-    const QString sql = QStringLiteral("SELECT ") + SQLiteDatabase::Identifier(field) + QStringLiteral(" FROM ") +
-                        SQLiteDatabase::Identifier(table) + QStringLiteral(" WHERE ") +
-                        SQLiteDatabase::Identifier(keyField) + QStringLiteral("=? LIMIT 1");
-    RecordSetRef rs = connection().Peek(sql, {keyValue});
+    RecordSetRef rs = connection().Peek(fieldQuery(table, field, keyField), {keyValue});
     if (!rs || rs->AtEnd() || rs->IsNull(1))
         return {};
     return rs->IdxField(1);
+}
+
+bool cDB::GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
+                            const QString &keyValue, QVariant &value)
+{
+    auto lock = Lock();
+    value = QVariant();
+    // One row at most, read with the query: a failure shows as no record set.
+    const RecordSetRef rs = SQLSelect(fieldQuery(table, field, keyField), {keyValue});
+    if (!rs)
+        return false;
+    if (!rs->AtEnd() && !rs->IsNull(1))
+        value = rs->IdxField(1);
+    return true;
 }
 
 bool cDB::SetFieldForTable(const QString &table, const QString &field, const QString &keyField,

@@ -69,8 +69,14 @@ public:
     // open. The caller puts back what it changed in memory and keeps the user's input.
     bool CommitDB();
     FolderItem GetNewDBRef() const;
+    // The value of `field` in the first row of `table` whose `keyField` is `keyValue`, read without
+    // a word: null for no such row or a NULL field, and for a read that failed as well.
     QVariant GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
                                const QString &keyValue);
+    // The same, answering whether the library could be read: false when the read failed, which
+    // the library has told the user; `value` is then null, as for no such row or a NULL field.
+    [[nodiscard]] bool GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
+                                         const QString &keyValue, QVariant &value);
     bool CreateTable(const QString &table, const Dictionary *columns);
     bool HasTable(const QString &table);
     bool HasColumnForTable(const QString &table, const QString &column);
@@ -150,6 +156,7 @@ private:
     bool checkExisting();
     void refuse(FileProblem problem, const QString &detail, int code);
     RecordSetRef select(const QString &sql, const QVariantList &values, bool readOnly);
+    static QString fieldQuery(const QString &table, const QString &field, const QString &keyField);
     void abandonNewFile();
     void ensureConnection() const;
     void report(LibraryErrors::Action action, const QString &statement);

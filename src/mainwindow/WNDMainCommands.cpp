@@ -180,14 +180,19 @@ bool WNDMain::ViewOpenBlogFeed()
         Presenter::instance().Beep();
         return true;
     }
-    const QString key = QString::number(id);
-    QString feed = library->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("rssUrl"),
-                                              QStringLiteral("domainId"), key)
-                       .toString();
-    if (feed.isEmpty())
-        feed = library->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("atomUrl"),
-                                          QStringLiteral("domainId"), key)
-                   .toString();
+    QString feed;
+    for (const char *column : {"rssUrl", "atomUrl"}) {
+        QVariant address;
+        // A feed the library could not read is not missing: it has said why.
+        if (!library->GetFieldFromTable(QStringLiteral("domains"), QLatin1String(column), QStringLiteral("domainId"),
+                                        QString::number(id), address)) {
+            Presenter::instance().Beep();
+            return true;
+        }
+        feed = address.toString();
+        if (!feed.isEmpty())
+            break;
+    }
     if (!feed.isEmpty()) {
         OpenWebAddress(feed);
         return true;

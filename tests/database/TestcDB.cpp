@@ -897,6 +897,34 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
+    // The form that answers whether it read: a failed read is told and is no answer, never the
+    // null value of a missing row or field.
+    void getFieldFromTable_answersWhetherItRead()
+    {
+        auto db = openWithRows();
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, NULL)"));
+        QVERIFY(db->CommitDB());
+        QVariant value;
+        QVERIFY(db->GetFieldFromTable("t", "b", "a", "2", value));
+        QCOMPARE(value.toString(), QStringLiteral("two"));
+        for (const char *key : {"3", "42"}) {
+            value = QStringLiteral("before");
+            QVERIFY(db->GetFieldFromTable("t", "b", "a", key, value));
+            QVERIFY(value.isNull());
+        }
+        QVERIFY(mPresenter->messages.isEmpty());
+        {
+            FailingLibrary::OtherWriter writer(*db);
+            value = QStringLiteral("before");
+            QVERIFY(!db->GetFieldFromTable("t", "b", "a", "2", value));
+        }
+        QVERIFY(value.isNull());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+        QVERIFY(db->HasTable(QStringLiteral("t")));
+    }
+
     void hasTableAndColumn_ignoreLetterCase()
     {
         auto db = openWithRows();

@@ -2484,3 +2484,25 @@ private slots:
 
 QTEST_MAIN(TestWNDMainCommands)
 #include "TestWNDMainCommands.moc"
+    // A command whose read fails says only what the library says: no "can't find", nothing opened.
+    void browserCommands_whenTheLibraryCannotBeRead_sayOnlyThat_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("Go To Website") << QByteArray("ViewGoToWebSite");
+        QTest::newRow("Open Blog Feed") << QByteArray("ViewOpenBlogFeed");
+    }
+    void browserCommands_whenTheLibraryCannotBeRead_sayOnlyThat()
+    {
+        QFETCH(QByteArray, command);
+        open();
+        select({kAlpha});
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            trigger(command.constData());
+        }
+        QVERIFY(mOpened.isEmpty());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+    }
+

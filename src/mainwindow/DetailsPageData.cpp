@@ -95,24 +95,30 @@ Result ReadDomain(cDB &library, qint64 id, Domain &domain)
     return Result::Found;
 }
 
-void ReadLinksAndTags(cDB &library, qint64 id, DetailsTemplate::Values &values)
+bool ReadLinksAndTags(cDB &library, qint64 id, DetailsTemplate::Values &values)
 {
     auto lock = library.Lock();
     values.backLinks.clear();
-    if (const RecordSetRef links =
-            library.SQLSelect(QStringLiteral("SELECT backClickLinkUrl, backLinkUrl FROM backLinks WHERE domainId=? LIMIT ?"),
-                              {id, kLinksShown})) {
-        for (; !links->AtEnd(); links->MoveNext())
-            values.backLinks.append({links->IdxField(1), links->IdxField(2)});
-    }
     values.tags.clear();
-    // A negative total would lift the limit altogether.
-    const qint64 tagLimit = std::max<qint64>(values.totalTags.value_or(0), 0);
-    if (const RecordSetRef tags = library.SQLSelect(
-            QStringLiteral("SELECT tagName, count FROM tags WHERE domainId=? ORDER BY count DESC LIMIT ?"), {id, tagLimit})) {
-        for (; !tags->AtEnd(); tags->MoveNext())
+    const RecordSetRef links = library.SQLSelect(
+        QStringLiteral("SELECT backClickLinkUrl, backLinkUrl FROM backLinks WHERE domainId=? LIMIT ?"), {id, kLinksShown});
+    for (; links && !links->AtEnd(); links->MoveNext())
+        values.backLinks.append({links->IdxField(1), links->IdxField(2)});
+    bool read = library.ReadToEnd(links);
+    if (read) {
+        // A negative total would lift the limit altogether.
+        const qint64 tagLimit = std::max<qint64>(values.totalTags.value_or(0), 0);
+        const RecordSetRef tags = library.SQLSelect(
+            QStringLiteral("SELECT tagName, count FROM tags WHERE domainId=? ORDER BY count DESC LIMIT ?"), {id, tagLimit});
+        for (; tags && !tags->AtEnd(); tags->MoveNext())
             values.tags.append({tags->IdxField(1), StoredInteger(tags->IdxField(2))});
+        read = library.ReadToEnd(tags);
     }
+    if (!read) {
+        values.backLinks.clear();
+        values.tags.clear();
+    }
+    return read;
 }
 
 QImage ScreenshotPicture(const QByteArray &thumbnailBase64, const QImage &placeholder)

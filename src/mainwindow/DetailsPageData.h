@@ -33,8 +33,9 @@ enum class Result {
 
 Result ReadDomain(cDB &library, qint64 id, Domain &domain);
 // The back links in stored order (ten at most) and the tags, most counted first, as many as the
-// domain's tag total says.
-void ReadLinksAndTags(cDB &library, qint64 id, DetailsTemplate::Values &values);
+// domain's tag total says. False when they could not all be read, which the library has told the
+// user: both lists are then empty, as those read are not all the domain has.
+[[nodiscard]] bool ReadLinksAndTags(cDB &library, qint64 id, DetailsTemplate::Values &values);
 
 QString DomainUrl(const QString &storedName);
 // A stored date ("2031-03-05", or with a time after it); invalid for an empty or other text.

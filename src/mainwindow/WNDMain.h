@@ -568,8 +568,9 @@ private:
     void FetchNewSite(qint64 id, const cDisplayObject &saved);
     void DomainThumbnail(const QImage &picture, qint64 id);
     void CloseDomainThumbnail();
-    // Fills the template for a domain whose row has been read and loads the page.
-    void ShowDetailsPage(int id, const DetailsPageData::Domain &domain);
+    // Fills the template for a domain whose row has been read and loads the page. False when its
+    // links and tags could not be read (the library has said why): the pane then shows no page.
+    bool ShowDetailsPage(int id, const DetailsPageData::Domain &domain);
     // The message for a theme that cannot be read; `atStart` for the one read while opening.
     void ReportThemeFailure(int failure, bool atStart);
     // The domain of the viewer's first selected object, or -1.
@@ -590,7 +591,8 @@ private:
     qint64 mAwaitedDomain = -1;
     // Whether `id` is the one domain selected in the viewer, the only one whose page is shown.
     bool IsSelectedDomain(qint64 id);
-    // Empties the pane while the page of the selected domain `awaited` is being made.
+    // Empties the pane while the page of the selected domain `awaited` is being made, or, with -1,
+    // when no page can be shown.
     void ShowNoPage(qint64 awaited);
     struct PendingReport {
         qint64 id = -1;

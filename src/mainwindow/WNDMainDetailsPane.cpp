@@ -62,6 +62,9 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
         DetailsPageData::Domain domain;
         switch (DetailsPageData::ReadDomain(*library, domainId, domain)) {
         case DetailsPageData::Result::Failed:
+            // Nor does another domain's page stand for the one that could not be read.
+            if (IsSelectedDomain(domainId))
+                ShowNoPage(-1);
             Presenter::instance().Beep();
             return;
         case DetailsPageData::Result::Missing:
@@ -95,11 +98,16 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
     }
 }
 
-void WNDMain::ShowDetailsPage(int id, const DetailsPageData::Domain &domain)
+bool WNDMain::ShowDetailsPage(int id, const DetailsPageData::Domain &domain)
 {
     const auto library = DBGlobals::MyDB;
     DetailsTemplate::Values values = domain.values;
-    DetailsPageData::ReadLinksAndTags(*library, id, values);
+    // A page missing some of them would read as if the domain had fewer.
+    if (!library || !DetailsPageData::ReadLinksAndTags(*library, id, values)) {
+        ShowNoPage(-1);
+        Presenter::instance().Beep();
+        return false;
+    }
     values.trafficHost = Preferences::instance().Value(DetailsPageKeys::kTrafficDetailsHost);
 
     const FolderItem previous = LastThumbnailFile;
@@ -130,6 +138,7 @@ void WNDMain::ShowDetailsPage(int id, const DetailsPageData::Domain &domain)
             Qt::SingleShotConnection);
     }
     pane->LoadPage(page, CurrentThemeFolderItem);
+    return true;
 }
 
 bool WNDMain::IsSelectedDomain(qint64 id)
@@ -341,7 +350,8 @@ void WNDMain::ExportDomainReport()
                 return;
             }
             LastSelectedID = int(id);
-            ShowDetailsPage(int(id), domain);
+            if (!ShowDetailsPage(int(id), domain))
+                return;
         }
         if (mPendingReports.isEmpty()) {
             connect(pane, &CCDomainDetails::DocumentLoaded, this, [this] { SavePendingReports(); },

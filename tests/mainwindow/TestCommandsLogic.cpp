@@ -13,6 +13,7 @@
 #include "mainwindow/SearchFilter.h"
 #include "mainwindow/ThemeFolders.h"
 
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -582,7 +583,7 @@ private slots:
         if (!number)
             QCOMPARE(Filled(QStringLiteral("{%-PAGERANK-%}"), domain.values), shown);
         domain.values.totalTags = 1;
-        DetailsPageData::ReadLinksAndTags(library(), id, domain.values);
+        QVERIFY(DetailsPageData::ReadLinksAndTags(library(), id, domain.values));
         QCOMPARE(domain.values.tags.size(), 1);
         QCOMPARE(domain.values.tags.first().count, number);
     }
@@ -648,7 +649,7 @@ private slots:
 
         DetailsTemplate::Values values;
         values.totalTags = totalTags;
-        DetailsPageData::ReadLinksAndTags(library(), id, values);
+        QVERIFY(DetailsPageData::ReadLinksAndTags(library(), id, values));
         QCOMPARE(values.backLinks.size(), 10);
         QCOMPARE(values.backLinks.first().url, QStringLiteral("link12"));
         QCOMPARE(values.backLinks.first().clickUrl, QStringLiteral("http://l12.test/"));
@@ -657,6 +658,39 @@ private slots:
         for (const DetailsTemplate::Tag &tag : values.tags)
             names << tag.name;
         QCOMPARE(names, tags);
+    }
+
+    // Links or tags whose rows end in a failure are not all the domain has: the read answers so,
+    // and the library says why.
+    void readLinksAndTags_whoseRowsEndInAFailure_answerSo_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::newRow("back links") << QByteArray("backLinks");
+        QTest::newRow("tags") << QByteArray("tags");
+    }
+    void readLinksAndTags_whoseRowsEndInAFailure_answerSo()
+    {
+        QFETCH(QByteArray, table);
+        const qint64 id = addDomain(QStringLiteral("http://example.test"));
+        for (int i = 1; i <= 3; ++i) {
+            library().SQLExecute(QStringLiteral("INSERT INTO backLinks (domainId, backLinkUrl) VALUES (?, ?)"),
+                                 {id, QStringLiteral("link%1").arg(i)});
+            library().SQLExecute(QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (?, ?, 1)"),
+                                 {id, QStringLiteral("tag%1").arg(i)});
+        }
+        library().CommitDB();
+        DetailsTemplate::Values values;
+        values.totalTags = 3;
+        {
+            FailingLibrary::UnreadableRows unreadable(library(), table.constData(), 1);
+            QVERIFY(!DetailsPageData::ReadLinksAndTags(library(), id, values));
+        }
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: the disk could not be read or written."));
+        QVERIFY(DetailsPageData::ReadLinksAndTags(library(), id, values));
+        QCOMPARE(values.backLinks.size(), 3);
+        QCOMPARE(values.tags.size(), 3);
     }
 
     void screenshotPicture_shadowedThumbnailOrPlaceholder_fitIn175()

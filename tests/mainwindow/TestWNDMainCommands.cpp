@@ -1933,6 +1933,66 @@ private slots:
         QCOMPARE(mPresenter->beeps, 1);
     }
 
+    // A domain the library cannot read whole has no report: none is asked for without its name,
+    // and none is written from a page missing its links or tags. The library says why.
+    void report_ofADomainTheLibraryCannotReadWhole_writesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("readable");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("its name") << QByteArray("domains") << 0 << 0;
+        QTest::newRow("its back links, part-way") << QByteArray("backLinks") << 1 << 1;
+        QTest::newRow("its tags") << QByteArray("tags") << 0 << 1;
+    }
+    void report_ofADomainTheLibraryCannotReadWhole_writesNothing()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(int, readable);
+        QFETCH(int, asked);
+        CommandsWindow *window = open();
+        waitForPage([this] { select({kHostile}); });
+        waitForPage([window] { window->LoadDefaultHTML(); });
+        const QString path = mHome->path() + QStringLiteral("/hostile.pdf");
+        mPresenter->pathAnswers.enqueue(path);
+        {
+            FailingLibrary::UnreadableRows unreadable(*DBGlobals::MyDB, table.constData(), readable);
+            trigger("FileExportDomainReport");
+        }
+        QCOMPARE(mPresenter->fileRequests.size(), asked);
+        QVERIFY(window->mPendingReports.isEmpty());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: the disk could not be read or written."));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // The pane shows no page of a domain whose links or tags could not be read, rather than one
+    // that reads as if it had fewer.
+    void detailsPage_ofADomainTheLibraryCannotReadWhole_isNotShown_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("readable");
+        QTest::newRow("back links, part-way") << QByteArray("backLinks") << 1;
+        QTest::newRow("tags") << QByteArray("tags") << 0;
+    }
+    void detailsPage_ofADomainTheLibraryCannotReadWhole_isNotShown()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(int, readable);
+        CommandsWindow *window = open();
+        select({kAlpha});
+        waitForPage([window] { window->GetWebSiteDetails(int(kAlpha), false, false, true, false, false); });
+        select({kHostile});
+        {
+            FailingLibrary::UnreadableRows unreadable(*DBGlobals::MyDB, table.constData(), readable);
+            window->GetWebSiteDetails(int(kHostile), false, false, true, false, false);
+        }
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(window->mPageDomain, -1);
+        // Not alpha's page either: the theme's, which every domain's page is made of, goes.
+        QTRY_VERIFY(window->CCDomainDetails1()->HTMLViewer1()->title() != QLatin1String("fixture"));
+    }
+
     void report_paneTurnsToAnotherDomainBeforeItsPageLoaded_writesNothingAndSaysSo()
     {
         CommandsWindow *window = open();
@@ -2459,6 +2519,28 @@ private slots:
         QCOMPARE(mPresenter->messages.isEmpty() ? QString() : mPresenter->messages.first().message, message);
     }
 
+    // A command whose read fails says only what the library says: no "can't find", nothing opened.
+    void browserCommands_whenTheLibraryCannotBeRead_sayOnlyThat_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("Go To Website") << QByteArray("ViewGoToWebSite");
+        QTest::newRow("Open Blog Feed") << QByteArray("ViewOpenBlogFeed");
+    }
+    void browserCommands_whenTheLibraryCannotBeRead_sayOnlyThat()
+    {
+        QFETCH(QByteArray, command);
+        open();
+        select({kAlpha});
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            trigger(command.constData());
+        }
+        QVERIFY(mOpened.isEmpty());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+    }
+
     void browserCommands_withNothingSelected_openNothing()
     {
         CommandsWindow *window = open();
@@ -2484,25 +2566,3 @@ private slots:
 
 QTEST_MAIN(TestWNDMainCommands)
 #include "TestWNDMainCommands.moc"
-    // A command whose read fails says only what the library says: no "can't find", nothing opened.
-    void browserCommands_whenTheLibraryCannotBeRead_sayOnlyThat_data()
-    {
-        QTest::addColumn<QByteArray>("command");
-        QTest::newRow("Go To Website") << QByteArray("ViewGoToWebSite");
-        QTest::newRow("Open Blog Feed") << QByteArray("ViewOpenBlogFeed");
-    }
-    void browserCommands_whenTheLibraryCannotBeRead_sayOnlyThat()
-    {
-        QFETCH(QByteArray, command);
-        open();
-        select({kAlpha});
-        {
-            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
-            trigger(command.constData());
-        }
-        QVERIFY(mOpened.isEmpty());
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message,
-                 QStringLiteral("The library could not be read: another program is using it."));
-    }
-

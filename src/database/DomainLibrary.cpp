@@ -448,15 +448,23 @@ bool DomainLibrary::AssignPictureToDomain(const QImage &picture, qint64 domainId
 
 QImage DomainLibrary::ReadThumbnail(qint64 domainId, QSize fitIn)
 {
-    return DecodeThumbnail(ReadThumbnailText(domainId), fitIn);
+    return DecodeThumbnail(ReadThumbnailText(domainId).value_or(QByteArray()), fitIn);
 }
 
-QByteArray DomainLibrary::ReadThumbnailText(qint64 domainId)
+std::optional<QByteArray> DomainLibrary::ReadThumbnailText(qint64 domainId)
 {
     auto lock = Lock();
     if (!LinksDb)
-        return {};
-    return LinksDb->PeekValueKept(QStringLiteral("SELECT thumbnail FROM domains WHERE domainId=?"), {domainId});
+        return std::nullopt;
+    const QString sql = QStringLiteral("SELECT thumbnail FROM domains WHERE domainId=?");
+    SQLiteDatabase::ReadFailure failure;
+    std::optional<QByteArray> text = LinksDb->PeekValueKept(sql, {domainId}, &failure);
+    if (!text && !mThumbnailReadFailing) {
+        SystemLog::Write(LibraryErrors::Headline(LibraryErrors::Action::Read, failure.code) + kTwoLineEnds +
+                         LibraryErrors::Detail(failure.message, failure.code, sql, false));
+    }
+    mThumbnailReadFailing = !text;
+    return text;
 }
 
 QImage DomainLibrary::DecodeThumbnail(const QByteArray &text, QSize fitIn)

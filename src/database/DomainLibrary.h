@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The library file: the schema of domains, groups, their history and custom fields on top of
 // the database wrapper, its default groups, the upgrades from older versions, and the domain,
@@ -43,15 +44,17 @@ public:
     QImage ReadThumbnail(qint64 domainId, QSize fitIn = QSize());
     // The same in two steps: the text as the file keeps it (empty when there is none), read
     // under the library's lock, and its decoding, which needs no lock and may run on any thread.
-    QByteArray ReadThumbnailText(qint64 domainId);
+    // Nothing when the text could not be read: a tile asks on every paint, so that is only
+    // logged, once until a read succeeds again.
+    std::optional<QByteArray> ReadThumbnailText(qint64 domainId);
     static QImage DecodeThumbnail(const QByteArray &text, QSize fitIn = QSize());
-    QString GetDomainNameForId(qint64 id);
-    int GetDomainCount();
-    // Writes the values of one displayed domain back into its row and commits. With `commit`
     // The stored name of a domain, "" when no domain has that id. False when the read failed,
     // which the library has told the user; `name` is then "".
     [[nodiscard]] bool GetDomainNameForId(qint64 id, QString &name);
     // The same without the answer: "" also for a read that failed.
+    QString GetDomainNameForId(qint64 id);
+    int GetDomainCount();
+    // Writes the values of one displayed domain back into its row and commits. With `commit`
     // false the caller ends the transaction, so many domains can be written as one.
     bool UpdateDomain(const cDisplayObjectRef &object, bool commit = true);
     bool SchemeHasField(const QString &name);
@@ -98,6 +101,8 @@ private:
     QString freeCustomFieldColumn(int count);
 
     bool mQuitRequested = false;
+    // The last thumbnail read failed, and has been logged.
+    bool mThumbnailReadFailing = false;
     QStringList mColumns;
     qint64 mColumnsSchemaVersion = -1;
     const void *mColumnsHandle = nullptr;

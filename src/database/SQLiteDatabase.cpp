@@ -643,33 +643,50 @@ void SQLiteDatabase::finalizeKept()
     mKept.clear();
 }
 
-QByteArray SQLiteDatabase::PeekValueKept(const QString &sql, const QVariantList &values)
+std::optional<QByteArray> SQLiteDatabase::PeekValueKept(const QString &sql, const QVariantList &values,
+                                                        ReadFailure *failure)
 {
     QMutexLocker lock(&Mutex());
     sqlite3 *db = mState->db;
+    const auto failed = [failure](int code, const QString &message) -> std::optional<QByteArray> {
+        if (failure)
+            *failure = {code, message};
+        return std::nullopt;
+    };
+    const auto failedHere = [&] { return failed(sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))); };
+    if (!db)
+        return failed(SQLITE_MISUSE, QStringLiteral("the library is not open"));
     // Nothing is read in the middle of the statement the progress check was asked from.
-    if (!db || mState->inProgressCheck)
-        return {};
+    if (mState->inProgressCheck)
+        return failed(SQLITE_BUSY, kBusyWithQuery);
     sqlite3_stmt *statement = mKept.value(sql);
     if (!statement) {
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
-                != SQLITE_OK
-            || !statement || !sqlite3_stmt_readonly(statement)) {
+            != SQLITE_OK) {
             sqlite3_finalize(statement);
-            return {};
+            return failedHere();
+        }
+        if (!statement || !sqlite3_stmt_readonly(statement)) {
+            sqlite3_finalize(statement);
+            return failed(SQLITE_AUTH, QStringLiteral("not a query"));
         }
         mKept.insert(sql, statement);
     }
-    QByteArray value;
-    bool bound = sqlite3_bind_parameter_count(statement) == values.size();
-    for (int i = 0; bound && i < values.size(); ++i)
-        bound = bindValue(statement, i + 1, values.at(i)) == SQLITE_OK;
-    if (bound && sqlite3_step(statement) == SQLITE_ROW) {
+    std::optional<QByteArray> value;
+    int rc = sqlite3_bind_parameter_count(statement) == values.size() ? SQLITE_OK : SQLITE_RANGE;
+    for (int i = 0; rc == SQLITE_OK && i < values.size(); ++i)
+        rc = bindValue(statement, i + 1, values.at(i));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
         const char *data = static_cast<const char *>(sqlite3_column_blob(statement, 0));
         const int size = sqlite3_column_bytes(statement, 0);
-        if (data && size > 0)
-            value = QByteArray(data, size);
+        value = data && size > 0 ? QByteArray(data, size) : QByteArray();
+    } else if (rc == SQLITE_DONE) {
+        value = QByteArray();
+    } else {
+        value = failedHere();
     }
     // Reset at once, so that the kept statement holds no read lock between two runs.
     sqlite3_reset(statement);

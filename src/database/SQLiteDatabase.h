@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -118,11 +119,17 @@ public:
 
     // Runs a query without touching the error state: for lookups that never report.
     RecordSetRef Peek(const QString &sql, const QVariantList &values = {});
+    // Why a read that never reports could not be made: SQLite's code and text.
+    struct ReadFailure {
+        int code = 0;
+        QString message;
+    };
     // As Peek, for a query that reads one value and runs again and again with new values (a
     // tile's thumbnail by its domain's id): the first column of the first row as its text or blob
-    // bytes; empty for NULL, no row or a failure. The statement is prepared once and kept until
-    // the connection closes.
-    QByteArray PeekValueKept(const QString &sql, const QVariantList &values);
+    // bytes, empty for NULL or no row; nothing when it could not be read, and then why in
+    // `failure`. The statement is prepared once and kept until the connection closes.
+    std::optional<QByteArray> PeekValueKept(const QString &sql, const QVariantList &values,
+                                            ReadFailure *failure = nullptr);
     // Sets the error state: a refusal made before anything ran counts as a failed statement, and
     // code 0 puts back the state of a success.
     void SetError(int code, const QString &message);

@@ -124,12 +124,13 @@ struct Prepared {
     QImage block;
     int width = 0;
     int height = 0;
-    bool anew = false;
+    // Made now from what the library could give: kept for the next draws.
+    bool toKeep = false;
 };
 
-Prepared fromBlock(const QImage &block, bool anew)
+Prepared fromBlock(const QImage &block, bool toKeep)
 {
-    return {block, block.text(kWidthText).toInt(), block.text(kHeightText).toInt(), anew};
+    return {block, block.text(kWidthText).toInt(), block.text(kHeightText).toInt(), toKeep};
 }
 
 Prepared cached(const cDisplayObject &object, int width)
@@ -144,19 +145,20 @@ Prepared cached(const cDisplayObject &object, int width)
 }
 
 // The stored thumbnail text the domain's picture is made from, when the draw shows a thumbnail
-// and the domain holds none of its own.
-QByteArray storedText(const cDisplayObject &object, const Look &look, const Draw &draw)
+// and the domain holds none of its own; nothing when the library could not read it.
+std::optional<QByteArray> storedText(const cDisplayObject &object, const Look &look, const Draw &draw)
 {
     const bool large = draw.height > kFaviconRowLimit;
     if (!large || !look.storedThumbnail || !object.GetProperty(kThumbnail).value<QImage>().isNull())
-        return {};
+        return QByteArray();
     return look.storedThumbnail(object.GetDomainId());
 }
 
-// Reads nothing from the library: `stored` is what storedText answered for the domain.
+// Reads nothing from the library: `read` is what storedText answered for the domain.
 Prepared prepare(const cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw,
-                 const QByteArray &stored)
+                 const std::optional<QByteArray> &read)
 {
+    const QByteArray stored = read.value_or(QByteArray());
     const bool large = draw.height > kFaviconRowLimit;
     // The box the picture is fitted into, in logical pixels.
     QSize box(kFaviconSide, kFaviconSide);
@@ -185,7 +187,7 @@ Prepared prepare(const cDisplayObject &object, const Viewer &viewer, const Look 
     picture = fitted(picture, box.width(), box.height(), look.ratio);
     if (round)
         picture = rounded(picture, ownWidth > 0 ? kCornerRadius * logicalSize(picture).width() / ownWidth : kCornerRadius);
-    return fromBlock(onShadow(picture, viewer.mode == 1 ? kListShadowRadius : kIconShadowRadius), true);
+    return fromBlock(onShadow(picture, viewer.mode == 1 ? kListShadowRadius : kIconShadowRadius), read.has_value());
 }
 
 void keep(cDisplayObject &object, const Prepared &prepared, const Viewer &viewer, int width)
@@ -296,7 +298,7 @@ void PrepareAhead(const QList<cDisplayObjectRef> &objects, const Viewer &viewer,
         return;
     // The stored thumbnails are read here: this thread may hold the library (an import lets
     // paints run), and a pool thread waiting for it would never let this one go on.
-    QList<QByteArray> stored;
+    QList<std::optional<QByteArray>> stored;
     stored.reserve(missing.size());
     for (const cDisplayObject *object : std::as_const(missing))
         stored << storedText(*object, look, draw);
@@ -314,7 +316,8 @@ void PrepareAhead(const QList<cDisplayObjectRef> &objects, const Viewer &viewer,
         });
     pool->waitForDone();
     for (qsizetype i = 0; i < missing.size(); ++i)
-        keep(*missing.at(i), made[size_t(i)], viewer, draw.width);
+        if (made[size_t(i)].toKeep)
+            keep(*missing.at(i), made[size_t(i)], viewer, draw.width);
 }
 
 int LabelOf(const cDisplayObject &object, int labelCount)
@@ -392,7 +395,7 @@ QImage Compose(cDisplayObject &object, const Viewer &viewer, const Look &look, c
             g.drawImage(kListPictureLeft, (H - picture.height) / 2, picture.block);
         else
             g.drawImage((W - picture.width) / 2, 0, picture.block);
-        if (picture.anew && draw.brightness == 1.0)
+        if (picture.toKeep && draw.brightness == 1.0)
             keep(object, picture, viewer, W);
 
         if (viewer.mode == 1)

@@ -66,9 +66,11 @@ struct Look {
     // The stored thumbnail of a domain by its id, for a domain that holds none of its own (a
     // loaded group leaves them in the library), as the library keeps it (empty when there is
     // none); decoded as DomainLibrary::DecodeThumbnail does, no larger than the picture's box.
+    // Nothing when the library could not read it: the domain is drawn as one without, and that
+    // picture is not kept, so a later draw reads it again.
     // Always read on the drawing thread, which may hold the library while it lets paints run (an
     // import, a watched load): only the decoding goes to other threads.
-    std::function<QByteArray(qint64 domainId)> storedThumbnail;
+    std::function<std::optional<QByteArray>(qint64 domainId)> storedThumbnail;
 };
 
 // One draw of one domain: the tile's size (the viewer's object width and height), the domain's

@@ -47,7 +47,7 @@ DomainTile::Look WNDMain::TileLook(DomainViewer *viewer, QPainter *g) const
     look.listFont = *mTileListFont;
     look.iconFont = viewer->font();
     look.ratio = g->device() ? g->device()->devicePixelRatioF() : 1;
-    look.storedThumbnail = [](qint64 domainId) {
+    look.storedThumbnail = [](qint64 domainId) -> std::optional<QByteArray> {
         const auto library = DBGlobals::MyDB;
         return library ? library->ReadThumbnailText(domainId) : QByteArray();
     };

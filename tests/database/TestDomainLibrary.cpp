@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 #include "FailingLibrary.h"
 #include "FakePresenter.h"
+#include "LogCapture.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
@@ -873,7 +874,6 @@ private slots:
         QCOMPARE(mPresenter->messages.size(), 1);
     }
 
-    // Custom fields -----------------------------------------------------------------------------------------
     // A name that cannot be read is no answer, never the "" of a domain that is gone.
     void getDomainNameForId_answersWhetherItRead()
     {
@@ -924,6 +924,7 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
+    // Custom fields -----------------------------------------------------------------------------------------
 
     void customFields_createNumbersFromZero()
     {

@@ -824,7 +824,7 @@ private slots:
                 if (++asked == 1) {
                     refused = refused && !db->SQLSelect(QStringLiteral("SELECT count(*) FROM t"));
                     refused = refused &&
-                              db->LinksDb->PeekValueKept(QStringLiteral("SELECT b FROM t WHERE a=?"), {1}).isEmpty();
+                              !db->LinksDb->PeekValueKept(QStringLiteral("SELECT b FROM t WHERE a=?"), {1}).has_value();
                     db->SQLExecute(QStringLiteral("DELETE FROM t"));
                     refused = refused && db->LastErrorCode == SQLITE_BUSY;
                     refused = refused && !db->CommitDB();

@@ -380,6 +380,43 @@ private slots:
         }
     }
 
+    // A thumbnail the library could not read is drawn as none and kept for no later draw, whether
+    // prepared alone or ahead with others: once it can be read, it is drawn.
+    void tile_aThumbnailThatCouldNotBeReadIsNotKept()
+    {
+        DomainTile::Viewer viewer;
+        viewer.mode = 0;
+        bool readable = false;
+        const QColor green(0, 200, 0);
+        DomainTile::Look stored = look();
+        stored.storedThumbnail = [&](qint64 id) -> std::optional<QByteArray> {
+            if (!readable && id == 1)
+                return std::nullopt;
+            return TestPictures::StoredText(TestPictures::FileOf(solid(280, 186, green), "JPEG"));
+        };
+        QList<cDisplayObjectRef> objects;
+        for (qint64 id : {1, 2}) {
+            objects << domain(QStringLiteral("http://d%1.example").arg(id));
+            objects.last()->AddProperty(QStringLiteral("domainId"), qint32(id));
+        }
+        const auto showsGreen = [&](const QImage &tile) {
+            return !RenderProbe::Bounds(tile, [&](QRgb p) { return near(p, green, 30); }).isEmpty();
+        };
+        const cDisplayObjectRef alone = domain(QStringLiteral("http://d1.example"));
+        alone->AddProperty(QStringLiteral("domainId"), qint32(1));
+        QVERIFY(!showsGreen(DomainTile::Compose(*alone, viewer, stored, draw(120, 130))));
+        QVERIFY(!alone->GetProperty(DomainTile::kCacheWidth).isValid());
+
+        DomainTile::PrepareAhead(objects, viewer, stored, draw(120, 130));
+        QVERIFY(!objects[0]->GetProperty(DomainTile::kCacheWidth).isValid());
+        QCOMPARE(objects[1]->GetProperty(DomainTile::kCacheWidth).toInt(), 120);
+
+        readable = true;
+        QVERIFY(showsGreen(DomainTile::Compose(*alone, viewer, stored, draw(120, 130))));
+        QVERIFY(showsGreen(DomainTile::Compose(*objects[0], viewer, stored, draw(120, 130))));
+        QCOMPARE(alone->GetProperty(DomainTile::kCacheWidth).toInt(), 120);
+    }
+
     void tile_removalShrinksTheIconAndDarkensTheTile_data()
     {
         QTest::addColumn<int>("width");

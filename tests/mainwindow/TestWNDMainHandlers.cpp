@@ -8,6 +8,7 @@
 #include "../database/LibraryFixture.h"
 #include "FakePresenter.h"
 #include "FakeWhois.h"
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "MainWindowTestBed.h"
 #include "RenderProbe.h"
@@ -51,8 +52,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -444,6 +445,27 @@ private slots:
         QVERIFY(shows(shot, mWindow->LabelColors.at(3), 40));
     }
 
+    // A thumbnail the library cannot read now is drawn as none and not kept: the next paint after
+    // the library can be read again shows it. Drawn on every paint, it is logged once, never shown.
+    void drawing_aThumbnailThatCouldNotBeReadIsDrawnAgainOnceItCanBe()
+    {
+        open();
+        LogCapture log;
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            view(0, 130);
+            const QImage unread = render();
+            QVERIFY(!shows(unread, kThumbnailColour));
+            QVERIFY(shows(unread, QColor(40, 160, 220)));
+            mWindow->Displayer()->RefreshDisplay();
+            QVERIFY(!shows(render(), kThumbnailColour));
+        }
+        mWindow->Displayer()->RefreshDisplay();
+        QVERIFY(shows(render(), kThumbnailColour));
+        QVERIFY(mPresenter->messages.isEmpty());
+        QCOMPARE(log.lines().filter(QStringLiteral("The library could not be read")).size(), 1);
+    }
+
     void drawing_headingsStandOverTheirCells_data()
     {
         QTest::addColumn<int>("height");
@@ -813,28 +835,6 @@ private slots:
         QVERIFY(whois.runs().isEmpty());
     }
 
-    void whois_aNoteGoesWithTheNextAnswerWithData()
-    {
-        ProbeWindow *window = open();
-        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
-        QCOMPARE(counter(), QStringLiteral("3 domains - no registration data found for beta.example"));
-        // A later answer with data for that domain clears the note.
-        window->ShellWhoisDetails()->Registrar = QStringLiteral("Found");
-        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
-        QCOMPARE(counter(), QStringLiteral("3 domains"));
-    }
-
-    // ---- Viewer events ----
-
-    void viewer_barsFollowTheContentAndOffsetsStayInRange()
-    {
-        ProbeWindow *window = open();
-        DomainViewer *viewer = window->Displayer();
-        // Everything fits: no bars.
-        window->Displayer_UpdateBars(viewer, 10, 10);
-        const QRect frame = viewer->geometry();
-        window->Displayer_UpdateBars(viewer, frame.width() + 200, frame.height() + 100);
-        QVERIFY(!window->HScroll()->isHidden() && !window->VScroll()->isHidden() && !window->REFiller()->isHidden());
     // A look-up whose domain name the library could not read is not run, and no note blames the
     // name: its mark ends and the note says the library could not be read.
     void whois_aNameTheLibraryCouldNotReadIsNotLookedUp()
@@ -882,6 +882,28 @@ private slots:
         QCOMPARE(mPresenter->messages.size(), stored ? 1 : 0);
     }
 
+    void whois_aNoteGoesWithTheNextAnswerWithData()
+    {
+        ProbeWindow *window = open();
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
+        QCOMPARE(counter(), QStringLiteral("3 domains - no registration data found for beta.example"));
+        // A later answer with data for that domain clears the note.
+        window->ShellWhoisDetails()->Registrar = QStringLiteral("Found");
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+    }
+
+    // ---- Viewer events ----
+
+    void viewer_barsFollowTheContentAndOffsetsStayInRange()
+    {
+        ProbeWindow *window = open();
+        DomainViewer *viewer = window->Displayer();
+        // Everything fits: no bars.
+        window->Displayer_UpdateBars(viewer, 10, 10);
+        const QRect frame = viewer->geometry();
+        window->Displayer_UpdateBars(viewer, frame.width() + 200, frame.height() + 100);
+        QVERIFY(!window->HScroll()->isHidden() && !window->VScroll()->isHidden() && !window->REFiller()->isHidden());
         QCOMPARE(viewer->width(), frame.width() - window->VScroll()->width());
         QCOMPARE(window->VScroll()->y(), viewer->y() + viewer->HeaderHeight());
         QCOMPARE(window->cHeaderSpacer()->height(), viewer->HeaderHeight());

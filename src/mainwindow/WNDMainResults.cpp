@@ -136,17 +136,11 @@ void WNDMain::checkDomains()
     }
     domainsDown.clear();
     QList<int> ids;
-    if (const auto library = DBGlobals::MyDB) {
-        auto lock = library->Lock();
-        RecordSetRef rows = library->SQLSelect(QStringLiteral("SELECT domainId FROM domains"));
-        if (library->LastErrorCode == 0 && rows) {
-            for (; !rows->AtEnd(); rows->MoveNext()) {
-                const int id = int(rows->Int64Field(1));
-                TMRAnimateDisplayer()->AddDomainId(id);
-                ids << id;
-            }
-        }
-    }
+    // No domain is checked of a list the library could not read whole; it has said why.
+    if (const auto library = DBGlobals::MyDB; library && !StatusCheckSchedule::DomainIds(*library, ids))
+        return;
+    for (const int id : std::as_const(ids))
+        TMRAnimateDisplayer()->AddDomainId(id);
     mHandling.statusCheckRunning = true;
     HTTPDomainTester1()->AddWebSites(ids);
 }

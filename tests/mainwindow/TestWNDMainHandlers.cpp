@@ -1208,6 +1208,23 @@ private slots:
         QCOMPARE(mPresenter->messages.first().icon, Presenter::Icon::Caution);
     }
 
+    // Domains read before a read that failed are not the library's: no check starts on part of
+    // them, nothing stays marked, the library says why, and a later check can start.
+    void statusCheck_whoseDomainsCannotAllBeReadChecksNone()
+    {
+        ProbeWindow *window = open();
+        {
+            FailingLibrary::UnreadableRows unreadable(*DBGlobals::MyDB, "domains", 2);
+            window->checkDomains();
+        }
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+        QCOMPARE(window->HTTPDomainTester1()->currentURL, QString());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: the disk could not be read or written."));
+        QVERIFY(!window->mHandling.statusCheckRunning);
+    }
+
     void statusCheck_theTimerStartsOnlyWhenDue()
     {
         ProbeWindow *window = open();

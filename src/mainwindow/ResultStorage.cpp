@@ -112,11 +112,13 @@ QString WithoutNul(const QString &text)
     return clean;
 }
 
-bool DomainExists(cDB &library, qint64 domainId)
+bool DomainExists(cDB &library, qint64 domainId, bool &exists)
 {
     auto lock = library.Lock();
+    // One row at most, read with the query: a failure shows as no record set.
     RecordSetRef rows = library.SQLSelect(QStringLiteral("SELECT 1 FROM domains WHERE domainId=? LIMIT 1"), {domainId});
-    return rows && !rows->AtEnd();
+    exists = rows && !rows->AtEnd();
+    return bool(rows);
 }
 
 // ---- WHOIS -------------------------------------------------------------------------------------
@@ -152,8 +154,6 @@ QString WhoisNote(const WhoisAnswer &answer, const QString &shownName)
         {shownName});
 }
 
-void ShowWhois(cDisplayObject &object, const WhoisAnswer &answer)
-{
 QString NamesNotReadNote(int count)
 {
     return count == 1 ? Localizable::Lookup("WNDMain", "kWhoisNameNotRead",
@@ -164,6 +164,8 @@ QString NamesNotReadNote(int count)
                                             {QString::number(count)});
 }
 
+void ShowWhois(cDisplayObject &object, const WhoisAnswer &answer)
+{
     if (!answer.registrar.isEmpty())
         object.AddProperty(QStringLiteral("registrar"), answer.registrar);
     // Dates as a load of the library shows them, so the domain reads and sorts like its neighbours.
@@ -203,7 +205,10 @@ Outcome StoreWhois(cDB &library, qint64 domainId, const WhoisAnswer &answer)
     auto lock = library.Lock();
     if (!library.CommitDB())
         return Outcome::Failed;
-    if (!DomainExists(library, domainId))
+    bool exists = false;
+    if (!DomainExists(library, domainId, exists))
+        return Outcome::Failed;
+    if (!exists)
         return Outcome::DomainGone;
     values << domainId;
     if (!run(library, QStringLiteral("UPDATE domains SET ") + columns.join(QLatin1Char(',')) + QStringLiteral(" WHERE domainId=?"),
@@ -248,7 +253,10 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
     auto lock = library.Lock();
     if (!library.CommitDB())
         return Outcome::Failed;
-    if (!DomainExists(library, id))
+    bool exists = false;
+    if (!DomainExists(library, id, exists))
+        return Outcome::Failed;
+    if (!exists)
         return Outcome::DomainGone;
 
     if (!run(library, QStringLiteral("INSERT INTO pageRanks (domainId, dateRetrieved, pageRank) VALUES (?, ?, ?)"),

@@ -29,7 +29,8 @@ enum class Outcome {
     Written,        // committed
     NothingToWrite, // the result held no value to store
     DomainGone,     // the domain's row no longer exists
-    Failed,         // a statement or the commit failed (the library has told the user); rolled back
+    Failed,         // a statement, the commit or the read of the domain failed (the library has
+                    // told the user); rolled back
 };
 
 // ---- WHOIS ----
@@ -74,11 +75,11 @@ WhoisAnswer AnswerOf(const Worker &worker)
 // the answer holds a field.
 QString WhoisNote(const WhoisAnswer &answer, const QString &shownName);
 
-// The shown object takes "registrar", "Expiring", "Created", "owner" and "nameservers" where they
 // The status line's note after look-ups of `count` domains were dropped because the library
 // could not read their names.
 QString NamesNotReadNote(int count);
 
+// The shown object takes "registrar", "Expiring", "Created", "owner" and "nameservers" where they
 // were found, as the domain's row does: a field the answer withholds keeps what is stored.
 void ShowWhois(cDisplayObject &object, const WhoisAnswer &answer);
 
@@ -145,8 +146,9 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
 
 // ---- Shared ----
 
-// Whether the library still holds the domain.
-bool DomainExists(cDB &library, qint64 domainId);
+// Whether the library still holds the domain, in `exists`. False when that could not be read,
+// which the library has told the user: the domain is then not taken for gone.
+[[nodiscard]] bool DomainExists(cDB &library, qint64 domainId, bool &exists);
 
 // A text from outside without NUL characters, which the library's texts never hold.
 QString WithoutNul(const QString &text);

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <optional>
+
 using namespace HandlerTestSupport;
 
 class TestResultStorage : public QObject, HandlerTestSupport::ScratchLibrary {
@@ -197,22 +199,36 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM groups WHERE groupName='Pending'")), QStringLiteral("1"));
     }
 
-    // Another program holds the library against the commit: the result is not claimed as stored,
-    // and nothing of it stays open for a later commit.
-    void results_whoseCommitFails_areReportedAndLeaveTheFileAsItWas_data()
+    // Another program holds the library: reading it, against the commit; writing to it, against
+    // the read of whether the domain is still there. The result is not claimed as stored, the
+    // domain is not taken for gone, and nothing of it stays open for a later commit.
+    void results_thatTheLibraryCannotTake_failAndLeaveTheFileAsItWas_data()
     {
         QTest::addColumn<bool>("whois");
-        QTest::newRow("WHOIS") << true;
-        QTest::newRow("statistics") << false;
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<QString>("message");
+        const QString notSaved = QStringLiteral("The library could not be saved: another program is using it.");
+        const QString notRead = QStringLiteral("The library could not be read: another program is using it.");
+        QTest::newRow("WHOIS, its commit") << true << false << notSaved;
+        QTest::newRow("statistics, their commit") << false << false << notSaved;
+        QTest::newRow("WHOIS, the domain's read") << true << true << notRead;
+        QTest::newRow("statistics, the domain's read") << false << true << notRead;
     }
-    void results_whoseCommitFails_areReportedAndLeaveTheFileAsItWas()
+    void results_thatTheLibraryCannotTake_failAndLeaveTheFileAsItWas()
     {
         QFETCH(bool, whois);
+        QFETCH(bool, writing);
+        QFETCH(QString, message);
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, pageTitle) VALUES "
                                "(5, 'http://a.example', 'Old', 'Old')"));
         ResultStorage::Outcome outcome;
         {
-            FailingLibrary::OtherReader reader(*mLibrary);
+            std::optional<FailingLibrary::OtherReader> reader;
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (writing)
+                writer.emplace(*mLibrary);
+            else
+                reader.emplace(*mLibrary);
             if (whois) {
                 ResultStorage::WhoisAnswer answer;
                 answer.registrar = QStringLiteral("New");
@@ -223,6 +239,7 @@ private slots:
         }
         QCOMPARE(outcome, ResultStorage::Outcome::Failed);
         QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, message);
         QVERIFY(!mLibrary->LinksDb->InTransaction());
         QVERIFY(mLibrary->CommitDB());
         QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));

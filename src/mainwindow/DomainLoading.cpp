@@ -54,14 +54,18 @@ Result Load(cDB &library, const QString &statement, const QVariantList &values, 
 namespace {
 
 // Every column of the domains table but the thumbnail: a tile reads that from the file when it is
-// drawn, so a shown domain never holds one.
-QString columnsButThumbnail(cDB &library)
+// drawn, so a shown domain never holds one. Nothing when they could not all be read, which the
+// library has told the user.
+std::optional<QString> columnsButThumbnail(cDB &library)
 {
     QStringList columns;
-    RecordSetRef schema = library.LinksDb ? library.LinksDb->FieldSchema(QStringLiteral("domains")) : nullptr;
+    const RecordSetRef schema =
+        library.SQLSelect(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {QStringLiteral("domains")});
     for (; schema && !schema->AtEnd(); schema->MoveNext())
         if (const QString name = schema->IdxField(1); !Basic::SameText(name, QStringLiteral("thumbnail")))
             columns << SQLiteDatabase::Identifier(name);
+    if (!library.ReadToEnd(schema))
+        return std::nullopt;
     return columns.join(QLatin1Char(','));
 }
 
@@ -70,11 +74,11 @@ QString columnsButThumbnail(cDB &library)
 cDisplayObjectRef LoadDomain(cDB &library, qint64 id)
 {
     auto lock = library.Lock();
-    const QString columns = columnsButThumbnail(library);
-    if (columns.isEmpty())
+    const std::optional<QString> columns = columnsButThumbnail(library);
+    if (!columns || columns->isEmpty())
         return nullptr;
     const Result result =
-        Load(library, QStringLiteral("SELECT %1 FROM domains WHERE domainId=?").arg(columns), {id});
+        Load(library, QStringLiteral("SELECT %1 FROM domains WHERE domainId=?").arg(*columns), {id});
     return result.objects.size() == 1 ? result.objects.first() : nullptr;
 }
 

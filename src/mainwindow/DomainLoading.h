@@ -48,7 +48,8 @@ Result Load(cDB &library, const QString &statement, const QVariantList &values =
             const std::function<bool()> &stop = {});
 
 // One domain's row as the viewer holds it: every column but the thumbnail, which stays in the file
-// as after a group's load; nothing when the row cannot be read.
+// as after a group's load. Nothing when there is no such row, and when the row or the list of its
+// columns could not be read, which the library has told the user.
 cDisplayObjectRef LoadDomain(cDB &library, qint64 id);
 
 // The headline of the message for Outcome::NoRecordSet; the database's own message follows it.

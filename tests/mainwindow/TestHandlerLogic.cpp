@@ -178,6 +178,35 @@ private slots:
                 || mPresenter->messages.first().explanation.contains(QStringLiteral("noSuchColumn")));
     }
 
+    // One domain as the viewer holds it after a load: every column but the thumbnail.
+    void loadDomain_readsEveryColumnButTheThumbnail()
+    {
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, thumbnail) VALUES "
+                               "(7, 'http://a.example', 'Registrar', 'picture text')"));
+        const cDisplayObjectRef domain = DomainLoading::LoadDomain(*mLibrary, 7);
+        QVERIFY(domain);
+        QCOMPARE(domain->GetPropertyAsString(QStringLiteral("domainName")), QStringLiteral("http://a.example"));
+        QCOMPARE(domain->GetPropertyAsString(QStringLiteral("registrar")), QStringLiteral("Registrar"));
+        QVERIFY(!domain->GetProperty(QStringLiteral("thumbnail")).isValid());
+        QVERIFY(!DomainLoading::LoadDomain(*mLibrary, 8));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    // A domain the library could not read is nothing, and the library says why.
+    void loadDomain_thatCannotBeRead_isNothingAndSaysWhy()
+    {
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (7, 'http://a.example')"));
+        cDisplayObjectRef domain;
+        {
+            FailingLibrary::OtherWriter writer(*mLibrary);
+            domain = DomainLoading::LoadDomain(*mLibrary, 7);
+        }
+        QVERIFY(!domain);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+    }
+
     // ---- Chosen columns ----
 
     void columns_readFromTheSetting_data()

@@ -2370,6 +2370,58 @@ private slots:
         QCOMPARE(ReadFile(path), QByteArray("old"));
     }
 
+    // An export whose read of the library fails, at once or part-way, keeps the file chosen as it
+    // was, and one message says both that nothing was exported and why.
+    void exportCSV_whenTheLibraryCannotBeRead_keepsTheOldFile_andSaysSoOnce_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("another program holds the library")
+            << "other writer" << "The library could not be read: another program is using it.";
+        QTest::newRow("rows fail part-way")
+            << "unreadable rows" << "The library could not be read: the disk could not be read or written.";
+        QTest::newRow("smart group query does more than read") << "changing query" << "The library could not be read.";
+    }
+    void exportCSV_whenTheLibraryCannotBeRead_keepsTheOldFile_andSaysSoOnce()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, headline);
+        CommandsWindow *window = open();
+        if (fault == "changing query") {
+            window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Any")));
+            window->LSTLibrary()->EditCurrentGroupSQL(QStringLiteral("SELECT * FROM Domains; DELETE FROM domains"));
+        }
+        const QString path = mHome->path() + QStringLiteral("/kept.csv");
+        QByteArray before;
+        for (int line = 1; line <= 151; ++line)
+            before += "\"http://kept" + QByteArray::number(line) + ".example\"\n";
+        WriteFile(path, before);
+        mPresenter->messages.clear();
+
+        // The fault comes once the chooser has listed the columns.
+        std::optional<FailingLibrary::OtherWriter> writer;
+        std::optional<FailingLibrary::UnreadableRows> unreadable;
+        mPresenter->pathAnswers.enqueue(path);
+        answerSheet([&](QWidget *sheet) {
+            if (fault == "other writer")
+                writer.emplace(*DBGlobals::MyDB);
+            else if (fault == "unreadable rows")
+                unreadable.emplace(*DBGlobals::MyDB, "domains", 2);
+            qobject_cast<WNDExport *>(sheet)->btnExport->click();
+        });
+        trigger("FileExportAsCSV");
+        writer.reset();
+        unreadable.reset();
+
+        QCOMPARE(ReadFile(path), before);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The CSV file could not be written."));
+        const QString explanation = mPresenter->messages.first().explanation;
+        QVERIFY2(explanation.startsWith(QLatin1String("Nothing was exported")), qPrintable(explanation));
+        QVERIFY2(explanation.contains(QStringLiteral("\r\r") + headline + QStringLiteral("\r\r")), qPrintable(explanation));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
+
     // An entry whose stored query never ends is exported as it is shown: after a moment the same
     // Stop window offers to end it, and a stopped export writes no file and says nothing more.
     void exportCSV_ofARunawaySmartGroup_isStoppedByTheUser_andWritesNoFile()

@@ -156,13 +156,15 @@ inline void FillDisk(cDB &library)
         qFatal("max_page_count not set");
 }
 
-// A disk that fills up on request under every SQLite connection of the test program: a file layer
-// put in front of the system's before any library is opened.
+// A disk that fills up, or can no longer be read, on request under every SQLite connection of the
+// test program: a file layer put in front of the system's before any library is opened.
 namespace fullDisk {
 
 struct File {
     sqlite3_file base;
     sqlite3_file *real;
+    // A library file itself, not its journal: the file whose reads can be made to fail.
+    bool library;
 };
 
 inline sqlite3_vfs *&realVfs()
@@ -179,6 +181,13 @@ inline bool &full()
 
 // Bytes the disk still takes; negative: as many as are written.
 inline qint64 &space()
+{
+    static qint64 value = -1;
+    return value;
+}
+
+// Reads of library files still let through; negative: every one.
+inline qint64 &readableReads()
 {
     static qint64 value = -1;
     return value;
@@ -222,12 +231,23 @@ inline int write(sqlite3_file *file, const void *data, int amount, sqlite3_int64
     return ToRealFile<&sqlite3_io_methods::xWrite>::call(file, data, amount, offset);
 }
 
+// A library file whose reads have run out fails them as a disk that can no longer be read.
+inline int read(sqlite3_file *file, void *data, int amount, sqlite3_int64 offset)
+{
+    if (reinterpret_cast<File *>(file)->library && readableReads() >= 0) {
+        if (readableReads() == 0)
+            return SQLITE_IOERR_READ;
+        --readableReads();
+    }
+    return ToRealFile<&sqlite3_io_methods::xRead>::call(file, data, amount, offset);
+}
+
 // Version 1 methods only: no shared memory, so no connection can switch to WAL behind the test.
 inline const sqlite3_io_methods *methods()
 {
     using M = sqlite3_io_methods;
     static const sqlite3_io_methods io = {
-        1, close, ToRealFile<&M::xRead>::call, write, ToRealFile<&M::xTruncate>::call,
+        1, close, read, write, ToRealFile<&M::xTruncate>::call,
         ToRealFile<&M::xSync>::call, ToRealFile<&M::xFileSize>::call, ToRealFile<&M::xLock>::call,
         ToRealFile<&M::xUnlock>::call, ToRealFile<&M::xCheckReservedLock>::call,
         ToRealFile<&M::xFileControl>::call, ToRealFile<&M::xSectorSize>::call,
@@ -239,6 +259,7 @@ inline int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int fl
 {
     auto *wrapper = reinterpret_cast<File *>(file);
     wrapper->real = reinterpret_cast<sqlite3_file *>(wrapper + 1);
+    wrapper->library = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     std::memset(wrapper->real, 0, size_t(realVfs()->szOsFile));
     const int rc = realVfs()->xOpen(realVfs(), name, wrapper->real, flags, outFlags);
     wrapper->base.pMethods = wrapper->real->pMethods ? methods() : nullptr;
@@ -297,6 +318,15 @@ inline void SetDiskFull(bool isFull)
 inline void SetDiskSpace(qint64 bytes)
 {
     fullDisk::space() = bytes;
+}
+
+// With the layer installed: every connection's reads of a library file (its pages; a journal's
+// are not counted) fail with SQLite's "disk I/O error" once `reads` more have been made, counted
+// from now, as on a disk that can no longer be read; a negative number lets every read through.
+// A long read of many pages then fails part-way, after its first rows.
+inline void SetReadableReads(qint64 reads)
+{
+    fullDisk::readableReads() = reads;
 }
 
 } // namespace FailingLibrary

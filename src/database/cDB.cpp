@@ -325,6 +325,10 @@ void cDB::openExisting()
         VersionUpdated();
         AddOption(kOptionVersion, LongVersion());
         WriteOptionsToDB();
+        // A library not to be written keeps nothing of an upgrade, which has failed and been
+        // told: no failed or open transaction of it is left for the next change to meet.
+        if (PreventDBWriting)
+            RollBackDB();
     }
     DBOpened();
 }

@@ -558,9 +558,25 @@ void cDB::RollBackDB()
         LinksDb->Rollback();
 }
 
+cDB::Failure cDB::CurrentFailure(const QString &statement) const
+{
+    auto lock = Lock();
+    return {LinksDb ? LinksDb->ErrorCode() : LastErrorCode, LinksDb ? LinksDb->ErrorMessage() : QString(), statement};
+}
+
+void cDB::TellLater(const Failure &failure)
+{
+    auto lock = Lock();
+    ensureConnection();
+    LinksDb->SetError(failure.code, failure.message);
+    LastErrorCode = LinksDb->ErrorCode();
+    report(LibraryErrors::Action::Save, failure.statement, false);
+}
+
 // Tells the connection's failure: what failed in plain words, then SQLite's text and the
-// statement that failed, if any. Logged always; shown unless inHibitMsgBox.
-void cDB::report(LibraryErrors::Action action, const QString &statement)
+// statement that failed, if any. Logged (unless `log` is false: it was, when it happened); shown
+// unless inHibitMsgBox.
+void cDB::report(LibraryErrors::Action action, const QString &statement, bool log)
 {
     const int code = LinksDb->ErrorCode();
     const QString headline = LibraryErrors::Headline(action, code);
@@ -571,7 +587,10 @@ void cDB::report(LibraryErrors::Action action, const QString &statement)
                        (code == SQLITE_INTERRUPT && LinksDb->StoppedByProgressCheck()) ||
                        LinksDb->RefusedForFailedTransaction();
     // Logged first: a program ended while the message shows has still logged why.
-    SystemLog::Write(headline + kTwoLineEnds + LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
+    if (log) {
+        SystemLog::Write(headline + kTwoLineEnds +
+                         LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
+    }
     if (!quiet) {
         Presenter::Message message;
         message.message = headline;

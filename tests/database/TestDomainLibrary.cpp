@@ -627,6 +627,29 @@ private slots:
         QVERIFY(!library->LinksDb->InTransaction());
     }
 
+    // A name the file's rules refuse, then the others cannot be stored either (here another
+    // program keeps the commit from finishing): nothing is stored, and the one message says why,
+    // not the refusal of the one name.
+    void insertDomains_whoseSecondPassFails_tellThatFailure()
+    {
+        auto library = open();
+        library->SQLExecute("CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName LIKE 'refused%' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        library->CommitDB();
+        QList<qint64> ids;
+        {
+            FailingLibrary::OtherReader reader(*library);
+            ids = library->InsertDomains({"a.example", "refused.example", "b.example"});
+        }
+        QCOMPARE(ids, (QList<qint64>{0, 0, 0}));
+        QCOMPARE(value("SELECT count(*) FROM domains"), QStringLiteral("0"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be saved: another program is using it."));
+        QVERIFY(!library->inHibitMsgBox);
+        QVERIFY(!library->LinksDb->InTransaction());
+    }
+
     void updateDomain_writesChangedValues_andKeepsZeros()
     {
         auto library = open();

@@ -536,10 +536,11 @@ bool cDB::CommitDB()
     const bool told = db.TransactionFailed();
     if (db.Commit())
         return true;
-    // Nothing of the transaction is in the file and nothing of it is left open: the caller is
-    // told through the code and its result, the user through one message.
+    // Nothing of the transaction is in the file and nothing of it is left open (or, refused for
+    // its owner, the owner's transaction is as it was): the caller is told through the code and
+    // its result, the user through one message.
     LastErrorCode = db.ErrorCode();
-    if (told)
+    if (told && !db.RefusedForOwner())
         SystemLog::Write(QStringLiteral("Nothing of the failed transaction was stored."));
     else
         report(LibraryErrors::Action::Save, QString());
@@ -554,8 +555,13 @@ void cDB::BeginTransaction()
 void cDB::RollBackDB()
 {
     auto lock = Lock();
-    if (LinksDb)
-        LinksDb->Rollback();
+    if (!LinksDb)
+        return;
+    LinksDb->Rollback();
+    // Refused for the transaction's owner, which the log says: the caller's changes were refused
+    // before, and told then.
+    if (LinksDb->RefusedForOwner())
+        LastErrorCode = LinksDb->ErrorCode();
 }
 
 cDB::Failure cDB::CurrentFailure(const QString &statement) const
@@ -582,10 +588,11 @@ void cDB::report(LibraryErrors::Action action, const QString &statement, bool lo
     const QString headline = LibraryErrors::Headline(action, code);
     // Neither a statement refused while a stop check runs nor the one it stopped is worth a
     // message: the one who stopped it tells what was stopped. A change refused because its
-    // transaction failed before it repeats a failure told already.
+    // transaction failed before it repeats a failure told already, and so does a refusal for
+    // the transaction's owner after the first.
     const bool quiet = inHibitMsgBox || LinksDb->InProgressCheck() ||
                        (code == SQLITE_INTERRUPT && LinksDb->StoppedByProgressCheck()) ||
-                       LinksDb->RefusedForFailedTransaction();
+                       LinksDb->RefusedForFailedTransaction() || LinksDb->RefusedForOwnerBefore();
     // Logged first: a program ended while the message shows has still logged why.
     if (log) {
         SystemLog::Write(headline + kTwoLineEnds +
@@ -596,6 +603,9 @@ void cDB::report(LibraryErrors::Action action, const QString &statement, bool lo
         message.message = headline;
         message.explanation = LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, true);
         message.icon = Presenter::Icon::Caution;
+        // Whatever the message's events run is not the work that failed, even when that work owns
+        // the transaction.
+        const SQLiteDatabase::Telling telling(*LinksDb);
         Presenter::instance().ShowMessage(message);
     }
 }

@@ -118,25 +118,43 @@ bool HTTPDomainTester::PassEvent(Event event)
     return pass;
 }
 
+namespace {
+
+// Whether the domain still has its row; false too when the library could not be read (told).
+bool stillStored(DomainLibrary &library, int domainId)
+{
+    auto lock = library.Lock();
+    RecordSetRef rs = library.SQLSelect(QStringLiteral("SELECT domainId FROM domains WHERE domainId = ? LIMIT 1"),
+                                        {domainId});
+    return library.LastErrorCode == 0 && rs && !rs->AtEnd() && rs->Int64Field(1) != 0;
+}
+
+} // namespace
+
 // Logs the down verdict for the domain being checked, as long as it is still in the library.
+// The row is written when the library is free: never inside another operation's transaction.
 void HTTPDomainTester::WriteError(int code)
 {
     const std::shared_ptr<DomainLibrary> db = DBGlobals::MyDB;
-    if (!db)
+    if (!db || !stillStored(*db, CurrentID))
         return;
-    {
-        auto lock = db->Lock();
-        RecordSetRef rs = db->SQLSelect(QStringLiteral("SELECT domainId FROM domains WHERE domainId = ? LIMIT 1"),
-                                        {CurrentID});
-        if (db->LastErrorCode != 0 || !rs || rs->AtEnd() || rs->Int64Field(1) == 0)
-            return;
-        rs.reset();
-        db->SQLExecute(QStringLiteral("INSERT INTO downTime (domainId, dateDown, errorString) VALUES (?, ?, ?)"),
-                       {CurrentID, Clock::Now(), QString::number(code)});
-        if (db->LastErrorCode == 0)
-            db->CommitDB();
-        else
-            db->RollBackDB();
-    }
+    const std::function<void()> write = [id = CurrentID, when = Clock::Now(), code] { storeDownTime(id, when, code); };
+    if (!HoldWrite || !HoldWrite(write))
+        write();
     emit DomainDown(CurrentID);
+}
+
+void HTTPDomainTester::storeDownTime(int domainId, const QDateTime &when, int code)
+{
+    const std::shared_ptr<DomainLibrary> db = DBGlobals::MyDB;
+    // A domain deleted while its row waited gets none.
+    if (!db || !stillStored(*db, domainId))
+        return;
+    auto lock = db->Lock();
+    db->SQLExecute(QStringLiteral("INSERT INTO downTime (domainId, dateDown, errorString) VALUES (?, ?, ?)"),
+                   {domainId, when, QString::number(code)});
+    if (db->LastErrorCode == 0)
+        db->CommitDB();
+    else
+        db->RollBackDB();
 }

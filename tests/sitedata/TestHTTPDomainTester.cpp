@@ -281,6 +281,27 @@ private slots:
         Q_UNUSED(first)
     }
 
+    // A verdict reached while the library is held for another operation waits for it when the
+    // owner of the tester holds it back, and is stored when it is let go.
+    void verdict_heldBackByTheOwner_isStoredWhenLetGo()
+    {
+        const int id = addServedDomain(QStringLiteral("/down"), Response{503, {}, {}});
+        DBGlobals::MyDB->CommitDB();
+        QList<std::function<void()>> held;
+        mTester->HoldWrite = [&held](const std::function<void()> &write) {
+            held << write;
+            return true;
+        };
+        run({id});
+        QCOMPARE(mEvents.constFirst(), QStringLiteral("down %1").arg(id));
+        QVERIFY(downRows().isEmpty());
+        QCOMPARE(held.size(), 1);
+        Clock::SetTestTime(kNow.addSecs(60));
+        held.takeFirst()();
+        QCOMPARE(downRows(), QList<DownRow>{rowFor(id, "503")});
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+    }
+
     void failedInsert_stillReportsTheDomainDown()
     {
         const int id = addServedDomain(QStringLiteral("/down"), Response{500, {}, {}});

@@ -480,9 +480,18 @@ QImage DomainLibrary::DecodeThumbnail(const QByteArray &text, QSize fitIn)
 
 QString DomainLibrary::GetDomainNameForId(qint64 domainId)
 {
+    QString name;
+    return GetDomainNameForId(domainId, name) ? name : QString();
+}
+
+bool DomainLibrary::GetDomainNameForId(qint64 domainId, QString &name)
+{
     auto lock = Lock();
     RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=?"), {domainId});
-    return rs && !rs->AtEnd() ? rs->IdxField(1) : QString();
+    if (!rs)
+        return false;
+    name = rs->AtEnd() ? QString() : rs->IdxField(1);
+    return true;
 }
 
 int DomainLibrary::GetDomainCount()

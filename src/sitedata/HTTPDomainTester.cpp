@@ -1,6 +1,7 @@
 #include "sitedata/HTTPDomainTester.h"
 
 #include "app/Clock.h"
+#include "app/SystemLog.h"
 #include "database/DBGlobals.h"
 #include "prefs/Preferences.h"
 #include "sitedata/MonitoringKeys.h"
@@ -49,8 +50,12 @@ void HTTPDomainTester::checkNextURL()
     }
     CurrentID = webSites.takeLast();
     mJudged = false;
-    if (DBGlobals::MyDB)
-        currentURL = URLFunctions::DomainAddress(DBGlobals::MyDB->GetDomainNameForId(CurrentID));
+    QString name;
+    if (!DBGlobals::MyDB || !DBGlobals::MyDB->GetDomainNameForId(CurrentID, name)) {
+        skipUnread();
+        return;
+    }
+    currentURL = URLFunctions::DomainAddress(name);
 
     Preferences &prefs = Preferences::instance();
     SetTransferTimeout(prefs.Value(MonitoringKeys::kAvailabilityTransferTimeout));
@@ -58,6 +63,22 @@ void HTTPDomainTester::checkNextURL()
     const int connectTimeout = prefs.Value(MonitoringKeys::kAvailabilityConnectTimeout);
     if (connectTimeout > 0)
         mConnectTimer.start(connectTimeout);
+}
+
+// A name that could not be read is no address to judge: checking what is left of it ("http://")
+// would give a verdict on nothing. The domain counts as checked, without one, and the next starts
+// once this step has returned.
+void HTTPDomainTester::skipUnread()
+{
+    SystemLog::Write(QStringLiteral("The availability of domain %1 was not checked: its name could not be read "
+                                    "from the library.")
+                         .arg(CurrentID));
+    mJudged = true;
+    const quint64 step = mStep;
+    QTimer::singleShot(0, this, [this, step] {
+        if (step == mStep && !WillBeDestroyed)
+            checkNextURL();
+    });
 }
 
 // The first event of a request decides; anything its request reports afterwards is ignored.

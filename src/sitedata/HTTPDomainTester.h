@@ -12,7 +12,8 @@
 // name, the last id of the list first. A status outside 199 to 399, a failed request or a check
 // that times out is a down verdict: it is logged in the downTime table and reported with
 // DomainDown. Every finished domain is reported with DomainChecked, the end of the list with
-// CheckComplete.
+// CheckComplete. A domain whose name cannot be read from the library is not checked and gets no
+// verdict: the library has said why, and the log says which domain it was.
 class HTTPDomainTester : public TimeOutSocket {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
     void WriteError(int code);
     // Stores a down-time row for a domain still in the library, and commits it.
     static void storeDownTime(int domainId, const QDateTime &when, int code);
+    void skipUnread();
 
     QList<int> webSites;
     int CurrentID = -1;

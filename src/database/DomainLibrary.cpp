@@ -17,6 +17,8 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <sqlite3.h>
 
 namespace {
@@ -373,7 +375,11 @@ QList<qint64> DomainLibrary::InsertDomains(const QStringList &names)
     QList<qint64> ids(names.size(), 0);
     QList<qsizetype> left(names.size());
     std::iota(left.begin(), left.end(), 0);
-    const bool wasQuiet = inHibitMsgBox;
+    // Every pass is quiet; the call tells one failure at its end: the one that kept every name
+    // out, or else the first name the file's rules refused. The rest are in the log.
+    const bool wasQuiet = std::exchange(inHibitMsgBox, true);
+    std::optional<Failure> ended;
+    std::optional<Failure> refusedName;
     while (!left.isEmpty()) {
         QList<qint64> stored;
         for (const qsizetype i : std::as_const(left)) {
@@ -385,22 +391,30 @@ QList<qint64> DomainLibrary::InsertDomains(const QStringList &names)
             stored << LastRowID();
         }
         if (stored.size() == left.size()) {
-            if (CommitDB()) {
-                for (qsizetype k = 0; k < left.size(); ++k)
-                    ids[left.at(k)] = stored.at(k);
+            if (!CommitDB()) {
+                ended = CurrentFailure(QString());
+                break;
             }
+            for (qsizetype k = 0; k < left.size(); ++k)
+                ids[left.at(k)] = stored.at(k);
             break;
         }
         // The failure took the whole transaction with it. A name the file's own rules refuse is
         // left out and the others are stored again, in a transaction of their own; anything else
-        // (a full disk) ends the call. One message for the call; the rest are in the log.
+        // (a full disk) ends the call.
+        const Failure failed = CurrentFailure(currentSQL);
         RollBackDB();
-        if ((LastErrorCode & 0xff) != SQLITE_CONSTRAINT)
+        if ((failed.code & 0xff) != SQLITE_CONSTRAINT) {
+            ended = failed;
             break;
+        }
+        if (!refusedName)
+            refusedName = failed;
         left.removeAt(stored.size());
-        inHibitMsgBox = true;
     }
     inHibitMsgBox = wasQuiet;
+    if (ended || refusedName)
+        TellLater(ended ? *ended : *refusedName);
     return ids;
 }
 
@@ -466,9 +480,18 @@ QImage DomainLibrary::DecodeThumbnail(const QByteArray &text, QSize fitIn)
 
 QString DomainLibrary::GetDomainNameForId(qint64 domainId)
 {
+    QString name;
+    return GetDomainNameForId(domainId, name) ? name : QString();
+}
+
+bool DomainLibrary::GetDomainNameForId(qint64 domainId, QString &name)
+{
     auto lock = Lock();
     RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=?"), {domainId});
-    return rs && !rs->AtEnd() ? rs->IdxField(1) : QString();
+    if (!rs)
+        return false;
+    name = rs->AtEnd() ? QString() : rs->IdxField(1);
+    return true;
 }
 
 int DomainLibrary::GetDomainCount()

@@ -325,6 +325,10 @@ void cDB::openExisting()
         VersionUpdated();
         AddOption(kOptionVersion, LongVersion());
         WriteOptionsToDB();
+        // A library not to be written keeps nothing of an upgrade, which has failed and been
+        // told: no failed or open transaction of it is left for the next change to meet.
+        if (PreventDBWriting)
+            RollBackDB();
     }
     DBOpened();
 }
@@ -532,10 +536,11 @@ bool cDB::CommitDB()
     const bool told = db.TransactionFailed();
     if (db.Commit())
         return true;
-    // Nothing of the transaction is in the file and nothing of it is left open: the caller is
-    // told through the code and its result, the user through one message.
+    // Nothing of the transaction is in the file and nothing of it is left open (or, refused for
+    // its owner, the owner's transaction is as it was): the caller is told through the code and
+    // its result, the user through one message.
     LastErrorCode = db.ErrorCode();
-    if (told)
+    if (told && !db.RefusedForOwner())
         SystemLog::Write(QStringLiteral("Nothing of the failed transaction was stored."));
     else
         report(LibraryErrors::Action::Save, QString());
@@ -550,29 +555,57 @@ void cDB::BeginTransaction()
 void cDB::RollBackDB()
 {
     auto lock = Lock();
-    if (LinksDb)
-        LinksDb->Rollback();
+    if (!LinksDb)
+        return;
+    LinksDb->Rollback();
+    // Refused for the transaction's owner, which the log says: the caller's changes were refused
+    // before, and told then.
+    if (LinksDb->RefusedForOwner())
+        LastErrorCode = LinksDb->ErrorCode();
+}
+
+cDB::Failure cDB::CurrentFailure(const QString &statement) const
+{
+    auto lock = Lock();
+    return {LinksDb ? LinksDb->ErrorCode() : LastErrorCode, LinksDb ? LinksDb->ErrorMessage() : QString(), statement};
+}
+
+void cDB::TellLater(const Failure &failure)
+{
+    auto lock = Lock();
+    ensureConnection();
+    LinksDb->SetError(failure.code, failure.message);
+    LastErrorCode = LinksDb->ErrorCode();
+    report(LibraryErrors::Action::Save, failure.statement, false);
 }
 
 // Tells the connection's failure: what failed in plain words, then SQLite's text and the
-// statement that failed, if any. Logged always; shown unless inHibitMsgBox.
-void cDB::report(LibraryErrors::Action action, const QString &statement)
+// statement that failed, if any. Logged (unless `log` is false: it was, when it happened); shown
+// unless inHibitMsgBox.
+void cDB::report(LibraryErrors::Action action, const QString &statement, bool log)
 {
     const int code = LinksDb->ErrorCode();
     const QString headline = LibraryErrors::Headline(action, code);
     // Neither a statement refused while a stop check runs nor the one it stopped is worth a
     // message: the one who stopped it tells what was stopped. A change refused because its
-    // transaction failed before it repeats a failure told already.
+    // transaction failed before it repeats a failure told already, and so does a refusal for
+    // the transaction's owner after the first.
     const bool quiet = inHibitMsgBox || LinksDb->InProgressCheck() ||
                        (code == SQLITE_INTERRUPT && LinksDb->StoppedByProgressCheck()) ||
-                       LinksDb->RefusedForFailedTransaction();
+                       LinksDb->RefusedForFailedTransaction() || LinksDb->RefusedForOwnerBefore();
     // Logged first: a program ended while the message shows has still logged why.
-    SystemLog::Write(headline + kTwoLineEnds + LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
+    if (log) {
+        SystemLog::Write(headline + kTwoLineEnds +
+                         LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
+    }
     if (!quiet) {
         Presenter::Message message;
         message.message = headline;
         message.explanation = LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, true);
         message.icon = Presenter::Icon::Caution;
+        // Whatever the message's events run is not the work that failed, even when that work owns
+        // the transaction.
+        const SQLiteDatabase::Telling telling(*LinksDb);
         Presenter::instance().ShowMessage(message);
     }
 }

@@ -142,6 +142,17 @@ protected:
 
     // A plain message box: the headline, two line ends, the explanation.
     static void ShowMessageText(const QString &text);
+    // A failure kept quiet while the library tried again, to be told once it is known which one
+    // ended the work: the connection's error now, and the statement that failed (none for a commit).
+    struct Failure {
+        int code = 0;
+        QString message;
+        QString statement;
+    };
+    Failure CurrentFailure(const QString &statement) const;
+    // Tells it as DisplayError would have (its log line was written when it happened), and leaves
+    // its code in LastErrorCode.
+    void TellLater(const Failure &failure);
     static void QuitApplication();
     SQLiteDatabase &connection();
 
@@ -152,7 +163,7 @@ private:
     RecordSetRef select(const QString &sql, const QVariantList &values, bool readOnly);
     void abandonNewFile();
     void ensureConnection() const;
-    void report(LibraryErrors::Action action, const QString &statement);
+    void report(LibraryErrors::Action action, const QString &statement, bool log = true);
 
     std::unique_ptr<Dictionary> SiteOptions;
     std::shared_ptr<QRecursiveMutex> mMutex;

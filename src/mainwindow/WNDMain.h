@@ -3,6 +3,7 @@
 #include "app/MainWindowAccess.h"
 #include "app/cDisplayObject.h"
 #include "controls/WindowControls.h"
+#include "database/TransactionOwner.h"
 #include "lists/cLibraryListbox.h"
 #include "mainwindow/MarkedWork.h"
 #include "platform/FolderItem.h"
@@ -492,16 +493,20 @@ private:
     // ---- A batch of writes and its messages (WNDMainDelete.cpp) ----
     // While one lives, the window stays open and other work's writes wait (libraryHeld): a
     // close or a quit asked meanwhile, during a message, comes once the batch has ended, after the
-    // writes held back, so that nothing runs on a library closed under the batch.
+    // writes held back, so that nothing runs on a library closed under the batch. The batch owns
+    // the library's transaction meanwhile (named `what` in the log); its changes are made inside
+    // an Acting scope of Owner().
     class BatchRun {
     public:
-        explicit BatchRun(WNDMain &window);
+        BatchRun(WNDMain &window, const QString &what);
         ~BatchRun();
         BatchRun(const BatchRun &) = delete;
         BatchRun &operator=(const BatchRun &) = delete;
+        TransactionOwner *Owner() { return mOwner ? &*mOwner : nullptr; }
 
     private:
         WNDMain &mWindow;
+        std::optional<TransactionOwner> mOwner;
     };
     struct Batches {
         int running = 0;

@@ -6,6 +6,7 @@
 
 #include "app/Clock.h"
 #include "app/Presenter.h"
+#include "app/SystemLog.h"
 #include "controls/txtCounter.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/DomainTile.h"
@@ -124,14 +125,16 @@ void WNDMain::checkDomains()
     if (const auto library = DBGlobals::MyDB) {
         auto lock = library->Lock();
         RecordSetRef rows = library->SQLSelect(QStringLiteral("SELECT domainId FROM domains"));
-        if (library->LastErrorCode == 0 && rows) {
-            for (; !rows->AtEnd(); rows->MoveNext()) {
-                const int id = int(rows->Int64Field(1));
-                TMRAnimateDisplayer()->AddDomainId(id);
-                ids << id;
-            }
+        for (; rows && !rows->AtEnd(); rows->MoveNext())
+            ids << int(rows->Int64Field(1));
+        // Part of the library is no library to check: the library has said why it could not be read.
+        if (!library->ReadToEnd(rows)) {
+            SystemLog::Write(QStringLiteral("The server status check did not start: the domains could not be read."));
+            return;
         }
     }
+    for (const int id : std::as_const(ids))
+        TMRAnimateDisplayer()->AddDomainId(id);
     mHandling.statusCheckRunning = true;
     HTTPDomainTester1()->AddWebSites(ids);
 }

@@ -322,6 +322,47 @@ private slots:
         QCOMPARE(value("SELECT LastUpdated FROM domains"), QStringLiteral("old"));
     }
 
+    // An older library the user chose to open though it cannot be written: the upgrade fails and
+    // is told, and nothing of it is left behind, so the first change made afterwards is refused
+    // with its own message (a group renamed does not snap back without a word).
+    void upgrade_ofAReadOnlyLibrary_leavesNoFailedTransaction_data()
+    {
+        QTest::addColumn<QString>("script");
+        for (const char *script : {"library-1.0.sql", "library-1.2.sql", "library-1.7.sql"})
+            QTest::newRow(script) << QString::fromLatin1(script);
+    }
+    void upgrade_ofAReadOnlyLibrary_leavesNoFailedTransaction()
+    {
+        QFETCH(QString, script);
+        // SQLite refuses every write to a file opened without the right to write it; so does a
+        // connection that may only read, which the test can make even as the superuser.
+        class ReadOnlyLibrary : public DomainLibrary {
+        protected:
+            void VersionUpdated() override
+            {
+                sqlite3_exec(LinksDb->Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+                DomainLibrary::VersionUpdated();
+            }
+        };
+        LibraryFixture::build(*mDir, script, kFile);
+        ReadOnlyLibrary library;
+        library.PreventDBWriting = true;
+        library.NewDB(kFile, FolderItem(mDir->path()));
+        QVERIFY(!mPresenter->messages.isEmpty());
+        QVERIFY(!library.LinksDb->TransactionFailed());
+        QVERIFY(!library.LinksDb->InTransaction());
+
+        for (const char *name : {"Renamed", "Renamed again"}) {
+            mPresenter->messages.clear();
+            library.SQLExecute(QStringLiteral("UPDATE groups SET groupName=? WHERE groupid=1"), {QLatin1String(name)});
+            library.RollBackDB();
+            QCOMPARE(library.LastErrorCode, SQLITE_READONLY);
+            QCOMPARE(mPresenter->messages.size(), 1);
+            QCOMPARE(mPresenter->messages[0].message,
+                     QStringLiteral("The library could not be saved: the file is read-only."));
+        }
+    }
+
     void supportFolder_isMadeForTheLibrary()
     {
         TestHome home;
@@ -583,6 +624,29 @@ private slots:
         QCOMPARE(ids, (QList<qint64>{0, 0}));
         QCOMPARE(value("SELECT count(*) FROM domains"), QStringLiteral("0"));
         QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(!library->LinksDb->InTransaction());
+    }
+
+    // A name the file's rules refuse, then the others cannot be stored either (here another
+    // program keeps the commit from finishing): nothing is stored, and the one message says why,
+    // not the refusal of the one name.
+    void insertDomains_whoseSecondPassFails_tellThatFailure()
+    {
+        auto library = open();
+        library->SQLExecute("CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName LIKE 'refused%' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        library->CommitDB();
+        QList<qint64> ids;
+        {
+            FailingLibrary::OtherReader reader(*library);
+            ids = library->InsertDomains({"a.example", "refused.example", "b.example"});
+        }
+        QCOMPARE(ids, (QList<qint64>{0, 0, 0}));
+        QCOMPARE(value("SELECT count(*) FROM domains"), QStringLiteral("0"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be saved: another program is using it."));
+        QVERIFY(!library->inHibitMsgBox);
         QVERIFY(!library->LinksDb->InTransaction());
     }
 

@@ -200,43 +200,6 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
                                                ColumnChoice::Stored(shown.first(), shown.mid(1)));
     }
 
-    // A CSV file of `count` new domain names, one a line.
-    QString writeLines(int count)
-    {
-        QByteArray text;
-        for (int i = 1; i <= count; ++i)
-            text += "domain-" + QByteArray::number(i) + ".example,Registrar " + QByteArray::number(i) + "\n";
-        const QString path = mHome->path() + QStringLiteral("/lines.csv");
-        WriteFile(path, text);
-        return path;
-    }
-
-    // Imports the file, its first line not a header, with the fields as the sheet presets them.
-    void importPath(const QString &path)
-    {
-        mPresenter->pathAnswers.enqueue(path);
-        answerSheet([](QWidget *sheet) {
-            auto *mapping = qobject_cast<ImportCSVWindow *>(sheet);
-            QVERIFY(mapping);
-            mapping->BtnOK->click();
-        });
-        trigger("FileImportCSV");
-    }
-
-    // Calls `look` between the steps of the next import, once its progress window shows, until
-    // it answers false.
-    void whileImporting(const std::function<bool(WNDImportProgress *)> &look)
-    {
-        auto *timer = new QTimer(this);
-        timer->setInterval(0);
-        connect(timer, &QTimer::timeout, this, [timer, look] {
-            auto *progress = qobject_cast<WNDImportProgress *>(QApplication::activeModalWidget());
-            if (progress && progress->isVisible() && !look(progress))
-                timer->deleteLater(), timer->stop();
-        });
-        timer->start();
-    }
-
     // Presses Stop in the load's window once it shows, from inside the load: a click on the
     // button, or `key` typed once the window is in front.
     void pressStopWhenShown(int key = 0, int triesLeft = 1000)

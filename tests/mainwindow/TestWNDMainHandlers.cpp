@@ -1138,6 +1138,37 @@ private slots:
         QCOMPARE(mPresenter->messages.first().icon, Presenter::Icon::Caution);
     }
 
+    // The domains cannot all be read (the disk fails after the first): no check starts, no domain
+    // is marked or asked for, and the library has said why; the next check runs as usual.
+    void statusCheck_whoseDomainsCannotBeRead_doesNotStart()
+    {
+        LoopbackHttpServer server;
+        server.route(QStringLiteral("/up"), LoopbackHttpServer::Response{200, {}, "ok"});
+        ProbeWindow *window = open();
+        auto library = DBGlobals::MyDB;
+        library->SQLExecute(QStringLiteral("DELETE FROM domains"));
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (11, ?), (12, ?)"),
+                            {server.url(QStringLiteral("/up")), server.url(QStringLiteral("/up"))});
+        library->CommitDB();
+        QSignalSpy complete(window->HTTPDomainTester1(), &HTTPDomainTester::CheckComplete);
+        {
+            FailingLibrary::UnreadableRows unreadable(*library, "domains", 1);
+            window->checkDomains();
+        }
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY2(mPresenter->messages.first().message.startsWith(QLatin1String("The library could not be read")),
+                 qPrintable(mPresenter->messages.first().message));
+        QVERIFY(complete.isEmpty());
+        QVERIFY(server.requests().isEmpty());
+
+        window->checkDomains();
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 2);
+        QVERIFY(complete.wait(10000));
+        QCOMPARE(server.requests().size(), 2);
+        QVERIFY(window->domainsDown.isEmpty());
+    }
+
     void statusCheck_theTimerStartsOnlyWhenDue()
     {
         ProbeWindow *window = open();

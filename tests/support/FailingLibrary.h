@@ -156,8 +156,8 @@ inline void FillDisk(cDB &library)
         qFatal("max_page_count not set");
 }
 
-// A disk that fills up on request under every SQLite connection of the test program: a file layer
-// put in front of the system's before any library is opened.
+// A disk that fills up, or can no longer be read, on request under every SQLite connection of the
+// test program: a file layer put in front of the system's before any library is opened.
 namespace fullDisk {
 
 struct File {
@@ -179,6 +179,13 @@ inline bool &full()
 
 // Bytes the disk still takes; negative: as many as are written.
 inline qint64 &space()
+{
+    static qint64 value = -1;
+    return value;
+}
+
+// Reads the disk still answers; negative: every one.
+inline qint64 &readsLeft()
 {
     static qint64 value = -1;
     return value;
@@ -222,12 +229,21 @@ inline int write(sqlite3_file *file, const void *data, int amount, sqlite3_int64
     return ToRealFile<&sqlite3_io_methods::xWrite>::call(file, data, amount, offset);
 }
 
+inline int read(sqlite3_file *file, void *data, int amount, sqlite3_int64 offset)
+{
+    if (readsLeft() == 0)
+        return SQLITE_IOERR_READ;
+    if (readsLeft() > 0)
+        --readsLeft();
+    return ToRealFile<&sqlite3_io_methods::xRead>::call(file, data, amount, offset);
+}
+
 // Version 1 methods only: no shared memory, so no connection can switch to WAL behind the test.
 inline const sqlite3_io_methods *methods()
 {
     using M = sqlite3_io_methods;
     static const sqlite3_io_methods io = {
-        1, close, ToRealFile<&M::xRead>::call, write, ToRealFile<&M::xTruncate>::call,
+        1, close, read, write, ToRealFile<&M::xTruncate>::call,
         ToRealFile<&M::xSync>::call, ToRealFile<&M::xFileSize>::call, ToRealFile<&M::xLock>::call,
         ToRealFile<&M::xUnlock>::call, ToRealFile<&M::xCheckReservedLock>::call,
         ToRealFile<&M::xFileControl>::call, ToRealFile<&M::xSectorSize>::call,
@@ -297,6 +313,17 @@ inline void SetDiskFull(bool isFull)
 inline void SetDiskSpace(qint64 bytes)
 {
     fullDisk::space() = bytes;
+}
+
+// With the layer installed: the files (a library, its journal) can be read `reads` more times,
+// counted from now, and every read after those fails as on a disk that can no longer be read
+// (SQLite's "disk I/O error"); a negative number makes every read succeed again. SQLite reads the
+// file's first page at the start of every statement that reads, and each page it does not hold
+// in memory: with 0, every read of the library fails from its start; with more, a read of many
+// pages fails part-way.
+inline void SetReadsLeft(qint64 reads)
+{
+    fullDisk::readsLeft() = reads;
 }
 
 } // namespace FailingLibrary

@@ -224,22 +224,26 @@ void cDB::NewDB(const QString &fileName, const FolderItem &folder)
 bool cDB::checkExisting()
 {
     SQLiteDatabase &db = *LinksDb;
-    if (!db.Connect()) {
-        const int code = db.ErrorCode();
-        const FileProblem problem = code == SQLITE_NOTADB    ? FileProblem::NotADatabase
-                                    : code == SQLITE_CORRUPT ? FileProblem::Damaged
-                                                             : FileProblem::Unreadable;
-        refuse(problem, db.ErrorMessage(), code);
+    // A check that could not read the file (another program holding it, a disk error) found
+    // nothing wrong with it: the file is unreadable for now, not damaged.
+    const auto unread = [&](int code, const QString &message) {
+        refuse(code == SQLITE_NOTADB    ? FileProblem::NotADatabase
+               : code == SQLITE_CORRUPT ? FileProblem::Damaged
+                                        : FileProblem::Unreadable,
+               message, code);
         return false;
-    }
+    };
+    if (!db.Connect())
+        return unread(db.ErrorCode(), db.ErrorMessage());
     QStringList findings;
-    for (RecordSetRef rs = db.SQLSelect(QStringLiteral("PRAGMA quick_check")); rs && !rs->AtEnd(); rs->MoveNext())
-        findings << rs->IdxField(1);
-    if (db.Error()) {
-        const int code = db.ErrorCode();
-        refuse(code == SQLITE_NOTADB ? FileProblem::NotADatabase : FileProblem::Damaged, db.ErrorMessage(), code);
-        return false;
-    }
+    RecordSetRef check = db.SQLSelect(QStringLiteral("PRAGMA quick_check"));
+    for (; check && !check->AtEnd(); check->MoveNext())
+        findings << check->IdxField(1);
+    if (db.Error())
+        return unread(db.ErrorCode(), db.ErrorMessage());
+    if (check->ErrorCode() != 0)
+        return unread(check->ErrorCode(), check->ErrorMessage());
+    check.reset();
     if (findings != QStringList{QStringLiteral("ok")}) {
         refuse(FileProblem::Damaged, findings.value(0), SQLITE_CORRUPT);
         return false;
@@ -251,8 +255,14 @@ bool cDB::checkExisting()
     if (!required.contains(kOptionsTable, Qt::CaseInsensitive))
         required << kOptionsTable;
     QStringList present;
-    for (RecordSetRef rs = db.TableSchema(); rs && !rs->AtEnd(); rs->MoveNext())
-        present << rs->IdxField(1);
+    RecordSetRef tables = db.TableSchema();
+    for (; tables && !tables->AtEnd(); tables->MoveNext())
+        present << tables->IdxField(1);
+    if (!tables)
+        return unread(db.ErrorCode(), db.ErrorMessage());
+    if (tables->ErrorCode() != 0)
+        return unread(tables->ErrorCode(), tables->ErrorMessage());
+    tables.reset();
     if (present.isEmpty()) {
         refuse(FileProblem::Empty, {}, kRefusedFile);
         return false;

@@ -80,6 +80,7 @@ private slots:
     void cleanup()
     {
         FailingLibrary::SetDiskFull(false);
+        FailingLibrary::SetReadsLeft(-1);
         mPresenter.reset();
     }
 
@@ -148,6 +149,8 @@ private slots:
         QTest::newRow("0 bytes") << "empty" << int(P::Empty) << "" << -2;
         QTest::newRow("another program's database") << "foreign" << int(P::MissingTables) << "t, options" << -2;
         QTest::newRow("newer version") << "newer" << int(P::NewerVersion) << "9.9" << -2;
+        // A check that cannot read the file has found nothing wrong with it.
+        QTest::newRow("disk that cannot be read") << "unreadable" << int(P::Unreadable) << "disk I/O error" << 10;
     }
     void newDB_existingFileThatFailsTheCheck_isRefusedAndLeftAsItWas()
     {
@@ -169,7 +172,7 @@ private slots:
                                 "INSERT INTO options (key, keyvalue) VALUES ('version', '9.9');");
         } else {
             // Enough rows to spread over many pages, then the second half cut off or a page in
-            // the middle overwritten.
+            // the middle overwritten, or the disk failing once the check has read a few pages.
             LibraryFixture::run(file,
                                 "CREATE TABLE t (a integer, b varchar);"
                                 "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
@@ -177,7 +180,9 @@ private slots:
                                 "INSERT INTO t SELECT i, printf('%.80c', 'x') FROM n;");
             QFile damaged(file);
             QVERIFY(damaged.open(QIODevice::ReadWrite));
-            if (kind == "truncated") {
+            if (kind == "unreadable") {
+                // Left whole.
+            } else if (kind == "truncated") {
                 QVERIFY(damaged.resize(damaged.size() / 2));
             } else {
                 damaged.seek(damaged.size() / 2 / 4096 * 4096);
@@ -188,7 +193,10 @@ private slots:
 
         auto db = std::make_unique<RecordingDB>();
         db->required = {QStringLiteral("t"), QStringLiteral("options")};
+        if (kind == "unreadable")
+            FailingLibrary::SetReadsLeft(8);
         db->NewDB(QStringLiteral("lib.db"), FolderItem(mDir.path()));
+        FailingLibrary::SetReadsLeft(-1);
         QCOMPARE(int(db->OpenProblem()), problem);
         if (!detail.isEmpty())
             QCOMPARE(db->OpenProblemDetail(), detail);

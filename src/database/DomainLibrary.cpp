@@ -160,6 +160,7 @@ void DomainLibrary::VersionUpdated()
 {
     auto lock = Lock();
     mQuitRequested = false;
+    mSchemaUnread = false;
     Add12Columns();
     // The user has been told that the library cannot be changed and the program ends: the rest
     // of the sequence would only fail the same way.
@@ -169,6 +170,9 @@ void DomainLibrary::VersionUpdated()
     Add18Columns();
     Add19Data();
     Add20Tables();
+    // A step that could not see the schema changed nothing, and the ones after it looked no more.
+    if (mSchemaUnread)
+        return;
     ResetAllLastUpdatedDates();
     if (LastErrorCode == 0)
         CommitDB();
@@ -177,7 +181,8 @@ void DomainLibrary::VersionUpdated()
 void DomainLibrary::Add12Columns()
 {
     auto lock = Lock();
-    if (HasColumnForTable(kDomains, QStringLiteral("blogUrl")))
+    bool present = false;
+    if (!lookAtSchema(kDomains, QStringLiteral("blogUrl"), present) || present)
         return;
     for (const QString &name : kBlogTextColumns.split(QLatin1Char(','))) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD ") + name + QStringLiteral(" varchar"));
@@ -202,7 +207,10 @@ void DomainLibrary::Add12Columns()
 void DomainLibrary::Add17Columns()
 {
     auto lock = Lock();
-    if (!HasColumnForTable(kDomains, QStringLiteral("nameservers"))) {
+    bool present = false;
+    if (!lookAtSchema(kDomains, QStringLiteral("nameservers"), present))
+        return;
+    if (!present) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD nameservers STRING"));
         // Fold the rows of the old table into one list per domain, in the order of the rows.
         RecordSetRef rows = SQLSelect(QStringLiteral("SELECT * FROM nameservers"));
@@ -229,13 +237,18 @@ void DomainLibrary::Add17Columns()
 void DomainLibrary::Add18Columns()
 {
     auto lock = Lock();
-    if (!HasColumnForTable(kDomains, QStringLiteral("ip"))) {
+    bool present = false;
+    if (!lookAtSchema(kDomains, QStringLiteral("ip"), present))
+        return;
+    if (!present) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD ip STRING"));
         if (LastErrorCode != 0)
             return;
         CommitDB();
     }
-    if (!HasColumnForTable(kDomains, QStringLiteral("label"))) {
+    if (!lookAtSchema(kDomains, QStringLiteral("label"), present))
+        return;
+    if (!present) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD label STRING"));
         if (LastErrorCode == 0)
             CommitDB();
@@ -245,7 +258,8 @@ void DomainLibrary::Add18Columns()
 void DomainLibrary::Add19Data()
 {
     auto lock = Lock();
-    if (HasTable(QStringLiteral("customFields")))
+    bool present = false;
+    if (!lookAtSchema(QStringLiteral("customFields"), QString(), present) || present)
         return;
     SQLExecute(QString::fromLatin1(kCreateCustomFields));
     if (LastErrorCode != 0)
@@ -255,7 +269,8 @@ void DomainLibrary::Add19Data()
 void DomainLibrary::Add20Tables()
 {
     // Kept as the place for the next format change; nothing is added yet.
-    HasTable(QStringLiteral("history"));
+    bool present = false;
+    (void)lookAtSchema(QStringLiteral("history"), QString(), present);
 }
 
 void DomainLibrary::ResetAllLastUpdatedDates()
@@ -266,9 +281,22 @@ void DomainLibrary::ResetAllLastUpdatedDates()
                {due.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
+// Whether `table` has `column` (or, for an empty column, the library has `table`), for a step
+// of the upgrade. A look that cannot read the library has been told, and ends the upgrade: no
+// later step looks again, so nothing is changed on a guess and the user hears of it once.
+bool DomainLibrary::lookAtSchema(const QString &table, const QString &column, bool &has)
+{
+    has = false;
+    if (mSchemaUnread)
+        return false;
+    const bool read = column.isEmpty() ? HasTable(table, has) : HasColumnForTable(table, column, has);
+    mSchemaUnread = !read;
+    return read;
+}
+
 // The columns of domains. The list is read again whenever the schema has changed since, which
-// SQLite counts in the file itself, whoever changed it.
-QStringList DomainLibrary::domainColumns()
+// SQLite counts in the file itself, whoever changed it; a list that could not be read is not kept.
+bool DomainLibrary::domainColumns(QStringList &columns)
 {
     auto lock = Lock();
     SQLiteDatabase &db = connection();
@@ -277,23 +305,26 @@ QStringList DomainLibrary::domainColumns()
     version.reset();
     const QString file = DataBaseFile.NativePath();
     if (schemaVersion >= 0 && schemaVersion == mColumnsSchemaVersion && db.Handle() == mColumnsHandle &&
-        file == mColumnsFile)
-        return mColumns;
-    QStringList names;
-    RecordSetRef rs = db.FieldSchema(kDomains);
-    for (; rs && !rs->AtEnd(); rs->MoveNext())
-        names << rs->IdxField(1);
-    mColumns = names;
+        file == mColumnsFile) {
+        columns = mColumns;
+        return true;
+    }
+    mColumnsSchemaVersion = -1;
+    if (!ColumnNames(kDomains, columns))
+        return false;
+    mColumns = columns;
     mColumnsSchemaVersion = schemaVersion;
     mColumnsHandle = db.Handle();
     mColumnsFile = file;
-    return names;
+    return true;
 }
 
-bool DomainLibrary::SchemeHasField(const QString &name)
+bool DomainLibrary::SchemeHasField(const QString &name, bool &has)
 {
-    const QStringList columns = domainColumns();
-    return std::any_of(columns.begin(), columns.end(), [&](const QString &c) { return Basic::SameText(c, name); });
+    QStringList columns;
+    const bool read = domainColumns(columns);
+    has = std::any_of(columns.begin(), columns.end(), [&](const QString &c) { return Basic::SameText(c, name); });
+    return read;
 }
 
 bool DomainLibrary::DBErrorOccured()
@@ -505,9 +536,13 @@ bool DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
     if (!object)
         return true;
     auto lock = Lock();
-    // The column list cannot change during the call, so it is read once for all the values.
+    // The column list cannot change during the call, so it is read once for all the values. A
+    // list that cannot be read writes nothing: no value is left out on a guess.
+    QStringList names;
+    if (!domainColumns(names))
+        return false;
     QHash<QString, QString> columns; // folded name -> the column's own name
-    for (const QString &column : domainColumns())
+    for (const QString &column : std::as_const(names))
         columns.insert(column.toCaseFolded(), column);
     QStringList assignments;
     QVariantList values;
@@ -749,7 +784,8 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
             if (LastErrorCode != 0)
                 return;
         }
-        if (LastErrorCode == 0 && !HasColumnForTable(kDomains, column))
+        bool present = false;
+        if (LastErrorCode == 0 && HasColumnForTable(kDomains, column, present) && !present)
             AddColumnToTable(kDomains, column, QStringLiteral("varchar"));
     }();
     // A field the library could not keep is not shown either.

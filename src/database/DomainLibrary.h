@@ -49,8 +49,11 @@ public:
     int GetDomainCount();
     // Writes the values of one displayed domain back into its row and commits. With `commit`
     // false the caller ends the transaction, so many domains can be written as one.
+    // False, writing nothing, also when the domains table's columns could not be read.
     bool UpdateDomain(const cDisplayObjectRef &object, bool commit = true);
-    bool SchemeHasField(const QString &name);
+    // `has` tells whether domains has a column of that name (letter case ignored). False when the
+    // columns could not be read, which the library has told the user: `has` is then no answer.
+    [[nodiscard]] bool SchemeHasField(const QString &name, bool &has);
     bool DBErrorOccured();
     void Add18Columns();
     bool SetLabelForId(qint64 id, int label, bool commit = true);
@@ -88,12 +91,15 @@ private:
     void Add12Columns();
     void Add17Columns();
     void Add19Data();
-    QStringList domainColumns();
+    [[nodiscard]] bool domainColumns(QStringList &columns);
+    [[nodiscard]] bool lookAtSchema(const QString &table, const QString &column, bool &has);
     bool endOperation(bool succeeded);
     int headerIndex(const QString &heading) const;
     QString freeCustomFieldColumn(int count);
 
     bool mQuitRequested = false;
+    // A look of the upgrade at the schema could not read the library: the upgrade stops there.
+    bool mSchemaUnread = false;
     QStringList mColumns;
     qint64 mColumnsSchemaVersion = -1;
     const void *mColumnsHandle = nullptr;

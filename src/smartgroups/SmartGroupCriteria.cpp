@@ -176,17 +176,13 @@ bool IsAcceptedNumber(const QString &value, Kind kind)
     return true;
 }
 
-QStringList LibraryColumns()
+bool LibraryColumns(QStringList &columns)
 {
-    QStringList columns;
+    columns.clear();
     const auto library = DBGlobals::MyDB;
     if (!library || !library->LinksDb)
-        return columns;
-    auto lock = library->Lock();
-    RecordSetRef rows = library->LinksDb->FieldSchema(kDomainsTable);
-    for (; rows && !rows->AtEnd(); rows->MoveNext())
-        columns << rows->IdxField(1);
-    return columns;
+        return true;
+    return library->ColumnNames(kDomainsTable, columns);
 }
 
 } // namespace SmartGroupCriteria

@@ -732,22 +732,27 @@ int DomainLibrary::headerIndex(const QString &heading) const
 }
 
 // "ckcustomfield" and the count of rows; should a file already use that name (rows removed by
-// another program), the next number nobody uses, so two fields never share a column.
-QString DomainLibrary::freeCustomFieldColumn(int count)
+// another program), the next number nobody uses, so two fields never share a column. False when
+// the names in use could not all be read.
+bool DomainLibrary::freeCustomFieldColumn(int count, QString &name)
 {
     QSet<QString> used;
-    RecordSetRef rs = connection().Peek(QStringLiteral("SELECT DBName FROM customFields"));
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT DBName FROM customFields"));
     for (; rs && !rs->AtEnd(); rs->MoveNext())
         used.insert(rs->IdxField(1).toCaseFolded());
-    QString name = kCustomFieldPrefix + QString::number(count);
+    if (!ReadToEnd(rs))
+        return false;
+    name = kCustomFieldPrefix + QString::number(count);
     while (used.contains(name.toCaseFolded()))
         name = kCustomFieldPrefix + QString::number(++count);
-    return name;
+    return true;
 }
 
 bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &defaultValue, QString &columnName)
 {
     auto lock = Lock();
+    if (!LoadCustomFieldsIfUnknown())
+        return false;
     QString column;
     [&] {
         // A retired field's row and column are taken over before a new one is made.
@@ -765,6 +770,9 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
                 break;
             }
         }
+        // Retired rows that could not all be read may hold one to take over.
+        if (column.isEmpty() && !ReadToEnd(retired))
+            return;
         retired.reset();
         if (column.isEmpty()) {
             RecordSetRef rows = SQLSelect(QStringLiteral("SELECT _rowid FROM customFields"));
@@ -773,8 +781,11 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
             int count = 0;
             for (; rows && !rows->AtEnd(); rows->MoveNext())
                 ++count;
+            if (!ReadToEnd(rows))
+                return;
             rows.reset();
-            column = freeCustomFieldColumn(count);
+            if (!freeCustomFieldColumn(count, column))
+                return;
             DatabaseRecord record;
             record.Column(QStringLiteral("ColumnHeader"), heading);
             record.Column(QStringLiteral("DBName"), column);
@@ -800,6 +811,8 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
 bool DomainLibrary::CustomFieldRemove(const QString &heading)
 {
     auto lock = Lock();
+    if (!LoadCustomFieldsIfUnknown())
+        return false;
     const int index = headerIndex(heading);
     // Only a custom field's own column may be emptied; a built-in heading is not a custom field.
     if (index < 0 || index >= MGlobals::DBNames.size() || !IsCustomFieldColumn(MGlobals::DBNames.at(index))) {
@@ -824,6 +837,8 @@ bool DomainLibrary::CustomFieldRemove(const QString &heading)
 bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &newHeading)
 {
     auto lock = Lock();
+    if (!LoadCustomFieldsIfUnknown())
+        return false;
     RecordSetRef taken =
         SQLSelect(QStringLiteral("SELECT _rowid FROM customFields WHERE ColumnHeader=? LIMIT 1"), {newHeading});
     if (LastErrorCode != 0)
@@ -860,9 +875,11 @@ bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &
     return true;
 }
 
-void DomainLibrary::CustomFieldsLoad()
+bool DomainLibrary::CustomFieldsLoad()
 {
     auto lock = Lock();
+    QStringList names;
+    QStringList headings;
     RecordSetRef rs = SQLSelect(QStringLiteral("SELECT ColumnHeader, DBName FROM customFields WHERE active=1"));
     for (; rs && !rs->AtEnd(); rs->MoveNext()) {
         const QString column = rs->IdxField(2);
@@ -870,7 +887,21 @@ void DomainLibrary::CustomFieldsLoad()
             SystemLog::Write(QStringLiteral("Custom field skipped: its column name is not valid: ") + column);
             continue;
         }
-        MGlobals::DBNames.append(column);
-        MGlobals::ColumnHeaders.append(rs->IdxField(1));
+        names << column;
+        headings << rs->IdxField(1);
     }
+    // Part of the fields would pass for all of them, and the rest would go missing everywhere.
+    if (!ReadToEnd(rs))
+        return false;
+    for (qsizetype i = MGlobals::DBNames.size() - 1; i >= 0; --i) {
+        if (IsCustomFieldColumn(MGlobals::DBNames.at(i))) {
+            MGlobals::DBNames.removeAt(i);
+            if (i < MGlobals::ColumnHeaders.size())
+                MGlobals::ColumnHeaders.removeAt(i);
+        }
+    }
+    MGlobals::DBNames << names;
+    MGlobals::ColumnHeaders << headings;
+    mCustomFieldsKnown = true;
+    return true;
 }

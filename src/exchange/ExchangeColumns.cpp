@@ -9,7 +9,7 @@ bool Listable(DomainLibrary &library, const QString &table, QList<Column> &colum
 {
     columns.clear();
     QStringList names;
-    if (!library.LinksDb || !library.ColumnNames(table, names))
+    if (!library.LinksDb || !library.LoadCustomFieldsIfUnknown() || !library.ColumnNames(table, names))
         return false;
     for (const QString &name : std::as_const(names)) {
         const QString heading = MGlobals::GetDisplayColumnNameForDBName(name);

@@ -15,8 +15,9 @@ struct Column {
     QString Name;
 };
 
-// False when the table's columns could not be read: the library has told the user, and the list
-// is left empty, which is then no list at all.
+// False when the table's columns, or the custom fields that head some of them (loaded first when
+// their load failed before), could not be read: the library has told the user, and the list is
+// left empty, which is then no list at all.
 [[nodiscard]] bool Listable(DomainLibrary &library, const QString &table, QList<Column> &columns);
 
 } // namespace ExchangeColumns

@@ -182,7 +182,8 @@ bool LibraryColumns(QStringList &columns)
     const auto library = DBGlobals::MyDB;
     if (!library || !library->LinksDb)
         return true;
-    return library->ColumnNames(kDomainsTable, columns);
+    // The criteria offer the custom fields: a set that is not known is loaded first.
+    return library->LoadCustomFieldsIfUnknown() && library->ColumnNames(kDomainsTable, columns);
 }
 
 } // namespace SmartGroupCriteria

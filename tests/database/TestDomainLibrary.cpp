@@ -1063,6 +1063,56 @@ private slots:
         QCOMPARE(value("SELECT count(*) FROM sqlite_master WHERE name='domains'"), QStringLiteral("1"));
     }
 
+    // A load that cannot read every active field takes in none of them: the column tables keep
+    // what they held and the user is told. The operations on the fields load them again before
+    // they act, so they never act on part of them.
+    void customFieldsLoad_thatCannotReadEveryRow_takesNone_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("another program holds the file")
+            << true << QStringLiteral("The library could not be read: another program is using it.");
+        QTest::newRow("rows end after the first")
+            << false << QStringLiteral("The library could not be read: the disk could not be read or written.");
+    }
+    void customFieldsLoad_thatCannotReadEveryRow_takesNone()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, headline);
+        auto library = openFixture(QStringLiteral("library-custom-fields.sql"));
+        MGlobals::SetColumnHeaders();
+        const QStringList headers = MGlobals::ColumnHeaders;
+        const QStringList names = MGlobals::DBNames;
+        const QStringList stored = rows("SELECT * FROM customFields");
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            std::optional<FailingLibrary::UnreadableRows> unreadable;
+            if (busy)
+                writer.emplace(*library);
+            else
+                unreadable.emplace(*library, "customFields", 1);
+            library->CustomFieldsLoad();
+            QCOMPARE(MGlobals::ColumnHeaders, headers);
+            QCOMPARE(MGlobals::DBNames, names);
+            QCOMPARE(mPresenter->messages.size(), 1);
+            QCOMPARE(mPresenter->messages[0].message, headline);
+            QVERIFY(library->LastErrorCode != 0);
+            // Still unreadable: nothing is created on a partial set.
+            QString column;
+            QVERIFY(!library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
+            QCOMPARE(MGlobals::ColumnHeaders, headers);
+            QCOMPARE(mPresenter->messages.size(), 2);
+        }
+        QCOMPARE(rows("SELECT * FROM customFields"), stored);
+        QVERIFY(!library->LinksDb->InTransaction());
+        QString column;
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
+        QCOMPARE(column, QStringLiteral("ckcustomfield1"));
+        QCOMPARE(MGlobals::ColumnHeaders.mid(headers.size()), (QStringList{"Account", "Renewal's note", "Fresh"}));
+        QCOMPARE(MGlobals::DBNames.mid(names.size()),
+                 (QStringList{"ckcustomfield0", "ckcustomfield2", "ckcustomfield1"}));
+    }
+
     // The one library -----------------------------------------------------------------------------------------
 
     void myDB_releasedAtTheEnd_writesTheVersion()

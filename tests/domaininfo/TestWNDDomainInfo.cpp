@@ -754,6 +754,32 @@ private slots:
         QCOMPARE(mUpdater.messages[0].object->GetProperty(mCustom[0]).toString(), QString("250 EUR"));
     }
 
+    // Custom fields that could not be read at the start are read as a domain is shown, and shown
+    // with it. While they still cannot be read the domain is not shown, so no save can leave them
+    // out; the library says why.
+    void load_customFieldsNotReadBefore_areReadWithTheDomain()
+    {
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kFile, FolderItem(mDir->path()));
+        MGlobals::SetColumnHeaders();
+        WNDDomainInfo *window = nullptr;
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            QVERIFY(!DBGlobals::MyDB->CustomFieldsLoad());
+            window = openOn(1);
+        }
+        QVERIFY(!window->FWPBOK->isEnabled());
+        QVERIFY(window->txtDomain->text().isEmpty());
+        QCOMPARE(window->LSTCustomfields->ListCount(), 0);
+        QCOMPARE(mPresenter->messages.size(), 2);
+        window->EditDomain(1, &mUpdater);
+        QVERIFY(window->FWPBOK->isEnabled());
+        QCOMPARE(window->LSTCustomfields->GetColumnAsArray(0), (QStringList{"Account", "Renewal"}));
+        QCOMPARE(window->LSTCustomfields->CellTag(0, 0).toString(), mCustom[0]);
+        QCOMPARE(window->LSTCustomfields->Cell(0, 1), QString("acct-7"));
+        QCOMPARE(mPresenter->messages.size(), 2);
+    }
+
     void save_customColumnGoneIsSkipped()
     {
         WNDDomainInfo *window = openOn(1);

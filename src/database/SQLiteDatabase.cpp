@@ -757,17 +757,33 @@ QByteArray SQLiteDatabase::PeekValueKept(const QString &sql, const QVariantList 
     return value;
 }
 
+const QString SQLiteDatabase::kTableSchemaQuery =
+    QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid");
+const QString SQLiteDatabase::kFieldSchemaQuery = QStringLiteral("SELECT name, type FROM pragma_table_info(?)");
+
+// As Peek, except that a failure stays in the error state: a list that could not be read must
+// never pass for one that is empty.
+RecordSetRef SQLiteDatabase::readSchema(const QString &sql, const QVariantList &values)
+{
+    QMutexLocker lock(&Mutex());
+    const int code = mErrorCode;
+    const QString message = mErrorMessage;
+    RecordSetRef rs = select(sql, values, Kind::ReadOnly);
+    if (rs) {
+        mErrorCode = code;
+        mErrorMessage = message;
+    }
+    return rs;
+}
+
 RecordSetRef SQLiteDatabase::TableSchema()
 {
-    return Peek(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
+    return readSchema(kTableSchemaQuery, {});
 }
 
 RecordSetRef SQLiteDatabase::FieldSchema(const QString &table)
 {
-    RecordSetRef rs = Peek(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-    if (rs && rs->AtEnd())
-        return {};
-    return rs;
+    return readSchema(kFieldSchemaQuery, {table});
 }
 
 QString SQLiteDatabase::Identifier(const QString &name)

@@ -132,9 +132,14 @@ public:
     bool InProgressCheck() const;
 
     // The tables (first field the name) and the columns of one table (first field the name,
-    // second its declared type; nothing when the table does not exist).
+    // second its declared type; no rows when the table does not exist). Nothing when the list
+    // could not be read (another program holds the file, a disk error): the error state then says
+    // why, as after a failed query. A list read leaves the error state as it was.
     RecordSetRef TableSchema();
     RecordSetRef FieldSchema(const QString &table);
+    // Their queries, as a report of their failure quotes them.
+    static const QString kTableSchemaQuery;
+    static const QString kFieldSchemaQuery;
 
     bool Error() const { return mErrorCode != 0; }
     int ErrorCode() const { return mErrorCode; }
@@ -165,6 +170,7 @@ private:
     enum class Kind { Any, ReadOnly, WithoutTransaction };
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &values, Kind kind);
     RecordSetRef select(const QString &sql, const QVariantList &values, Kind kind);
+    RecordSetRef readSchema(const QString &sql, const QVariantList &values);
     void execute(const QString &sql, const QVariantList &values, Kind kind);
     bool open(int flags);
     void closeHandle();

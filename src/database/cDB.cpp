@@ -18,6 +18,7 @@
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QVersionNumber>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
@@ -224,22 +225,26 @@ void cDB::NewDB(const QString &fileName, const FolderItem &folder)
 bool cDB::checkExisting()
 {
     SQLiteDatabase &db = *LinksDb;
-    if (!db.Connect()) {
-        const int code = db.ErrorCode();
-        const FileProblem problem = code == SQLITE_NOTADB    ? FileProblem::NotADatabase
-                                    : code == SQLITE_CORRUPT ? FileProblem::Damaged
-                                                             : FileProblem::Unreadable;
-        refuse(problem, db.ErrorMessage(), code);
+    // A check that could not read the file (another program holding it, a disk error) found
+    // nothing wrong with it: the file is unreadable for now, not damaged.
+    const auto unread = [&](int code, const QString &message) {
+        refuse(code == SQLITE_NOTADB    ? FileProblem::NotADatabase
+               : code == SQLITE_CORRUPT ? FileProblem::Damaged
+                                        : FileProblem::Unreadable,
+               message, code);
         return false;
-    }
+    };
+    if (!db.Connect())
+        return unread(db.ErrorCode(), db.ErrorMessage());
     QStringList findings;
-    for (RecordSetRef rs = db.SQLSelect(QStringLiteral("PRAGMA quick_check")); rs && !rs->AtEnd(); rs->MoveNext())
-        findings << rs->IdxField(1);
-    if (db.Error()) {
-        const int code = db.ErrorCode();
-        refuse(code == SQLITE_NOTADB ? FileProblem::NotADatabase : FileProblem::Damaged, db.ErrorMessage(), code);
-        return false;
-    }
+    RecordSetRef check = db.SQLSelect(QStringLiteral("PRAGMA quick_check"));
+    for (; check && !check->AtEnd(); check->MoveNext())
+        findings << check->IdxField(1);
+    if (db.Error())
+        return unread(db.ErrorCode(), db.ErrorMessage());
+    if (check->ErrorCode() != 0)
+        return unread(check->ErrorCode(), check->ErrorMessage());
+    check.reset();
     if (findings != QStringList{QStringLiteral("ok")}) {
         refuse(FileProblem::Damaged, findings.value(0), SQLITE_CORRUPT);
         return false;
@@ -251,8 +256,14 @@ bool cDB::checkExisting()
     if (!required.contains(kOptionsTable, Qt::CaseInsensitive))
         required << kOptionsTable;
     QStringList present;
-    for (RecordSetRef rs = db.TableSchema(); rs && !rs->AtEnd(); rs->MoveNext())
-        present << rs->IdxField(1);
+    RecordSetRef tables = db.TableSchema();
+    for (; tables && !tables->AtEnd(); tables->MoveNext())
+        present << tables->IdxField(1);
+    if (!tables)
+        return unread(db.ErrorCode(), db.ErrorMessage());
+    if (tables->ErrorCode() != 0)
+        return unread(tables->ErrorCode(), tables->ErrorMessage());
+    tables.reset();
     if (present.isEmpty()) {
         refuse(FileProblem::Empty, {}, kRefusedFile);
         return false;
@@ -656,17 +667,25 @@ void cDB::MSGError(const QString &headline, const QString &detail)
 
 // Tables and fields ------------------------------------------------------------------------------
 
-QVariant cDB::GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
-                                const QString &keyValue)
+bool cDB::GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
+                            const QString &keyValue, QVariant &value)
 {
     auto lock = Lock();
+    value = QVariant();
     const QString sql = QStringLiteral("SELECT ") + SQLiteDatabase::Identifier(field) + QStringLiteral(" FROM ") +
                         SQLiteDatabase::Identifier(table) + QStringLiteral(" WHERE ") +
                         SQLiteDatabase::Identifier(keyField) + QStringLiteral("=? LIMIT 1");
-    RecordSetRef rs = connection().Peek(sql, {keyValue});
-    if (!rs || rs->AtEnd() || rs->IsNull(1))
-        return {};
-    return rs->IdxField(1);
+    // Read as the table readers are: a failure is told, a success records nothing.
+    const int code = LastErrorCode;
+    const QString statement = currentSQL;
+    RecordSetRef rs = SQLSelectReadOnly(sql, {keyValue});
+    if (!rs)
+        return false;
+    LastErrorCode = code;
+    currentSQL = statement;
+    if (!rs->AtEnd() && !rs->IsNull(1))
+        value = rs->IdxField(1);
+    return true;
 }
 
 bool cDB::SetFieldForTable(const QString &table, const QString &field, const QString &keyField,
@@ -718,44 +737,74 @@ bool cDB::CreateTable(const QString &table, const Dictionary *columns)
     return LastErrorCode == 0;
 }
 
-bool cDB::HasTable(const QString &table)
+// The first field of every row, all of them or none: rows that could not be read, from the start
+// or after some, are told as a failed read.
+bool cDB::readNames(const RecordSetRef &rows, const QString &statement, QStringList &names)
 {
-    auto lock = Lock();
-    RecordSetRef rs = connection().TableSchema();
-    for (; rs && !rs->AtEnd(); rs->MoveNext())
-        if (Basic::SameText(rs->IdxField(1), table))
-            return true;
+    names.clear();
+    for (; rows && !rows->AtEnd(); rows->MoveNext())
+        names << rows->IdxField(1);
+    if (rows && rows->ErrorCode() == 0)
+        return true;
+    names.clear();
+    SQLiteDatabase &db = connection();
+    currentSQL = statement;
+    mLastAction = LibraryErrors::Action::Read;
+    if (rows)
+        db.SetError(rows->ErrorCode(), rows->ErrorMessage());
+    DisplayError();
     return false;
 }
 
-bool cDB::HasColumnForTable(const QString &table, const QString &column)
+bool cDB::TableNames(QStringList &tables)
 {
     auto lock = Lock();
-    if (!HasTable(table))
-        return false;
-    RecordSetRef rs = connection().FieldSchema(table);
-    for (; rs && !rs->AtEnd(); rs->MoveNext())
-        if (Basic::SameText(rs->IdxField(1), column))
-            return true;
-    return false;
+    return readNames(connection().TableSchema(), SQLiteDatabase::kTableSchemaQuery, tables);
+}
+
+bool cDB::ColumnNames(const QString &table, QStringList &columns)
+{
+    auto lock = Lock();
+    return readNames(connection().FieldSchema(table), SQLiteDatabase::kFieldSchemaQuery, columns);
+}
+
+bool cDB::HasTable(const QString &table, bool &has)
+{
+    QStringList tables;
+    const bool read = TableNames(tables);
+    has = std::any_of(tables.cbegin(), tables.cend(),
+                      [&](const QString &name) { return Basic::SameText(name, table); });
+    return read;
+}
+
+bool cDB::HasColumnForTable(const QString &table, const QString &column, bool &has)
+{
+    QStringList columns;
+    const bool read = ColumnNames(table, columns);
+    has = std::any_of(columns.cbegin(), columns.cend(),
+                      [&](const QString &name) { return Basic::SameText(name, column); });
+    return read;
 }
 
 QString cDB::GetTableAsCSV(const QString &table)
 {
     auto lock = Lock();
-    if (!HasTable(table)) {
+    bool exists = false;
+    if (!HasTable(table, exists))
+        return {};
+    if (!exists) {
         ShowMessageText(QStringLiteral("The table does not exist in the database") + kTwoLineEnds +
                         QStringLiteral("The table ") + table + QStringLiteral(" does not exist in the database."));
         return {};
     }
-    RecordSetRef columns = connection().FieldSchema(table);
-    if (!columns)
+    QStringList columns;
+    if (!ColumnNames(table, columns))
         return {};
     // A value holding the separator, a quote or a line end is quoted, so every row reads back whole.
     const QChar separator = QLatin1Char(';');
     QStringList names;
-    for (; !columns->AtEnd(); columns->MoveNext())
-        names << StringUtils::CSVCell(columns->IdxField(1), separator);
+    for (const QString &column : std::as_const(columns))
+        names << StringUtils::CSVCell(column, separator);
     QStringList lines{names.join(separator)};
     RecordSetRef rows = SQLSelect(QStringLiteral("SELECT * FROM ") + SQLiteDatabase::Identifier(table));
     for (; rows && !rows->AtEnd(); rows->MoveNext()) {
@@ -764,6 +813,9 @@ QString cDB::GetTableAsCSV(const QString &table)
             values << StringUtils::CSVCell(rows->IdxField(i), separator);
         lines << values.join(separator);
     }
+    // Part of a table is not the table.
+    if (!ReadToEnd(rows))
+        return {};
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -69,11 +69,24 @@ public:
     // open. The caller puts back what it changed in memory and keeps the user's input.
     bool CommitDB();
     FolderItem GetNewDBRef() const;
-    QVariant GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
-                               const QString &keyValue);
+    // The table and column readers below answer whether the library could be read. False when it
+    // could not (another program holds it, a disk error): the user has been told, LastErrorCode
+    // holds SQLite's code, and what they fill is left empty, which the caller never takes for
+    // "none". A read that succeeds leaves LastErrorCode as it was.
+    //
+    // `value` is the field of the first row whose key field equals the key value; invalid when no
+    // row has it or the field is NULL.
+    [[nodiscard]] bool GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
+                                         const QString &keyValue, QVariant &value);
     bool CreateTable(const QString &table, const Dictionary *columns);
-    bool HasTable(const QString &table);
-    bool HasColumnForTable(const QString &table, const QString &column);
+    // `has` tells whether the library has the table, or the table the column (letter case
+    // ignored; false for a table that does not exist).
+    [[nodiscard]] bool HasTable(const QString &table, bool &has);
+    [[nodiscard]] bool HasColumnForTable(const QString &table, const QString &column, bool &has);
+    // The names of the library's tables, and of one table's columns in their order (none for a
+    // table that does not exist).
+    [[nodiscard]] bool TableNames(QStringList &tables);
+    [[nodiscard]] bool ColumnNames(const QString &table, QStringList &columns);
     QString GetTableAsCSV(const QString &table);
     void AddColumnToTable(const QString &table, const QString &column, const QString &type);
     void BeginTransaction();
@@ -161,6 +174,7 @@ private:
     bool checkExisting();
     void refuse(FileProblem problem, const QString &detail, int code);
     RecordSetRef select(const QString &sql, const QVariantList &values, bool readOnly);
+    bool readNames(const RecordSetRef &rows, const QString &statement, QStringList &names);
     void abandonNewFile();
     void ensureConnection() const;
     void report(LibraryErrors::Action action, const QString &statement, bool log = true);

@@ -54,13 +54,15 @@ Result Load(cDB &library, const QString &statement, const QVariantList &values, 
 namespace {
 
 // Every column of the domains table but the thumbnail: a tile reads that from the file when it is
-// drawn, so a shown domain never holds one.
+// drawn, so a shown domain never holds one. Empty when the columns could not be read (told).
 QString columnsButThumbnail(cDB &library)
 {
+    QStringList names;
+    if (!library.LinksDb || !library.ColumnNames(QStringLiteral("domains"), names))
+        return {};
     QStringList columns;
-    RecordSetRef schema = library.LinksDb ? library.LinksDb->FieldSchema(QStringLiteral("domains")) : nullptr;
-    for (; schema && !schema->AtEnd(); schema->MoveNext())
-        if (const QString name = schema->IdxField(1); !Basic::SameText(name, QStringLiteral("thumbnail")))
+    for (const QString &name : std::as_const(names))
+        if (!Basic::SameText(name, QStringLiteral("thumbnail")))
             columns << SQLiteDatabase::Identifier(name);
     return columns.join(QLatin1Char(','));
 }

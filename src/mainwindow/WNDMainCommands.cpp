@@ -179,13 +179,16 @@ bool WNDMain::ViewOpenBlogFeed()
         return true;
     }
     const QString key = QString::number(id);
-    QString feed = library->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("rssUrl"),
-                                              QStringLiteral("domainId"), key)
-                       .toString();
-    if (feed.isEmpty())
-        feed = library->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("atomUrl"),
-                                          QStringLiteral("domainId"), key)
-                   .toString();
+    QVariant rss;
+    QVariant atom;
+    // A feed address that could not be read is not a feed that is missing: the library has said why.
+    if (!library->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("rssUrl"), QStringLiteral("domainId"),
+                                    key, rss)
+        || (rss.toString().isEmpty()
+            && !library->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("atomUrl"),
+                                           QStringLiteral("domainId"), key, atom)))
+        return true;
+    const QString feed = rss.toString().isEmpty() ? atom.toString() : rss.toString();
     if (!feed.isEmpty()) {
         OpenWebAddress(feed);
         return true;

@@ -185,10 +185,13 @@ void WebSiteDetails::buildRequestList()
     appendRequest(kFacebookInfo, serviceURL(kFacebookGraphHost, QStringLiteral("/?id=") + encoded(MyUrl)));
 
     const QString apiKey = preferences.Value(PreferenceKeys::kAPITechnorati);
-    const QString blogUrl = DBGlobals::MyDB
-        ? DBGlobals::MyDB->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("blogUrl"),
-                                             QStringLiteral("domainId"), QString::number(domainId)).toString()
-        : QString();
+    // A blog address that could not be read (the library has said why) asks for no blog figures,
+    // so the stored ones stay as they are.
+    QVariant storedBlog;
+    if (DBGlobals::MyDB)
+        (void)DBGlobals::MyDB->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("blogUrl"),
+                                                 QStringLiteral("domainId"), QString::number(domainId), storedBlog);
+    const QString blogUrl = storedBlog.toString();
     if (!apiKey.isEmpty() && !blogUrl.isEmpty()) {
         const QString blogQuery = QStringLiteral("/bloginfo?key=") + encoded(apiKey) + QStringLiteral("&url=")
                                   + encoded(blogUrl);

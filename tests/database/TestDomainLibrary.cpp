@@ -126,6 +126,7 @@ private slots:
     }
     void cleanup()
     {
+        FailingLibrary::SetReadableReads(-1);
         mPresenter.reset();
         Clock::SetTestTime({});
     }
@@ -188,10 +189,11 @@ private slots:
         add("links5000", QVariant(), 5000, 6);
         add("rank5", QVariant(), 6000, 5);
         const auto members = [&](int groupId) {
-            const QString query = library->GetFieldFromTable("groups", "groupSql", "groupid", QString::number(groupId))
-                                      .toString();
+            QVariant query;
+            if (!library->GetFieldFromTable("groups", "groupSql", "groupid", QString::number(groupId), query))
+                return QStringList{"<not read>"};
             QStringList names;
-            for (auto rs = library->SQLSelectReadOnly(query); rs && !rs->AtEnd(); rs->MoveNext())
+            for (auto rs = library->SQLSelectReadOnly(query.toString()); rs && !rs->AtEnd(); rs->MoveNext())
                 names << rs->Field(QStringLiteral("domainName"));
             return names;
         };
@@ -240,7 +242,7 @@ private slots:
                  (QStringList{"1|ns1.alpha.com,ns2.alpha.com", "2|<null>", "3|ns.gamma.net"}));
         QCOMPARE(value("SELECT count(*) FROM nameServers"), QStringLiteral("4"));
         QCOMPARE(rows("SELECT DISTINCT LastUpdated FROM domains"), QStringList{dueTime()});
-        QVERIFY(library->HasTable(QStringLiteral("customFields")));
+        QCOMPARE(value("SELECT count(*) FROM sqlite_master WHERE name='customFields'"), QStringLiteral("1"));
         QCOMPARE(value("SELECT Notes FROM domains WHERE domainId=1"), QStringLiteral("it's mine"));
         QCOMPARE(rows("SELECT keyvalue FROM options"), QStringList{"2.0"});
         QVERIFY(!library->LinksDb->InTransaction());
@@ -318,7 +320,7 @@ private slots:
                  QStringLiteral("Your database could not be modified. You may not have the correct file Permissions or "
                                 "your disk may be full. Sitemarq will now quit."));
         // The rest of the sequence is not run once the program is ending.
-        QVERIFY(!library->HasColumnForTable(QStringLiteral("domains"), QStringLiteral("ip")));
+        QVERIFY(!columns().contains(QStringLiteral("ip")));
         QCOMPARE(value("SELECT LastUpdated FROM domains"), QStringLiteral("old"));
     }
 
@@ -361,6 +363,31 @@ private slots:
             QCOMPARE(mPresenter->messages[0].message,
                      QStringLiteral("The library could not be saved: the file is read-only."));
         }
+    }
+
+    // An upgrade whose look at the schema cannot read the library (another program holds it)
+    // changes nothing on a guess: one message says why, and no change is left pending.
+    void upgrade_whoseSchemaCannotBeRead_changesNothing()
+    {
+        class HeldLibrary : public DomainLibrary {
+        protected:
+            void VersionUpdated() override
+            {
+                FailingLibrary::OtherWriter writer(*this);
+                DomainLibrary::VersionUpdated();
+            }
+        };
+        LibraryFixture::build(*mDir, QStringLiteral("library-1.0.sql"), kFile);
+        const QStringList before = columns();
+        const QStringList updated = rows("SELECT LastUpdated FROM domains");
+        HeldLibrary library;
+        library.NewDB(kFile, FolderItem(mDir->path()));
+        QCOMPARE(columns(), before);
+        QCOMPARE(rows("SELECT LastUpdated FROM domains"), updated);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+        QVERIFY(!library.LinksDb->InTransaction());
     }
 
     void supportFolder_isMadeForTheLibrary()
@@ -415,15 +442,20 @@ private slots:
     void schemeHasField_ignoresLetterCase()
     {
         auto library = open();
-        QVERIFY(library->SchemeHasField(QStringLiteral("REGISTRARURL")));
-        QVERIFY(!library->SchemeHasField(QStringLiteral("ExpiryDate")));
+        const auto has = [&](const char *name) {
+            bool present = false;
+            return library->SchemeHasField(QString::fromLatin1(name), present) && present;
+        };
+        QVERIFY(has("REGISTRARURL"));
+        QVERIFY(!has("ExpiryDate"));
         QVERIFY(!library->DBErrorOccured());
         // Columns added by anyone, on this connection or another, are seen at once.
         library->LinksDb->SQLExecute(QStringLiteral("ALTER TABLE domains ADD extra varchar"));
-        QVERIFY(library->SchemeHasField(QStringLiteral("EXTRA")));
+        QVERIFY(has("EXTRA"));
         library->CommitDB();
         LibraryFixture::run(file(), "ALTER TABLE domains ADD other varchar");
-        QVERIFY(library->SchemeHasField(QStringLiteral("other")));
+        QVERIFY(has("other"));
+        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     // Domains and groups ----------------------------------------------------------------------------------
@@ -815,6 +847,55 @@ private slots:
         QVERIFY(library->LastErrorCode != 0);
     }
 
+    // A look at the columns that cannot read the library is no answer: SchemeHasField says so,
+    // and an update that needed it writes nothing and answers false. One message says why, and a
+    // failed look is not remembered as the columns.
+    void columnLook_thatCannotRead_answersNothing_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("headline");
+        const QString inUse = QStringLiteral("The library could not be read: another program is using it.");
+        const QString disk = QStringLiteral("The library could not be read: the disk could not be read or written.");
+        QTest::newRow("UpdateDomain, another program holds the file") << true << true << inUse;
+        QTest::newRow("UpdateDomain, the disk cannot be read") << true << false << disk;
+        QTest::newRow("SchemeHasField, another program holds the file") << false << true << inUse;
+        QTest::newRow("SchemeHasField, the disk cannot be read") << false << false << disk;
+    }
+    void columnLook_thatCannotRead_answersNothing()
+    {
+        QFETCH(bool, update);
+        QFETCH(bool, busy);
+        QFETCH(QString, headline);
+        auto library = openWithTwoDomains();
+        bool has = true;
+        const auto ask = [&] {
+            if (update)
+                return library->UpdateDomain(displayObject({{"domainId", 1}, {"registrar", QStringLiteral("New")}}));
+            return library->SchemeHasField(QStringLiteral("registrar"), has);
+        };
+        bool answer = true;
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (busy)
+                writer.emplace(*library);
+            else
+                FailingLibrary::SetReadableReads(0);
+            answer = ask();
+            FailingLibrary::SetReadableReads(-1);
+        }
+        QVERIFY(!answer);
+        QVERIFY(update || !has);
+        QCOMPARE(library->LastErrorCode, busy ? SQLITE_BUSY : SQLITE_IOERR);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, headline);
+        QVERIFY(!library->LinksDb->InTransaction());
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=1"), QStringLiteral("<null>"));
+        QVERIFY(ask());
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=1"), QString(update ? "New" : "<null>"));
+        QVERIFY(update || has);
+    }
+
     void groupName_isStoredAsText_notReadAsAColumn()
     {
         auto library = open();
@@ -1043,7 +1124,57 @@ private slots:
         QString column;
         QVERIFY(library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
         QCOMPARE(column, QStringLiteral("ckcustomfield2"));
-        QVERIFY(library->HasTable(QStringLiteral("domains")));
+        QCOMPARE(value("SELECT count(*) FROM sqlite_master WHERE name='domains'"), QStringLiteral("1"));
+    }
+
+    // A load that cannot read every active field takes in none of them: the column tables keep
+    // what they held and the user is told. The operations on the fields load them again before
+    // they act, so they never act on part of them.
+    void customFieldsLoad_thatCannotReadEveryRow_takesNone_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("another program holds the file")
+            << true << QStringLiteral("The library could not be read: another program is using it.");
+        QTest::newRow("rows end after the first")
+            << false << QStringLiteral("The library could not be read: the disk could not be read or written.");
+    }
+    void customFieldsLoad_thatCannotReadEveryRow_takesNone()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, headline);
+        auto library = openFixture(QStringLiteral("library-custom-fields.sql"));
+        MGlobals::SetColumnHeaders();
+        const QStringList headers = MGlobals::ColumnHeaders;
+        const QStringList names = MGlobals::DBNames;
+        const QStringList stored = rows("SELECT * FROM customFields");
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            std::optional<FailingLibrary::UnreadableRows> unreadable;
+            if (busy)
+                writer.emplace(*library);
+            else
+                unreadable.emplace(*library, "customFields", 1);
+            library->CustomFieldsLoad();
+            QCOMPARE(MGlobals::ColumnHeaders, headers);
+            QCOMPARE(MGlobals::DBNames, names);
+            QCOMPARE(mPresenter->messages.size(), 1);
+            QCOMPARE(mPresenter->messages[0].message, headline);
+            QVERIFY(library->LastErrorCode != 0);
+            // Still unreadable: nothing is created on a partial set.
+            QString column;
+            QVERIFY(!library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
+            QCOMPARE(MGlobals::ColumnHeaders, headers);
+            QCOMPARE(mPresenter->messages.size(), 2);
+        }
+        QCOMPARE(rows("SELECT * FROM customFields"), stored);
+        QVERIFY(!library->LinksDb->InTransaction());
+        QString column;
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
+        QCOMPARE(column, QStringLiteral("ckcustomfield1"));
+        QCOMPARE(MGlobals::ColumnHeaders.mid(headers.size()), (QStringList{"Account", "Renewal's note", "Fresh"}));
+        QCOMPARE(MGlobals::DBNames.mid(names.size()),
+                 (QStringList{"ckcustomfield0", "ckcustomfield2", "ckcustomfield1"}));
     }
 
     // The one library -----------------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -80,6 +82,7 @@ private slots:
     void cleanup()
     {
         FailingLibrary::SetDiskFull(false);
+        FailingLibrary::SetReadableReads(-1);
         mPresenter.reset();
     }
 
@@ -148,6 +151,8 @@ private slots:
         QTest::newRow("0 bytes") << "empty" << int(P::Empty) << "" << -2;
         QTest::newRow("another program's database") << "foreign" << int(P::MissingTables) << "t, options" << -2;
         QTest::newRow("newer version") << "newer" << int(P::NewerVersion) << "9.9" << -2;
+        // A check that cannot read the file has found nothing wrong with it.
+        QTest::newRow("disk that cannot be read") << "unreadable" << int(P::Unreadable) << "disk I/O error" << 10;
     }
     void newDB_existingFileThatFailsTheCheck_isRefusedAndLeftAsItWas()
     {
@@ -169,7 +174,7 @@ private slots:
                                 "INSERT INTO options (key, keyvalue) VALUES ('version', '9.9');");
         } else {
             // Enough rows to spread over many pages, then the second half cut off or a page in
-            // the middle overwritten.
+            // the middle overwritten, or the disk failing once the check has read a few pages.
             LibraryFixture::run(file,
                                 "CREATE TABLE t (a integer, b varchar);"
                                 "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
@@ -177,7 +182,9 @@ private slots:
                                 "INSERT INTO t SELECT i, printf('%.80c', 'x') FROM n;");
             QFile damaged(file);
             QVERIFY(damaged.open(QIODevice::ReadWrite));
-            if (kind == "truncated") {
+            if (kind == "unreadable") {
+                // Left whole.
+            } else if (kind == "truncated") {
                 QVERIFY(damaged.resize(damaged.size() / 2));
             } else {
                 damaged.seek(damaged.size() / 2 / 4096 * 4096);
@@ -188,7 +195,10 @@ private slots:
 
         auto db = std::make_unique<RecordingDB>();
         db->required = {QStringLiteral("t"), QStringLiteral("options")};
+        if (kind == "unreadable")
+            FailingLibrary::SetReadableReads(8);
         db->NewDB(QStringLiteral("lib.db"), FolderItem(mDir.path()));
+        FailingLibrary::SetReadableReads(-1);
         QCOMPARE(int(db->OpenProblem()), problem);
         if (!detail.isEmpty())
             QCOMPARE(db->OpenProblemDetail(), detail);
@@ -886,25 +896,109 @@ private slots:
     {
         auto db = openWithRows();
         db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (2, 'second two')"));
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, NULL)"));
         db->currentSQL = QStringLiteral("kept");
         db->LastErrorCode = 5;
-        QCOMPARE(db->GetFieldFromTable("t", "b", "a", "2").toString(), QStringLiteral("two"));
-        QCOMPARE(db->GetFieldFromTable("t", "b", "a", "42").toString(), QString());
-        QCOMPARE(db->GetFieldFromTable("t", "b FROM t; DROP TABLE t; --", "a", "1").toString(), QString());
+        QVariant value;
+        QVERIFY(db->GetFieldFromTable("t", "b", "a", "2", value));
+        QCOMPARE(value.toString(), QStringLiteral("two"));
+        for (const char *key : {"42", "3"}) {
+            QVERIFY(db->GetFieldFromTable("t", "b", "a", QString::fromLatin1(key), value));
+            QVERIFY(!value.isValid());
+        }
+        // A read that succeeds records nothing.
         QCOMPARE(db->currentSQL, QStringLiteral("kept"));
         QCOMPARE(db->LastErrorCode, 5);
-        QVERIFY(db->HasTable(QStringLiteral("t")));
         QVERIFY(mPresenter->messages.isEmpty());
+        // A name is only ever a name: this one names no column, and the read fails.
+        QVERIFY(!db->GetFieldFromTable("t", "b FROM t; DROP TABLE t; --", "a", "1", value));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
     }
 
     void hasTableAndColumn_ignoreLetterCase()
     {
         auto db = openWithRows();
-        QVERIFY(db->HasTable(QStringLiteral("T")));
-        QVERIFY(!db->HasTable(QStringLiteral("tt")));
-        QVERIFY(db->HasColumnForTable(QStringLiteral("T"), QStringLiteral("B")));
-        QVERIFY(!db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("c")));
-        QVERIFY(!db->HasColumnForTable(QStringLiteral("missing"), QStringLiteral("a")));
+        const auto table = [&](const char *name) {
+            bool has = false;
+            return db->HasTable(QString::fromLatin1(name), has) && has;
+        };
+        const auto column = [&](const char *name, const char *column) {
+            bool has = false;
+            return db->HasColumnForTable(QString::fromLatin1(name), QString::fromLatin1(column), has) && has;
+        };
+        QVERIFY(table("T"));
+        QVERIFY(!table("tt"));
+        QVERIFY(column("T", "B"));
+        QVERIFY(!column("t", "c"));
+        QVERIFY(!column("missing", "a"));
+        QStringList names;
+        QVERIFY(db->ColumnNames(QStringLiteral("missing"), names));
+        QVERIFY(names.isEmpty());
+        QVERIFY(db->ColumnNames(QStringLiteral("T"), names));
+        QCOMPARE(names, (QStringList{"a", "b"}));
+        QVERIFY(db->TableNames(names));
+        QCOMPARE(names, (QStringList{"t", "options"}));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    // A list of tables or columns, or a field, that cannot be read is no answer: the reader says it
+    // could not read, tells the user why once, leaves what it fills empty, and reads again once
+    // the library can be read.
+    void tablesAndColumns_thatCannotBeRead_sayWhy_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("headline");
+        const QString inUse = QStringLiteral("The library could not be read: another program is using it.");
+        const QString disk = QStringLiteral("The library could not be read: the disk could not be read or written.");
+        for (const char *reader : {"HasTable", "HasColumnForTable", "TableNames", "ColumnNames", "GetFieldFromTable"}) {
+            QTest::addRow("%s, another program holds the file", reader) << reader << true << inUse;
+            QTest::addRow("%s, the disk cannot be read", reader) << reader << false << disk;
+        }
+    }
+    void tablesAndColumns_thatCannotBeRead_sayWhy()
+    {
+        QFETCH(QString, reader);
+        QFETCH(bool, busy);
+        QFETCH(QString, headline);
+        auto db = openWithRows();
+        bool has = true;
+        QStringList names{QStringLiteral("left over")};
+        QVariant value = QStringLiteral("left over");
+        const std::map<QString, std::function<bool()>> readers = {
+            {"HasTable", [&] { return db->HasTable(QStringLiteral("t"), has); }},
+            {"HasColumnForTable", [&] { return db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("b"), has); }},
+            {"TableNames", [&] { return db->TableNames(names); }},
+            {"ColumnNames", [&] { return db->ColumnNames(QStringLiteral("t"), names); }},
+            {"GetFieldFromTable", [&] { return db->GetFieldFromTable("t", "b", "a", "1", value); }},
+        };
+        bool read = true;
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (busy)
+                writer.emplace(*db);
+            else
+                FailingLibrary::SetReadableReads(0);
+            read = readers.at(reader)();
+            FailingLibrary::SetReadableReads(-1);
+        }
+        QVERIFY(!read);
+        if (reader.startsWith(QStringLiteral("Has")))
+            QVERIFY(!has);
+        else if (reader.endsWith(QStringLiteral("Names")))
+            QVERIFY(names.isEmpty());
+        else
+            QVERIFY(!value.isValid());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, headline);
+        QCOMPARE(db->LastErrorCode, busy ? SQLITE_BUSY : SQLITE_IOERR);
+
+        QVERIFY(readers.at(reader)());
+        QVERIFY(has);
+        QVERIFY(!names.isEmpty());
+        QCOMPARE(value.toString(), reader == "GetFieldFromTable" ? QStringLiteral("one") : QStringLiteral("left over"));
+        QCOMPARE(mPresenter->messages.size(), 1);
     }
 
     void createTable()
@@ -922,7 +1016,7 @@ private slots:
         Dictionary hostile;
         hostile.SetValue(QStringLiteral("id"), QStringLiteral("integer); DROP TABLE t; --"));
         QVERIFY(!db->CreateTable(QStringLiteral("y"), &hostile));
-        QVERIFY(db->HasTable(QStringLiteral("t")));
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
     }
 
     void getTableAsCSV()
@@ -935,6 +1029,13 @@ private slots:
         QCOMPARE(mPresenter->messages.last().message, QStringLiteral("The table does not exist in the database"));
         QCOMPARE(mPresenter->messages.last().explanation,
                  QStringLiteral("The table missing does not exist in the database."));
+        // A table that cannot be read whole is not written out at all.
+        {
+            FailingLibrary::UnreadableRows unreadable(*db, "t", 1);
+            QCOMPARE(db->GetTableAsCSV(QStringLiteral("t")), QString());
+        }
+        QCOMPARE(mPresenter->messages.last().message,
+                 QStringLiteral("The library could not be read: the disk could not be read or written."));
     }
 
     void getTableAsCSV_quotesValuesThatWouldBreakTheRow_data()
@@ -991,7 +1092,9 @@ private slots:
         QCOMPARE(db->LastErrorCode, 0);
         db->AddColumnToTable(QStringLiteral("t"), QStringLiteral("d"), QStringLiteral("varchar; DROP TABLE t"));
         QVERIFY(db->LastErrorCode != 0);
-        QVERIFY(!db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("d")));
+        bool has = true;
+        QVERIFY(db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("d"), has));
+        QVERIFY(!has);
     }
 };
 

@@ -64,7 +64,13 @@ class TestCSVWindows : public QObject {
     std::unique_ptr<TestBed> mBed;
     QString mCustomColumn;
 
-    CSVImport::Choices choices() { return CSVImport::Choices::ForTable(*DBGlobals::MyDB, QStringLiteral("domains")); }
+    CSVImport::Choices choices()
+    {
+        CSVImport::Choices offered;
+        if (!CSVImport::Choices::ForTable(*DBGlobals::MyDB, QStringLiteral("domains"), offered))
+            qWarning("the choices could not be read");
+        return offered;
+    }
 
 private slots:
     void init()
@@ -285,6 +291,37 @@ private slots:
         QCOMPARE(choice.Columns,
                  (QStringList{"domainName", "registrar", "registrarUrl", "Owner", "Expiring", "Created"}));
         QVERIFY(!chooser.isVisible());
+    }
+
+    // While another program holds the library, neither list of columns passes for an empty one:
+    // the library says why, the export's chooser does not open and nothing is chosen.
+    void columns_thatCannotBeRead_areNoList()
+    {
+        bool chooserShown = false;
+        QTimer answer;
+        answer.setSingleShot(true);
+        connect(&answer, &QTimer::timeout, this, [&chooserShown] {
+            if (auto *chooser = qobject_cast<WNDExport *>(QApplication::activeModalWidget())) {
+                chooserShown = true;
+                chooser->btnCancel->click();
+            }
+        });
+        CSVExport::Choice choice;
+        CSVImport::Choices offered;
+        bool choicesRead = true;
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            choicesRead = CSVImport::Choices::ForTable(*DBGlobals::MyDB, QStringLiteral("domains"), offered);
+            answer.start(0);
+            choice = WNDExport::ChooseColumns(&mBed->main.window);
+        }
+        QVERIFY(!choicesRead);
+        QVERIFY(offered.Labels.isEmpty());
+        QVERIFY(!chooserShown);
+        QVERIFY(!choice.Export);
+        QCOMPARE(mBed->presenter.messages.size(), 2);
+        for (const Presenter::Message &message : std::as_const(mBed->presenter.messages))
+            QCOMPARE(message.message, QString("The library could not be read: another program is using it."));
     }
 
     void export_cancel_choosesNothing()

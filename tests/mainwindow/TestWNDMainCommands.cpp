@@ -23,6 +23,7 @@
 #include "mainwindow/WNDLoadProgress.h"
 #include "mainwindow/WNDWhatToUpdate.h"
 
+#include <optional>
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusPendingCall>
@@ -2455,21 +2456,32 @@ private slots:
     void openBlogFeed_rssThenAtom_elseExplains_data()
     {
         QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("held");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("message");
-        QTest::newRow("rss and atom") << kAlpha << "https://alpha.example/rss" << "";
-        QTest::newRow("atom only") << kBeta << "https://beta.example/atom" << "";
-        QTest::newRow("neither") << kHostile << "" << "The web site's blog feed could not be found.";
-        QTest::newRow("not a web address") << kGamma << "" << "This address does not open in the web browser.";
+        QTest::newRow("rss and atom") << kAlpha << false << "https://alpha.example/rss" << "";
+        QTest::newRow("atom only") << kBeta << false << "https://beta.example/atom" << "";
+        QTest::newRow("neither") << kHostile << false << "" << "The web site's blog feed could not be found.";
+        QTest::newRow("not a web address") << kGamma << false << "" << "This address does not open in the web browser.";
+        // A feed that could not be read is not said to be missing.
+        QTest::newRow("library held by another program")
+            << kAlpha << true << "" << "The library could not be read: another program is using it.";
     }
     void openBlogFeed_rssThenAtom_elseExplains()
     {
         QFETCH(qint64, id);
+        QFETCH(bool, held);
         QFETCH(QString, opened);
         QFETCH(QString, message);
         open();
         select({id});
-        trigger("ViewOpenBlogFeed");
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (held)
+                writer.emplace(*DBGlobals::MyDB);
+            trigger("ViewOpenBlogFeed");
+        }
+        QCOMPARE(mPresenter->messages.size(), message.isEmpty() ? 0 : 1);
         QCOMPARE(mOpened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));
         QCOMPARE(mPresenter->messages.isEmpty() ? QString() : mPresenter->messages.first().message, message);
     }

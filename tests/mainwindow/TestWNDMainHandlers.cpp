@@ -25,6 +25,7 @@
 #include "controls/txtCounter.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/CCDomainDetails.h"
+#include "mainwindow/ColumnChoice.h"
 #include "mainwindow/DomainTile.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -397,6 +398,48 @@ private slots:
             sortItems << item->text();
         QCOMPARE(sortItems, headings);
         QCOMPARE(viewer->ListCount(), 3);
+    }
+
+    // Custom fields the start could not read are read before a change of the columns is stored, so
+    // the stored choice never loses a field it names; while they still cannot be read, the change
+    // is not made.
+    void columns_aChangeKeepsTheCustomFieldsTheStartCouldNotRead()
+    {
+        ProbeWindow *window = open();
+        LibraryFixture::run(libraryPath(), "ALTER TABLE domains ADD ckcustomfield0 varchar;"
+                                           "INSERT INTO customFields (ColumnHeader, DBName, defaultValue, active) "
+                                           "VALUES ('Account', 'ckcustomfield0', '', 1);");
+        Preferences::instance().SetObjectValue(PreferenceKeys::kColumns,
+                                               ColumnChoice::Stored(QStringLiteral("Domain Name"),
+                                                                    {QStringLiteral("Expiration Date"),
+                                                                     QStringLiteral("Account")}));
+        const auto toggle = [window](const QString &heading) {
+            for (int i = 0; MenuItem *item = window->FamilyElement(QStringLiteral("Columns"), i); ++i)
+                if (item->text() == heading)
+                    return window->Columns(i);
+            return true;
+        };
+        const auto stored = [] {
+            QStringList headings;
+            const auto array = std::dynamic_pointer_cast<TransportableArray>(
+                Preferences::instance().ObjectValue(PreferenceKeys::kColumns));
+            for (int i = 0; array && i < array->Count(); ++i)
+                headings << std::dynamic_pointer_cast<TransportableString>(array->Item(i))->Value;
+            return headings;
+        };
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            QVERIFY(!DBGlobals::MyDB->CustomFieldsLoad());
+            toggle(QStringLiteral("Registrar"));
+        }
+        QCOMPARE(stored(), (QStringList{"Domain Name", "Expiration Date", "Account"}));
+        QCOMPARE(mPresenter->messages.size(), 2);
+        toggle(QStringLiteral("Registrar"));
+        const QStringList headings = stored();
+        QVERIFY2(headings.contains(QStringLiteral("Account")) && headings.contains(QStringLiteral("Registrar")),
+                 qPrintable(headings.join(QLatin1Char(','))));
+        QVERIFY(window->Displayer()->GetColumnIndexByColumnName(QStringLiteral("Account")) > 0);
+        QCOMPARE(mPresenter->messages.size(), 2);
     }
 
     void columns_storedWidthsApplyWhenTheHeadingsAreBuilt()

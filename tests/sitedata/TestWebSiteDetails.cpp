@@ -1,5 +1,6 @@
 #include "sitedata/WebSiteDetails.h"
 
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
@@ -9,6 +10,8 @@
 #include "sitedata/SiteDataKeys.h"
 #include "sitedata/URLHashing.h"
 #include "whois/URLFunctions.h"
+
+#include <optional>
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -268,20 +271,32 @@ private slots:
     {
         QTest::addColumn<QString>("apiKey");
         QTest::addColumn<QString>("blogUrl");
+        QTest::addColumn<bool>("held");
         QTest::addColumn<int>("requests");
-        QTest::newRow("key without blog url") << QStringLiteral("k") << QString() << 8;
-        QTest::newRow("blog url without key") << QString() << QStringLiteral("http://b/") << 8;
-        QTest::newRow("both") << QStringLiteral("k") << QStringLiteral("http://b/") << 9;
+        QTest::newRow("key without blog url") << QStringLiteral("k") << QString() << false << 8;
+        QTest::newRow("blog url without key") << QString() << QStringLiteral("http://b/") << false << 8;
+        QTest::newRow("both") << QStringLiteral("k") << QStringLiteral("http://b/") << false << 9;
+        // A blog address that could not be read asks for nothing, and the library says why.
+        QTest::newRow("both, the library held by another program")
+            << QStringLiteral("k") << QStringLiteral("http://b/") << true << 8;
     }
     void technoratiRequest_needsBothKeyAndBlogUrl()
     {
         QFETCH(QString, apiKey);
         QFETCH(QString, blogUrl);
+        QFETCH(bool, held);
         QFETCH(int, requests);
         prefs().SetStringValue(PreferenceKeys::kAPITechnorati.Name, apiKey);
         const qint64 id = addDomain(mServer->baseUrl(), blogUrl);
-        mClient->GetSiteDetails(mServer->baseUrl(), id);
+        QVERIFY(DBGlobals::MyDB->CommitDB());
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (held)
+                writer.emplace(*DBGlobals::MyDB);
+            mClient->GetSiteDetails(mServer->baseUrl(), id);
+        }
         QCOMPARE(mClient->Urls.size(), requests);
+        QCOMPARE(mPresenter->messages.size(), held ? 1 : 0);
         mClient->Disconnect();
     }
 

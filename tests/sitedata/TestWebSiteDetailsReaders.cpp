@@ -187,6 +187,24 @@ private slots:
             << false << QString() << 0;
         QTest::newRow("a document type declaring entities")
             << QByteArray("<!DOCTYPE r [<!ENTITY e \"<result/>\">]><r>&e;</r>") << false << QString() << 0;
+        // A document type has its place before the first element, once; the stream reader takes
+        // one anywhere.
+        QTest::newRow("a document type before the answer")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE t SYSTEM \"t.dtd\"><t><result><weblog><name>v</name>"
+                          "</weblog></result></t>")
+            << true << QStringLiteral("name=v") << 0;
+        QTest::newRow("a document type inside the weblog")
+            << QByteArray("<t><result><weblog><name>v</name><!DOCTYPE x></weblog></result></t>") << false << QString()
+            << 0;
+        QTest::newRow("a document type before the first entry")
+            << QByteArray("<t><result><weblog><!DOCTYPE x><rssurl>http://blog.example/rss</rssurl></weblog></result></t>")
+            << false << QString() << 0;
+        QTest::newRow("a document type after the answer")
+            << QByteArray("<t><result><weblog><name>v</name></weblog></result></t><!DOCTYPE t>") << false << QString()
+            << 0;
+        QTest::newRow("two document types")
+            << QByteArray("<!DOCTYPE t><!DOCTYPE t><t><result><weblog><name>v</name></weblog></result></t>") << false
+            << QString() << 0;
     }
     void technorati()
     {
@@ -250,6 +268,12 @@ private slots:
         QTest::newRow("a comment before the top element")
             << QByteArray("<!--c--><rsp><feed><e hits=\"1\"/></feed></rsp>") << QString();
         QTest::newRow("no feed") << QByteArray("<rsp stat=\"fail\"><err msg=\"x\"/></rsp>") << QString();
+        QTest::newRow("a document type inside the feed")
+            << QByteArray("<rsp><feed><e hits=\"1\"/><!DOCTYPE rsp></feed></rsp>") << QString();
+        QTest::newRow("a document type after the answer")
+            << QByteArray("<rsp><feed><e hits=\"1\"/></feed></rsp><!DOCTYPE rsp>") << QString();
+        QTest::newRow("a document type before the answer")
+            << QByteArray("<!DOCTYPE rsp><rsp><feed><e hits=\"1\"/></feed></rsp>") << QStringLiteral("1,,");
         QTest::newRow("a tag of too many attributes")
             << QByteArray("<rsp><feed><e hits=\"1\" ") + QByteArray("a=\"\" ").repeated(300) + "/></feed></rsp>"
             << QString();

@@ -24,17 +24,6 @@ using namespace Basic;
 
 namespace {
 
-const QString kDeliciousTags = QStringLiteral("DeliciousTags");
-const QString kYahooLinks = QStringLiteral("Yahoo Links");
-const QString kGoogleRank = QStringLiteral("GoogleRank");
-const QString kSiteDetails = QStringLiteral("Site Details");
-const QString kFavicon = QStringLiteral("Favicon");
-const QString kAlexaData = QStringLiteral("AlexaData");
-const QString kDiggStories = QStringLiteral("Digg Stories");
-const QString kFacebookInfo = QStringLiteral("Facebook Info");
-const QString kTechnoratiBlogInfo = QStringLiteral("Technorati Blog Info");
-const QString kFeedBurner = QStringLiteral("FeedBurner");
-
 constexpr auto kIgnoreCase = QRegularExpression::CaseInsensitiveOption;
 constexpr auto kNotGreedy = QRegularExpression::InvertedGreedinessOption;
 constexpr auto kDotAll = QRegularExpression::DotMatchesEverythingOption;
@@ -207,6 +196,9 @@ void WebSiteDetails::resetResults(const QString &url, qint64 id)
     TechnoratiTags.reset();
     DiggCount = 0;
     DomainIp.clear();
+    AnswersRead.clear();
+    PageStatus = 0;
+    PageError = 0;
     mSiteAsked = false;
     Urls.clear();
     Actions.clear();
@@ -335,8 +327,10 @@ void WebSiteDetails::Error(int code)
         return;
     emit Debug(QStringLiteral("Error: ") + QString::number(code));
     // Without the page there is no point asking the same server for its icon.
-    if (SameText(Actions.at(RetreiveMode), kSiteDetails))
+    if (SameText(Actions.at(RetreiveMode), kSiteDetails)) {
+        PageError = code;
         ++RetreiveMode;
+    }
     NextURL(false);
 }
 
@@ -345,6 +339,8 @@ void WebSiteDetails::PageReceived(const QString &url, int httpStatus, const Inte
 {
     if (!IsWorking || RetreiveMode < 0 || RetreiveMode >= Actions.size())
         return;
+    if (SameText(Actions.at(RetreiveMode), kSiteDetails))
+        PageStatus = httpStatus;
     if (httpStatus == 301 || httpStatus == 302) {
         const QString location = headers.Value(QStringLiteral("Location"));
         if (location.toUtf8().size() >= 2 && NumRedirects < kMaxRedirects) {
@@ -388,6 +384,7 @@ void WebSiteDetails::readAnswer(const QString &label, const QString &url, const 
         } else if (SameText(label, kFeedBurner)) {
             ParseFeedBurner(body);
         }
+        AnswersRead.insert(label);
     } catch (const RuntimeException &e) {
         emit Debug(QStringLiteral("Error: reading ") + label + QStringLiteral(" failed: ") + e.Message);
     } catch (const std::exception &e) {

@@ -117,6 +117,15 @@ bool run(cDB &library, const QString &sql, const QVariantList &values)
     return false;
 }
 
+// Outcome of looking for the result's domain before it is written: nothing while it is there.
+std::optional<Outcome> missingDomain(cDB &library, qint64 domainId)
+{
+    const std::optional<bool> exists = DomainExists(library, domainId);
+    if (!exists)
+        return Outcome::Failed;
+    return *exists ? std::nullopt : std::optional<Outcome>(Outcome::DomainGone);
+}
+
 // The domain's incoming links become the first of `links`; false after a failure, rolled back.
 bool replaceBackLinks(cDB &library, qint64 id, const QList<cBackLink> &links, const QString &when)
 {
@@ -155,12 +164,15 @@ QString WithoutNul(const QString &text)
     return clean;
 }
 
-bool DomainExists(cDB &library, qint64 domainId)
+std::optional<bool> DomainExists(cDB &library, qint64 domainId)
 {
     auto lock = library.Lock();
     RecordSetRef rows = library.SQLSelect(QStringLiteral("SELECT 1 FROM domains WHERE domainId=? LIMIT 1"), {domainId});
-    return rows && !rows->AtEnd();
+    if (!rows || library.LastErrorCode != 0)
+        return std::nullopt;
+    return !rows->AtEnd();
 }
+
 
 // ---- WHOIS -------------------------------------------------------------------------------------
 
@@ -236,8 +248,8 @@ Outcome StoreWhois(cDB &library, qint64 domainId, const WhoisAnswer &answer)
     auto lock = library.Lock();
     if (!library.CommitDB())
         return Outcome::Failed;
-    if (!DomainExists(library, domainId))
-        return Outcome::DomainGone;
+    if (const std::optional<Outcome> missing = missingDomain(library, domainId))
+        return *missing;
     values << domainId;
     if (!run(library, QStringLiteral("UPDATE domains SET ") + columns.join(QLatin1Char(',')) + QStringLiteral(" WHERE domainId=?"),
              values))
@@ -361,8 +373,8 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
     auto lock = library.Lock();
     if (!library.CommitDB())
         return Outcome::Failed;
-    if (!DomainExists(library, id))
-        return Outcome::DomainGone;
+    if (const std::optional<Outcome> missing = missingDomain(library, id))
+        return *missing;
 
     if (read.pageRank
         && !run(library, QStringLiteral("INSERT INTO pageRanks (domainId, dateRetrieved, pageRank) VALUES (?, ?, ?)"),

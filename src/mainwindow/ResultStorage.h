@@ -22,7 +22,8 @@ class cDB;
 //
 // Each result is stored in a transaction of its own: work still pending on the library is
 // committed first, so that a failing statement rolls back this result alone. A result for a
-// domain that is no longer in the library writes nothing.
+// domain that is no longer in the library writes nothing; one whose domain could not be looked
+// for is a failure.
 namespace ResultStorage {
 
 enum class Outcome {
@@ -168,8 +169,9 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
 
 // ---- Shared ----
 
-// Whether the library still holds the domain.
-bool DomainExists(cDB &library, qint64 domainId);
+// Whether the library still holds the domain; nothing when it could not be read (the library has
+// told the user).
+std::optional<bool> DomainExists(cDB &library, qint64 domainId);
 
 // A text from outside without NUL characters, which the library's texts never hold.
 QString WithoutNul(const QString &text);

@@ -337,6 +337,36 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pageRanks")), QStringLiteral("0"));
     }
 
+    // Another program holds the library while the result looks for its domain: the look-up fails,
+    // and the result is a failure, not one for a domain that is gone (which a caller may still show).
+    void results_whoseDomainCannotBeLookedFor_fail_data()
+    {
+        QTest::addColumn<bool>("whois");
+        QTest::newRow("WHOIS") << true;
+        QTest::newRow("statistics") << false;
+    }
+    void results_whoseDomainCannotBeLookedFor_fail()
+    {
+        QFETCH(bool, whois);
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, pageTitle) VALUES "
+                               "(5, 'http://a.example', 'Old', 'Old')"));
+        ResultStorage::Outcome outcome;
+        {
+            FailingLibrary::OtherWriter writer(*mLibrary);
+            if (whois) {
+                ResultStorage::WhoisAnswer answer;
+                answer.registrar = QStringLiteral("New");
+                outcome = ResultStorage::StoreWhois(*mLibrary, 5, answer);
+            } else {
+                outcome = ResultStorage::StoreStatistics(*mLibrary, statistics(5), QDateTime::currentDateTime());
+            }
+        }
+        QCOMPARE(outcome, ResultStorage::Outcome::Failed);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(!mLibrary->LinksDb->InTransaction());
+        QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));
+    }
+
     void statistics_forADeletedDomainWriteNoRow()
     {
         QCOMPARE(ResultStorage::StoreStatistics(*mLibrary, statistics(5), QDateTime::currentDateTime()),

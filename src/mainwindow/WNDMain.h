@@ -434,6 +434,8 @@ private:
     // Puts a shown domain back to what the library holds, after a change it could not store.
     void ShowAsStored(const cDisplayObjectRef &shown);
     void StoreStatistics(const ResultStorage::Statistics &statistics, const QDateTime &stamp);
+    // The counter says when a domain's home page could not be read, and no longer once it is.
+    void NotePageRead(const ResultStorage::Statistics &statistics);
     // While a CSV import holds the library in its transaction, or a long load of an entry lets its
     // window answer, `work` that writes to the library waits until the import or the load has
     // ended (true); otherwise it is the caller's to do now (false).
@@ -465,6 +467,8 @@ private:
         bool statusCheckRunning = false;
         // The domain the counter's note is about.
         qint64 noteDomainId = -1;
+        // The last note that a domain's home page could not be read; it goes when that page is read.
+        QString pageNote;
         // Looks at the marks for work that has stopped answering.
         QTimer *marksTimeOut = nullptr;
         size_t marksSignature = 0;

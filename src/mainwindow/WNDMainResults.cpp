@@ -48,10 +48,34 @@ void WNDMain::StoreStatistics(const ResultStorage::Statistics &statistics, const
         ResultStorage::ShowStatistics(*object, statistics);
         Displayer()->RefreshObject(object);
     }
+    NotePageRead(statistics);
     // The mark ends after the result is committed, stored or not: the animator's end shows the
     // page the library holds.
     if (mHandling.statisticsMarked.remove(id))
         TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+}
+
+void WNDMain::NotePageRead(const ResultStorage::Statistics &statistics)
+{
+    const qint64 id = statistics.domainId;
+    if (statistics.read.page) {
+        // The page read at last: the note that it could not be is no longer true.
+        if (mHandling.noteDomainId == id && !mHandling.pageNote.isEmpty() && txtTotal()->Note() == mHandling.pageNote) {
+            txtTotal()->SetNote(QString());
+            mHandling.noteDomainId = -1;
+        }
+        return;
+    }
+    const cDisplayObjectRef object = ShownObject(id);
+    const auto library = DBGlobals::MyDB;
+    const QString name = object ? object->GetPropertyAsString(QStringLiteral("domainName"))
+                                : (library ? library->GetDomainNameForId(id) : QString());
+    // A domain deleted meanwhile has nothing to be told about.
+    if (name.isEmpty())
+        return;
+    mHandling.pageNote = ResultStorage::PageNote(statistics, DomainTile::ShownText(name, true));
+    txtTotal()->SetNote(mHandling.pageNote);
+    mHandling.noteDomainId = id;
 }
 
 void WNDMain::ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *queue, qint64 id)

@@ -11,6 +11,7 @@
 #include "app/StoredPicture.h"
 #include "app/SystemFonts.h"
 #include "platform/Basic.h"
+#include "platform/HTTPSocket.h"
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableInteger.h"
 #include "prefs/TransportableString.h"
@@ -160,6 +161,113 @@ private slots:
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"));
     }
 
+    // A figure whose answer did not come says nothing of the site: the library keeps what it holds
+    // for it. Without the home page the domain is not stamped as updated, so the next update asks
+    // again; its title, description, address and favicon stay.
+    void statistics_onlyWhatArrivedIsWritten_data()
+    {
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<QString>("domain");    // LastUpdated|pageTitle|pageDescription|ip|favicon kept
+        QTest::addColumn<QString>("figures");   // totalTags|totalLinks|diggStories|currentPageRank|currentAlexaRank
+        QTest::addColumn<QString>("history");   // rows of pageRanks, alexaRanks, backLinks, tags
+        const QString keptDomain = QStringLiteral("2024-01-01|Flip Original Title|Original|192.0.2.9|1");
+        const QString newDomain = QStringLiteral("2024-03-05|New title|New|192.0.2.1|0");
+        const QString keptFigures = QStringLiteral("3.0|4.0|5|6|7");
+        QTest::newRow("everything") << QStringList{"page", "bookmarks", "backLinks", "pageRank", "traffic", "stories"}
+                                    << newDomain << QStringLiteral("12.0|345.0|8|2|987")
+                                    << QStringLiteral("2|2|10|2");
+        QTest::newRow("nothing") << QStringList{} << keptDomain << keptFigures << QStringLiteral("1|1|1|1");
+        QTest::newRow("the services without the page")
+            << QStringList{"bookmarks", "backLinks", "pageRank", "traffic", "stories"} << keptDomain
+            << QStringLiteral("12.0|345.0|8|2|987") << QStringLiteral("2|2|10|2");
+        QTest::newRow("the page without the services") << QStringList{"page"} << newDomain << keptFigures
+                                                       << QStringLiteral("1|1|1|1");
+        QTest::newRow("the page rank alone") << QStringList{"pageRank"} << keptDomain
+                                             << QStringLiteral("3.0|4.0|5|2|7") << QStringLiteral("2|1|1|1");
+        QTest::newRow("the traffic data alone") << QStringList{"traffic"} << keptDomain
+                                                << QStringLiteral("3.0|345.0|5|6|987") << QStringLiteral("1|2|1|1");
+    }
+    void statistics_onlyWhatArrivedIsWritten()
+    {
+        QFETCH(QStringList, arrived);
+        QFETCH(QString, domain);
+        QFETCH(QString, figures);
+        QFETCH(QString, history);
+        execute(QStringLiteral(
+            "INSERT INTO domains (domainId, domainName, LastUpdated, pageTitle, pageDescription, ip, favicon, "
+            "totalTags, totalLinks, diggStories, currentPageRank, currentAlexaRank) VALUES (5, 'http://a.example', "
+            "'2024-01-01', 'Flip Original Title', 'Original', '192.0.2.9', 'stored', 3, 4, 5, 6, 7)"));
+        execute(QStringLiteral("INSERT INTO pageRanks (domainId, pageRank) VALUES (5, 6)"));
+        execute(QStringLiteral("INSERT INTO alexaRanks (domainId, alexaRank) VALUES (5, 7)"));
+        execute(QStringLiteral("INSERT INTO backLinks (domainId, backLinkUrl) VALUES (5, 'http://old.example')"));
+        execute(QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (5, 'old', 1)"));
+        ResultStorage::Statistics result = statistics(5);
+        result.pageTitle = QStringLiteral("New title");
+        result.pageDescription = QStringLiteral("New");
+        result.pageRank = 2;
+        result.alexaRank = 987;
+        result.stories = 8;
+        result.read = {arrived.contains("page"),    arrived.contains("bookmarks"), arrived.contains("backLinks"),
+                       arrived.contains("pageRank"), arrived.contains("traffic"),  arrived.contains("stories")};
+        if (!result.read.page) {
+            // What the reader leaves of a page it did not get.
+            result.pageTitle.clear();
+            result.pageDescription.clear();
+            result.ip.clear();
+        }
+        result.favicon = solid(16, 16, Qt::blue);
+        const ResultStorage::Outcome outcome =
+            ResultStorage::StoreStatistics(*mLibrary, result, QDateTime(QDate(2024, 3, 5), QTime(1, 2, 3)));
+        QCOMPARE(outcome, arrived.isEmpty() ? ResultStorage::Outcome::NothingToWrite : ResultStorage::Outcome::Written);
+        QVERIFY(!mLibrary->LinksDb->InTransaction());
+
+        QCOMPARE(value(QStringLiteral("SELECT LastUpdated, pageTitle, pageDescription, ip, favicon = 'stored' FROM domains")),
+                 domain);
+        QCOMPARE(value(QStringLiteral("SELECT totalTags, totalLinks, diggStories, currentPageRank, currentAlexaRank "
+                                      "FROM domains")),
+                 figures);
+        QCOMPARE(value(QStringLiteral("SELECT (SELECT COUNT(*) FROM pageRanks), (SELECT COUNT(*) FROM alexaRanks), "
+                                      "(SELECT COUNT(*) FROM backLinks), (SELECT COUNT(*) FROM tags)")),
+                 history);
+    }
+
+    // The status line says why a domain's home page could not be read.
+    void pageNote_saysWhyThePageWasNotRead_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("note");
+        const QString start = QStringLiteral("the home page of a.example could not be read: ");
+        QTest::newRow("read") << true << 200 << 0 << QString();
+        QTest::newRow("not found") << false << 404 << 0 << start + QStringLiteral("the server answered 404");
+        QTest::newRow("no answer") << false << 0 << int(HTTPSocket::kErrorTimedOut)
+                                   << start + QStringLiteral("no answer within 7 s");
+        QTest::newRow("name not found") << false << 0 << int(HTTPSocket::kErrorNameResolution)
+                                        << start + QStringLiteral("its name was not found");
+        QTest::newRow("refused") << false << 0 << int(HTTPSocket::kErrorLostConnection)
+                                 << start + QStringLiteral("the connection was refused or lost");
+        QTest::newRow("secure connection") << false << 0 << int(HTTPSocket::kErrorSecureConnection)
+                                           << start + QStringLiteral("the secure connection failed");
+        QTest::newRow("no web address") << false << 0 << int(HTTPSocket::kErrorUnsupportedURL)
+                                        << start + QStringLiteral("its address is no web address");
+        QTest::newRow("another failure") << false << 0 << int(HTTPSocket::kErrorOther)
+                                         << start + QStringLiteral("error 100");
+    }
+    void pageNote_saysWhyThePageWasNotRead()
+    {
+        QFETCH(bool, read);
+        QFETCH(int, status);
+        QFETCH(int, error);
+        QFETCH(QString, note);
+        ResultStorage::Statistics result = statistics(5);
+        result.read.page = read;
+        result.pageStatus = status;
+        result.pageError = error;
+        result.pageTimeoutMs = 7000;
+        QCOMPARE(ResultStorage::PageNote(result, QStringLiteral("a.example")), note);
+    }
+
     void statistics_aRankAFaviconAndBlogFiguresWhenPresent()
     {
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName, blogUrl, atomUrl) VALUES (5, 'http://a.example', "
@@ -227,6 +335,36 @@ private slots:
         QVERIFY(mLibrary->CommitDB());
         QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pageRanks")), QStringLiteral("0"));
+    }
+
+    // Another program holds the library while the result looks for its domain: the look-up fails,
+    // and the result is a failure, not one for a domain that is gone (which a caller may still show).
+    void results_whoseDomainCannotBeLookedFor_fail_data()
+    {
+        QTest::addColumn<bool>("whois");
+        QTest::newRow("WHOIS") << true;
+        QTest::newRow("statistics") << false;
+    }
+    void results_whoseDomainCannotBeLookedFor_fail()
+    {
+        QFETCH(bool, whois);
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, pageTitle) VALUES "
+                               "(5, 'http://a.example', 'Old', 'Old')"));
+        ResultStorage::Outcome outcome;
+        {
+            FailingLibrary::OtherWriter writer(*mLibrary);
+            if (whois) {
+                ResultStorage::WhoisAnswer answer;
+                answer.registrar = QStringLiteral("New");
+                outcome = ResultStorage::StoreWhois(*mLibrary, 5, answer);
+            } else {
+                outcome = ResultStorage::StoreStatistics(*mLibrary, statistics(5), QDateTime::currentDateTime());
+            }
+        }
+        QCOMPARE(outcome, ResultStorage::Outcome::Failed);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(!mLibrary->LinksDb->InTransaction());
+        QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));
     }
 
     void statistics_forADeletedDomainWriteNoRow()

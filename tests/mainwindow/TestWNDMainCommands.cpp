@@ -4,6 +4,7 @@
 #include "CommandsTestBed.h"
 #include "FailingLibrary.h"
 #include "PrivateSessionBus.h"
+#include "TestPictures.h"
 
 #include "app/Clock.h"
 #include "app/QuitSignals.h"
@@ -22,6 +23,8 @@
 #include "mainwindow/ResultStorage.h"
 #include "mainwindow/WNDLoadProgress.h"
 #include "mainwindow/WNDWhatToUpdate.h"
+#include "sitedata/MonitoringKeys.h"
+#include "sitedata/SiteDataKeys.h"
 
 #include <optional>
 #include <QClipboard>
@@ -798,7 +801,7 @@ private slots:
     {
         LoopbackHttpServer site;
         site.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response{404, {}, {}};
+            LoopbackHttpServer::Response response{200, {}, "<title>t</title>"};
             response.delayMs = 200;
             return response;
         });
@@ -826,8 +829,11 @@ private slots:
     void progress_statisticsThatCannotBeStoredEndTheMarkAndAreNotAskedForAgain()
     {
         LoopbackHttpServer site;
+        site.setFallback([](const LoopbackHttpServer::Request &) {
+            return LoopbackHttpServer::Response{200, {}, "<title>t</title>"};
+        });
         CommandsWindow *window = openOnNeverUpdated(site);
-        DBGlobals::MyDB->SQLExecute(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON pageRanks "
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE OF pageTitle ON domains "
                                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         DBGlobals::MyDB->CommitDB();
         TMRDomainAnimator *marks = window->TMRAnimateDisplayer();
@@ -1620,6 +1626,63 @@ private slots:
                  QStringLiteral("50"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM domains WHERE domainId = 51 AND LastUpdated IS NULL")),
                  QStringLiteral("1"));
+    }
+
+    // Update Domain Details on a domain whose home page cannot be read: what the library holds of
+    // the page (title, description, favicon, thumbnail) stays, the domain is not stamped as updated,
+    // so the next update asks again, and the status line says why.
+    void refresh_aPageThatCannotBeRead_keepsWhatWasStoredAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not found") << "404" << "the server answered 404";
+        QTest::newRow("no answer") << "silent" << "no answer within 1 s";
+        QTest::newRow("a name that does not resolve") << "unresolvable" << "its name was not found";
+    }
+    void refresh_aPageThatCannotBeRead_keepsWhatWasStoredAndSaysSo()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, why);
+        LoopbackHttpServer site;
+        LoopbackHttpServer::Response answer{404, {{"Content-Type", "text/html"}},
+                                            "<html><head><title>Not Found</title></head><body>gone</body></html>"};
+        answer.neverAnswer = how == QLatin1String("silent");
+        site.setFallback([answer](const LoopbackHttpServer::Request &) { return answer; });
+        CommandsWindow *window = open();
+        Preferences::instance().SetValue(SiteDataKeys::kTransferTimeout, 1);
+        Preferences::instance().SetValue(MonitoringKeys::kThumbnailLoadTimeout, 1000);
+        const QString name = how == QLatin1String("unresolvable") ? UnresolvableHost() : site.url(QStringLiteral("/home"));
+        const QString favicon = QString::fromLatin1(TestPictures::StoredText(TestPictures::Jpeg(16, 16)));
+        const QString thumbnail = QString::fromLatin1(TestPictures::StoredText(TestPictures::Jpeg(280, 186)));
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=?, pageTitle='Flip Original Title', "
+                                                   "pageDescription='The original description', ip='192.0.2.7', "
+                                                   "favicon=?, thumbnail=?, LastUpdated='2020-01-01' WHERE domainId=1"),
+                                    {name, favicon, thumbnail});
+        DBGlobals::MyDB->CommitDB();
+        window->UpdateListing();
+        const auto stored = [this] {
+            return value(QStringLiteral("SELECT pageTitle, pageDescription, ip, LastUpdated FROM domains WHERE domainId=1"));
+        };
+        const QString before = stored();
+        select({kAlpha});
+        openWhatToUpdate(window, QStringLiteral("menu"));
+        WNDWhatToUpdate::Current()->chkWhois()->setChecked(false);
+        WNDWhatToUpdate::Current()->chkDomainDetails()->setChecked(true);
+        WNDWhatToUpdate::Current()->chkThumbnails()->setChecked(true);
+        QSignalSpy done(window->TMRAnimateDisplayer(), &TMRDomainAnimator::Done);
+        WNDWhatToUpdate::Current()->PushButton1()->click();
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kAlpha)), 2);
+        QVERIFY(done.wait(20000));
+
+        QCOMPARE(stored(), before);
+        QCOMPARE(value(QStringLiteral("SELECT favicon, thumbnail FROM domains WHERE domainId=1")),
+                 favicon + QLatin1Char('|') + thumbnail);
+        const QString counter = window->txtTotal()->text();
+        QVERIFY2(counter.contains(QLatin1String(" could not be read: ") + why), qPrintable(counter));
+        QVERIFY2(counter.contains(QLatin1String(" - the home page of ")), qPrintable(counter));
+        // The page of what the library holds: the old description, not that there is none.
+        QTRY_VERIFY(window->tempfield()->toPlainText().contains(QLatin1String("The original description")));
+        QVERIFY(!window->tempfield()->toPlainText().contains(QLatin1String("No Description Available")));
     }
 
     void refresh_twiceInARow_leavesOneEntryOfEachDomain()

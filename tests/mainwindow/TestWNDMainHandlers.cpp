@@ -707,6 +707,8 @@ private slots:
             client->BackLinks << link;
         }
         client->Tags.SetValue(QStringLiteral("news"), 3);
+        client->AnswersRead = {WebSiteDetails::kSiteDetails, WebSiteDetails::kFavicon, WebSiteDetails::kGoogleRank,
+                               WebSiteDetails::kYahooLinks, WebSiteDetails::kDeliciousTags};
         window->SEOSock_FinishedQueries(client);
 
         QCOMPARE(value(QStringLiteral("SELECT pageTitle, currentPageRank FROM domains WHERE domainId=2")),
@@ -785,6 +787,7 @@ private slots:
                 client->domainId = 2;
                 client->PageTitle = QStringLiteral("Unstored title");
                 client->PageRANK = 7;
+                client->AnswersRead = {WebSiteDetails::kSiteDetails, WebSiteDetails::kGoogleRank};
                 window->SEOSock_FinishedQueries(client);
             }
         }
@@ -864,6 +867,35 @@ private slots:
         window->ShellWhoisDetails()->Registrar = QStringLiteral("Found");
         window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
         QCOMPARE(counter(), QStringLiteral("3 domains"));
+    }
+
+    // A page that could not be read leaves a note naming the domain and why; a later read of
+    // that domain's page takes it away, and leaves the note of a WHOIS look-up as it is.
+    void statistics_aPageNotReadIsSaidUntilItIsRead()
+    {
+        ProbeWindow *window = open();
+        WebSiteDetails *client = window->SEOSock();
+        const auto finish = [&](qint64 id, int status) {
+            client->domainId = id;
+            client->PageStatus = status;
+            client->PageTitle = status == 200 ? QStringLiteral("Read at last") : QString();
+            client->AnswersRead = status == 200 ? QSet<QString>{WebSiteDetails::kSiteDetails} : QSet<QString>{};
+            window->SEOSock_FinishedQueries(client);
+        };
+        finish(2, 404);
+        QCOMPARE(counter(), QStringLiteral("3 domains - the home page of beta.example could not be read: "
+                                           "the server answered 404"));
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(LastUpdated, '') FROM domains WHERE domainId=2")), QString());
+        // Another domain read leaves the note of this one.
+        finish(3, 200);
+        QVERIFY(counter().endsWith(QLatin1String("the server answered 404")));
+        finish(2, 200);
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+        QCOMPARE(value(QStringLiteral("SELECT pageTitle FROM domains WHERE domainId=2")), QStringLiteral("Read at last"));
+
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
+        finish(2, 200);
+        QCOMPARE(counter(), QStringLiteral("3 domains - no registration data found for beta.example"));
     }
 
     // ---- Viewer events ----

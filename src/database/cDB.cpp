@@ -38,6 +38,35 @@ bool isPlainType(const QString &type)
     return plainType.match(type).hasMatch();
 }
 
+// Reads every row of a query the opening asks, handing each to `row`. False when the rows could
+// not all be read: the connection's error state then says why, and what was handed on is not all
+// there is.
+bool readAll(SQLiteDatabase &db, const QString &sql, const std::function<void(const RecordSet &)> &row)
+{
+    RecordSetRef rows = db.SQLSelect(sql);
+    if (!rows)
+        return false;
+    for (; !rows->AtEnd(); rows->MoveNext())
+        row(*rows);
+    if (rows->ErrorCode() == 0)
+        return true;
+    db.SetError(rows->ErrorCode(), rows->ErrorMessage());
+    return false;
+}
+
+// What a failed read of an existing file says about the file. Another program holding it says
+// nothing against it.
+cDB::FileProblem problemOfFailedRead(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return cDB::FileProblem::InUse;
+    case SQLITE_NOTADB: return cDB::FileProblem::NotADatabase;
+    case SQLITE_CORRUPT: return cDB::FileProblem::Damaged;
+    default: return cDB::FileProblem::Unreadable;
+    }
+}
+
 std::function<void()> &quitHandler()
 {
     static std::function<void()> handler = [] {
@@ -122,22 +151,19 @@ QString cDB::GetOption(const QString &key) const
     return SiteOptions->Value(key).toString();
 }
 
-void cDB::ReadOptionsFromDB()
+bool cDB::ReadOptionsFromDB()
 {
     auto lock = Lock();
-    SQLiteDatabase &db = connection();
-    RecordSetRef rs = db.SQLSelect(QStringLiteral("SELECT key,keyvalue FROM options"));
-    if (db.Error()) {
-        DisplayError();
-        return;
-    }
-    if (!rs)
-        return;
+    QList<std::pair<QString, QString>> stored;
+    if (!readAll(connection(), QStringLiteral("SELECT key,keyvalue FROM options"),
+                 [&stored](const RecordSet &row) { stored.append({row.IdxField(1), row.IdxField(2)}); }))
+        return false;
     if (!SiteOptions)
         SiteOptions = std::make_unique<Dictionary>();
-    for (; !rs->AtEnd(); rs->MoveNext())
-        SiteOptions->SetValue(rs->IdxField(1), rs->IdxField(2));
+    for (const auto &[key, value] : std::as_const(stored))
+        SiteOptions->SetValue(key, value);
     LastErrorCode = 0;
+    return true;
 }
 
 void cDB::WriteOptionsToDB()
@@ -225,26 +251,14 @@ void cDB::NewDB(const QString &fileName, const FolderItem &folder)
 bool cDB::checkExisting()
 {
     SQLiteDatabase &db = *LinksDb;
-    // A check that could not read the file (another program holding it, a disk error) found
-    // nothing wrong with it: the file is unreadable for now, not damaged.
-    const auto unread = [&](int code, const QString &message) {
-        refuse(code == SQLITE_NOTADB    ? FileProblem::NotADatabase
-               : code == SQLITE_CORRUPT ? FileProblem::Damaged
-                                        : FileProblem::Unreadable,
-               message, code);
-        return false;
+    const auto firstColumn = [](QStringList &values) {
+        return [&values](const RecordSet &row) { values << row.IdxField(1); };
     };
-    if (!db.Connect())
-        return unread(db.ErrorCode(), db.ErrorMessage());
     QStringList findings;
-    RecordSetRef check = db.SQLSelect(QStringLiteral("PRAGMA quick_check"));
-    for (; check && !check->AtEnd(); check->MoveNext())
-        findings << check->IdxField(1);
-    if (db.Error())
-        return unread(db.ErrorCode(), db.ErrorMessage());
-    if (check->ErrorCode() != 0)
-        return unread(check->ErrorCode(), check->ErrorMessage());
-    check.reset();
+    if (!db.Connect() || !readAll(db, QStringLiteral("PRAGMA quick_check"), firstColumn(findings))) {
+        refuseForFailedRead();
+        return false;
+    }
     if (findings != QStringList{QStringLiteral("ok")}) {
         refuse(FileProblem::Damaged, findings.value(0), SQLITE_CORRUPT);
         return false;
@@ -256,14 +270,10 @@ bool cDB::checkExisting()
     if (!required.contains(kOptionsTable, Qt::CaseInsensitive))
         required << kOptionsTable;
     QStringList present;
-    RecordSetRef tables = db.TableSchema();
-    for (; tables && !tables->AtEnd(); tables->MoveNext())
-        present << tables->IdxField(1);
-    if (!tables)
-        return unread(db.ErrorCode(), db.ErrorMessage());
-    if (tables->ErrorCode() != 0)
-        return unread(tables->ErrorCode(), tables->ErrorMessage());
-    tables.reset();
+    if (!readAll(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), firstColumn(present))) {
+        refuseForFailedRead();
+        return false;
+    }
     if (present.isEmpty()) {
         refuse(FileProblem::Empty, {}, kRefusedFile);
         return false;
@@ -277,6 +287,12 @@ bool cDB::checkExisting()
         return false;
     }
     return true;
+}
+
+void cDB::refuseForFailedRead()
+{
+    const int code = LinksDb->ErrorCode();
+    refuse(problemOfFailedRead(code), LinksDb->ErrorMessage(), code);
 }
 
 void cDB::refuse(FileProblem problem, const QString &detail, int code)
@@ -325,7 +341,17 @@ void cDB::openExisting()
 {
     if (!checkExisting())
         return;
-    ReadOptionsFromDB();
+    // A file whose tables are not checked may lack the options table ("no such table"): that is
+    // told, and the file read as holding no options. Any other failed read says nothing of what
+    // the options hold, so the stored version is not taken for missing: nothing is upgraded or
+    // rewritten, and the file is refused.
+    if (!ReadOptionsFromDB()) {
+        if (!RequiredTables().isEmpty() || (LinksDb->ErrorCode() & 0xff) != SQLITE_ERROR) {
+            refuseForFailedRead();
+            return;
+        }
+        DisplayError();
+    }
     const QString stored = GetOption(kOptionVersion);
     // Upgrading would rewrite a newer file in an older format, so it is not touched at all.
     if (IsNewerVersion(stored, LongVersion())) {

@@ -47,7 +47,10 @@ public:
     void DisplayError(const QString &unused = {});
     QString GetOption(const QString &key) const;
     void NewDB(const FolderItem &file);
-    void ReadOptionsFromDB();
+    // Reads the options table into the options in memory. False when it could not be read whole:
+    // nothing read is kept, the connection's error state says why, and nothing is shown, since
+    // opening, its one caller, tells it.
+    bool ReadOptionsFromDB();
     void WriteOptionsToDB();
     void SQLExecute(const QString &sql, const QVariantList &values = {});
     RecordSetRef SQLSelect(const QString &sql, const QVariantList &values = {});
@@ -123,11 +126,14 @@ public:
 
     // What NewDB found wrong with an existing file; None for a sound file, a new one, or before any
     // NewDB. A file that fails is left exactly as it was: nothing is read beyond the check, its
-    // connection is closed and PreventDBWriting set, so nothing is ever written into it.
-    enum class FileProblem { None, Unreadable, NotADatabase, Damaged, Empty, MissingTables, NewerVersion };
+    // connection is closed and PreventDBWriting set, so nothing is ever written into it. Any read
+    // of the opening that fails (the check's, the options') refuses the file, as InUse when another
+    // program holds it (which says nothing against the file: opening it again may succeed), or
+    // as what the failure says of the file; a failed read is never taken for a file without rows.
+    enum class FileProblem { None, Unreadable, NotADatabase, Damaged, Empty, MissingTables, NewerVersion, InUse };
     FileProblem OpenProblem() const { return mOpenProblem; }
-    // SQLite's words for an unreadable or damaged file, the missing tables joined by ", ", or the
-    // version that last wrote a newer file.
+    // SQLite's words for an unreadable, damaged or held file, the missing tables joined by ", ", or
+    // the version that last wrote a newer file.
     QString OpenProblemDetail() const { return mOpenProblemDetail; }
 
     // True when `stored` names a later version than `running`: the numbers compared part by part
@@ -173,6 +179,8 @@ private:
     void openExisting();
     bool checkExisting();
     void refuse(FileProblem problem, const QString &detail, int code);
+    // Refuses the file for the read that has just failed, as the connection's error state says.
+    void refuseForFailedRead();
     RecordSetRef select(const QString &sql, const QVariantList &values, bool readOnly);
     bool readNames(const RecordSetRef &rows, const QString &statement, QStringList &names);
     void abandonNewFile();

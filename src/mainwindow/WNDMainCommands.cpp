@@ -265,11 +265,12 @@ void WNDMain::MoveLibraryPasswordsToKeyring()
     if (!library || !library->LinksDb || !library->LinksDb->IsConnected())
         return;
     const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(*library);
-    if (report.left == 0)
+    if (report.left == 0 && !report.unread)
         return;
-    Presenter::Tell(MainWindowTexts::kPasswordsLeftInLibrary(),
-                    Basic::ReplaceAll(Basic::ReplaceAll(MainWindowTexts::kPasswordsLeftInLibraryExpl(),
-                                                        QStringLiteral("^0"), QString::number(report.left)),
-                                      QStringLiteral("^1"), report.error),
-                    Presenter::Icon::Caution, this);
+    const QString explanation =
+        report.unread ? Basic::ReplaceAll(MainWindowTexts::kPasswordsNotReadExpl(), QStringLiteral("^0"), report.error)
+                      : Basic::ReplaceAll(Basic::ReplaceAll(MainWindowTexts::kPasswordsLeftInLibraryExpl(),
+                                                            QStringLiteral("^0"), QString::number(report.left)),
+                                          QStringLiteral("^1"), report.error);
+    Presenter::Tell(MainWindowTexts::kPasswordsLeftInLibrary(), explanation, Presenter::Icon::Caution, this);
 }

@@ -126,7 +126,7 @@ private slots:
     }
     void cleanup()
     {
-        FailingLibrary::SetReadableReads(-1);
+        FailingLibrary::SetReadablePages(-1);
         mPresenter.reset();
         Clock::SetTestTime({});
     }
@@ -880,9 +880,9 @@ private slots:
             if (busy)
                 writer.emplace(*library);
             else
-                FailingLibrary::SetReadableReads(0);
+                FailingLibrary::SetReadablePages(0);
             answer = ask();
-            FailingLibrary::SetReadableReads(-1);
+            FailingLibrary::SetReadablePages(-1);
         }
         QVERIFY(!answer);
         QVERIFY(update || !has);

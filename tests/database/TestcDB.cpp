@@ -82,7 +82,7 @@ private slots:
     void cleanup()
     {
         FailingLibrary::SetDiskFull(false);
-        FailingLibrary::SetReadableReads(-1);
+        FailingLibrary::SetReadablePages(-1);
         mPresenter.reset();
     }
 
@@ -153,6 +153,9 @@ private slots:
         QTest::newRow("newer version") << "newer" << int(P::NewerVersion) << "9.9" << -2;
         // A check that cannot read the file has found nothing wrong with it.
         QTest::newRow("disk that cannot be read") << "unreadable" << int(P::Unreadable) << "disk I/O error" << 10;
+        // Another program's exclusive transaction (the sqlite3 shell's BEGIN EXCLUSIVE) says
+        // nothing against the file: it is its own case, never taken for an unreadable file.
+        QTest::newRow("held by another program") << "held" << int(P::InUse) << "database is locked" << 5;
     }
     void newDB_existingFileThatFailsTheCheck_isRefusedAndLeftAsItWas()
     {
@@ -161,6 +164,7 @@ private slots:
         QFETCH(QString, detail);
         QFETCH(int, code);
         const QString file = path("lib.db");
+        std::optional<FailingLibrary::OtherWriterOfFile> other;
         if (kind == "text") {
             WriteFile(file, QByteArray("These are my notes, not a database.\n").repeated(600));
         } else if (kind == "empty") {
@@ -172,6 +176,12 @@ private slots:
                                 "CREATE TABLE t (a integer, b varchar);"
                                 "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
                                 "INSERT INTO options (key, keyvalue) VALUES ('version', '9.9');");
+        } else if (kind == "held") {
+            LibraryFixture::run(file,
+                                "CREATE TABLE t (a integer, b varchar);"
+                                "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+                                "INSERT INTO options (key, keyvalue) VALUES ('version', '2.0-beta');");
+            other.emplace(file);
         } else {
             // Enough rows to spread over many pages, then the second half cut off or a page in
             // the middle overwritten, or the disk failing once the check has read a few pages.
@@ -196,9 +206,9 @@ private slots:
         auto db = std::make_unique<RecordingDB>();
         db->required = {QStringLiteral("t"), QStringLiteral("options")};
         if (kind == "unreadable")
-            FailingLibrary::SetReadableReads(8);
+            FailingLibrary::SetReadablePages(8);
         db->NewDB(QStringLiteral("lib.db"), FolderItem(mDir.path()));
-        FailingLibrary::SetReadableReads(-1);
+        FailingLibrary::SetReadablePages(-1);
         QCOMPARE(int(db->OpenProblem()), problem);
         if (!detail.isEmpty())
             QCOMPARE(db->OpenProblemDetail(), detail);
@@ -208,8 +218,56 @@ private slots:
         // The caller tells the user, once, in its own words.
         QVERIFY(mPresenter->messages.isEmpty());
         db.reset();
+        other.reset();
         QCOMPARE(ReadFile(file), before);
         QCOMPARE(QDir(mDir.path()).entryList(QDir::Files), QStringList{"lib.db"});
+    }
+
+    // The options read at opening fails, at once or after some of its rows. What was read says
+    // nothing of the stored version, so it is not taken for missing: the file is refused as
+    // unreadable, and nothing is upgraded or written, then or when the wrapper goes.
+    void newDB_optionsThatCannotBeRead_refuseTheFile_andNothingIsWritten_data()
+    {
+        QTest::addColumn<int>("more");
+        QTest::newRow("read fails at once") << 0;
+        QTest::newRow("read fails part-way") << 300;
+    }
+    void newDB_optionsThatCannotBeRead_refuseTheFile_andNothingIsWritten()
+    {
+        QFETCH(int, more);
+        const QString file = path("lib.db");
+        // The version first, then `more` options over several pages. Every connection keeps one
+        // page in memory, so the options are read from the file although the check read it all.
+        LibraryFixture::run(file, QStringLiteral(
+            "PRAGMA default_cache_size=1;"
+            "CREATE TABLE t (a integer, b varchar);"
+            "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+            "INSERT INTO options (key, keyvalue) VALUES ('version', '2.0-beta');"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+            "INSERT INTO options (key, keyvalue) SELECT 'kept' || i, printf('%.60c', 'o') FROM n WHERE %1 > 0;")
+                                      .arg(more));
+        const QByteArray before = ReadFile(file);
+        const auto opened = [this](bool writes) {
+            auto db = std::make_unique<RecordingDB>();
+            db->required = {QStringLiteral("t"), QStringLiteral("options")};
+            db->PreventDBWriting = !writes;
+            db->NewDB(QStringLiteral("lib.db"), FolderItem(mDir.path()));
+            return db;
+        };
+        // A sound opening, for the count of its reads: its last is of the options.
+        const qint64 start = FailingLibrary::PagesRead();
+        QCOMPARE(opened(false)->events, QStringList{"DBOpened"});
+        FailingLibrary::SetReadablePages(FailingLibrary::PagesRead() - start - 1);
+
+        auto db = opened(true);
+        QCOMPARE(int(db->OpenProblem()), int(cDB::FileProblem::Unreadable));
+        QCOMPARE(db->OpenProblemDetail(), QStringLiteral("disk I/O error"));
+        QVERIFY(db->events.isEmpty());
+        QVERIFY(!db->LinksDb->IsConnected());
+        QVERIFY(mPresenter->messages.isEmpty());
+        FailingLibrary::SetReadablePages(-1);
+        db.reset();
+        QCOMPARE(ReadFile(file), before);
     }
 
     void newDB_aSoundFileHoldingTheRequiredTables_opens()
@@ -979,9 +1037,9 @@ private slots:
             if (busy)
                 writer.emplace(*db);
             else
-                FailingLibrary::SetReadableReads(0);
+                FailingLibrary::SetReadablePages(0);
             read = readers.at(reader)();
-            FailingLibrary::SetReadableReads(-1);
+            FailingLibrary::SetReadablePages(-1);
         }
         QVERIFY(!read);
         if (reader.startsWith(QStringLiteral("Has")))

@@ -172,7 +172,7 @@ private slots:
     }
     void cleanup()
     {
-        FailingLibrary::SetReadableReads(-1);
+        FailingLibrary::SetReadablePages(-1);
         delete iCal::iCalSync();
         delete WNDiCalSync::Current();
         Clock::SetTestTime(QDateTime());
@@ -830,14 +830,14 @@ private slots:
     // as they were, and the user is told.
     void syncWithiCal_libraryReadFailsPartWay_changesNothing_andSaysSo_data()
     {
-        QTest::addColumn<int>("readableReads");
+        QTest::addColumn<int>("readablePages");
         QTest::newRow("after 8 reads") << 8;
         QTest::newRow("after 20 reads") << 20;
         QTest::newRow("after 40 reads") << 40;
     }
     void syncWithiCal_libraryReadFailsPartWay_changesNothing_andSaysSo()
     {
-        QFETCH(int, readableReads);
+        QFETCH(int, readablePages);
         execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
                                "INSERT INTO domains (domainName, Expiring, Notes) SELECT printf('http://d%04d.example', x), "
                                "date('2030-01-01', '+' || (x % 900) || ' days'), printf('%.100c', '*') FROM n"));
@@ -845,10 +845,10 @@ private slots:
         Preferences::instance().SetValue(PreferenceKeys::kUid, QByteArray("calendar-before"));
         Preferences::instance().SetValue(PreferenceKeys::kLastIcalSync, 123.0);
 
-        FailingLibrary::SetReadableReads(readableReads);
+        FailingLibrary::SetReadablePages(readablePages);
         iCal::SyncWithiCal(nullptr);
         QTRY_COMPARE(mBed->presenter.messages.size(), 1);
-        FailingLibrary::SetReadableReads(-1);
+        FailingLibrary::SetReadablePages(-1);
 
         QCOMPARE(mBed->presenter.messages.first().message, QString("iCal syncing could not be completed"));
         const QString explanation = mBed->presenter.messages.first().explanation;

@@ -638,6 +638,31 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
+    // The passwords cannot be read: one message says they stay in the library file, and why; none
+    // is moved.
+    void opening_whileThePasswordsCannotBeRead_saysTheyStayInTheLibrary()
+    {
+        LibraryFixture::run(mTemplate.filePath(kDatabaseName),
+                            QStringLiteral("UPDATE domains SET FTPServer='ftp.alpha.example', FTPLogin='ann', "
+                                           "FTPPassword='old-secret' WHERE domainId=1"));
+        std::optional<FailingLibrary::UnreadableRows> unreadable;
+        // The domains can be read again once the message shows, so the window fills after it.
+        mPresenter->onShow = [&unreadable](const Presenter::Message &) { unreadable.reset(); };
+        openWindow([&unreadable](CommandsWindow *) { unreadable.emplace(*DBGlobals::MyDB, "domains", 0); });
+        mPresenter->onShow = nullptr;
+        LibraryFixture::run(mTemplate.filePath(kDatabaseName), QStringLiteral("UPDATE domains SET FTPServer=NULL, "
+                                                                              "FTPLogin=NULL, FTPPassword=NULL"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("Some FTP passwords are still kept in the library file."));
+        QVERIFY2(mPresenter->messages.first().explanation.endsWith(
+                     QStringLiteral("\r\rThe library could not be read: the disk could not be read or written.")),
+                 qPrintable(mPresenter->messages.first().explanation));
+        QCOMPARE(value(QStringLiteral("SELECT FTPPassword FROM domains WHERE domainId=1")), QStringLiteral("old-secret"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(QStringLiteral("ftp.alpha.example"), QStringLiteral("ann")),
+                 QString());
+    }
+
     // ---- The details page ----
 
     void detailsPage_ofAFixtureDomain_showsItsValuesAsText()

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <sqlite3.h>
 
 namespace {
@@ -160,6 +162,7 @@ void DomainLibrary::VersionUpdated()
 {
     auto lock = Lock();
     mQuitRequested = false;
+    mSchemaUnread = false;
     Add12Columns();
     // The user has been told that the library cannot be changed and the program ends: the rest
     // of the sequence would only fail the same way.
@@ -169,6 +172,9 @@ void DomainLibrary::VersionUpdated()
     Add18Columns();
     Add19Data();
     Add20Tables();
+    // A step that could not see the schema changed nothing, and the ones after it looked no more.
+    if (mSchemaUnread)
+        return;
     ResetAllLastUpdatedDates();
     if (LastErrorCode == 0)
         CommitDB();
@@ -177,7 +183,8 @@ void DomainLibrary::VersionUpdated()
 void DomainLibrary::Add12Columns()
 {
     auto lock = Lock();
-    if (HasColumnForTable(kDomains, QStringLiteral("blogUrl")))
+    bool present = false;
+    if (!lookAtSchema(kDomains, QStringLiteral("blogUrl"), present) || present)
         return;
     for (const QString &name : kBlogTextColumns.split(QLatin1Char(','))) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD ") + name + QStringLiteral(" varchar"));
@@ -202,7 +209,10 @@ void DomainLibrary::Add12Columns()
 void DomainLibrary::Add17Columns()
 {
     auto lock = Lock();
-    if (!HasColumnForTable(kDomains, QStringLiteral("nameservers"))) {
+    bool present = false;
+    if (!lookAtSchema(kDomains, QStringLiteral("nameservers"), present))
+        return;
+    if (!present) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD nameservers STRING"));
         // Fold the rows of the old table into one list per domain, in the order of the rows.
         RecordSetRef rows = SQLSelect(QStringLiteral("SELECT * FROM nameservers"));
@@ -229,13 +239,18 @@ void DomainLibrary::Add17Columns()
 void DomainLibrary::Add18Columns()
 {
     auto lock = Lock();
-    if (!HasColumnForTable(kDomains, QStringLiteral("ip"))) {
+    bool present = false;
+    if (!lookAtSchema(kDomains, QStringLiteral("ip"), present))
+        return;
+    if (!present) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD ip STRING"));
         if (LastErrorCode != 0)
             return;
         CommitDB();
     }
-    if (!HasColumnForTable(kDomains, QStringLiteral("label"))) {
+    if (!lookAtSchema(kDomains, QStringLiteral("label"), present))
+        return;
+    if (!present) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD label STRING"));
         if (LastErrorCode == 0)
             CommitDB();
@@ -245,7 +260,8 @@ void DomainLibrary::Add18Columns()
 void DomainLibrary::Add19Data()
 {
     auto lock = Lock();
-    if (HasTable(QStringLiteral("customFields")))
+    bool present = false;
+    if (!lookAtSchema(QStringLiteral("customFields"), QString(), present) || present)
         return;
     SQLExecute(QString::fromLatin1(kCreateCustomFields));
     if (LastErrorCode != 0)
@@ -255,7 +271,8 @@ void DomainLibrary::Add19Data()
 void DomainLibrary::Add20Tables()
 {
     // Kept as the place for the next format change; nothing is added yet.
-    HasTable(QStringLiteral("history"));
+    bool present = false;
+    (void)lookAtSchema(QStringLiteral("history"), QString(), present);
 }
 
 void DomainLibrary::ResetAllLastUpdatedDates()
@@ -266,9 +283,22 @@ void DomainLibrary::ResetAllLastUpdatedDates()
                {due.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
+// Whether `table` has `column` (or, for an empty column, the library has `table`), for a step
+// of the upgrade. A look that cannot read the library has been told, and ends the upgrade: no
+// later step looks again, so nothing is changed on a guess and the user hears of it once.
+bool DomainLibrary::lookAtSchema(const QString &table, const QString &column, bool &has)
+{
+    has = false;
+    if (mSchemaUnread)
+        return false;
+    const bool read = column.isEmpty() ? HasTable(table, has) : HasColumnForTable(table, column, has);
+    mSchemaUnread = !read;
+    return read;
+}
+
 // The columns of domains. The list is read again whenever the schema has changed since, which
-// SQLite counts in the file itself, whoever changed it.
-QStringList DomainLibrary::domainColumns()
+// SQLite counts in the file itself, whoever changed it; a list that could not be read is not kept.
+bool DomainLibrary::domainColumns(QStringList &columns)
 {
     auto lock = Lock();
     SQLiteDatabase &db = connection();
@@ -277,23 +307,26 @@ QStringList DomainLibrary::domainColumns()
     version.reset();
     const QString file = DataBaseFile.NativePath();
     if (schemaVersion >= 0 && schemaVersion == mColumnsSchemaVersion && db.Handle() == mColumnsHandle &&
-        file == mColumnsFile)
-        return mColumns;
-    QStringList names;
-    RecordSetRef rs = db.FieldSchema(kDomains);
-    for (; rs && !rs->AtEnd(); rs->MoveNext())
-        names << rs->IdxField(1);
-    mColumns = names;
+        file == mColumnsFile) {
+        columns = mColumns;
+        return true;
+    }
+    mColumnsSchemaVersion = -1;
+    if (!ColumnNames(kDomains, columns))
+        return false;
+    mColumns = columns;
     mColumnsSchemaVersion = schemaVersion;
     mColumnsHandle = db.Handle();
     mColumnsFile = file;
-    return names;
+    return true;
 }
 
-bool DomainLibrary::SchemeHasField(const QString &name)
+bool DomainLibrary::SchemeHasField(const QString &name, bool &has)
 {
-    const QStringList columns = domainColumns();
-    return std::any_of(columns.begin(), columns.end(), [&](const QString &c) { return Basic::SameText(c, name); });
+    QStringList columns;
+    const bool read = domainColumns(columns);
+    has = std::any_of(columns.begin(), columns.end(), [&](const QString &c) { return Basic::SameText(c, name); });
+    return read;
 }
 
 bool DomainLibrary::DBErrorOccured()
@@ -373,7 +406,11 @@ QList<qint64> DomainLibrary::InsertDomains(const QStringList &names)
     QList<qint64> ids(names.size(), 0);
     QList<qsizetype> left(names.size());
     std::iota(left.begin(), left.end(), 0);
-    const bool wasQuiet = inHibitMsgBox;
+    // Every pass is quiet; the call tells one failure at its end: the one that kept every name
+    // out, or else the first name the file's rules refused. The rest are in the log.
+    const bool wasQuiet = std::exchange(inHibitMsgBox, true);
+    std::optional<Failure> ended;
+    std::optional<Failure> refusedName;
     while (!left.isEmpty()) {
         QList<qint64> stored;
         for (const qsizetype i : std::as_const(left)) {
@@ -385,22 +422,30 @@ QList<qint64> DomainLibrary::InsertDomains(const QStringList &names)
             stored << LastRowID();
         }
         if (stored.size() == left.size()) {
-            if (CommitDB()) {
-                for (qsizetype k = 0; k < left.size(); ++k)
-                    ids[left.at(k)] = stored.at(k);
+            if (!CommitDB()) {
+                ended = CurrentFailure(QString());
+                break;
             }
+            for (qsizetype k = 0; k < left.size(); ++k)
+                ids[left.at(k)] = stored.at(k);
             break;
         }
         // The failure took the whole transaction with it. A name the file's own rules refuse is
         // left out and the others are stored again, in a transaction of their own; anything else
-        // (a full disk) ends the call. One message for the call; the rest are in the log.
+        // (a full disk) ends the call.
+        const Failure failed = CurrentFailure(currentSQL);
         RollBackDB();
-        if ((LastErrorCode & 0xff) != SQLITE_CONSTRAINT)
+        if ((failed.code & 0xff) != SQLITE_CONSTRAINT) {
+            ended = failed;
             break;
+        }
+        if (!refusedName)
+            refusedName = failed;
         left.removeAt(stored.size());
-        inHibitMsgBox = true;
     }
     inHibitMsgBox = wasQuiet;
+    if (ended || refusedName)
+        TellLater(ended ? *ended : *refusedName);
     return ids;
 }
 
@@ -472,25 +517,20 @@ QImage DomainLibrary::DecodeThumbnail(const QByteArray &text, QSize fitIn)
     return text.isEmpty() ? QImage() : StoredPicture::Decode(Base64::Decode(text), fitIn);
 }
 
-bool DomainLibrary::GetDomainNameForId(qint64 domainId, QString &name)
-{
-    auto lock = Lock();
-    name.clear();
-    // The id is the key: one row at most, read with the query, so a failure shows as no record set.
-    const RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=?"), {domainId});
-    if (!rs)
-        return false;
-    if (!rs->AtEnd())
-        name = rs->IdxField(1);
-    return true;
-}
-
 QString DomainLibrary::GetDomainNameForId(qint64 domainId)
 {
     QString name;
-    // A failed read has been told; it answers "" as a domain that is gone does.
-    static_cast<void>(GetDomainNameForId(domainId, name));
-    return name;
+    return GetDomainNameForId(domainId, name) ? name : QString();
+}
+
+bool DomainLibrary::GetDomainNameForId(qint64 domainId, QString &name)
+{
+    auto lock = Lock();
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT domainname FROM domains WHERE domainid=?"), {domainId});
+    if (!rs)
+        return false;
+    name = rs->AtEnd() ? QString() : rs->IdxField(1);
+    return true;
 }
 
 int DomainLibrary::GetDomainCount()
@@ -527,9 +567,13 @@ bool DomainLibrary::UpdateDomain(const cDisplayObjectRef &object, bool commit)
     if (!object)
         return true;
     auto lock = Lock();
-    // The column list cannot change during the call, so it is read once for all the values.
+    // The column list cannot change during the call, so it is read once for all the values. A
+    // list that cannot be read writes nothing: no value is left out on a guess.
+    QStringList names;
+    if (!domainColumns(names))
+        return false;
     QHash<QString, QString> columns; // folded name -> the column's own name
-    for (const QString &column : domainColumns())
+    for (const QString &column : std::as_const(names))
         columns.insert(column.toCaseFolded(), column);
     QStringList assignments;
     QVariantList values;
@@ -719,22 +763,27 @@ int DomainLibrary::headerIndex(const QString &heading) const
 }
 
 // "ckcustomfield" and the count of rows; should a file already use that name (rows removed by
-// another program), the next number nobody uses, so two fields never share a column.
-QString DomainLibrary::freeCustomFieldColumn(int count)
+// another program), the next number nobody uses, so two fields never share a column. False when
+// the names in use could not all be read.
+bool DomainLibrary::freeCustomFieldColumn(int count, QString &name)
 {
     QSet<QString> used;
-    RecordSetRef rs = connection().Peek(QStringLiteral("SELECT DBName FROM customFields"));
+    RecordSetRef rs = SQLSelect(QStringLiteral("SELECT DBName FROM customFields"));
     for (; rs && !rs->AtEnd(); rs->MoveNext())
         used.insert(rs->IdxField(1).toCaseFolded());
-    QString name = kCustomFieldPrefix + QString::number(count);
+    if (!ReadToEnd(rs))
+        return false;
+    name = kCustomFieldPrefix + QString::number(count);
     while (used.contains(name.toCaseFolded()))
         name = kCustomFieldPrefix + QString::number(++count);
-    return name;
+    return true;
 }
 
 bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &defaultValue, QString &columnName)
 {
     auto lock = Lock();
+    if (!LoadCustomFieldsIfUnknown())
+        return false;
     QString column;
     [&] {
         // A retired field's row and column are taken over before a new one is made.
@@ -752,6 +801,9 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
                 break;
             }
         }
+        // Retired rows that could not all be read may hold one to take over.
+        if (column.isEmpty() && !ReadToEnd(retired))
+            return;
         retired.reset();
         if (column.isEmpty()) {
             RecordSetRef rows = SQLSelect(QStringLiteral("SELECT _rowid FROM customFields"));
@@ -760,8 +812,11 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
             int count = 0;
             for (; rows && !rows->AtEnd(); rows->MoveNext())
                 ++count;
+            if (!ReadToEnd(rows))
+                return;
             rows.reset();
-            column = freeCustomFieldColumn(count);
+            if (!freeCustomFieldColumn(count, column))
+                return;
             DatabaseRecord record;
             record.Column(QStringLiteral("ColumnHeader"), heading);
             record.Column(QStringLiteral("DBName"), column);
@@ -771,7 +826,8 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
             if (LastErrorCode != 0)
                 return;
         }
-        if (LastErrorCode == 0 && !HasColumnForTable(kDomains, column))
+        bool present = false;
+        if (LastErrorCode == 0 && HasColumnForTable(kDomains, column, present) && !present)
             AddColumnToTable(kDomains, column, QStringLiteral("varchar"));
     }();
     // A field the library could not keep is not shown either.
@@ -786,6 +842,8 @@ bool DomainLibrary::CustomFieldCreate(const QString &heading, const QString &def
 bool DomainLibrary::CustomFieldRemove(const QString &heading)
 {
     auto lock = Lock();
+    if (!LoadCustomFieldsIfUnknown())
+        return false;
     const int index = headerIndex(heading);
     // Only a custom field's own column may be emptied; a built-in heading is not a custom field.
     if (index < 0 || index >= MGlobals::DBNames.size() || !IsCustomFieldColumn(MGlobals::DBNames.at(index))) {
@@ -810,6 +868,8 @@ bool DomainLibrary::CustomFieldRemove(const QString &heading)
 bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &newHeading)
 {
     auto lock = Lock();
+    if (!LoadCustomFieldsIfUnknown())
+        return false;
     RecordSetRef taken =
         SQLSelect(QStringLiteral("SELECT _rowid FROM customFields WHERE ColumnHeader=? LIMIT 1"), {newHeading});
     if (LastErrorCode != 0)
@@ -846,9 +906,11 @@ bool DomainLibrary::CustomFieldRename(const QString &oldHeading, const QString &
     return true;
 }
 
-void DomainLibrary::CustomFieldsLoad()
+bool DomainLibrary::CustomFieldsLoad()
 {
     auto lock = Lock();
+    QStringList names;
+    QStringList headings;
     RecordSetRef rs = SQLSelect(QStringLiteral("SELECT ColumnHeader, DBName FROM customFields WHERE active=1"));
     for (; rs && !rs->AtEnd(); rs->MoveNext()) {
         const QString column = rs->IdxField(2);
@@ -856,7 +918,21 @@ void DomainLibrary::CustomFieldsLoad()
             SystemLog::Write(QStringLiteral("Custom field skipped: its column name is not valid: ") + column);
             continue;
         }
-        MGlobals::DBNames.append(column);
-        MGlobals::ColumnHeaders.append(rs->IdxField(1));
+        names << column;
+        headings << rs->IdxField(1);
     }
+    // Part of the fields would pass for all of them, and the rest would go missing everywhere.
+    if (!ReadToEnd(rs))
+        return false;
+    for (qsizetype i = MGlobals::DBNames.size() - 1; i >= 0; --i) {
+        if (IsCustomFieldColumn(MGlobals::DBNames.at(i))) {
+            MGlobals::DBNames.removeAt(i);
+            if (i < MGlobals::ColumnHeaders.size())
+                MGlobals::ColumnHeaders.removeAt(i);
+        }
+    }
+    MGlobals::DBNames << names;
+    MGlobals::ColumnHeaders << headings;
+    mCustomFieldsKnown = true;
+    return true;
 }

@@ -48,23 +48,36 @@ public:
     // logged, once until a read succeeds again.
     std::optional<QByteArray> ReadThumbnailText(qint64 domainId);
     static QImage DecodeThumbnail(const QByteArray &text, QSize fitIn = QSize());
-    // The stored name of a domain, "" when no domain has that id. False when the read failed,
-    // which the library has told the user; `name` is then "".
-    [[nodiscard]] bool GetDomainNameForId(qint64 id, QString &name);
-    // The same without the answer: "" also for a read that failed.
+    // Empty for an id without a row and when the read fails.
     QString GetDomainNameForId(qint64 id);
+    // The same, answering whether the library could be read (told when not): `name` is empty
+    // for an id without a row, and left as it was when the read failed.
+    [[nodiscard]] bool GetDomainNameForId(qint64 id, QString &name);
     int GetDomainCount();
     // Writes the values of one displayed domain back into its row and commits. With `commit`
     // false the caller ends the transaction, so many domains can be written as one.
+    // False, writing nothing, also when the domains table's columns could not be read.
     bool UpdateDomain(const cDisplayObjectRef &object, bool commit = true);
-    bool SchemeHasField(const QString &name);
+    // `has` tells whether domains has a column of that name (letter case ignored). False when the
+    // columns could not be read, which the library has told the user: `has` is then no answer.
+    [[nodiscard]] bool SchemeHasField(const QString &name, bool &has);
     bool DBErrorOccured();
     void Add18Columns();
     bool SetLabelForId(qint64 id, int label, bool commit = true);
+    // The custom-field operations act on the whole set of fields: while it is not known (its load
+    // failed), they load it first, and answer false, changing nothing, when that fails again.
     bool CustomFieldCreate(const QString &heading, const QString &defaultValue, QString &columnName);
     bool CustomFieldRemove(const QString &heading);
     bool CustomFieldRename(const QString &oldHeading, const QString &newHeading);
-    void CustomFieldsLoad();
+    // Puts the active custom fields into the column tables, in place of those held there. False
+    // when they could not all be read, which the library has told the user: the tables then keep
+    // what they held (at the start, none) and the set counts as not known.
+    bool CustomFieldsLoad();
+    // Whether the column tables hold every active custom field: a load has succeeded.
+    bool CustomFieldsKnown() const { return mCustomFieldsKnown; }
+    // Loads the custom fields when they are not known; whether they are known now. What lists or
+    // changes the fields asks this first.
+    bool LoadCustomFieldsIfUnknown() { return mCustomFieldsKnown || CustomFieldsLoad(); }
     // The reads below answer whether the library could be read: false when the query failed,
     // which the library has told the user, and the answer is then no answer at all (never "none").
     //
@@ -95,12 +108,16 @@ private:
     void Add12Columns();
     void Add17Columns();
     void Add19Data();
-    QStringList domainColumns();
+    [[nodiscard]] bool domainColumns(QStringList &columns);
+    [[nodiscard]] bool lookAtSchema(const QString &table, const QString &column, bool &has);
     bool endOperation(bool succeeded);
     int headerIndex(const QString &heading) const;
-    QString freeCustomFieldColumn(int count);
+    [[nodiscard]] bool freeCustomFieldColumn(int count, QString &name);
 
     bool mQuitRequested = false;
+    // A look of the upgrade at the schema could not read the library: the upgrade stops there.
+    bool mSchemaUnread = false;
+    bool mCustomFieldsKnown = false;
     // The last thumbnail read failed, and has been logged.
     bool mThumbnailReadFailing = false;
     QStringList mColumns;

@@ -1,6 +1,7 @@
 #include "database/LibraryErrors.h"
 
 #include "app/Localizable.h"
+#include "database/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 
@@ -19,6 +20,8 @@ QString text(const char *name, const char *builtIn)
 
 QString Reason(int code)
 {
+    if (code == SQLiteDatabase::kNotTheOwner)
+        return text("kReasonOwned", "another change is still being made to it");
     // Extended codes ("disk I/O error" while reading, writing, locking...) say the same to the user.
     switch (code & 0xff) {
     case SQLITE_FULL:

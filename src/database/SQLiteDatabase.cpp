@@ -1,6 +1,7 @@
 #include "database/SQLiteDatabase.h"
 
 #include "app/SystemLog.h"
+#include "database/TransactionOwner.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,6 +19,7 @@ const QString kBusyWithQuery = QStringLiteral("the library is busy with a query"
 const QString kOneStatementOnly = QStringLiteral("only one statement can be run at a time");
 const QString kEarlierFailure = QStringLiteral("not run: an earlier change of the same transaction failed (%1)");
 const QString kEndedBySQLite = QStringLiteral("the transaction was ended by a failure");
+const QString kHeldByOwner = QStringLiteral("not run: %1 is changing the library, and its transaction is its own");
 
 // Statements that begin or end a transaction or a savepoint: SQLite counts them as reading, but
 // after a failure they would let a batch go on in a transaction of its own.
@@ -109,6 +111,9 @@ SQLiteDatabase::SQLiteDatabase(std::shared_ptr<QRecursiveMutex> mutex)
 SQLiteDatabase::~SQLiteDatabase()
 {
     QMutexLocker lock(&Mutex());
+    // An owner's transaction is its own to commit: what it left open goes, and it owns nothing more.
+    if (mOwner)
+        release(mOwner);
     closeHandle();
 }
 
@@ -172,6 +177,8 @@ bool SQLiteDatabase::open(int flags)
 void SQLiteDatabase::Close()
 {
     QMutexLocker lock(&Mutex());
+    if (refusedForOwner(QStringLiteral("closing the library")))
+        return;
     closeHandle();
 }
 
@@ -181,7 +188,7 @@ void SQLiteDatabase::closeHandle()
         return;
     finalizeRepeated();
     finalizeKept();
-    Commit();
+    commit();
     // A record set still open keeps its statement until it goes, and close_v2 frees the handle
     // then; the statement is reset now so that it holds no lock on the file meanwhile.
     ++mState->generation;
@@ -204,6 +211,7 @@ void SQLiteDatabase::recordError(int code, const QString &message)
     mErrorCode = code == SQLITE_OK ? SQLITE_ERROR : code;
     mErrorMessage = message;
     mRefusedForFailure = false;
+    mRefusedForOwner = false;
 }
 
 void SQLiteDatabase::SetError(int code, const QString &message)
@@ -220,6 +228,7 @@ void SQLiteDatabase::recordSuccess()
     mErrorCode = 0;
     mErrorMessage.clear();
     mRefusedForFailure = false;
+    mRefusedForOwner = false;
 }
 
 // SQLite ends a transaction by itself after some failures (a full disk, an I/O error, an
@@ -256,10 +265,11 @@ void SQLiteDatabase::failTransaction(int code, const QString &message)
 }
 
 // A change that could not even be run (a statement that does not compile, a value that does not
-// bind) fails the transaction it was meant for, as one that ran and failed would.
+// bind) fails the transaction it was meant for, as one that ran and failed would; one of anyone
+// but the owner's, while an owner holds the connection, was never meant for it.
 void SQLiteDatabase::failedBeforeRunning()
 {
-    if (!mState->db || mState->inProgressCheck || mRefusedForFailure)
+    if (!mState->db || mState->inProgressCheck || mRefusedForFailure || mRefusedForOwner || heldFromCaller())
         return;
     if (mTransactionOpen || !sqlite3_get_autocommit(mState->db))
         failTransaction(mErrorCode, mErrorMessage);
@@ -341,7 +351,7 @@ sqlite3_stmt *SQLiteDatabase::prepare(const QString &sql, const QVariantList &va
             return nullptr;
         }
     }
-    if (refusedForFailure(statement)) {
+    if ((changes(statement) && refusedForOwner(sql)) || refusedForFailure(statement)) {
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -419,7 +429,7 @@ void SQLiteDatabase::SQLExecuteRepeated(const QString &sql, const QVariantList &
                 return;
             }
         }
-        if (refusedForFailure(mRepeated))
+        if (refusedForOwner(mRepeatedSql) || refusedForFailure(mRepeated))
             return;
         if (sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
             recordError();
@@ -509,6 +519,11 @@ qint64 SQLiteDatabase::LastRowID() const
 bool SQLiteDatabase::Commit()
 {
     QMutexLocker lock(&Mutex());
+    return !refusedForOwner(QStringLiteral("COMMIT")) && commit();
+}
+
+bool SQLiteDatabase::commit()
+{
     // Refused while the progress check runs, when there is anything to commit.
     if (mState->inProgressCheck)
         return endTransaction("COMMIT");
@@ -537,6 +552,12 @@ bool SQLiteDatabase::Commit()
 void SQLiteDatabase::Rollback()
 {
     QMutexLocker lock(&Mutex());
+    if (!refusedForOwner(QStringLiteral("ROLLBACK")))
+        rollback();
+}
+
+void SQLiteDatabase::rollback()
+{
     if (mState->inProgressCheck) {
         endTransaction("ROLLBACK");
         return;
@@ -556,6 +577,65 @@ bool SQLiteDatabase::RefusedForFailedTransaction() const
 {
     QMutexLocker lock(&Mutex());
     return mRefusedForFailure;
+}
+
+bool SQLiteDatabase::RefusedForOwner() const
+{
+    QMutexLocker lock(&Mutex());
+    return mRefusedForOwner;
+}
+
+bool SQLiteDatabase::RefusedForOwnerBefore() const
+{
+    QMutexLocker lock(&Mutex());
+    return mRefusedForOwner && mOwnerRefusals > 1;
+}
+
+// One owner per transaction ------------------------------------------------------------------------
+
+bool SQLiteDatabase::heldFromCaller() const
+{
+    return mOwner && (mOwnerActing == 0 || mTelling > 0 || QThread::currentThreadId() != mOwnerThread);
+}
+
+bool SQLiteDatabase::refusedForOwner(const QString &what)
+{
+    if (!heldFromCaller())
+        return false;
+    recordError(kNotTheOwner, kHeldByOwner.arg(mOwnerName));
+    mRefusedForOwner = true;
+    ++mOwnerRefusals;
+    SystemLog::Write(QStringLiteral("Refused while %1 owns the library's transaction: %2").arg(mOwnerName, what));
+    return true;
+}
+
+// The owner lets go: a transaction it left open or failed is rolled back, never committed.
+void SQLiteDatabase::release(TransactionOwner *owner)
+{
+    QMutexLocker lock(&Mutex());
+    if (mOwner != owner)
+        return;
+    owner->mConnection = nullptr;
+    if (mTransactionFailed || InTransaction()) {
+        SystemLog::Write(mOwnerName + QStringLiteral(" ended with its transaction open; it is rolled back."));
+        rollback();
+    }
+    mOwner = nullptr;
+    mOwnerName.clear();
+    mOwnerActing = 0;
+    mOwnerRefusals = 0;
+}
+
+SQLiteDatabase::Telling::Telling(SQLiteDatabase &connection) : mConnection(connection)
+{
+    QMutexLocker lock(&mConnection.Mutex());
+    ++mConnection.mTelling;
+}
+
+SQLiteDatabase::Telling::~Telling()
+{
+    QMutexLocker lock(&mConnection.Mutex());
+    --mConnection.mTelling;
 }
 
 // Ends the open transaction, if any; answers false when the statement failed, which is logged.
@@ -694,17 +774,33 @@ std::optional<QByteArray> SQLiteDatabase::PeekValueKept(const QString &sql, cons
     return value;
 }
 
+const QString SQLiteDatabase::kTableSchemaQuery =
+    QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid");
+const QString SQLiteDatabase::kFieldSchemaQuery = QStringLiteral("SELECT name, type FROM pragma_table_info(?)");
+
+// As Peek, except that a failure stays in the error state: a list that could not be read must
+// never pass for one that is empty.
+RecordSetRef SQLiteDatabase::readSchema(const QString &sql, const QVariantList &values)
+{
+    QMutexLocker lock(&Mutex());
+    const int code = mErrorCode;
+    const QString message = mErrorMessage;
+    RecordSetRef rs = select(sql, values, Kind::ReadOnly);
+    if (rs) {
+        mErrorCode = code;
+        mErrorMessage = message;
+    }
+    return rs;
+}
+
 RecordSetRef SQLiteDatabase::TableSchema()
 {
-    return Peek(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
+    return readSchema(kTableSchemaQuery, {});
 }
 
 RecordSetRef SQLiteDatabase::FieldSchema(const QString &table)
 {
-    RecordSetRef rs = Peek(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-    if (rs && rs->AtEnd())
-        return {};
-    return rs;
+    return readSchema(kFieldSchemaQuery, {table});
 }
 
 QString SQLiteDatabase::Identifier(const QString &name)

@@ -15,6 +15,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class TransactionOwner;
 
 // What a connection and the record sets made from it share: the handle, a count that changes
 // each time the handle is closed (so an old record set knows its statement is gone) and the
@@ -47,10 +48,16 @@ public:
 // ends it answers false with the first failure's error; only Commit or Rollback clears the state.
 // So a batch whose statements fail part-way never leaves part of itself in the file, and nothing
 // of it runs on in a transaction of its own.
+//
+// One owner per transaction: while a TransactionOwner holds the connection, a change, BEGIN,
+// commit, rollback or close from anyone but its owner is refused (kNotTheOwner), see there.
 class SQLiteDatabase {
 public:
     // How long a statement waits for a lock held by another program before it fails as busy.
     static constexpr int kBusyTimeoutMs = 5000;
+    // The error code of a change, commit, rollback or close refused because another operation
+    // owns the transaction; none of SQLite's codes.
+    static constexpr int kNotTheOwner = -3;
 
     // `mutex` is the lock to serialise on; a connection made anew for the same owner shares it.
     explicit SQLiteDatabase(std::shared_ptr<QRecursiveMutex> mutex = {});
@@ -95,6 +102,23 @@ public:
     bool TransactionFailed() const;
     // The last statement was refused because its transaction had failed before it.
     bool RefusedForFailedTransaction() const;
+    // The last change, commit, rollback or close was refused for the transaction's owner; and
+    // whether another was refused so before it since the owner took the connection.
+    bool RefusedForOwner() const;
+    bool RefusedForOwnerBefore() const;
+
+    // While one lives, the connection is telling one of its failures: no one acts for the owner
+    // of its transaction, whatever runs meanwhile (the events of a message box).
+    class Telling {
+    public:
+        explicit Telling(SQLiteDatabase &connection);
+        ~Telling();
+        Telling(const Telling &) = delete;
+        Telling &operator=(const Telling &) = delete;
+
+    private:
+        SQLiteDatabase &mConnection;
+    };
     // Runs a statement outside any transaction (VACUUM cannot run inside one).
     void ExecuteWithoutTransaction(const QString &sql);
 
@@ -109,9 +133,14 @@ public:
     bool InProgressCheck() const;
 
     // The tables (first field the name) and the columns of one table (first field the name,
-    // second its declared type; nothing when the table does not exist).
+    // second its declared type; no rows when the table does not exist). Nothing when the list
+    // could not be read (another program holds the file, a disk error): the error state then says
+    // why, as after a failed query. A list read leaves the error state as it was.
     RecordSetRef TableSchema();
     RecordSetRef FieldSchema(const QString &table);
+    // Their queries, as a report of their failure quotes them.
+    static const QString kTableSchemaQuery;
+    static const QString kFieldSchemaQuery;
 
     bool Error() const { return mErrorCode != 0; }
     int ErrorCode() const { return mErrorCode; }
@@ -144,9 +173,11 @@ public:
     static QString Identifier(const QString &name);
 
 private:
+    friend class TransactionOwner;
     enum class Kind { Any, ReadOnly, WithoutTransaction };
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &values, Kind kind);
     RecordSetRef select(const QString &sql, const QVariantList &values, Kind kind);
+    RecordSetRef readSchema(const QString &sql, const QVariantList &values);
     void execute(const QString &sql, const QVariantList &values, Kind kind);
     bool open(int flags);
     void closeHandle();
@@ -164,6 +195,13 @@ private:
     void failedBeforeRunning();
     void afterStatement(bool failed, bool changes, bool wasOpen);
     void failTransaction(int code, const QString &message);
+    bool commit();
+    void rollback();
+    // Whether what runs now is not the transaction's owner's while one holds the connection.
+    bool heldFromCaller() const;
+    // Refuses `what` when the owner holds the connection from the caller, and logs it.
+    bool refusedForOwner(const QString &what);
+    void release(TransactionOwner *owner);
 
     std::shared_ptr<SQLiteConnectionState> mState;
     // The statement SQLExecuteRepeated keeps, and its text.
@@ -180,6 +218,15 @@ private:
     int mFailedCode = 0;
     QString mFailedMessage;
     bool mRefusedForFailure = false;
+    // The transaction's owner, who it is for the log, its thread, how many of its scopes act
+    // now, how many of the connection's messages show, and the refusals since it took hold.
+    TransactionOwner *mOwner = nullptr;
+    QString mOwnerName;
+    Qt::HANDLE mOwnerThread = nullptr;
+    int mOwnerActing = 0;
+    int mTelling = 0;
+    int mOwnerRefusals = 0;
+    bool mRefusedForOwner = false;
     std::function<bool()> mProgressCheck;
     Qt::HANDLE mProgressThread = nullptr;
     bool mStoppedByCheck = false;

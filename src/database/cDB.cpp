@@ -18,6 +18,7 @@
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QVersionNumber>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
@@ -35,6 +36,35 @@ bool isPlainType(const QString &type)
 {
     static const QRegularExpression plainType(QStringLiteral("^[A-Za-z][A-Za-z0-9_ ()]*$"));
     return plainType.match(type).hasMatch();
+}
+
+// Reads every row of a query the opening asks, handing each to `row`. False when the rows could
+// not all be read: the connection's error state then says why, and what was handed on is not all
+// there is.
+bool readAll(SQLiteDatabase &db, const QString &sql, const std::function<void(const RecordSet &)> &row)
+{
+    RecordSetRef rows = db.SQLSelect(sql);
+    if (!rows)
+        return false;
+    for (; !rows->AtEnd(); rows->MoveNext())
+        row(*rows);
+    if (rows->ErrorCode() == 0)
+        return true;
+    db.SetError(rows->ErrorCode(), rows->ErrorMessage());
+    return false;
+}
+
+// What a failed read of an existing file says about the file. Another program holding it says
+// nothing against it.
+cDB::FileProblem problemOfFailedRead(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return cDB::FileProblem::InUse;
+    case SQLITE_NOTADB: return cDB::FileProblem::NotADatabase;
+    case SQLITE_CORRUPT: return cDB::FileProblem::Damaged;
+    default: return cDB::FileProblem::Unreadable;
+    }
 }
 
 std::function<void()> &quitHandler()
@@ -121,22 +151,19 @@ QString cDB::GetOption(const QString &key) const
     return SiteOptions->Value(key).toString();
 }
 
-void cDB::ReadOptionsFromDB()
+bool cDB::ReadOptionsFromDB()
 {
     auto lock = Lock();
-    SQLiteDatabase &db = connection();
-    RecordSetRef rs = db.SQLSelect(QStringLiteral("SELECT key,keyvalue FROM options"));
-    if (db.Error()) {
-        DisplayError();
-        return;
-    }
-    if (!rs)
-        return;
+    QList<std::pair<QString, QString>> stored;
+    if (!readAll(connection(), QStringLiteral("SELECT key,keyvalue FROM options"),
+                 [&stored](const RecordSet &row) { stored.append({row.IdxField(1), row.IdxField(2)}); }))
+        return false;
     if (!SiteOptions)
         SiteOptions = std::make_unique<Dictionary>();
-    for (; !rs->AtEnd(); rs->MoveNext())
-        SiteOptions->SetValue(rs->IdxField(1), rs->IdxField(2));
+    for (const auto &[key, value] : std::as_const(stored))
+        SiteOptions->SetValue(key, value);
     LastErrorCode = 0;
+    return true;
 }
 
 void cDB::WriteOptionsToDB()
@@ -224,20 +251,12 @@ void cDB::NewDB(const QString &fileName, const FolderItem &folder)
 bool cDB::checkExisting()
 {
     SQLiteDatabase &db = *LinksDb;
-    if (!db.Connect()) {
-        const int code = db.ErrorCode();
-        const FileProblem problem = code == SQLITE_NOTADB    ? FileProblem::NotADatabase
-                                    : code == SQLITE_CORRUPT ? FileProblem::Damaged
-                                                             : FileProblem::Unreadable;
-        refuse(problem, db.ErrorMessage(), code);
-        return false;
-    }
+    const auto firstColumn = [](QStringList &values) {
+        return [&values](const RecordSet &row) { values << row.IdxField(1); };
+    };
     QStringList findings;
-    for (RecordSetRef rs = db.SQLSelect(QStringLiteral("PRAGMA quick_check")); rs && !rs->AtEnd(); rs->MoveNext())
-        findings << rs->IdxField(1);
-    if (db.Error()) {
-        const int code = db.ErrorCode();
-        refuse(code == SQLITE_NOTADB ? FileProblem::NotADatabase : FileProblem::Damaged, db.ErrorMessage(), code);
+    if (!db.Connect() || !readAll(db, QStringLiteral("PRAGMA quick_check"), firstColumn(findings))) {
+        refuseForFailedRead();
         return false;
     }
     if (findings != QStringList{QStringLiteral("ok")}) {
@@ -251,8 +270,10 @@ bool cDB::checkExisting()
     if (!required.contains(kOptionsTable, Qt::CaseInsensitive))
         required << kOptionsTable;
     QStringList present;
-    for (RecordSetRef rs = db.TableSchema(); rs && !rs->AtEnd(); rs->MoveNext())
-        present << rs->IdxField(1);
+    if (!readAll(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), firstColumn(present))) {
+        refuseForFailedRead();
+        return false;
+    }
     if (present.isEmpty()) {
         refuse(FileProblem::Empty, {}, kRefusedFile);
         return false;
@@ -266,6 +287,12 @@ bool cDB::checkExisting()
         return false;
     }
     return true;
+}
+
+void cDB::refuseForFailedRead()
+{
+    const int code = LinksDb->ErrorCode();
+    refuse(problemOfFailedRead(code), LinksDb->ErrorMessage(), code);
 }
 
 void cDB::refuse(FileProblem problem, const QString &detail, int code)
@@ -314,7 +341,17 @@ void cDB::openExisting()
 {
     if (!checkExisting())
         return;
-    ReadOptionsFromDB();
+    // A file whose tables are not checked may lack the options table ("no such table"): that is
+    // told, and the file read as holding no options. Any other failed read says nothing of what
+    // the options hold, so the stored version is not taken for missing: nothing is upgraded or
+    // rewritten, and the file is refused.
+    if (!ReadOptionsFromDB()) {
+        if (!RequiredTables().isEmpty() || (LinksDb->ErrorCode() & 0xff) != SQLITE_ERROR) {
+            refuseForFailedRead();
+            return;
+        }
+        DisplayError();
+    }
     const QString stored = GetOption(kOptionVersion);
     // Upgrading would rewrite a newer file in an older format, so it is not touched at all.
     if (IsNewerVersion(stored, LongVersion())) {
@@ -325,6 +362,10 @@ void cDB::openExisting()
         VersionUpdated();
         AddOption(kOptionVersion, LongVersion());
         WriteOptionsToDB();
+        // A library not to be written keeps nothing of an upgrade, which has failed and been
+        // told: no failed or open transaction of it is left for the next change to meet.
+        if (PreventDBWriting)
+            RollBackDB();
     }
     DBOpened();
 }
@@ -532,10 +573,11 @@ bool cDB::CommitDB()
     const bool told = db.TransactionFailed();
     if (db.Commit())
         return true;
-    // Nothing of the transaction is in the file and nothing of it is left open: the caller is
-    // told through the code and its result, the user through one message.
+    // Nothing of the transaction is in the file and nothing of it is left open (or, refused for
+    // its owner, the owner's transaction is as it was): the caller is told through the code and
+    // its result, the user through one message.
     LastErrorCode = db.ErrorCode();
-    if (told)
+    if (told && !db.RefusedForOwner())
         SystemLog::Write(QStringLiteral("Nothing of the failed transaction was stored."));
     else
         report(LibraryErrors::Action::Save, QString());
@@ -550,29 +592,57 @@ void cDB::BeginTransaction()
 void cDB::RollBackDB()
 {
     auto lock = Lock();
-    if (LinksDb)
-        LinksDb->Rollback();
+    if (!LinksDb)
+        return;
+    LinksDb->Rollback();
+    // Refused for the transaction's owner, which the log says: the caller's changes were refused
+    // before, and told then.
+    if (LinksDb->RefusedForOwner())
+        LastErrorCode = LinksDb->ErrorCode();
+}
+
+cDB::Failure cDB::CurrentFailure(const QString &statement) const
+{
+    auto lock = Lock();
+    return {LinksDb ? LinksDb->ErrorCode() : LastErrorCode, LinksDb ? LinksDb->ErrorMessage() : QString(), statement};
+}
+
+void cDB::TellLater(const Failure &failure)
+{
+    auto lock = Lock();
+    ensureConnection();
+    LinksDb->SetError(failure.code, failure.message);
+    LastErrorCode = LinksDb->ErrorCode();
+    report(LibraryErrors::Action::Save, failure.statement, false);
 }
 
 // Tells the connection's failure: what failed in plain words, then SQLite's text and the
-// statement that failed, if any. Logged always; shown unless inHibitMsgBox.
-void cDB::report(LibraryErrors::Action action, const QString &statement)
+// statement that failed, if any. Logged (unless `log` is false: it was, when it happened); shown
+// unless inHibitMsgBox.
+void cDB::report(LibraryErrors::Action action, const QString &statement, bool log)
 {
     const int code = LinksDb->ErrorCode();
     const QString headline = LibraryErrors::Headline(action, code);
     // Neither a statement refused while a stop check runs nor the one it stopped is worth a
     // message: the one who stopped it tells what was stopped. A change refused because its
-    // transaction failed before it repeats a failure told already.
+    // transaction failed before it repeats a failure told already, and so does a refusal for
+    // the transaction's owner after the first.
     const bool quiet = inHibitMsgBox || LinksDb->InProgressCheck() ||
                        (code == SQLITE_INTERRUPT && LinksDb->StoppedByProgressCheck()) ||
-                       LinksDb->RefusedForFailedTransaction();
+                       LinksDb->RefusedForFailedTransaction() || LinksDb->RefusedForOwnerBefore();
     // Logged first: a program ended while the message shows has still logged why.
-    SystemLog::Write(headline + kTwoLineEnds + LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
+    if (log) {
+        SystemLog::Write(headline + kTwoLineEnds +
+                         LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, false));
+    }
     if (!quiet) {
         Presenter::Message message;
         message.message = headline;
         message.explanation = LibraryErrors::Detail(LinksDb->ErrorMessage(), code, statement, true);
         message.icon = Presenter::Icon::Caution;
+        // Whatever the message's events run is not the work that failed, even when that work owns
+        // the transaction.
+        const SQLiteDatabase::Telling telling(*LinksDb);
         Presenter::instance().ShowMessage(message);
     }
 }
@@ -623,32 +693,22 @@ void cDB::MSGError(const QString &headline, const QString &detail)
 
 // Tables and fields ------------------------------------------------------------------------------
 
-QString cDB::fieldQuery(const QString &table, const QString &field, const QString &keyField)
-{
-    return QStringLiteral("SELECT ") + SQLiteDatabase::Identifier(field) + QStringLiteral(" FROM ") +
-           SQLiteDatabase::Identifier(table) + QStringLiteral(" WHERE ") + SQLiteDatabase::Identifier(keyField) +
-           QStringLiteral("=? LIMIT 1");
-}
-
-QVariant cDB::GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
-                                const QString &keyValue)
-{
-    auto lock = Lock();
-    RecordSetRef rs = connection().Peek(fieldQuery(table, field, keyField), {keyValue});
-    if (!rs || rs->AtEnd() || rs->IsNull(1))
-        return {};
-    return rs->IdxField(1);
-}
-
 bool cDB::GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
                             const QString &keyValue, QVariant &value)
 {
     auto lock = Lock();
     value = QVariant();
-    // One row at most, read with the query: a failure shows as no record set.
-    const RecordSetRef rs = SQLSelect(fieldQuery(table, field, keyField), {keyValue});
+    const QString sql = QStringLiteral("SELECT ") + SQLiteDatabase::Identifier(field) + QStringLiteral(" FROM ") +
+                        SQLiteDatabase::Identifier(table) + QStringLiteral(" WHERE ") +
+                        SQLiteDatabase::Identifier(keyField) + QStringLiteral("=? LIMIT 1");
+    // Read as the table readers are: a failure is told, a success records nothing.
+    const int code = LastErrorCode;
+    const QString statement = currentSQL;
+    RecordSetRef rs = SQLSelectReadOnly(sql, {keyValue});
     if (!rs)
         return false;
+    LastErrorCode = code;
+    currentSQL = statement;
     if (!rs->AtEnd() && !rs->IsNull(1))
         value = rs->IdxField(1);
     return true;
@@ -703,44 +763,74 @@ bool cDB::CreateTable(const QString &table, const Dictionary *columns)
     return LastErrorCode == 0;
 }
 
-bool cDB::HasTable(const QString &table)
+// The first field of every row, all of them or none: rows that could not be read, from the start
+// or after some, are told as a failed read.
+bool cDB::readNames(const RecordSetRef &rows, const QString &statement, QStringList &names)
 {
-    auto lock = Lock();
-    RecordSetRef rs = connection().TableSchema();
-    for (; rs && !rs->AtEnd(); rs->MoveNext())
-        if (Basic::SameText(rs->IdxField(1), table))
-            return true;
+    names.clear();
+    for (; rows && !rows->AtEnd(); rows->MoveNext())
+        names << rows->IdxField(1);
+    if (rows && rows->ErrorCode() == 0)
+        return true;
+    names.clear();
+    SQLiteDatabase &db = connection();
+    currentSQL = statement;
+    mLastAction = LibraryErrors::Action::Read;
+    if (rows)
+        db.SetError(rows->ErrorCode(), rows->ErrorMessage());
+    DisplayError();
     return false;
 }
 
-bool cDB::HasColumnForTable(const QString &table, const QString &column)
+bool cDB::TableNames(QStringList &tables)
 {
     auto lock = Lock();
-    if (!HasTable(table))
-        return false;
-    RecordSetRef rs = connection().FieldSchema(table);
-    for (; rs && !rs->AtEnd(); rs->MoveNext())
-        if (Basic::SameText(rs->IdxField(1), column))
-            return true;
-    return false;
+    return readNames(connection().TableSchema(), SQLiteDatabase::kTableSchemaQuery, tables);
+}
+
+bool cDB::ColumnNames(const QString &table, QStringList &columns)
+{
+    auto lock = Lock();
+    return readNames(connection().FieldSchema(table), SQLiteDatabase::kFieldSchemaQuery, columns);
+}
+
+bool cDB::HasTable(const QString &table, bool &has)
+{
+    QStringList tables;
+    const bool read = TableNames(tables);
+    has = std::any_of(tables.cbegin(), tables.cend(),
+                      [&](const QString &name) { return Basic::SameText(name, table); });
+    return read;
+}
+
+bool cDB::HasColumnForTable(const QString &table, const QString &column, bool &has)
+{
+    QStringList columns;
+    const bool read = ColumnNames(table, columns);
+    has = std::any_of(columns.cbegin(), columns.cend(),
+                      [&](const QString &name) { return Basic::SameText(name, column); });
+    return read;
 }
 
 QString cDB::GetTableAsCSV(const QString &table)
 {
     auto lock = Lock();
-    if (!HasTable(table)) {
+    bool exists = false;
+    if (!HasTable(table, exists))
+        return {};
+    if (!exists) {
         ShowMessageText(QStringLiteral("The table does not exist in the database") + kTwoLineEnds +
                         QStringLiteral("The table ") + table + QStringLiteral(" does not exist in the database."));
         return {};
     }
-    RecordSetRef columns = connection().FieldSchema(table);
-    if (!columns)
+    QStringList columns;
+    if (!ColumnNames(table, columns))
         return {};
     // A value holding the separator, a quote or a line end is quoted, so every row reads back whole.
     const QChar separator = QLatin1Char(';');
     QStringList names;
-    for (; !columns->AtEnd(); columns->MoveNext())
-        names << StringUtils::CSVCell(columns->IdxField(1), separator);
+    for (const QString &column : std::as_const(columns))
+        names << StringUtils::CSVCell(column, separator);
     QStringList lines{names.join(separator)};
     RecordSetRef rows = SQLSelect(QStringLiteral("SELECT * FROM ") + SQLiteDatabase::Identifier(table));
     for (; rows && !rows->AtEnd(); rows->MoveNext()) {
@@ -749,6 +839,9 @@ QString cDB::GetTableAsCSV(const QString &table)
             values << StringUtils::CSVCell(rows->IdxField(i), separator);
         lines << values.join(separator);
     }
+    // Part of a table is not the table.
+    if (!ReadToEnd(rows))
+        return {};
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -47,7 +47,10 @@ public:
     void DisplayError(const QString &unused = {});
     QString GetOption(const QString &key) const;
     void NewDB(const FolderItem &file);
-    void ReadOptionsFromDB();
+    // Reads the options table into the options in memory. False when it could not be read whole:
+    // nothing read is kept, the connection's error state says why, and nothing is shown, since
+    // opening, its one caller, tells it.
+    bool ReadOptionsFromDB();
     void WriteOptionsToDB();
     void SQLExecute(const QString &sql, const QVariantList &values = {});
     RecordSetRef SQLSelect(const QString &sql, const QVariantList &values = {});
@@ -69,17 +72,24 @@ public:
     // open. The caller puts back what it changed in memory and keeps the user's input.
     bool CommitDB();
     FolderItem GetNewDBRef() const;
-    // The value of `field` in the first row of `table` whose `keyField` is `keyValue`, read without
-    // a word: null for no such row or a NULL field, and for a read that failed as well.
-    QVariant GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
-                               const QString &keyValue);
-    // The same, answering whether the library could be read: false when the read failed, which
-    // the library has told the user; `value` is then null, as for no such row or a NULL field.
+    // The table and column readers below answer whether the library could be read. False when it
+    // could not (another program holds it, a disk error): the user has been told, LastErrorCode
+    // holds SQLite's code, and what they fill is left empty, which the caller never takes for
+    // "none". A read that succeeds leaves LastErrorCode as it was.
+    //
+    // `value` is the field of the first row whose key field equals the key value; invalid when no
+    // row has it or the field is NULL.
     [[nodiscard]] bool GetFieldFromTable(const QString &table, const QString &field, const QString &keyField,
                                          const QString &keyValue, QVariant &value);
     bool CreateTable(const QString &table, const Dictionary *columns);
-    bool HasTable(const QString &table);
-    bool HasColumnForTable(const QString &table, const QString &column);
+    // `has` tells whether the library has the table, or the table the column (letter case
+    // ignored; false for a table that does not exist).
+    [[nodiscard]] bool HasTable(const QString &table, bool &has);
+    [[nodiscard]] bool HasColumnForTable(const QString &table, const QString &column, bool &has);
+    // The names of the library's tables, and of one table's columns in their order (none for a
+    // table that does not exist).
+    [[nodiscard]] bool TableNames(QStringList &tables);
+    [[nodiscard]] bool ColumnNames(const QString &table, QStringList &columns);
     QString GetTableAsCSV(const QString &table);
     void AddColumnToTable(const QString &table, const QString &column, const QString &type);
     void BeginTransaction();
@@ -116,11 +126,14 @@ public:
 
     // What NewDB found wrong with an existing file; None for a sound file, a new one, or before any
     // NewDB. A file that fails is left exactly as it was: nothing is read beyond the check, its
-    // connection is closed and PreventDBWriting set, so nothing is ever written into it.
-    enum class FileProblem { None, Unreadable, NotADatabase, Damaged, Empty, MissingTables, NewerVersion };
+    // connection is closed and PreventDBWriting set, so nothing is ever written into it. Any read
+    // of the opening that fails (the check's, the options') refuses the file, as InUse when another
+    // program holds it (which says nothing against the file: opening it again may succeed), or
+    // as what the failure says of the file; a failed read is never taken for a file without rows.
+    enum class FileProblem { None, Unreadable, NotADatabase, Damaged, Empty, MissingTables, NewerVersion, InUse };
     FileProblem OpenProblem() const { return mOpenProblem; }
-    // SQLite's words for an unreadable or damaged file, the missing tables joined by ", ", or the
-    // version that last wrote a newer file.
+    // SQLite's words for an unreadable, damaged or held file, the missing tables joined by ", ", or
+    // the version that last wrote a newer file.
     QString OpenProblemDetail() const { return mOpenProblemDetail; }
 
     // True when `stored` names a later version than `running`: the numbers compared part by part
@@ -148,6 +161,17 @@ protected:
 
     // A plain message box: the headline, two line ends, the explanation.
     static void ShowMessageText(const QString &text);
+    // A failure kept quiet while the library tried again, to be told once it is known which one
+    // ended the work: the connection's error now, and the statement that failed (none for a commit).
+    struct Failure {
+        int code = 0;
+        QString message;
+        QString statement;
+    };
+    Failure CurrentFailure(const QString &statement) const;
+    // Tells it as DisplayError would have (its log line was written when it happened), and leaves
+    // its code in LastErrorCode.
+    void TellLater(const Failure &failure);
     static void QuitApplication();
     SQLiteDatabase &connection();
 
@@ -155,11 +179,13 @@ private:
     void openExisting();
     bool checkExisting();
     void refuse(FileProblem problem, const QString &detail, int code);
+    // Refuses the file for the read that has just failed, as the connection's error state says.
+    void refuseForFailedRead();
     RecordSetRef select(const QString &sql, const QVariantList &values, bool readOnly);
-    static QString fieldQuery(const QString &table, const QString &field, const QString &keyField);
+    bool readNames(const RecordSetRef &rows, const QString &statement, QStringList &names);
     void abandonNewFile();
     void ensureConnection() const;
-    void report(LibraryErrors::Action action, const QString &statement);
+    void report(LibraryErrors::Action action, const QString &statement, bool log = true);
 
     std::unique_ptr<Dictionary> SiteOptions;
     std::shared_ptr<QRecursiveMutex> mMutex;

@@ -13,6 +13,7 @@
 #pragma pop_macro("signals")
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -182,15 +183,16 @@ bool RemovePasswordOfDomain(const QString &domain, const QString &server, const 
 
 namespace {
 
-// The caller tells a failure once, together with the passwords it concerns.
-bool commitQuietly(cDB &library)
+// The caller tells a failure once, together with the passwords it concerns: the library only logs it.
+template <typename Work>
+auto quietly(cDB &library, Work work)
 {
     auto lock = library.Lock();
     const bool quiet = library.inHibitMsgBox;
     library.inHibitMsgBox = true;
-    const bool committed = library.CommitDB();
+    const auto result = work();
     library.inHibitMsgBox = quiet;
-    return committed;
+    return result;
 }
 
 } // namespace
@@ -205,16 +207,28 @@ MoveReport MoveLibraryPasswords(cDB &library)
         QString password;
     };
     QList<Row> rows;
-    {
+    // The library's code when the rows could not all be read.
+    const std::optional<int> unread = quietly(library, [&library, &rows]() -> std::optional<int> {
         RecordSetRef found = library.SQLSelect(QStringLiteral(
             "SELECT domainId, domainName, FTPServer, FTPLogin, FTPPassword FROM domains "
             "WHERE FTPPassword IS NOT NULL AND FTPPassword <> ''"));
         for (; found && !found->AtEnd(); found->MoveNext())
             rows.append({found->Int64Field(1), found->IdxField(2), found->IdxField(3), found->IdxField(4),
                          found->IdxField(5)});
-    }
+        if (library.ReadToEnd(found))
+            return std::nullopt;
+        return library.LastErrorCode;
+    });
 
     MoveReport report;
+    if (unread) {
+        for (Row &row : rows)
+            row.password.fill(QChar(0));
+        report.left = int(rows.size());
+        report.unread = true;
+        report.error = LibraryErrors::Headline(LibraryErrors::Action::Read, *unread);
+        return report;
+    }
     bool blanked = false;
     for (Row &row : rows) {
         QString error;
@@ -243,7 +257,7 @@ MoveReport MoveLibraryPasswords(cDB &library)
         // A refused blanking with nothing to commit ends its failed transaction here, so the next
         // change made to the library is not turned away for it.
         library.LinksDb->Rollback();
-    } else if (blanked && !commitQuietly(library)) {
+    } else if (blanked && !quietly(library, [&library] { return library.CommitDB(); })) {
         // Safe in the keyring, but still in the library file too: they count as left, and the
         // next opening moves them again.
         report.left += report.moved;

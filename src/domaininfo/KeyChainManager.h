@@ -38,16 +38,22 @@ bool RemovePasswordOfDomain(const QString &domain, const QString &server, const 
 
 struct MoveReport {
     int moved = 0;    // passwords now in the keyring and blanked in the library
-    int left = 0;     // passwords still in the library (the keyring refused)
+    int left = 0;     // passwords still in the library (the keyring refused, or they were read
+                      // before the read failed)
     QString error;    // why the last refused password stayed
+    // The library could not be read to the end: none was moved, every password stays in the
+    // library, and how many it keeps is not known.
+    bool unread = false;
 };
 
 // Moves the passwords that an older library still keeps in its FTPPassword column into the
 // keyring, once, when the library opens, each under its FTP server or, without one, its domain.
 // Each row is blanked only after its own password is safely stored (or the keyring already holds
 // one for exactly that server or domain and login, which wins, as the domain info window shows
-// the keyring's); a row whose password could not be stored keeps it. Commits what was blanked; when the library cannot commit, nothing counts as moved and the
-// error says why, for the caller to tell (the library shows no message of its own then).
+// the keyring's); a row whose password could not be stored keeps it. Commits what was blanked; when
+// the library cannot commit, nothing counts as moved and the error says why. When the passwords
+// cannot all be read, none is moved (the rows read are not all there are) and the report says so.
+// Either failure is for the caller to tell: the library shows no message of its own then.
 MoveReport MoveLibraryPasswords(cDB &library);
 
 } // namespace KeyChainManager

@@ -175,6 +175,8 @@ private:
 
     // Loading (WNDDomainInfoLoad.cpp).
     void AddCustomFieldNames();
+    // The custom-field rows made again when they no longer show the library's fields, in order.
+    void SyncCustomFieldNames();
     void UpdateScrollBar() {}
     void ShowFields(const DomainInfoRecord::Fields &fields);
     QString LoadPassword(const DomainInfoRecord::Fields &fields);

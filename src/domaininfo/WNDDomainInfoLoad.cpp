@@ -32,7 +32,10 @@ void WNDDomainInfo::EditDomain(qint64 id, Updater *updater)
         myUpdater = updater;
 
         bool found = false;
-        if (DBGlobals::MyDB) {
+        // Custom fields that could not be read before are read now; without them the domain is not
+        // shown (the library has said why), so nothing is saved beside fields left out.
+        if (DBGlobals::MyDB && DBGlobals::MyDB->LoadCustomFieldsIfUnknown()) {
+            SyncCustomFieldNames();
             QStringList customColumns;
             for (int row = 0; row < LSTCustomfields->ListCount(); ++row)
                 customColumns << LSTCustomfields->CellTag(row, 0).toString();
@@ -148,4 +151,19 @@ void WNDDomainInfo::AddCustomFieldNames()
     }
     LSTCustomfields->SetColumnType(1, MegaListbox::TypeEditable);
     cScroller2->ListRowsChanged();
+}
+
+void WNDDomainInfo::SyncCustomFieldNames()
+{
+    QStringList shown;
+    for (int row = 0; row < LSTCustomfields->ListCount(); ++row)
+        shown << LSTCustomfields->CellTag(row, 0).toString() << LSTCustomfields->Cell(row, 0);
+    QStringList library;
+    for (int i = 0; i < MGlobals::DBNames.size() && i < MGlobals::ColumnHeaders.size(); ++i)
+        if (MGlobals::DBNames.at(i).startsWith(kCustomFieldPrefix, Qt::CaseInsensitive))
+            library << MGlobals::DBNames.at(i) << MGlobals::ColumnHeaders.at(i);
+    if (shown == library)
+        return;
+    LSTCustomfields->DeleteAllRows();
+    AddCustomFieldNames();
 }

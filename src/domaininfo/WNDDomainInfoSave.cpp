@@ -168,7 +168,7 @@ bool WNDDomainInfo::WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &
 {
     if (!DBGlobals::MyDB)
         return false;
-    cDB &db = *DBGlobals::MyDB;
+    DomainLibrary &db = *DBGlobals::MyDB;
     auto lock = db.Lock();
     qint64 id = DomainID;
     if (id < 0) {
@@ -182,10 +182,17 @@ bool WNDDomainInfo::WriteDomain(const DomainInfoRecord::Fields &fields, qint64 &
         }
         id = db.LastRowID();
     }
-    const DomainInfoRecord::Statement update = DomainInfoRecord::BuildUpdate(
-        fields, id, [&](const QString &column) { return DBGlobals::MyDB->SchemeHasField(column); });
-    db.SQLExecute(update.sql, update.values);
-    if (db.LastErrorCode != 0) {
+    // A custom field whose column cannot be looked up fails the save as a failed change would:
+    // the rest is never stored without it. The first look that fails is the last one made.
+    bool columnsRead = true;
+    const DomainInfoRecord::Statement update = DomainInfoRecord::BuildUpdate(fields, id, [&](const QString &column) {
+        bool has = false;
+        columnsRead = columnsRead && db.SchemeHasField(column, has);
+        return has;
+    });
+    if (columnsRead)
+        db.SQLExecute(update.sql, update.values);
+    if (!columnsRead || db.LastErrorCode != 0) {
         db.RollBackDB();
         return false;
     }

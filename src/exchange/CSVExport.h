@@ -31,11 +31,14 @@ QString Line(const QStringList &values);
 
 // Writes the heading line and one line per row that the entry's query answers with the chosen
 // columns to `path`, in UTF-8 without a byte order mark, each line ending in a line feed. The
-// file is put in place whole or not at all. A query that fails has been reported by the library;
-// the file then holds the heading line alone. False, with `error`, when the file cannot be
-// written or no column was chosen. `stop`, when given, is the library's stop check while the
-// query runs and its rows are read (a stored query may never end): when it answers true nothing
-// is written and the answer is false with `error` left as it was.
+// file is put in place whole or not at all: an existing file of that name keeps every byte unless
+// the answer is true. False, with `error` for the user, when no column was chosen, the file
+// cannot be written, or the library's rows cannot all be read (the query fails, does more than
+// read, or its rows end in a failure); the library shows no message of its own for such a read,
+// so `error` begins with its plain words ("The library could not be read: ..."). `stop`, when
+// given, is the library's stop check while the query runs and its rows are read (a stored query
+// may never end): when it answers true nothing is written and the answer is false with `error`
+// left as it was.
 bool Write(cDB &library, const QString &path, const Choice &choice, const QString &entryQuery, QString *error = nullptr,
            const std::function<bool()> &stop = {});
 

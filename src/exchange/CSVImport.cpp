@@ -26,18 +26,21 @@ void tell(const QString &explanation)
 
 } // namespace
 
-Choices Choices::ForTable(cDB &library, const QString &table)
+bool Choices::ForTable(DomainLibrary &library, const QString &table, Choices &choices)
 {
-    Choices choices;
+    choices = Choices();
+    QList<ExchangeColumns::Column> columns;
+    if (!ExchangeColumns::Listable(library, table, columns))
+        return false;
     choices.Labels << kDoNotImport;
     choices.Columns << kDoNotImport;
-    for (const ExchangeColumns::Column &column : ExchangeColumns::Listable(library, table)) {
+    for (const ExchangeColumns::Column &column : std::as_const(columns)) {
         choices.Labels << column.Heading;
         choices.Columns << column.Name;
     }
     choices.Labels << kFTPPasswordLabel;
     choices.Columns << kFTPPasswordColumn;
-    return choices;
+    return true;
 }
 
 int Choices::IndexOf(const QString &label) const

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class cDB;
+class DomainLibrary;
 class FolderItem;
 
 // What the CSV import asks of the user before it writes a line: which library column each field
@@ -26,7 +26,9 @@ struct Choices {
     QStringList Labels;
     QStringList Columns;
 
-    static Choices ForTable(cDB &library, const QString &table);
+    // False when the table's columns could not be read (the library has said why): there are
+    // then no choices to offer.
+    [[nodiscard]] static bool ForTable(DomainLibrary &library, const QString &table, Choices &choices);
     // U: the index of the last choice, "FTP Password"; also the most fields a file can map.
     int LastIndex() const { return int(Labels.size()) - 1; }
     // The index of the label, letter case ignored; -1 when it is none of them.

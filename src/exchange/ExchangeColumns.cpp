@@ -1,24 +1,22 @@
 #include "exchange/ExchangeColumns.h"
 
 #include "app/MGlobals.h"
-#include "database/cDB.h"
+#include "database/DomainLibrary.h"
 
 namespace ExchangeColumns {
 
-QList<Column> Listable(cDB &library, const QString &table)
+bool Listable(DomainLibrary &library, const QString &table, QList<Column> &columns)
 {
-    QList<Column> columns;
-    auto lock = library.Lock();
-    if (!library.LinksDb)
-        return columns;
-    RecordSetRef schema = library.LinksDb->FieldSchema(table);
-    for (; schema && !schema->AtEnd(); schema->MoveNext()) {
-        const QString name = schema->IdxField(1);
+    columns.clear();
+    QStringList names;
+    if (!library.LinksDb || !library.LoadCustomFieldsIfUnknown() || !library.ColumnNames(table, names))
+        return false;
+    for (const QString &name : std::as_const(names)) {
         const QString heading = MGlobals::GetDisplayColumnNameForDBName(name);
         if (!heading.isEmpty())
             columns.append({heading, name});
     }
-    return columns;
+    return true;
 }
 
 } // namespace ExchangeColumns

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-class cDB;
+class DomainLibrary;
 
 // The columns of a library table that the CSV windows offer: every column that has a display
 // heading (the built-in columns and the active custom fields), in the order of the table.
@@ -15,7 +15,9 @@ struct Column {
     QString Name;
 };
 
-// Empty when the table cannot be read.
-QList<Column> Listable(cDB &library, const QString &table);
+// False when the table's columns, or the custom fields that head some of them (loaded first when
+// their load failed before), could not be read: the library has told the user, and the list is
+// left empty, which is then no list at all.
+[[nodiscard]] bool Listable(DomainLibrary &library, const QString &table, QList<Column> &columns);
 
 } // namespace ExchangeColumns

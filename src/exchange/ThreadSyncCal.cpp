@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/Folders.h"
 #include "database/DBGlobals.h"
+#include "database/LibraryErrors.h"
 #include "database/SQLiteDatabase.h"
 #include "exchange/ExpiryCalendar.h"
 #include "prefs/PreferenceKeys.h"
@@ -53,6 +54,15 @@ QString fileWithIdentifier(const QString &folder, const QString &identifier)
             return path;
     }
     return {};
+}
+
+// Why the domains could not be read: the library's plain words where its code has them, SQLite's
+// text otherwise.
+QString unreadDomains(int code, const QString &sqliteText)
+{
+    const QString reason = LibraryErrors::Reason(code);
+    return QStringLiteral("The domains could not be read from the library: ") + (reason.isEmpty() ? sqliteText : reason)
+           + QStringLiteral(". The calendar was not changed.");
 }
 
 bool readCalendar(const QString &path, ExpiryCalendar &calendar, QByteArray &text, QString &error)
@@ -167,10 +177,13 @@ CalendarSyncResult ThreadSyncCal::SynciCal()
             return fail(result, QStringLiteral("The library could not be opened: ") + library.ErrorMessage() + QLatin1Char('.'));
         RecordSetRef rows = library.SQLSelectReadOnly(QStringLiteral("SELECT domainName, Expiring FROM domains"));
         if (!rows)
-            return fail(result, QStringLiteral("The domains could not be read from the library: ") + library.ErrorMessage()
-                                    + QLatin1Char('.'));
+            return fail(result, unreadDomains(library.ErrorCode(), library.ErrorMessage()));
         for (; !rows->AtEnd(); rows->MoveNext())
             domains.emplace_back(rows->IdxField(1), rows->IdxField(2));
+        // Rows that end in a failure are not all the domains: a calendar written from them would
+        // pass for a complete sync.
+        if (rows->ErrorCode() != 0)
+            return fail(result, unreadDomains(rows->ErrorCode(), rows->ErrorMessage()));
     }
 
     // The sync calendar: the file of its name; else the file of a calendar renamed in the

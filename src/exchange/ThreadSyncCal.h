@@ -55,7 +55,8 @@ Q_DECLARE_METATYPE(CalendarSyncResult)
 // A run is started with start() and works on its own thread and its own connection to the
 // library; it reports through queued signals and never touches a window. Stop (DoStop, or the
 // thread's interruption when the program quits) is checked before each domain; what was done by
-// then is written.
+// then is written. A read of the library that fails, at once or after some rows, fails the run
+// before the calendar is touched.
 class ThreadSyncCal : public QThread {
     Q_OBJECT
 public:

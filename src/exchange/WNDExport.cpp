@@ -84,6 +84,10 @@ void WNDExport::makeControls()
 CSVExport::Choice WNDExport::ChooseColumns(QWidget *parent)
 {
     auto *window = new WNDExport;
+    if (!window->ColumnsListed()) {
+        delete window;
+        return {};
+    }
     window->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<WNDExport> guard(window);
     window->ShowModalWithin(parent);
@@ -112,9 +116,9 @@ CSVExport::Choice WNDExport::Choice() const
 void WNDExport::LstColumns_Open()
 {
     LstColumns->SetColumnType(0, MegaListbox::TypeCheckBox);
-    if (!DBGlobals::MyDB)
-        return;
-    for (const ExchangeColumns::Column &column : ExchangeColumns::Listable(*DBGlobals::MyDB, kTable)) {
+    QList<ExchangeColumns::Column> columns;
+    mColumnsListed = DBGlobals::MyDB && ExchangeColumns::Listable(*DBGlobals::MyDB, kTable, columns);
+    for (const ExchangeColumns::Column &column : std::as_const(columns)) {
         LstColumns->AddRow(column.Heading);
         LstColumns->SetCellTag(LstColumns->LastIndex(), 0, column.Name);
     }

@@ -23,8 +23,12 @@ public:
 
     explicit WNDExport(QWidget *parent = nullptr);
 
-    // Asks for the columns as a sheet over `parent` and answers once the sheet is gone.
+    // Asks for the columns as a sheet over `parent` and answers once the sheet is gone. No sheet
+    // shows when the library's columns could not be read (the library has said why): nothing is
+    // chosen then.
     static CSVExport::Choice ChooseColumns(QWidget *parent);
+    // Whether the list holds the library's columns: false when they could not be read.
+    bool ColumnsListed() const { return mColumnsListed; }
     // The checked rows in list order, and whether Export was pressed.
     CSVExport::Choice Choice() const;
 
@@ -52,4 +56,5 @@ private:
     void makeControls();
 
     ControlLocks mLocks{kSize};
+    bool mColumnsListed = false;
 };

@@ -4,6 +4,7 @@
 #include "app/Presenter.h"
 #include "app/SystemFonts.h"
 #include "database/DBGlobals.h"
+#include "database/TransactionOwner.h"
 #include "exchange/ExchangeLists.h"
 #include "lists/MegaListbox.h"
 #include "windowing/ButtonKeys.h"
@@ -132,6 +133,7 @@ bool WNDFindDuplicateDomains::deleteListed(const QList<qint64> &ids)
 {
     DomainLibrary &library = *DBGlobals::MyDB;
     auto lock = library.Lock();
+    const TransactionOwner owner(library, QStringLiteral("the deletion of duplicates"));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     bool deleted = true;
     for (const qint64 id : ids) {

@@ -9,6 +9,7 @@
 #include "app/kCommonStrings.h"
 #include "app/mLocalization.h"
 #include "database/DBGlobals.h"
+#include "database/TransactionOwner.h"
 #include "platform/Basic.h"
 
 #include <QHeaderView>
@@ -32,6 +33,7 @@ const QString kStoreGroupName = QStringLiteral("UPDATE groups SET groupName=? WH
 bool storeGroupUpdates(cDB &library, qint64 id, const QList<std::pair<QString, QString>> &updates)
 {
     auto lock = library.Lock();
+    const TransactionOwner owner(library, QStringLiteral("a change of a group"));
     for (const auto &[statement, value] : updates) {
         library.SQLExecute(statement, {value, id});
         if (library.LastErrorCode != 0) {
@@ -276,6 +278,7 @@ void cLibraryListbox::SaveSortOrder()
     if (!library)
         return;
     auto lock = library->Lock();
+    const TransactionOwner owner(*library, QStringLiteral("the order of the groups"));
     for (int row = 1; row < ListCount(); ++row) {
         const DomainGroupRef group = GetGroup(row);
         if (!group)
@@ -438,6 +441,7 @@ void cLibraryListbox::AddDroppedDomains(const DomainGroupRef &group, const QList
         return;
     // One transaction for the whole drop; only domains that exist join the group, each once.
     auto lock = library->Lock();
+    const TransactionOwner owner(*library, QStringLiteral("a drop of domains on a group"));
     for (const qint64 id : ids) {
         RecordSetRef missing = library->SQLSelect(
             QStringLiteral("SELECT domainId FROM domains WHERE domainId=? AND NOT EXISTS "

@@ -12,6 +12,7 @@ namespace {
 
 // The deadline is looked at once in this many lines.
 constexpr int kLinesBetweenClockReads = 64;
+const QString kOwnerName = QStringLiteral("the CSV import");
 
 bool SameName(const QString &a, const char *b)
 {
@@ -34,8 +35,10 @@ CSVDomainImport::CSVDomainImport(cDB &library, QString table, QList<Field> field
 
 CSVDomainImport::~CSVDomainImport()
 {
-    if (mState == State::Running)
+    if (mState == State::Running) {
+        const TransactionOwner::Acting acting(owner());
         undo();
+    }
 }
 
 QString CSVDomainImport::LibraryName(const QString &value)
@@ -57,6 +60,8 @@ void CSVDomainImport::prepare()
         return;
     }
     mLock = mLibrary.Lock();
+    mOwner.emplace(mLibrary, kOwnerName, TransactionOwner::Start::Away);
+    const TransactionOwner::Acting acting(owner());
     mState = State::Running;
 
     // The columns written, each filled from the lowest-numbered field mapped to it.
@@ -139,6 +144,7 @@ bool CSVDomainImport::Continue(const LineSource &lines, int maxLines, QDeadlineT
         prepare();
     if (mState != State::Running)
         return false;
+    const TransactionOwner::Acting acting(owner());
     if (!mLibrary.LinksDb) {
         refuseNotOpen();
         return false;
@@ -232,6 +238,12 @@ void CSVDomainImport::undo()
         db->Rollback();
     mResult.inserted = 0;
     mPending.clear();
+    letGo();
+}
+
+void CSVDomainImport::letGo()
+{
+    mOwner.reset();
     if (mLock.owns_lock())
         mLock.unlock();
 }
@@ -245,17 +257,20 @@ CSVDomainImport::Result CSVDomainImport::Finish(const PasswordStore &passwords)
         return mResult;
     }
     mState = State::Ended;
-    SQLiteDatabase *db = mLibrary.LinksDb.get();
-    // A commit that fails has stored nothing, whatever SQLite left open; what is left goes.
-    if (!db || !db->Commit()) {
-        if (db) {
-            mResult.error = db->ErrorMessage();
-            mResult.errorCode = db->ErrorCode();
+    {
+        const TransactionOwner::Acting acting(owner());
+        SQLiteDatabase *db = mLibrary.LinksDb.get();
+        // A commit that fails has stored nothing, whatever SQLite left open; what is left goes.
+        if (!db || !db->Commit()) {
+            if (db) {
+                mResult.error = db->ErrorMessage();
+                mResult.errorCode = db->ErrorCode();
+            }
+            undo();
+            return mResult;
         }
-        undo();
-        return mResult;
+        letGo();
     }
-    mLock.unlock();
     mResult.stored = true;
 
     // Only passwords of stored lines reach the keyring.
@@ -272,8 +287,10 @@ CSVDomainImport::Result CSVDomainImport::Finish(const PasswordStore &passwords)
 
 CSVDomainImport::Result CSVDomainImport::Cancel()
 {
-    if (mState == State::Running)
+    if (mState == State::Running) {
+        const TransactionOwner::Acting acting(owner());
         undo();
+    }
     mState = State::Ended;
     mResult.cancelled = true;
     return mResult;

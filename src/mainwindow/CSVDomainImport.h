@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/TransactionOwner.h"
 #include "mainwindow/CSVDateReader.h"
 
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class cDB;
 class QRecursiveMutex;
@@ -24,7 +26,9 @@ class QRecursiveMutex;
 // reach the library: they are handed to the keyring once the lines are stored.
 //
 // The import runs a few lines at a time (Continue), so that a window can show its progress and
-// be cancelled in between; the library's lock is held from the first line to the end. Before the
+// be cancelled in between; the library's lock and its transaction are the import's from the first
+// line to the end (TransactionOwner): whatever runs between the steps cannot change the library,
+// commit or roll back until the import has ended. Before the
 // first line the import takes the file for writing, waiting as long as the library waits for a
 // file another program holds, and then reads the names already stored: when either cannot be
 // done, nothing is imported and the user learns why, so a name is never stored twice.
@@ -120,6 +124,10 @@ private:
     void undo();
     void refuseNotOpen();
 
+    TransactionOwner *owner() { return mOwner ? &*mOwner : nullptr; }
+    // Lets go of the library: its lock and its transaction, which has been committed or rolled back.
+    void letGo();
+
     cDB &mLibrary;
     QString mTable;
     QList<Field> mFields;
@@ -127,6 +135,7 @@ private:
     int mNextLine = 1;
     Result mResult;
     std::unique_lock<QRecursiveMutex> mLock;
+    std::optional<TransactionOwner> mOwner;
     CSVDateReader mDates;
 
     // What prepare works out once: the columns written, the field each is taken from, which

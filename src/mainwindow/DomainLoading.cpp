@@ -54,18 +54,16 @@ Result Load(cDB &library, const QString &statement, const QVariantList &values, 
 namespace {
 
 // Every column of the domains table but the thumbnail: a tile reads that from the file when it is
-// drawn, so a shown domain never holds one. Nothing when they could not all be read, which the
-// library has told the user.
-std::optional<QString> columnsButThumbnail(cDB &library)
+// drawn, so a shown domain never holds one. Empty when the columns could not be read (told).
+QString columnsButThumbnail(cDB &library)
 {
+    QStringList names;
+    if (!library.LinksDb || !library.ColumnNames(QStringLiteral("domains"), names))
+        return {};
     QStringList columns;
-    const RecordSetRef schema =
-        library.SQLSelect(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {QStringLiteral("domains")});
-    for (; schema && !schema->AtEnd(); schema->MoveNext())
-        if (const QString name = schema->IdxField(1); !Basic::SameText(name, QStringLiteral("thumbnail")))
+    for (const QString &name : std::as_const(names))
+        if (!Basic::SameText(name, QStringLiteral("thumbnail")))
             columns << SQLiteDatabase::Identifier(name);
-    if (!library.ReadToEnd(schema))
-        return std::nullopt;
     return columns.join(QLatin1Char(','));
 }
 
@@ -74,11 +72,11 @@ std::optional<QString> columnsButThumbnail(cDB &library)
 cDisplayObjectRef LoadDomain(cDB &library, qint64 id)
 {
     auto lock = library.Lock();
-    const std::optional<QString> columns = columnsButThumbnail(library);
-    if (!columns || columns->isEmpty())
+    const QString columns = columnsButThumbnail(library);
+    if (columns.isEmpty())
         return nullptr;
     const Result result =
-        Load(library, QStringLiteral("SELECT %1 FROM domains WHERE domainId=?").arg(*columns), {id});
+        Load(library, QStringLiteral("SELECT %1 FROM domains WHERE domainId=?").arg(columns), {id});
     return result.objects.size() == 1 ? result.objects.first() : nullptr;
 }
 

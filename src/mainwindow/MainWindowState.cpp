@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowState.h"
 
 #include "app/SystemLog.h"
+#include "database/TransactionOwner.h"
 #include "database/cDB.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -50,6 +51,7 @@ bool WriteGroupOrder(cDB &library, const QList<GroupPosition> &groups)
 {
     auto lock = library.Lock();
     library.CommitDB();
+    const TransactionOwner owner(library, QStringLiteral("the order of the groups"));
     for (const GroupPosition &group : groups) {
         library.SQLExecute(QStringLiteral("UPDATE groups SET sortOrder=? WHERE groupid=?"), {group.row, group.groupId});
         if (library.LastErrorCode != 0) {

@@ -146,5 +146,11 @@ QString kPasswordsLeftInLibraryExpl()
                 "^0 FTP password(s) of this library could not be moved into the keyring and stay in the library "
                 "file until they can.\r\r^1");
 }
+QString kPasswordsNotReadExpl()
+{
+    return Text("kPasswordsNotReadExpl",
+                "The FTP passwords this library keeps could not all be read, so none was moved into the keyring. "
+                "They stay in the library file and are moved when it can be read.\r\r^0");
+}
 
 } // namespace MainWindowTexts

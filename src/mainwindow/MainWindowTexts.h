@@ -63,8 +63,10 @@ QString kReportFailedExpl();
 QString kReportPageChanged();
 QString kReportPageChangedExpl();
 
-// The FTP passwords an older library kept.
+// The FTP passwords an older library kept: ^0 how many are left, ^1 why. When they could not be
+// read: ^0 why.
 QString kPasswordsLeftInLibrary();
 QString kPasswordsLeftInLibraryExpl();
+QString kPasswordsNotReadExpl();
 
 } // namespace MainWindowTexts

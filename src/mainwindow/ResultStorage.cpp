@@ -5,6 +5,7 @@
 #include "database/cDB.h"
 #include "mainwindow/DomainTile.h"
 #include "platform/Basic.h"
+#include "platform/HTTPSocket.h"
 
 #include <QVariantList>
 
@@ -93,6 +94,19 @@ qint64 tagCount(const QVariant &count)
     return qint64(std::clamp(value, double(std::numeric_limits<qint64>::min()), double(std::numeric_limits<qint64>::max())));
 }
 
+// Why a home page could not be read, by the socket's error, as the status line says it.
+struct PageFailure {
+    int error;
+    const char *name;
+    const char *english;
+};
+constexpr PageFailure kPageFailures[] = {
+    {HTTPSocket::kErrorNameResolution, "kPageNameNotFound", "its name was not found"},
+    {HTTPSocket::kErrorLostConnection, "kPageConnectionLost", "the connection was refused or lost"},
+    {HTTPSocket::kErrorSecureConnection, "kPageSecureConnection", "the secure connection failed"},
+    {HTTPSocket::kErrorUnsupportedURL, "kPageNoWebAddress", "its address is no web address"},
+};
+
 // Runs one statement of a result; false after a failure, which has been reported and rolled back.
 bool run(cDB &library, const QString &sql, const QVariantList &values)
 {
@@ -101,6 +115,44 @@ bool run(cDB &library, const QString &sql, const QVariantList &values)
         return true;
     library.RollBackDB();
     return false;
+}
+
+// Outcome of looking for the result's domain before it is written: nothing while it is there.
+std::optional<Outcome> missingDomain(cDB &library, qint64 domainId)
+{
+    const std::optional<bool> exists = DomainExists(library, domainId);
+    if (!exists)
+        return Outcome::Failed;
+    return *exists ? std::nullopt : std::optional<Outcome>(Outcome::DomainGone);
+}
+
+// The domain's incoming links become the first of `links`; false after a failure, rolled back.
+bool replaceBackLinks(cDB &library, qint64 id, const QList<cBackLink> &links, const QString &when)
+{
+    if (!run(library, QStringLiteral("DELETE FROM backLinks WHERE domainId=?"), {id}))
+        return false;
+    for (int i = 0; i < links.size() && i < kBackLinksKept; ++i) {
+        const cBackLink &link = links.at(i);
+        if (!run(library,
+                 QStringLiteral("INSERT INTO backLinks (domainId, dateRetrieved, backLinkUrl, backClickLinkUrl, "
+                                "backLinkTitle) VALUES (?, ?, ?, ?, ?)"),
+                 {id, when, WithoutNul(link.URL), WithoutNul(link.ClickedURL), WithoutNul(link.Title)}))
+            return false;
+    }
+    return true;
+}
+
+// The domain's bookmark tags become `tags`; false after a failure, rolled back.
+bool replaceTags(cDB &library, qint64 id, const Dictionary &tags)
+{
+    if (!run(library, QStringLiteral("DELETE FROM tags WHERE domainId=?"), {id}))
+        return false;
+    for (int i = 0; i < tags.Count(); ++i) {
+        if (!run(library, QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (?, ?, ?)"),
+                 {id, WithoutNul(tags.Key(i)), tagCount(tags.ValueAt(i))}))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -112,14 +164,15 @@ QString WithoutNul(const QString &text)
     return clean;
 }
 
-bool DomainExists(cDB &library, qint64 domainId, bool &exists)
+std::optional<bool> DomainExists(cDB &library, qint64 domainId)
 {
     auto lock = library.Lock();
-    // One row at most, read with the query: a failure shows as no record set.
     RecordSetRef rows = library.SQLSelect(QStringLiteral("SELECT 1 FROM domains WHERE domainId=? LIMIT 1"), {domainId});
-    exists = rows && !rows->AtEnd();
-    return bool(rows);
+    if (!rows || library.LastErrorCode != 0)
+        return std::nullopt;
+    return !rows->AtEnd();
 }
+
 
 // ---- WHOIS -------------------------------------------------------------------------------------
 
@@ -205,11 +258,8 @@ Outcome StoreWhois(cDB &library, qint64 domainId, const WhoisAnswer &answer)
     auto lock = library.Lock();
     if (!library.CommitDB())
         return Outcome::Failed;
-    bool exists = false;
-    if (!DomainExists(library, domainId, exists))
-        return Outcome::Failed;
-    if (!exists)
-        return Outcome::DomainGone;
+    if (const std::optional<Outcome> missing = missingDomain(library, domainId))
+        return *missing;
     values << domainId;
     if (!run(library, QStringLiteral("UPDATE domains SET ") + columns.join(QLatin1Char(',')) + QStringLiteral(" WHERE domainId=?"),
              values))
@@ -219,20 +269,52 @@ Outcome StoreWhois(cDB &library, qint64 domainId, const WhoisAnswer &answer)
 
 // ---- Site statistics ---------------------------------------------------------------------------
 
+QString PageNote(const Statistics &statistics, const QString &shownName)
+{
+    if (statistics.read.page)
+        return {};
+    const auto text = [](const char *name, const char *english, const QStringList &values = {}) {
+        return Localizable::Filled(Localizable::Lookup("WNDMain", name, QString::fromUtf8(english)), values);
+    };
+    QString why;
+    if (statistics.pageError == HTTPSocket::kErrorTimedOut) {
+        const int seconds = std::max(1, statistics.pageTimeoutMs / 1000);
+        why = text("kPageTimedOut", "no answer within ^0 s", {QString::number(seconds)});
+    } else if (statistics.pageError != 0) {
+        const int error = statistics.pageError;
+        const auto known = std::find_if(std::begin(kPageFailures), std::end(kPageFailures),
+                                        [error](const PageFailure &failure) { return failure.error == error; });
+        why = known != std::end(kPageFailures) ? text(known->name, known->english)
+                                                : text("kPageFailed", "error ^0", {QString::number(error)});
+    } else if (statistics.pageStatus != 0) {
+        why = text("kPageStatus", "the server answered ^0", {QString::number(statistics.pageStatus)});
+    } else {
+        why = text("kPageNoAnswer", "no answer came");
+    }
+    return text("kPageNotRead", "the home page of ^0 could not be read: ^1", {shownName, why});
+}
+
 void ShowStatistics(cDisplayObject &object, const Statistics &statistics)
 {
-    object.AddProperty(QStringLiteral("totalTags"), statistics.bookmarks);
-    object.AddProperty(QStringLiteral("totalLinks"), statistics.incomingLinks);
-    object.AddProperty(QStringLiteral("diggstories"), statistics.stories);
-    object.AddProperty(QStringLiteral("currentPageRank"), statistics.pageRank);
-    object.AddProperty(QStringLiteral("ip"), statistics.ip);
-    object.AddProperty(QStringLiteral("pageTitle"), statistics.pageTitle);
-    object.AddProperty(QStringLiteral("pageDescription"), statistics.pageDescription);
-    if (!statistics.favicon.isNull()) {
+    const Statistics::Read &read = statistics.read;
+    if (read.bookmarks)
+        object.AddProperty(QStringLiteral("totalTags"), statistics.bookmarks);
+    if (read.traffic)
+        object.AddProperty(QStringLiteral("totalLinks"), statistics.incomingLinks);
+    if (read.stories)
+        object.AddProperty(QStringLiteral("diggstories"), statistics.stories);
+    if (read.pageRank)
+        object.AddProperty(QStringLiteral("currentPageRank"), statistics.pageRank);
+    if (read.page) {
+        object.AddProperty(QStringLiteral("ip"), statistics.ip);
+        object.AddProperty(QStringLiteral("pageTitle"), statistics.pageTitle);
+        object.AddProperty(QStringLiteral("pageDescription"), statistics.pageDescription);
+    }
+    if (read.page && !statistics.favicon.isNull()) {
         object.AddProperty(QStringLiteral("favicon"), statistics.favicon);
         object.EditProperty(DomainTile::kCacheWidth, 0);
     }
-    if (statistics.alexaRank > 0)
+    if (read.traffic && statistics.alexaRank > 0)
         object.AddProperty(QStringLiteral("currentAlexaRank"), statistics.alexaRank);
     if (!statistics.blog)
         return;
@@ -250,37 +332,34 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
 
     if (!statistics.siteAsked)
         return Outcome::NothingToWrite;
-    auto lock = library.Lock();
-    if (!library.CommitDB())
-        return Outcome::Failed;
-    bool exists = false;
-    if (!DomainExists(library, id, exists))
-        return Outcome::Failed;
-    if (!exists)
-        return Outcome::DomainGone;
+    const Statistics::Read &read = statistics.read;
 
-    if (!run(library, QStringLiteral("INSERT INTO pageRanks (domainId, dateRetrieved, pageRank) VALUES (?, ?, ?)"),
-             {id, when, statistics.pageRank}))
-        return Outcome::Failed;
-    if (statistics.alexaRank > 0
-        && !run(library, QStringLiteral("INSERT INTO alexaRanks (domainId, dateRetrieved, alexaRank) VALUES (?, ?, ?)"),
-                {id, when, statistics.alexaRank}))
-        return Outcome::Failed;
-
-    QStringList columns{QStringLiteral("LastUpdated"), QStringLiteral("totalTags"), QStringLiteral("totalLinks"),
-                        QStringLiteral("diggStories"), QStringLiteral("currentPageRank"), QStringLiteral("ip"),
-                        QStringLiteral("pageTitle"), QStringLiteral("pageDescription")};
-    QVariantList values{stamp.date().toString(kDateForm), statistics.bookmarks, statistics.incomingLinks,
-                        statistics.stories, statistics.pageRank, statistics.ip, WithoutNul(statistics.pageTitle),
-                        WithoutNul(statistics.pageDescription)};
-    if (!statistics.favicon.isNull()) {
-        columns << QStringLiteral("favicon");
-        values << DomainLibrary::PictureText(statistics.favicon);
+    QStringList columns;
+    QVariantList values;
+    const auto set = [&](const char *column, const QVariant &value) {
+        columns << QLatin1String(column);
+        values << value;
+    };
+    // Only the page says the domain was brought up to date: without it the next update asks again.
+    if (read.page) {
+        set("LastUpdated", stamp.date().toString(kDateForm));
+        set("ip", statistics.ip);
+        set("pageTitle", WithoutNul(statistics.pageTitle));
+        set("pageDescription", WithoutNul(statistics.pageDescription));
+        if (!statistics.favicon.isNull())
+            set("favicon", DomainLibrary::PictureText(statistics.favicon));
     }
-    if (statistics.alexaRank > 0) {
-        columns << QStringLiteral("currentAlexaRank");
-        values << statistics.alexaRank;
-    }
+    if (read.bookmarks)
+        set("totalTags", statistics.bookmarks);
+    if (read.traffic)
+        set("totalLinks", statistics.incomingLinks);
+    if (read.stories)
+        set("diggStories", statistics.stories);
+    if (read.pageRank)
+        set("currentPageRank", statistics.pageRank);
+    const bool trafficRank = read.traffic && statistics.alexaRank > 0;
+    if (trafficRank)
+        set("currentAlexaRank", statistics.alexaRank);
     if (statistics.blog) {
         for (int i = 0; i < statistics.blog->Count(); ++i) {
             const BlogFigure *figure = blogFigure(statistics.blog->Key(i));
@@ -298,32 +377,38 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
             }
         }
     }
-    QStringList assignments;
-    for (const QString &column : std::as_const(columns))
-        assignments << column + QStringLiteral("=?");
-    values << id;
-    if (!run(library, QStringLiteral("UPDATE domains SET ") + assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE domainId=?"),
-             values))
+    if (columns.isEmpty() && !read.backLinks)
+        return Outcome::NothingToWrite;
+
+    auto lock = library.Lock();
+    if (!library.CommitDB())
+        return Outcome::Failed;
+    if (const std::optional<Outcome> missing = missingDomain(library, id))
+        return *missing;
+
+    if (read.pageRank
+        && !run(library, QStringLiteral("INSERT INTO pageRanks (domainId, dateRetrieved, pageRank) VALUES (?, ?, ?)"),
+                {id, when, statistics.pageRank}))
+        return Outcome::Failed;
+    if (trafficRank
+        && !run(library, QStringLiteral("INSERT INTO alexaRanks (domainId, dateRetrieved, alexaRank) VALUES (?, ?, ?)"),
+                {id, when, statistics.alexaRank}))
         return Outcome::Failed;
 
-    if (!run(library, QStringLiteral("DELETE FROM backLinks WHERE domainId=?"), {id}))
-        return Outcome::Failed;
-    for (int i = 0; i < statistics.backLinks.size() && i < kBackLinksKept; ++i) {
-        const cBackLink &link = statistics.backLinks.at(i);
-        if (!run(library,
-                 QStringLiteral("INSERT INTO backLinks (domainId, dateRetrieved, backLinkUrl, backClickLinkUrl, "
-                                "backLinkTitle) VALUES (?, ?, ?, ?, ?)"),
-                 {id, when, WithoutNul(link.URL), WithoutNul(link.ClickedURL), WithoutNul(link.Title)}))
+    if (!columns.isEmpty()) {
+        QStringList assignments;
+        for (const QString &column : std::as_const(columns))
+            assignments << column + QStringLiteral("=?");
+        values << id;
+        const QString update = QStringLiteral("UPDATE domains SET ") + assignments.join(QLatin1Char(','))
+                               + QStringLiteral(" WHERE domainId=?");
+        if (!run(library, update, values))
             return Outcome::Failed;
     }
-
-    if (!run(library, QStringLiteral("DELETE FROM tags WHERE domainId=?"), {id}))
+    if (read.backLinks && !replaceBackLinks(library, id, statistics.backLinks, when))
         return Outcome::Failed;
-    for (int i = 0; i < statistics.tags.Count(); ++i) {
-        if (!run(library, QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (?, ?, ?)"),
-                 {id, WithoutNul(statistics.tags.Key(i)), tagCount(statistics.tags.ValueAt(i))}))
-            return Outcome::Failed;
-    }
+    if (read.bookmarks && !replaceTags(library, id, statistics.tags))
+        return Outcome::Failed;
     return library.CommitDB() ? Outcome::Written : Outcome::Failed;
 }
 

@@ -22,15 +22,15 @@ class cDB;
 //
 // Each result is stored in a transaction of its own: work still pending on the library is
 // committed first, so that a failing statement rolls back this result alone. A result for a
-// domain that is no longer in the library writes nothing.
+// domain that is no longer in the library writes nothing; one whose domain could not be looked
+// for is a failure.
 namespace ResultStorage {
 
 enum class Outcome {
     Written,        // committed
     NothingToWrite, // the result held no value to store
     DomainGone,     // the domain's row no longer exists
-    Failed,         // a statement, the commit or the read of the domain failed (the library has
-                    // told the user); rolled back
+    Failed,         // a statement or the commit failed (the library has told the user); rolled back
 };
 
 // ---- WHOIS ----
@@ -105,6 +105,21 @@ struct Statistics {
     Dictionary tags;                // tag name to count
     // False when the site's page could not even be asked for (its address was no web address).
     bool siteAsked = true;
+    // Which answers arrived. A figure whose answer did not come says nothing of the site, and the
+    // library keeps what it holds for it.
+    struct Read {
+        bool page = true;      // the home page, answered with 200: title, description, address, favicon
+        bool bookmarks = true; // the bookmark tags and their total
+        bool backLinks = true; // the listed incoming links
+        bool pageRank = true;
+        bool traffic = true;   // the traffic rank and the total of incoming links
+        bool stories = true;
+    } read;
+    // How the request for the home page ended: the status of its last answer (0 when none came),
+    // the socket's error (0 when none) and how long it could go without an answer.
+    int pageStatus = 0;
+    int pageError = 0;
+    int pageTimeoutMs = 0;
 };
 
 // The fields of the statistics client when it has finished a domain.
@@ -126,29 +141,41 @@ Statistics StatisticsOf(const Client &client)
     result.backLinks = client.BackLinks;
     result.tags = client.Tags;
     result.siteAsked = client.SiteAsked();
+    const auto read = [&client](const QString &label) { return client.AnswersRead.contains(label); };
+    result.read = {read(Client::kSiteDetails), read(Client::kDeliciousTags), read(Client::kYahooLinks),
+                   read(Client::kGoogleRank),  read(Client::kAlexaData),     read(Client::kDiggStories)};
+    result.pageStatus = client.PageStatus;
+    result.pageError = client.PageError;
+    result.pageTimeoutMs = client.TransferTimeout();
     return result;
 }
+
+// The status line's note when the home page could not be read, naming the domain as shown and
+// why; empty when it was read.
+QString PageNote(const Statistics &statistics, const QString &shownName);
 
 // Only the first links are kept, newest result replacing the last.
 constexpr int kBackLinksKept = 10;
 
-// The shown object takes the figures; a favicon and a traffic rank only when there is one, as
-// the library keeps the stored ones then. A new favicon makes the object's picture be drawn anew.
-// Blog counts and dates that do not read as such are set to nothing.
+// The shown object takes the figures that arrived; a favicon and a traffic rank only when there is
+// one, as the library keeps the stored ones then. A new favicon makes the object's picture be drawn
+// anew. Blog counts and dates that do not read as such are set to nothing.
 void ShowStatistics(cDisplayObject &object, const Statistics &statistics);
 
-// Writes the page rank history, the traffic rank history (when there is a rank), the domain's
-// statistics columns and the blog columns of the figures present, and replaces its back links
-// (the first ten) and bookmark tags; `stamp` dates every row. Statistics gathered without asking
-// the site (its address was no web address) write nothing: the domain keeps what it has and its
-// LastUpdated date, so the next update of its details asks again.
+// Writes what arrived, in one transaction: the page's fields and the LastUpdated date, the page
+// rank with its history row, the traffic rank (when there is one) with its history row and the
+// link total, the bookmark total, the story count, the blog columns of the figures present, and
+// the back links (the first ten) and bookmark tags in place of the stored ones; `stamp` dates
+// every row. A figure whose answer did not arrive keeps what the library holds. Without the page
+// the domain keeps its LastUpdated date, so the next update of its details asks again; statistics
+// gathered without asking the site (its address was no web address) write nothing at all.
 Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateTime &stamp);
 
 // ---- Shared ----
 
-// Whether the library still holds the domain, in `exists`. False when that could not be read,
-// which the library has told the user: the domain is then not taken for gone.
-[[nodiscard]] bool DomainExists(cDB &library, qint64 domainId, bool &exists);
+// Whether the library still holds the domain; nothing when it could not be read (the library has
+// told the user).
+std::optional<bool> DomainExists(cDB &library, qint64 domainId);
 
 // A text from outside without NUL characters, which the library's texts never hold.
 QString WithoutNul(const QString &text);

@@ -1,6 +1,7 @@
 // The start-up's opening of the library file: a file that cannot be used as it is gets one
 // message in plain words, and the program either ends or goes on with a new library, never with
-// a file it cannot read or would rewrite.
+// a file it cannot read or would rewrite. A file another program holds is not offered to be set
+// aside: it is opened again once the user has let the other program finish.
 
 #include "mainwindow/Startup.h"
 
@@ -54,7 +55,8 @@ QString ProblemWords(const cDB &library, const FolderItem &file)
         return Localizable::Filled(StartupTexts::kFileUnreadable(), {reason});
     }
     case Problem::None:
-    case Problem::NewerVersion: break;
+    case Problem::NewerVersion:
+    case Problem::InUse: break;
     }
     return {};
 }
@@ -79,6 +81,23 @@ bool AcceptWritability(const FolderItem &folder, const FolderItem &file)
         == Presenter::Button::Alternate;
 }
 
+void OpenLibraryFile(const QString &name, const FolderItem &folder, const FolderItem &file)
+{
+    // Going on with a library that cannot be written: the options are not written back at the end.
+    DBGlobals::MyDB->PreventDBWriting = !folder.IsWriteable() || (file.Exists() && !file.IsWriteable());
+    DBGlobals::MyDB->NewDB(name, folder);
+}
+
+// Answers whether to open the library again, now that another program holds it.
+bool AskTryAgain(const cDB &library, const FolderItem &file)
+{
+    SystemLog::Write(QStringLiteral("The library %1 is held by another program (%2); it is left as it is.")
+                         .arg(file.NativePath(), library.OpenProblemDetail()));
+    return Ask(Presenter::Icon::Caution, StartupTexts::kLibraryInUse(),
+               Localizable::Filled(StartupTexts::kLibraryInUseExpl(), {file.NativePath()}), StartupTexts::kTryAgain())
+        == Presenter::Button::Alternate;
+}
+
 } // namespace
 
 bool OpenLibrary(const FolderItem &folder)
@@ -87,9 +106,12 @@ bool OpenLibrary(const FolderItem &folder)
     const FolderItem file = folder.Child(name);
     if (!AcceptWritability(folder, file) || QuitRequested())
         return false;
-    // Going on with a library that cannot be written: the options are not written back at the end.
-    DBGlobals::MyDB->PreventDBWriting = !folder.IsWriteable() || (file.Exists() && !file.IsWriteable());
-    DBGlobals::MyDB->NewDB(name, folder);
+    OpenLibraryFile(name, folder, file);
+    while (DBGlobals::MyDB->OpenProblem() == Problem::InUse) {
+        if (!AskTryAgain(*DBGlobals::MyDB, file))
+            return false;
+        OpenLibraryFile(name, folder, file);
+    }
     const DomainLibrary &library = *DBGlobals::MyDB;
     switch (library.OpenProblem()) {
     case Problem::None:

@@ -35,6 +35,16 @@ QString kFileUnreadable() { return Text("kFileUnreadable", "cannot be read: ^0."
 QString kQuit() { return Text("kQuit", "Quit"); }
 QString kSetAsideAndStartNew() { return Text("kSetAsideAndStartNew", "Set Aside and Start New"); }
 
+QString kLibraryInUse() { return Text("kLibraryInUse", "Another program is using the library."); }
+QString kLibraryInUseExpl()
+{
+    return Text("kLibraryInUseExpl",
+                "The library \"^0\" is held by another program, so Sitemarq cannot read it now. Nothing is "
+                "wrong with the file, and nothing of it is changed.\r\r"
+                "Close the other program, or let it finish its work, and try again; or quit.");
+}
+QString kTryAgain() { return Text("kTryAgain", "Try Again"); }
+
 QString kLibraryNewer() { return Text("kLibraryNewer", "The library was made by a newer version of Sitemarq."); }
 QString kLibraryNewerExpl()
 {

@@ -21,6 +21,11 @@ QString kFileUnreadable();
 QString kQuit();
 QString kSetAsideAndStartNew();
 
+// A library another program holds, which may open once it lets go: ^0 the file.
+QString kLibraryInUse();
+QString kLibraryInUseExpl();
+QString kTryAgain();
+
 // A library of a newer version: ^0 the file, ^1 the version that wrote it, ^2 this version.
 QString kLibraryNewer();
 QString kLibraryNewerExpl();

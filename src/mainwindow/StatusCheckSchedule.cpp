@@ -1,7 +1,5 @@
 #include "mainwindow/StatusCheckSchedule.h"
 
-#include "database/cDB.h"
-
 namespace StatusCheckSchedule {
 
 std::optional<qint64> IntervalSeconds(int choice)
@@ -21,19 +19,6 @@ bool Due(double lastCheck, double now, int choice)
 {
     const std::optional<qint64> interval = IntervalSeconds(choice);
     return interval && now - lastCheck >= double(*interval);
-}
-
-bool DomainIds(cDB &library, QList<int> &ids)
-{
-    auto lock = library.Lock();
-    ids.clear();
-    const RecordSetRef rows = library.SQLSelect(QStringLiteral("SELECT domainId FROM domains"));
-    for (; rows && !rows->AtEnd(); rows->MoveNext())
-        ids << int(rows->Int64Field(1));
-    if (library.ReadToEnd(rows))
-        return true;
-    ids.clear();
-    return false;
 }
 
 } // namespace StatusCheckSchedule

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QList>
 #include <QtGlobal>
 
 #include <optional>
 
-class cDB;
-
 // When the hourly timer of the availability check starts a check, apart from the window: the
 // interval chosen in the preferences ("Check_Status_Interval") against the time of the last check
-// ("Last_Check_Date"), both in seconds since 1904; and the domains a check covers.
+// ("Last_Check_Date"), both in seconds since 1904.
 namespace StatusCheckSchedule {
 
 // The seconds of a choice: 0 twelve hours, 1 a day, 2 two days, 3 a week, 4 four weeks; any other
@@ -18,9 +15,5 @@ std::optional<qint64> IntervalSeconds(int choice);
 
 // A check is due once the whole interval has passed since the last one.
 bool Due(double lastCheck, double now, int choice);
-
-// The ids of every domain of the library. False when they could not all be read, which the
-// library has told the user: `ids` is then empty, as the ones read are not the library's.
-[[nodiscard]] bool DomainIds(cDB &library, QList<int> &ids);
 
 } // namespace StatusCheckSchedule

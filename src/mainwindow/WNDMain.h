@@ -3,6 +3,7 @@
 #include "app/MainWindowAccess.h"
 #include "app/cDisplayObject.h"
 #include "controls/WindowControls.h"
+#include "database/TransactionOwner.h"
 #include "lists/cLibraryListbox.h"
 #include "mainwindow/MarkedWork.h"
 #include "platform/FolderItem.h"
@@ -435,6 +436,8 @@ private:
     // Puts a shown domain back to what the library holds, after a change it could not store.
     void ShowAsStored(const cDisplayObjectRef &shown);
     void StoreStatistics(const ResultStorage::Statistics &statistics, const QDateTime &stamp);
+    // The counter says when a domain's home page could not be read, and no longer once it is.
+    void NotePageRead(const ResultStorage::Statistics &statistics);
     // While a CSV import holds the library in its transaction, or a long load of an entry lets its
     // window answer, `work` that writes to the library waits until the import or the load has
     // ended (true); otherwise it is the caller's to do now (false).
@@ -466,6 +469,8 @@ private:
         bool statusCheckRunning = false;
         // The domain the counter's note is about.
         qint64 noteDomainId = -1;
+        // The last note that a domain's home page could not be read; it goes when that page is read.
+        QString pageNote;
         // Looks at the marks for work that has stopped answering.
         QTimer *marksTimeOut = nullptr;
         size_t marksSignature = 0;
@@ -494,16 +499,20 @@ private:
     // ---- A batch of writes and its messages (WNDMainDelete.cpp) ----
     // While one lives, the window stays open and other work's writes wait (libraryHeld): a
     // close or a quit asked meanwhile, during a message, comes once the batch has ended, after the
-    // writes held back, so that nothing runs on a library closed under the batch.
+    // writes held back, so that nothing runs on a library closed under the batch. The batch owns
+    // the library's transaction meanwhile (named `what` in the log); its changes are made inside
+    // an Acting scope of Owner().
     class BatchRun {
     public:
-        explicit BatchRun(WNDMain &window);
+        BatchRun(WNDMain &window, const QString &what);
         ~BatchRun();
         BatchRun(const BatchRun &) = delete;
         BatchRun &operator=(const BatchRun &) = delete;
+        TransactionOwner *Owner() { return mOwner ? &*mOwner : nullptr; }
 
     private:
         WNDMain &mWindow;
+        std::optional<TransactionOwner> mOwner;
     };
     struct Batches {
         int running = 0;

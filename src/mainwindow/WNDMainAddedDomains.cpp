@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <optional>
+
 void WNDMain::AddNamedDomain(const QString &name)
 {
     if (!mAddedNames.pause) {
@@ -46,7 +48,7 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     if (domains.isEmpty() || !library)
         return;
     // A later burst, and a quit, wait while a failure of this one is told.
-    const BatchRun batch(*this);
+    BatchRun batch(*this, QStringLiteral("the storing of added domains"));
 
     cLibraryListbox *list = LSTLibrary();
     // A smart group decides its own members, so the new domains are shown in the whole library.
@@ -60,6 +62,7 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     for (const cDisplayObjectRef &domain : domains)
         names << DomainMessages::NewDomainName(domain.get());
     // The library has told why when it refused a name; then none is stored.
+    std::optional<TransactionOwner::Acting> acting(std::in_place, batch.Owner());
     const QList<qint64> ids = library->InsertDomains(names);
     QList<qint64> stored;
     QList<cDisplayObjectRef> shown;
@@ -79,6 +82,7 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     const DomainGroupRef group = row > 0 ? list->GetGroup(row) : nullptr;
     if (group && group->SQL.isEmpty() && !library->AddDomainsToGroup(stored, group->ID))
         return;
+    acting.reset();
 
     // Shown at the end, the last one selected, with its details, and in the domain info panel.
     DomainViewer *viewer = Displayer();

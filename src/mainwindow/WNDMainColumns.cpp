@@ -6,6 +6,7 @@
 #include "app/MGlobals.h"
 #include "app/MenuItem.h"
 #include "app/StringFunctions.h"
+#include "database/DBGlobals.h"
 #include "mainwindow/ColumnChoice.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -109,6 +110,20 @@ void WNDMain::RecreateViewColumnsMenu()
 
 bool WNDMain::Columns(int index)
 {
+    // The choice stored below names the custom fields shown too: fields the start could not read
+    // are read first, so that the choice never loses them, and while they still cannot be read
+    // nothing changes (the library has said why). They come after the built-in items, which keep
+    // their places.
+    const auto library = DBGlobals::MyDB;
+    if (library && !library->CustomFieldsKnown()) {
+        const QStringList before = MGlobals::ColumnHeaders;
+        if (!library->CustomFieldsLoad())
+            return false;
+        if (MGlobals::ColumnHeaders != before) {
+            UpdateListHeaders(false);
+            RecreateViewColumnsMenu();
+        }
+    }
     MenuItem *toggled = FamilyElement(QStringLiteral("Columns"), index);
     if (!toggled)
         return false;

@@ -180,19 +180,17 @@ bool WNDMain::ViewOpenBlogFeed()
         Presenter::instance().Beep();
         return true;
     }
-    QString feed;
-    for (const char *column : {"rssUrl", "atomUrl"}) {
-        QVariant address;
-        // A feed the library could not read is not missing: it has said why.
-        if (!library->GetFieldFromTable(QStringLiteral("domains"), QLatin1String(column), QStringLiteral("domainId"),
-                                        QString::number(id), address)) {
-            Presenter::instance().Beep();
-            return true;
-        }
-        feed = address.toString();
-        if (!feed.isEmpty())
-            break;
-    }
+    const QString key = QString::number(id);
+    QVariant rss;
+    QVariant atom;
+    // A feed address that could not be read is not a feed that is missing: the library has said why.
+    if (!library->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("rssUrl"), QStringLiteral("domainId"),
+                                    key, rss)
+        || (rss.toString().isEmpty()
+            && !library->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("atomUrl"),
+                                           QStringLiteral("domainId"), key, atom)))
+        return true;
+    const QString feed = rss.toString().isEmpty() ? atom.toString() : rss.toString();
     if (!feed.isEmpty()) {
         OpenWebAddress(feed);
         return true;
@@ -269,11 +267,12 @@ void WNDMain::MoveLibraryPasswordsToKeyring()
     if (!library || !library->LinksDb || !library->LinksDb->IsConnected())
         return;
     const KeyChainManager::MoveReport report = KeyChainManager::MoveLibraryPasswords(*library);
-    if (report.left == 0)
+    if (report.left == 0 && !report.unread)
         return;
-    Presenter::Tell(MainWindowTexts::kPasswordsLeftInLibrary(),
-                    Basic::ReplaceAll(Basic::ReplaceAll(MainWindowTexts::kPasswordsLeftInLibraryExpl(),
-                                                        QStringLiteral("^0"), QString::number(report.left)),
-                                      QStringLiteral("^1"), report.error),
-                    Presenter::Icon::Caution, this);
+    const QString explanation =
+        report.unread ? Basic::ReplaceAll(MainWindowTexts::kPasswordsNotReadExpl(), QStringLiteral("^0"), report.error)
+                      : Basic::ReplaceAll(Basic::ReplaceAll(MainWindowTexts::kPasswordsLeftInLibraryExpl(),
+                                                            QStringLiteral("^0"), QString::number(report.left)),
+                                          QStringLiteral("^1"), report.error);
+    Presenter::Tell(MainWindowTexts::kPasswordsLeftInLibrary(), explanation, Presenter::Icon::Caution, this);
 }

@@ -39,13 +39,17 @@ QList<cDisplayObjectRef> SelectedInOrder(const DomainViewer *viewer)
 
 } // namespace
 
-WNDMain::BatchRun::BatchRun(WNDMain &window) : mWindow(window)
+WNDMain::BatchRun::BatchRun(WNDMain &window, const QString &what) : mWindow(window)
 {
     ++mWindow.mBatch.running;
+    if (const auto library = DBGlobals::MyDB)
+        mOwner.emplace(*library, what, TransactionOwner::Start::Away);
 }
 
 WNDMain::BatchRun::~BatchRun()
 {
+    // The writes held back store themselves, in transactions of their own.
+    mOwner.reset();
     Batches &batch = mWindow.mBatch;
     if (--batch.running > 0)
         return;
@@ -75,7 +79,7 @@ void WNDMain::RemoveSelectedDomains()
     DomainViewer *viewer = Displayer();
     const auto library = DBGlobals::MyDB;
     // From the question on, so that a quit meanwhile waits for the answer and the batch.
-    const BatchRun batch(*this);
+    BatchRun batch(*this, QStringLiteral("the deletion of domains"));
     if (viewer->SelCount() == 0 || !library) {
         Presenter::instance().Beep();
         return;
@@ -103,21 +107,24 @@ void WNDMain::RemoveSelectedDomains()
 
     const QList<cDisplayObjectRef> chosen = SelectedInOrder(viewer);
     QList<cDisplayObjectRef> removed;
-    for (const cDisplayObjectRef &domain : chosen) {
-        const qint64 id = domain->GetDomainId();
-        // All the domains go in one transaction, committed at the end, so deleting many does not
-        // wait on the disk for each. The first failure ends the batch: the library has told it,
-        // once, and keeps nothing of the batch.
-        if (!(wholeLibrary ? library->DeleteDomain(id, false) : library->RemoveFromGroup(id, groupId, false))) {
-            library->RollBackDB();
-            removed.clear();
-            break;
+    {
+        const TransactionOwner::Acting acting(batch.Owner());
+        for (const cDisplayObjectRef &domain : chosen) {
+            const qint64 id = domain->GetDomainId();
+            // All the domains go in one transaction, committed at the end, so deleting many does
+            // not wait on the disk for each. The first failure ends the batch: the library has
+            // told it, once, and keeps nothing of the batch.
+            if (!(wholeLibrary ? library->DeleteDomain(id, false) : library->RemoveFromGroup(id, groupId, false))) {
+                library->RollBackDB();
+                removed.clear();
+                break;
+            }
+            removed << domain;
         }
-        removed << domain;
+        // Nothing of a batch the library could not commit is left, so every domain stays.
+        if (!removed.isEmpty() && !library->CommitDB())
+            removed.clear();
     }
-    // Nothing of a batch the library could not commit is left, so every domain stays.
-    if (!removed.isEmpty() && !library->CommitDB())
-        removed.clear();
     // No later result may write rows for a domain that is gone.
     for (const cDisplayObjectRef &domain : std::as_const(removed)) {
         if (wholeLibrary)

@@ -72,8 +72,11 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     const std::unique_ptr<CSVParser> reader = CSVImport::OpenReader(file);
     if (!reader)
         return;
-    const CSVImport::Mapping mapping =
-        ImportCSVWindow::AskMapping(*reader, CSVImport::Choices::ForTable(*library, table), this);
+    // No mapping is asked for without the library's columns to map to; the library has said why.
+    CSVImport::Choices choices;
+    if (!CSVImport::Choices::ForTable(*library, table, choices))
+        return;
+    const CSVImport::Mapping mapping = ImportCSVWindow::AskMapping(*reader, choices, this);
     if (!mapping.Import)
         return;
 

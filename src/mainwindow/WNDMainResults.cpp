@@ -6,6 +6,7 @@
 
 #include "app/Clock.h"
 #include "app/Presenter.h"
+#include "app/SystemLog.h"
 #include "controls/txtCounter.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/DomainTile.h"
@@ -47,10 +48,34 @@ void WNDMain::StoreStatistics(const ResultStorage::Statistics &statistics, const
         ResultStorage::ShowStatistics(*object, statistics);
         Displayer()->RefreshObject(object);
     }
+    NotePageRead(statistics);
     // The mark ends after the result is committed, stored or not: the animator's end shows the
     // page the library holds.
     if (mHandling.statisticsMarked.remove(id))
         TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+}
+
+void WNDMain::NotePageRead(const ResultStorage::Statistics &statistics)
+{
+    const qint64 id = statistics.domainId;
+    if (statistics.read.page) {
+        // The page read at last: the note that it could not be is no longer true.
+        if (mHandling.noteDomainId == id && !mHandling.pageNote.isEmpty() && txtTotal()->Note() == mHandling.pageNote) {
+            txtTotal()->SetNote(QString());
+            mHandling.noteDomainId = -1;
+        }
+        return;
+    }
+    const cDisplayObjectRef object = ShownObject(id);
+    const auto library = DBGlobals::MyDB;
+    const QString name = object ? object->GetPropertyAsString(QStringLiteral("domainName"))
+                                : (library ? library->GetDomainNameForId(id) : QString());
+    // A domain deleted meanwhile has nothing to be told about.
+    if (name.isEmpty())
+        return;
+    mHandling.pageNote = ResultStorage::PageNote(statistics, DomainTile::ShownText(name, true));
+    txtTotal()->SetNote(mHandling.pageNote);
+    mHandling.noteDomainId = id;
 }
 
 void WNDMain::ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *queue, qint64 id)
@@ -136,9 +161,17 @@ void WNDMain::checkDomains()
     }
     domainsDown.clear();
     QList<int> ids;
-    // No domain is checked of a list the library could not read whole; it has said why.
-    if (const auto library = DBGlobals::MyDB; library && !StatusCheckSchedule::DomainIds(*library, ids))
-        return;
+    if (const auto library = DBGlobals::MyDB) {
+        auto lock = library->Lock();
+        RecordSetRef rows = library->SQLSelect(QStringLiteral("SELECT domainId FROM domains"));
+        for (; rows && !rows->AtEnd(); rows->MoveNext())
+            ids << int(rows->Int64Field(1));
+        // Part of the library is no library to check: the library has said why it could not be read.
+        if (!library->ReadToEnd(rows)) {
+            SystemLog::Write(QStringLiteral("The server status check did not start: the domains could not be read."));
+            return;
+        }
+    }
     for (const int id : std::as_const(ids))
         TMRAnimateDisplayer()->AddDomainId(id);
     mHandling.statusCheckRunning = true;

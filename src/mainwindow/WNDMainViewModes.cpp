@@ -102,24 +102,27 @@ bool WNDMain::LabelLabelItem(int index)
 {
     DomainViewer *viewer = Displayer();
     const auto library = DBGlobals::MyDB;
-    const BatchRun batch(*this);
+    BatchRun batch(*this, QStringLiteral("the labelling of domains"));
     QList<cDisplayObjectRef> labelled;
-    const int count = viewer->ListCount();
-    for (int i = 0; i < count; ++i) {
-        if (!viewer->Selected(i))
-            continue;
-        const cDisplayObjectRef domain = viewer->GetObject(i);
-        // One transaction for the selection: the first label the library refuses ends it, told
-        // once, and none of them is stored or shown.
-        if (library && !library->SetLabelForId(domain->GetDomainId(), index, false)) {
-            library->RollBackDB();
-            labelled.clear();
-            break;
+    {
+        const TransactionOwner::Acting acting(batch.Owner());
+        const int count = viewer->ListCount();
+        for (int i = 0; i < count; ++i) {
+            if (!viewer->Selected(i))
+                continue;
+            const cDisplayObjectRef domain = viewer->GetObject(i);
+            // One transaction for the selection: the first label the library refuses ends it,
+            // told once, and none of them is stored or shown.
+            if (library && !library->SetLabelForId(domain->GetDomainId(), index, false)) {
+                library->RollBackDB();
+                labelled.clear();
+                break;
+            }
+            labelled << domain;
         }
-        labelled << domain;
+        if (library && !labelled.isEmpty() && !library->CommitDB())
+            labelled.clear();
     }
-    if (library && !labelled.isEmpty() && !library->CommitDB())
-        labelled.clear();
     for (const cDisplayObjectRef &domain : std::as_const(labelled))
         domain->AddProperty(QStringLiteral("label"), index);
     viewer->Redraw();

@@ -5,6 +5,7 @@
 #include "app/Resources.h"
 #include "app/SystemFonts.h"
 #include "app/mLocalization.h"
+#include "database/DBGlobals.h"
 #include "lists/MegaListbox.h"
 #include "prefswindow/AddRemoveButtons.h"
 #include "prefswindow/TBPrefs.h"
@@ -128,6 +129,10 @@ void WNDPreferences::CreateControls()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     ConnectControls();
+    // Custom fields that could not be read at the start are read again, so that the lists below
+    // hold them all; a failure is told by the library.
+    if (const auto library = DBGlobals::MyDB)
+        library->LoadCustomFieldsIfUnknown();
     LSTColumns_Open();
     LSTCustomFields_Open();
 }

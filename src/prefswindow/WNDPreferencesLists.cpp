@@ -161,6 +161,15 @@ void WNDPreferences::ARCustomField_Add()
     const auto library = DBGlobals::MyDB;
     if (!library)
         return;
+    // Fields that could not be read as the window opened are read, and listed, before one is added
+    // beside them; the library says why when they still cannot be.
+    if (!library->CustomFieldsKnown()) {
+        if (!library->CustomFieldsLoad())
+            return;
+        mLSTCustomFields->DeleteAllRows();
+        LSTCustomFields_Open();
+        SyncColumnList();
+    }
     const QString heading = CustomFieldNames::NewFieldHeading(mLSTCustomFields->ListCount(), MGlobals::ColumnHeaders);
     QString column;
     // A failure has been reported by the library; the list stays as it was.

@@ -125,6 +125,29 @@ void prepare(QXmlStreamReader &reader)
     reader.setNamespaceProcessing(false);
 }
 
+// What the stream reader lets pass that a well-formed answer never holds: a document type after
+// the first element (inside one, or after the last) or a second one. Told token by token, so the
+// answer is still read in one pass.
+class Prolog {
+public:
+    // False for a token out of its place.
+    bool Allows(QXmlStreamReader::TokenType token)
+    {
+        if (token == QXmlStreamReader::DTD) {
+            if (mElementSeen || mDocumentTypeSeen)
+                return false;
+            mDocumentTypeSeen = true;
+        } else if (token == QXmlStreamReader::StartElement) {
+            mElementSeen = true;
+        }
+        return true;
+    }
+
+private:
+    bool mElementSeen = false;
+    bool mDocumentTypeSeen = false;
+};
+
 } // namespace
 
 std::optional<QList<Entry>> ReadWeblog(const QByteArray &body)
@@ -141,9 +164,13 @@ std::optional<QList<Entry>> ReadWeblog(const QByteArray &body)
     int weblogDepth = -1; // -1: not open (yet, or any more)
     bool weblogRead = false;
     std::optional<QString> entryName; // the weblog child whose first node comes next
+    Prolog prolog;
 
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::EndElement) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (!prolog.Allows(token))
+            return std::nullopt;
+        if (token == QXmlStreamReader::EndElement) {
             // An element of the chain that ends here has no child: the chain ends before a result.
             if (followingFirstChildren)
                 return std::nullopt;
@@ -197,9 +224,13 @@ std::optional<FeedFigures> ReadFeedFigures(const QByteArray &body)
     bool topSeen = false;
     bool topIsElement = false;
     bool entryNext = false; // the first node of a "feed" child comes next
+    Prolog prolog;
 
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::EndElement) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (!prolog.Allows(token))
+            return std::nullopt;
+        if (token == QXmlStreamReader::EndElement) {
             if (entryNext)
                 figures = FeedFigures{};
             entryNext = false;

@@ -1,6 +1,7 @@
 #include "sitedata/HTTPDomainTester.h"
 
 #include "app/Clock.h"
+#include "app/SystemLog.h"
 #include "database/DBGlobals.h"
 #include "prefs/Preferences.h"
 #include "sitedata/MonitoringKeys.h"
@@ -49,8 +50,12 @@ void HTTPDomainTester::checkNextURL()
     }
     CurrentID = webSites.takeLast();
     mJudged = false;
-    if (DBGlobals::MyDB)
-        currentURL = URLFunctions::DomainAddress(DBGlobals::MyDB->GetDomainNameForId(CurrentID));
+    QString name;
+    if (!DBGlobals::MyDB || !DBGlobals::MyDB->GetDomainNameForId(CurrentID, name)) {
+        skipUnread();
+        return;
+    }
+    currentURL = URLFunctions::DomainAddress(name);
 
     Preferences &prefs = Preferences::instance();
     SetTransferTimeout(prefs.Value(MonitoringKeys::kAvailabilityTransferTimeout));
@@ -58,6 +63,22 @@ void HTTPDomainTester::checkNextURL()
     const int connectTimeout = prefs.Value(MonitoringKeys::kAvailabilityConnectTimeout);
     if (connectTimeout > 0)
         mConnectTimer.start(connectTimeout);
+}
+
+// A name that could not be read is no address to judge: checking what is left of it ("http://")
+// would give a verdict on nothing. The domain counts as checked, without one, and the next starts
+// once this step has returned.
+void HTTPDomainTester::skipUnread()
+{
+    SystemLog::Write(QStringLiteral("The availability of domain %1 was not checked: its name could not be read "
+                                    "from the library.")
+                         .arg(CurrentID));
+    mJudged = true;
+    const quint64 step = mStep;
+    QTimer::singleShot(0, this, [this, step] {
+        if (step == mStep && !WillBeDestroyed)
+            checkNextURL();
+    });
 }
 
 // The first event of a request decides; anything its request reports afterwards is ignored.
@@ -118,25 +139,43 @@ bool HTTPDomainTester::PassEvent(Event event)
     return pass;
 }
 
+namespace {
+
+// Whether the domain still has its row; false too when the library could not be read (told).
+bool stillStored(DomainLibrary &library, int domainId)
+{
+    auto lock = library.Lock();
+    RecordSetRef rs = library.SQLSelect(QStringLiteral("SELECT domainId FROM domains WHERE domainId = ? LIMIT 1"),
+                                        {domainId});
+    return library.LastErrorCode == 0 && rs && !rs->AtEnd() && rs->Int64Field(1) != 0;
+}
+
+} // namespace
+
 // Logs the down verdict for the domain being checked, as long as it is still in the library.
+// The row is written when the library is free: never inside another operation's transaction.
 void HTTPDomainTester::WriteError(int code)
 {
     const std::shared_ptr<DomainLibrary> db = DBGlobals::MyDB;
-    if (!db)
+    if (!db || !stillStored(*db, CurrentID))
         return;
-    {
-        auto lock = db->Lock();
-        RecordSetRef rs = db->SQLSelect(QStringLiteral("SELECT domainId FROM domains WHERE domainId = ? LIMIT 1"),
-                                        {CurrentID});
-        if (db->LastErrorCode != 0 || !rs || rs->AtEnd() || rs->Int64Field(1) == 0)
-            return;
-        rs.reset();
-        db->SQLExecute(QStringLiteral("INSERT INTO downTime (domainId, dateDown, errorString) VALUES (?, ?, ?)"),
-                       {CurrentID, Clock::Now(), QString::number(code)});
-        if (db->LastErrorCode == 0)
-            db->CommitDB();
-        else
-            db->RollBackDB();
-    }
+    const std::function<void()> write = [id = CurrentID, when = Clock::Now(), code] { storeDownTime(id, when, code); };
+    if (!HoldWrite || !HoldWrite(write))
+        write();
     emit DomainDown(CurrentID);
+}
+
+void HTTPDomainTester::storeDownTime(int domainId, const QDateTime &when, int code)
+{
+    const std::shared_ptr<DomainLibrary> db = DBGlobals::MyDB;
+    // A domain deleted while its row waited gets none.
+    if (!db || !stillStored(*db, domainId))
+        return;
+    auto lock = db->Lock();
+    db->SQLExecute(QStringLiteral("INSERT INTO downTime (domainId, dateDown, errorString) VALUES (?, ?, ?)"),
+                   {domainId, when, QString::number(code)});
+    if (db->LastErrorCode == 0)
+        db->CommitDB();
+    else
+        db->RollBackDB();
 }

@@ -2,14 +2,18 @@
 
 #include "sitedata/TimeOutSocket.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QTimer>
+
+#include <functional>
 
 // Checks library domains one after the other for an HTTP answer: a HEAD request for each stored
 // name, the last id of the list first. A status outside 199 to 399, a failed request or a check
 // that times out is a down verdict: it is logged in the downTime table and reported with
 // DomainDown. Every finished domain is reported with DomainChecked, the end of the list with
-// CheckComplete.
+// CheckComplete. A domain whose name cannot be read from the library is not checked and gets no
+// verdict: the library has said why, and the log says which domain it was.
 class HTTPDomainTester : public TimeOutSocket {
     Q_OBJECT
 public:
@@ -22,6 +26,10 @@ public:
 
     // The stored name of the domain being checked; empty when none is.
     QString currentURL;
+    // Asked with each down verdict's write to the library: true when it takes the write and runs
+    // it later, once the library is free (the main window holds it while an import or a batch
+    // owns the library's transaction); unset or false, the write is made at once.
+    std::function<bool(const std::function<void()> &write)> HoldWrite;
 
 signals:
     void DomainDown(int domainId);
@@ -40,6 +48,9 @@ private:
     bool takeVerdict();
     void judge(bool down, int code);
     void WriteError(int code);
+    // Stores a down-time row for a domain still in the library, and commits it.
+    static void storeDownTime(int domainId, const QDateTime &when, int code);
+    void skipUnread();
 
     QList<int> webSites;
     int CurrentID = -1;

@@ -45,8 +45,19 @@ constexpr QSize kMinimumSize{64, 64};
 constexpr QSize kMaximumSize{32000, 32000};
 // A page wider than this is captured at this width; its right part is lost.
 constexpr int kMaxPageWidth = 2048;
+constexpr int kHttpOk = 200;
 
 QPointer<WNDGetDomainThumb> sInstance;
+
+// Whether a load the engine calls a success shows the page asked for: not an error page of its
+// own, and, when the server's status is known, one answered with 200 (the engine also shows the
+// body of other answers, such as 206).
+bool ShowsThePage(const QWebEngineLoadingInfo &info)
+{
+    if (info.isErrorPage())
+        return false;
+    return info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain || info.errorCode() == kHttpOk;
+}
 
 } // namespace
 
@@ -78,7 +89,10 @@ WNDGetDomainThumb::WNDGetDomainThumb()
             HTMLViewer1_DocumentBegin(info.url());
             break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            HTMLViewer1_DocumentComplete(info.url());
+            if (ShowsThePage(info))
+                HTMLViewer1_DocumentComplete(info.url());
+            else
+                HTMLViewer1_Error(info.errorCode(), info.errorString());
             break;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
         case QWebEngineLoadingInfo::LoadFailedStatus:

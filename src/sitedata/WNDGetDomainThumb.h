@@ -15,7 +15,9 @@ class Updater;
 // loads the page, waits a second after the load has ended, captures the whole page as a framed
 // picture and hands it to its Updater as "DomainThumbnail". Requests that arrive meanwhile wait
 // and are served most recent first; when none waits, "CloseDomainThumbnail" tells the receiver
-// that the window may go. A page that does not load within the load time-out is given up.
+// that the window may go. A page that does not load within the load time-out is given up; one
+// that fails, or is answered with another status than 200, gives no picture, whatever the viewer
+// shows in its place.
 class WNDGetDomainThumb : public QWidget, public MenuHandler {
     Q_OBJECT
 public:

@@ -24,17 +24,6 @@ using namespace Basic;
 
 namespace {
 
-const QString kDeliciousTags = QStringLiteral("DeliciousTags");
-const QString kYahooLinks = QStringLiteral("Yahoo Links");
-const QString kGoogleRank = QStringLiteral("GoogleRank");
-const QString kSiteDetails = QStringLiteral("Site Details");
-const QString kFavicon = QStringLiteral("Favicon");
-const QString kAlexaData = QStringLiteral("AlexaData");
-const QString kDiggStories = QStringLiteral("Digg Stories");
-const QString kFacebookInfo = QStringLiteral("Facebook Info");
-const QString kTechnoratiBlogInfo = QStringLiteral("Technorati Blog Info");
-const QString kFeedBurner = QStringLiteral("FeedBurner");
-
 constexpr auto kIgnoreCase = QRegularExpression::CaseInsensitiveOption;
 constexpr auto kNotGreedy = QRegularExpression::InvertedGreedinessOption;
 constexpr auto kDotAll = QRegularExpression::DotMatchesEverythingOption;
@@ -61,14 +50,40 @@ std::optional<QString> firstCapture(const QRegularExpression &pattern, const QSt
     return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
 }
 
+// Where the next tag of that name (letter case ignored) begins at or after `from`: its "<", or -1
+// when there is none. A name is followed by a blank, ">" or the end of the text.
+qsizetype tagStart(QStringView page, QStringView name, qsizetype from)
+{
+    for (qsizetype at = from; (at = page.indexOf(name, at, Qt::CaseInsensitive)) >= 0; ++at) {
+        const qsizetype after = at + name.size();
+        if (after >= page.size() || page.at(after) == u'>' || page.at(after).isSpace())
+            return at;
+    }
+    return -1;
+}
+
+// The tags of that name, each from its "<" to the first ">" after it, over as many lines as it
+// takes. The page is searched once through: a tag that never ends ends the search.
+QList<QStringView> tagsNamed(QStringView page, QStringView name)
+{
+    QList<QStringView> tags;
+    for (qsizetype at = tagStart(page, name, 0); at >= 0; at = tagStart(page, name, at)) {
+        const qsizetype end = page.indexOf(u'>', at);
+        if (end < 0)
+            break;
+        tags << page.sliced(at, end - at + 1);
+        at = end + 1;
+    }
+    return tags;
+}
+
 // The site's meta entries, keyed by their name (or http-equiv) attribute.
 Dictionary metaEntries(const QString &page)
 {
-    static const QRegularExpression metaTag(QStringLiteral("<meta .*>"), kIgnoreCase | kNotGreedy);
     Dictionary entries;
     HTMLParse parser;
-    for (auto it = metaTag.globalMatch(page); it.hasNext();) {
-        const Dictionary attributes = parser.ParseTag(it.next().captured(0));
+    for (const QStringView tag : tagsNamed(page, u"<meta")) {
+        const Dictionary attributes = parser.ParseTag(tag.toString());
         QString key = HTMLParse::DictVal(attributes, QStringLiteral("name"), QString()).toString();
         if (key.isEmpty())
             key = HTMLParse::DictVal(attributes, QStringLiteral("http-equiv"), QString()).toString();
@@ -91,6 +106,46 @@ QString declaredCharset(const Dictionary &metas)
     charset.remove(QLatin1Char('"'));
     charset.remove(QLatin1Char('\''));
     return charset;
+}
+
+// A title's text as a browser shows it when it runs over several lines: each line end, with the
+// blanks around it, reads as one space, and the blanks at its ends go. A title on one line is
+// kept as written.
+QString titleText(QStringView written)
+{
+    if (!written.contains(u'\n') && !written.contains(u'\r'))
+        return written.toString();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    QString text;
+    text.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c != u'\n' && c != u'\r') {
+            text += c;
+            continue;
+        }
+        while (!text.isEmpty() && blank(text.back()))
+            text.chop(1);
+        while (i + 1 < written.size() && blank(written.at(i + 1)))
+            ++i;
+        text += u' ';
+    }
+    return text.trimmed();
+}
+
+// The text of the page's first title element, whatever attributes its tag holds; nothing when the
+// page has none that ends. Found in one pass: when the first title tag has no end after it, no
+// later one has.
+std::optional<QString> titleOf(const QString &page)
+{
+    const qsizetype start = tagStart(page, u"<title", 0);
+    const qsizetype tagEnd = start < 0 ? -1 : page.indexOf(u'>', start);
+    if (tagEnd < 0)
+        return std::nullopt;
+    const qsizetype end = page.indexOf(QLatin1String("</title>"), tagEnd + 1, Qt::CaseInsensitive);
+    if (end < 0)
+        return std::nullopt;
+    return titleText(QStringView(page).sliced(tagEnd + 1, end - tagEnd - 1));
 }
 
 } // namespace
@@ -141,6 +196,9 @@ void WebSiteDetails::resetResults(const QString &url, qint64 id)
     TechnoratiTags.reset();
     DiggCount = 0;
     DomainIp.clear();
+    AnswersRead.clear();
+    PageStatus = 0;
+    PageError = 0;
     mSiteAsked = false;
     Urls.clear();
     Actions.clear();
@@ -185,10 +243,13 @@ void WebSiteDetails::buildRequestList()
     appendRequest(kFacebookInfo, serviceURL(kFacebookGraphHost, QStringLiteral("/?id=") + encoded(MyUrl)));
 
     const QString apiKey = preferences.Value(PreferenceKeys::kAPITechnorati);
-    const QString blogUrl = DBGlobals::MyDB
-        ? DBGlobals::MyDB->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("blogUrl"),
-                                             QStringLiteral("domainId"), QString::number(domainId)).toString()
-        : QString();
+    // A blog address that could not be read (the library has said why) asks for no blog figures,
+    // so the stored ones stay as they are.
+    QVariant storedBlog;
+    if (DBGlobals::MyDB)
+        (void)DBGlobals::MyDB->GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("blogUrl"),
+                                                 QStringLiteral("domainId"), QString::number(domainId), storedBlog);
+    const QString blogUrl = storedBlog.toString();
     if (!apiKey.isEmpty() && !blogUrl.isEmpty()) {
         const QString blogQuery = QStringLiteral("/bloginfo?key=") + encoded(apiKey) + QStringLiteral("&url=")
                                   + encoded(blogUrl);
@@ -269,8 +330,10 @@ void WebSiteDetails::Error(int code)
         return;
     emit Debug(QStringLiteral("Error: ") + QString::number(code));
     // Without the page there is no point asking the same server for its icon.
-    if (SameText(Actions.at(RetreiveMode), kSiteDetails))
+    if (SameText(Actions.at(RetreiveMode), kSiteDetails)) {
+        PageError = code;
         ++RetreiveMode;
+    }
     NextURL(false);
 }
 
@@ -279,6 +342,8 @@ void WebSiteDetails::PageReceived(const QString &url, int httpStatus, const Inte
 {
     if (!IsWorking || RetreiveMode < 0 || RetreiveMode >= Actions.size())
         return;
+    if (SameText(Actions.at(RetreiveMode), kSiteDetails))
+        PageStatus = httpStatus;
     if (httpStatus == 301 || httpStatus == 302) {
         const QString location = headers.Value(QStringLiteral("Location"));
         if (location.toUtf8().size() >= 2 && NumRedirects < kMaxRedirects) {
@@ -322,6 +387,7 @@ void WebSiteDetails::readAnswer(const QString &label, const QString &url, const 
         } else if (SameText(label, kFeedBurner)) {
             ParseFeedBurner(body);
         }
+        AnswersRead.insert(label);
     } catch (const RuntimeException &e) {
         emit Debug(QStringLiteral("Error: reading ") + label + QStringLiteral(" failed: ") + e.Message);
     } catch (const std::exception &e) {
@@ -508,8 +574,6 @@ void WebSiteDetails::ParseSitePage(const QByteArray &body)
 
     PageDescription = Left(metas.Value(QStringLiteral("description")).toString(), kMaxDescriptionLength);
 
-    static const QRegularExpression title(QStringLiteral("<title>(.*)</title>"), kIgnoreCase | kNotGreedy);
-    const QRegularExpressionMatch match = title.match(page);
-    if (match.hasMatch())
-        PageTitle = match.captured(1);
+    if (const std::optional<QString> title = titleOf(page))
+        PageTitle = *title;
 }

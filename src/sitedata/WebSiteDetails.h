@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -28,6 +29,18 @@ public:
     // huge picture.
     static constexpr int kMaxFaviconSide = 1024;
     static constexpr int kMaxDescriptionLength = 500;
+
+    // The labels of the requests, by which their answers are told apart.
+    static inline const QString kDeliciousTags = QStringLiteral("DeliciousTags");
+    static inline const QString kYahooLinks = QStringLiteral("Yahoo Links");
+    static inline const QString kGoogleRank = QStringLiteral("GoogleRank");
+    static inline const QString kSiteDetails = QStringLiteral("Site Details");
+    static inline const QString kFavicon = QStringLiteral("Favicon");
+    static inline const QString kAlexaData = QStringLiteral("AlexaData");
+    static inline const QString kDiggStories = QStringLiteral("Digg Stories");
+    static inline const QString kFacebookInfo = QStringLiteral("Facebook Info");
+    static inline const QString kTechnoratiBlogInfo = QStringLiteral("Technorati Blog Info");
+    static inline const QString kFeedBurner = QStringLiteral("FeedBurner");
 
     explicit WebSiteDetails(QObject *parent = nullptr);
 
@@ -56,6 +69,14 @@ public:
     QString DomainIp;
     int FBLikeCount = 0;
     int FBShareCount = 0;
+    // The labels of the requests whose answers were read (status 200, their reader done), for the
+    // domain being or last gathered. A figure whose answer is not among them says nothing of the
+    // site: it holds its start value.
+    QSet<QString> AnswersRead;
+    // How the request for the site's page ended, for the domain being or last gathered: the status
+    // of its last answer (0 when none came) and the socket's error (0 when there was none).
+    int PageStatus = 0;
+    int PageError = 0;
 
     // Where the site's own page and favicon are asked for, given the domain's stored address: that
     // address itself unless set (a test points it at its own server).

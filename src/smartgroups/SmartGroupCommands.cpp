@@ -20,6 +20,10 @@ WNDFilterWindow *OpenSheet(cLibraryListbox &library, bool edit, QWidget *parent)
             return nullptr;
     }
     auto *sheet = new WNDFilterWindow(parent);
+    if (!sheet->ColumnsRead()) {
+        delete sheet;
+        return nullptr;
+    }
     if (group)
         sheet->EditSmartFolder(group->SQL, group->Name);
     return sheet;

@@ -22,7 +22,8 @@ inline const QString kNewSmartGroupName = QStringLiteral("New Smart Group");
 void CreateGroup(cLibraryListbox &library, bool edit);
 
 // The command's two halves. OpenSheet answers a new sheet, filled from the selected group when
-// editing, or nullptr when editing finds no smart group selected (nothing is shown then).
+// editing, or nullptr when editing finds no smart group selected or the library's columns could
+// not be read (nothing is shown then; the library has said why).
 // ApplySheet stores what an accepted sheet says and changes nothing otherwise; it answers false
 // when the library could not store the group (it has said why), the list then showing what the
 // file holds.

@@ -176,17 +176,14 @@ bool IsAcceptedNumber(const QString &value, Kind kind)
     return true;
 }
 
-QStringList LibraryColumns()
+bool LibraryColumns(QStringList &columns)
 {
-    QStringList columns;
+    columns.clear();
     const auto library = DBGlobals::MyDB;
     if (!library || !library->LinksDb)
-        return columns;
-    auto lock = library->Lock();
-    RecordSetRef rows = library->LinksDb->FieldSchema(kDomainsTable);
-    for (; rows && !rows->AtEnd(); rows->MoveNext())
-        columns << rows->IdxField(1);
-    return columns;
+        return true;
+    // The criteria offer the custom fields: a set that is not known is loaded first.
+    return library->LoadCustomFieldsIfUnknown() && library->ColumnNames(kDomainsTable, columns);
 }
 
 } // namespace SmartGroupCriteria

@@ -63,7 +63,9 @@ int MaxDigits(Kind kind);
 // Whether `value` is a whole number the kind accepts: 1 to MaxDigits digits, nothing else.
 bool IsAcceptedNumber(const QString &value, Kind kind);
 
-// The columns of the library's domains table, read from the open library; empty when none is open.
-QStringList LibraryColumns();
+// The columns of the library's domains table, read from the open library; none when no library
+// is open. False when they could not be read: the library has told the user, and `columns` is
+// then no list at all.
+[[nodiscard]] bool LibraryColumns(QStringList &columns);
 
 } // namespace SmartGroupCriteria

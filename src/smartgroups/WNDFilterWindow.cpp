@@ -26,6 +26,7 @@ WNDFilterWindow::WNDFilterWindow(QWidget *parent) : WindowMenuWindow(parent)
     setTitle(QStringLiteral("Filter Window"));
     setObjectName(QStringLiteral("WNDFilterWindow"));
     connect(this, &WindowMenuWindow::SmoothMotionFinished, this, [this] { setFixedSize(size()); });
+    mColumnsRead = SmartGroupCriteria::LibraryColumns(mLibraryColumns);
     CreateControls();
     // The name comes first, as the fields stand; a stored group with a name starts in its first row.
     txtGroupName->setFocus(Qt::OtherFocusReason);

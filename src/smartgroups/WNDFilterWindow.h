@@ -45,6 +45,10 @@ public:
     // answers whether the library took it. On false the sheet stays open with what was typed (the
     // library has said why) and ButtonPressed is empty again. Without it OK only hides the sheet.
     std::function<bool(const WNDFilterWindow &sheet)> StoreHandler;
+    // Whether the library's columns were read as the sheet was made: without them its criteria
+    // would leave out the custom fields, and the sheet is not to be shown (the library has said
+    // why).
+    bool ColumnsRead() const { return mColumnsRead; }
 
     QLabel *Canvas1 = nullptr;
     QLabel *StaticText3 = nullptr;
@@ -158,4 +162,8 @@ private:
 
     CriteriaRowLayout mLayout;
     std::map<int, Row> mRows;
+    // The domains table's columns, read once as the sheet is made: only the user's custom fields
+    // change them, never while the sheet is up.
+    QStringList mLibraryColumns;
+    bool mColumnsRead = false;
 };

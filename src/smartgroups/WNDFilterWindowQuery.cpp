@@ -44,8 +44,8 @@ void WNDFilterWindow::PushButton1_Action()
     std::optional<QString> limit;
     if (chkLimit->isChecked())
         limit = txtLimit->text();
-    const SmartGroupQuery::Result result = SmartGroupQuery::Build(rows, popAnyAll->currentIndex() == kAllIndex,
-                                                                  SmartGroupCriteria::LibraryColumns(), limit);
+    const SmartGroupQuery::Result result =
+        SmartGroupQuery::Build(rows, popAnyAll->currentIndex() == kAllIndex, mLibraryColumns, limit);
     const int faultyRow = result.row >= 0 ? indexes.at(result.row) : -1;
     switch (result.error) {
     case Error::None:

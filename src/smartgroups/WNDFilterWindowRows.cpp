@@ -24,7 +24,7 @@ void WNDFilterWindow::popCriteria_Open(int index)
     const QSignalBlocker quiet(popup);
     popup->clear();
     const QList<SmartGroupCriteria::Entry> catalogue = SmartGroupCriteria::Catalogue(
-        MGlobals::DBNames, MGlobals::ColumnHeaders, SmartGroupCriteria::LibraryColumns());
+        MGlobals::DBNames, MGlobals::ColumnHeaders, mLibraryColumns);
     for (const SmartGroupCriteria::Entry &entry : catalogue) {
         if (entry.separator) {
             popup->insertSeparator(popup->count());

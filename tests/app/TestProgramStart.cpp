@@ -1,6 +1,6 @@
 // The program itself, started as a desktop starts it: the signal that ends a session, sent while
-// a message shows (the start-up's on a library file it cannot open, or a failed write's in the
-// middle of a batch), ends it within seconds as a quit does.
+// a message shows (the start-up's on a library file it cannot open or another program holds, or a
+// failed write's in the middle of a batch), ends it within seconds as a quit does.
 
 #include "PrivateSessionBus.h"
 #include "TestFiles.h"
@@ -16,7 +16,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using TestFiles::ReadFile;
 using TestFiles::WriteFile;
@@ -72,6 +75,41 @@ private slots:
         QCOMPARE(QDir(folder).entryList({QStringLiteral("Sitemarq*")}, QDir::Files), QStringList{"Sitemarq Database"});
         // The settings are saved as at any quit.
         QVERIFY(QFile::exists(folder + QStringLiteral("/com.velkweb.sitemarq.xml")));
+    }
+
+    // Another program holds the library (the sqlite3 shell's BEGIN EXCLUSIVE) as the program
+    // starts: once its wait for the file has run out, it says so as such, never as a file to set
+    // aside, and the file stays as it was.
+    void libraryHeldByAnotherProgram_isSaidAsSuch_andLeftAsItWas()
+    {
+        PrivateSessionBus bus;
+        QVERIFY(bus.start());
+        TestHome home;
+        const QString folder = home.dataHome() + QStringLiteral("/Sitemarq");
+        const QString library = folder + QStringLiteral("/Sitemarq Database");
+        QVERIFY(QDir().mkpath(folder));
+        DomainLibrary().NewDB(QStringLiteral("Sitemarq Database"), FolderItem(folder));
+        const QByteArray before = ReadFile(library);
+        sqlite3 *other = nullptr;
+        const auto closeOther = qScopeGuard([&other] { sqlite3_close(other); });
+        QCOMPARE(sqlite3_open(library.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        QProcess program;
+        start(program, bus);
+        QVERIFY(program.waitForStarted());
+        QByteArray errors;
+        QVERIFY2(waitForLog(program, errors, "is held by another program"), errors.constData());
+        program.terminate();
+        QVERIFY2(program.waitForFinished(30000), "the program did not end");
+        errors += program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(!errors.contains("cannot be read"), errors.constData());
+
+        QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(ReadFile(library), before);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("Sitemarq*")}, QDir::Files), QStringList{"Sitemarq Database"});
     }
 
     // Names another program adds to a library that can store none (a rule its file holds fails

@@ -5,6 +5,7 @@
 #include "mainwindow/Startup.h"
 
 #include "../database/LibraryFixture.h"
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "LogCapture.h"
 #include "TestFiles.h"
@@ -300,6 +301,57 @@ private slots:
         DBGlobals::MyDB.reset();
         QCOMPARE(Query(libraryFile(), QStringLiteral("SELECT COUNT(*) FROM groups")), QStringLiteral("9"));
         QCOMPARE(presenter.messages.size(), 1);
+    }
+
+    // Another program holding the library (the sqlite3 shell's BEGIN EXCLUSIVE) is said in plain
+    // words, with Quit or Try Again; the file is never offered to be set aside, and trying again
+    // opens it once the other program has let go.
+    void libraryHeldByAnotherProgram_isSaid_andOpensWhenLetGo_data()
+    {
+        QTest::addColumn<QList<Presenter::Button>>("answers");
+        QTest::addColumn<bool>("letsGo");
+        QTest::addColumn<bool>("opened");
+        using B = Presenter::Button;
+        QTest::newRow("quit") << QList<B>{B::Action} << false << false;
+        QTest::newRow("try again once it has let go") << QList<B>{B::Alternate} << true << true;
+        QTest::newRow("try again while it holds on, then quit") << QList<B>{B::Alternate, B::Action} << false << false;
+    }
+    void libraryHeldByAnotherProgram_isSaid_andOpensWhenLetGo()
+    {
+        QFETCH(QList<Presenter::Button>, answers);
+        QFETCH(bool, letsGo);
+        QFETCH(bool, opened);
+        makeLibrary();
+        const QByteArray before = ReadFile(libraryFile());
+        FakePresenter presenter;
+        presenter.buttonAnswers.append(answers);
+        bool ok = false;
+        {
+            FailingLibrary::OtherWriterOfFile other(libraryFile());
+            if (letsGo)
+                presenter.onShow = [&other](const Presenter::Message &) { other.Finish(); };
+            ok = Startup::Open();
+            presenter.onShow = nullptr;
+        }
+        QCOMPARE(ok, opened);
+        QCOMPARE(presenter.messages.size(), answers.size());
+        for (const Presenter::Message &message : std::as_const(presenter.messages)) {
+            QCOMPARE(message.message, QStringLiteral("Another program is using the library."));
+            QVERIFY2(message.explanation.startsWith(QStringLiteral("The library \"") + libraryFile()
+                                                    + QStringLiteral("\" is held by another program")),
+                     qPrintable(message.explanation));
+            QCOMPARE(message.actionCaption, QStringLiteral("Quit"));
+            QCOMPARE(message.alternateCaption, QStringLiteral("Try Again"));
+        }
+        if (opened)
+            QCOMPARE(DBGlobals::MyDB->GetDomainCount(), 300);
+        DBGlobals::MyDB.reset();
+        Startup::CancelClose();
+        QCOMPARE(presenter.messages.size(), answers.size());
+        if (!opened)
+            QCOMPARE(ReadFile(libraryFile()), before);
+        QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("Sitemarq*")}, QDir::Files),
+                 QStringList{"Sitemarq Database"});
     }
 
     void setAside_neverOverwritesAnEarlierOne()

@@ -127,6 +127,7 @@ private slots:
     }
     void cleanup()
     {
+        FailingLibrary::SetReadablePages(-1);
         mPresenter.reset();
         Clock::SetTestTime({});
     }
@@ -189,10 +190,11 @@ private slots:
         add("links5000", QVariant(), 5000, 6);
         add("rank5", QVariant(), 6000, 5);
         const auto members = [&](int groupId) {
-            const QString query = library->GetFieldFromTable("groups", "groupSql", "groupid", QString::number(groupId))
-                                      .toString();
+            QVariant query;
+            if (!library->GetFieldFromTable("groups", "groupSql", "groupid", QString::number(groupId), query))
+                return QStringList{"<not read>"};
             QStringList names;
-            for (auto rs = library->SQLSelectReadOnly(query); rs && !rs->AtEnd(); rs->MoveNext())
+            for (auto rs = library->SQLSelectReadOnly(query.toString()); rs && !rs->AtEnd(); rs->MoveNext())
                 names << rs->Field(QStringLiteral("domainName"));
             return names;
         };
@@ -241,7 +243,7 @@ private slots:
                  (QStringList{"1|ns1.alpha.com,ns2.alpha.com", "2|<null>", "3|ns.gamma.net"}));
         QCOMPARE(value("SELECT count(*) FROM nameServers"), QStringLiteral("4"));
         QCOMPARE(rows("SELECT DISTINCT LastUpdated FROM domains"), QStringList{dueTime()});
-        QVERIFY(library->HasTable(QStringLiteral("customFields")));
+        QCOMPARE(value("SELECT count(*) FROM sqlite_master WHERE name='customFields'"), QStringLiteral("1"));
         QCOMPARE(value("SELECT Notes FROM domains WHERE domainId=1"), QStringLiteral("it's mine"));
         QCOMPARE(rows("SELECT keyvalue FROM options"), QStringList{"2.0"});
         QVERIFY(!library->LinksDb->InTransaction());
@@ -319,8 +321,74 @@ private slots:
                  QStringLiteral("Your database could not be modified. You may not have the correct file Permissions or "
                                 "your disk may be full. Sitemarq will now quit."));
         // The rest of the sequence is not run once the program is ending.
-        QVERIFY(!library->HasColumnForTable(QStringLiteral("domains"), QStringLiteral("ip")));
+        QVERIFY(!columns().contains(QStringLiteral("ip")));
         QCOMPARE(value("SELECT LastUpdated FROM domains"), QStringLiteral("old"));
+    }
+
+    // An older library the user chose to open though it cannot be written: the upgrade fails and
+    // is told, and nothing of it is left behind, so the first change made afterwards is refused
+    // with its own message (a group renamed does not snap back without a word).
+    void upgrade_ofAReadOnlyLibrary_leavesNoFailedTransaction_data()
+    {
+        QTest::addColumn<QString>("script");
+        for (const char *script : {"library-1.0.sql", "library-1.2.sql", "library-1.7.sql"})
+            QTest::newRow(script) << QString::fromLatin1(script);
+    }
+    void upgrade_ofAReadOnlyLibrary_leavesNoFailedTransaction()
+    {
+        QFETCH(QString, script);
+        // SQLite refuses every write to a file opened without the right to write it; so does a
+        // connection that may only read, which the test can make even as the superuser.
+        class ReadOnlyLibrary : public DomainLibrary {
+        protected:
+            void VersionUpdated() override
+            {
+                sqlite3_exec(LinksDb->Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+                DomainLibrary::VersionUpdated();
+            }
+        };
+        LibraryFixture::build(*mDir, script, kFile);
+        ReadOnlyLibrary library;
+        library.PreventDBWriting = true;
+        library.NewDB(kFile, FolderItem(mDir->path()));
+        QVERIFY(!mPresenter->messages.isEmpty());
+        QVERIFY(!library.LinksDb->TransactionFailed());
+        QVERIFY(!library.LinksDb->InTransaction());
+
+        for (const char *name : {"Renamed", "Renamed again"}) {
+            mPresenter->messages.clear();
+            library.SQLExecute(QStringLiteral("UPDATE groups SET groupName=? WHERE groupid=1"), {QLatin1String(name)});
+            library.RollBackDB();
+            QCOMPARE(library.LastErrorCode, SQLITE_READONLY);
+            QCOMPARE(mPresenter->messages.size(), 1);
+            QCOMPARE(mPresenter->messages[0].message,
+                     QStringLiteral("The library could not be saved: the file is read-only."));
+        }
+    }
+
+    // An upgrade whose look at the schema cannot read the library (another program holds it)
+    // changes nothing on a guess: one message says why, and no change is left pending.
+    void upgrade_whoseSchemaCannotBeRead_changesNothing()
+    {
+        class HeldLibrary : public DomainLibrary {
+        protected:
+            void VersionUpdated() override
+            {
+                FailingLibrary::OtherWriter writer(*this);
+                DomainLibrary::VersionUpdated();
+            }
+        };
+        LibraryFixture::build(*mDir, QStringLiteral("library-1.0.sql"), kFile);
+        const QStringList before = columns();
+        const QStringList updated = rows("SELECT LastUpdated FROM domains");
+        HeldLibrary library;
+        library.NewDB(kFile, FolderItem(mDir->path()));
+        QCOMPARE(columns(), before);
+        QCOMPARE(rows("SELECT LastUpdated FROM domains"), updated);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+        QVERIFY(!library.LinksDb->InTransaction());
     }
 
     void supportFolder_isMadeForTheLibrary()
@@ -375,15 +443,20 @@ private slots:
     void schemeHasField_ignoresLetterCase()
     {
         auto library = open();
-        QVERIFY(library->SchemeHasField(QStringLiteral("REGISTRARURL")));
-        QVERIFY(!library->SchemeHasField(QStringLiteral("ExpiryDate")));
+        const auto has = [&](const char *name) {
+            bool present = false;
+            return library->SchemeHasField(QString::fromLatin1(name), present) && present;
+        };
+        QVERIFY(has("REGISTRARURL"));
+        QVERIFY(!has("ExpiryDate"));
         QVERIFY(!library->DBErrorOccured());
         // Columns added by anyone, on this connection or another, are seen at once.
         library->LinksDb->SQLExecute(QStringLiteral("ALTER TABLE domains ADD extra varchar"));
-        QVERIFY(library->SchemeHasField(QStringLiteral("EXTRA")));
+        QVERIFY(has("EXTRA"));
         library->CommitDB();
         LibraryFixture::run(file(), "ALTER TABLE domains ADD other varchar");
-        QVERIFY(library->SchemeHasField(QStringLiteral("other")));
+        QVERIFY(has("other"));
+        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     // Domains and groups ----------------------------------------------------------------------------------
@@ -587,6 +660,29 @@ private slots:
         QVERIFY(!library->LinksDb->InTransaction());
     }
 
+    // A name the file's rules refuse, then the others cannot be stored either (here another
+    // program keeps the commit from finishing): nothing is stored, and the one message says why,
+    // not the refusal of the one name.
+    void insertDomains_whoseSecondPassFails_tellThatFailure()
+    {
+        auto library = open();
+        library->SQLExecute("CREATE TRIGGER refuse BEFORE INSERT ON domains WHEN NEW.domainName LIKE 'refused%' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        library->CommitDB();
+        QList<qint64> ids;
+        {
+            FailingLibrary::OtherReader reader(*library);
+            ids = library->InsertDomains({"a.example", "refused.example", "b.example"});
+        }
+        QCOMPARE(ids, (QList<qint64>{0, 0, 0}));
+        QCOMPARE(value("SELECT count(*) FROM domains"), QStringLiteral("0"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be saved: another program is using it."));
+        QVERIFY(!library->inHibitMsgBox);
+        QVERIFY(!library->LinksDb->InTransaction());
+    }
+
     void updateDomain_writesChangedValues_andKeepsZeros()
     {
         auto library = open();
@@ -752,6 +848,55 @@ private slots:
         QVERIFY(library->LastErrorCode != 0);
     }
 
+    // A look at the columns that cannot read the library is no answer: SchemeHasField says so,
+    // and an update that needed it writes nothing and answers false. One message says why, and a
+    // failed look is not remembered as the columns.
+    void columnLook_thatCannotRead_answersNothing_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("headline");
+        const QString inUse = QStringLiteral("The library could not be read: another program is using it.");
+        const QString disk = QStringLiteral("The library could not be read: the disk could not be read or written.");
+        QTest::newRow("UpdateDomain, another program holds the file") << true << true << inUse;
+        QTest::newRow("UpdateDomain, the disk cannot be read") << true << false << disk;
+        QTest::newRow("SchemeHasField, another program holds the file") << false << true << inUse;
+        QTest::newRow("SchemeHasField, the disk cannot be read") << false << false << disk;
+    }
+    void columnLook_thatCannotRead_answersNothing()
+    {
+        QFETCH(bool, update);
+        QFETCH(bool, busy);
+        QFETCH(QString, headline);
+        auto library = openWithTwoDomains();
+        bool has = true;
+        const auto ask = [&] {
+            if (update)
+                return library->UpdateDomain(displayObject({{"domainId", 1}, {"registrar", QStringLiteral("New")}}));
+            return library->SchemeHasField(QStringLiteral("registrar"), has);
+        };
+        bool answer = true;
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (busy)
+                writer.emplace(*library);
+            else
+                FailingLibrary::SetReadablePages(0);
+            answer = ask();
+            FailingLibrary::SetReadablePages(-1);
+        }
+        QVERIFY(!answer);
+        QVERIFY(update || !has);
+        QCOMPARE(library->LastErrorCode, busy ? SQLITE_BUSY : SQLITE_IOERR);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, headline);
+        QVERIFY(!library->LinksDb->InTransaction());
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=1"), QStringLiteral("<null>"));
+        QVERIFY(ask());
+        QCOMPARE(value("SELECT registrar FROM domains WHERE domainId=1"), QString(update ? "New" : "<null>"));
+        QVERIFY(update || has);
+    }
+
     void groupName_isStoredAsText_notReadAsAColumn()
     {
         auto library = open();
@@ -891,7 +1036,7 @@ private slots:
             name = QStringLiteral("before");
             QVERIFY(!library->GetDomainNameForId(4, name));
         }
-        QCOMPARE(name, QString());
+        QCOMPARE(name, QStringLiteral("before"));
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(mPresenter->messages.first().message,
                  QStringLiteral("The library could not be read: another program is using it."));
@@ -1030,7 +1175,57 @@ private slots:
         QString column;
         QVERIFY(library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
         QCOMPARE(column, QStringLiteral("ckcustomfield2"));
-        QVERIFY(library->HasTable(QStringLiteral("domains")));
+        QCOMPARE(value("SELECT count(*) FROM sqlite_master WHERE name='domains'"), QStringLiteral("1"));
+    }
+
+    // A load that cannot read every active field takes in none of them: the column tables keep
+    // what they held and the user is told. The operations on the fields load them again before
+    // they act, so they never act on part of them.
+    void customFieldsLoad_thatCannotReadEveryRow_takesNone_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("another program holds the file")
+            << true << QStringLiteral("The library could not be read: another program is using it.");
+        QTest::newRow("rows end after the first")
+            << false << QStringLiteral("The library could not be read: the disk could not be read or written.");
+    }
+    void customFieldsLoad_thatCannotReadEveryRow_takesNone()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, headline);
+        auto library = openFixture(QStringLiteral("library-custom-fields.sql"));
+        MGlobals::SetColumnHeaders();
+        const QStringList headers = MGlobals::ColumnHeaders;
+        const QStringList names = MGlobals::DBNames;
+        const QStringList stored = rows("SELECT * FROM customFields");
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            std::optional<FailingLibrary::UnreadableRows> unreadable;
+            if (busy)
+                writer.emplace(*library);
+            else
+                unreadable.emplace(*library, "customFields", 1);
+            library->CustomFieldsLoad();
+            QCOMPARE(MGlobals::ColumnHeaders, headers);
+            QCOMPARE(MGlobals::DBNames, names);
+            QCOMPARE(mPresenter->messages.size(), 1);
+            QCOMPARE(mPresenter->messages[0].message, headline);
+            QVERIFY(library->LastErrorCode != 0);
+            // Still unreadable: nothing is created on a partial set.
+            QString column;
+            QVERIFY(!library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
+            QCOMPARE(MGlobals::ColumnHeaders, headers);
+            QCOMPARE(mPresenter->messages.size(), 2);
+        }
+        QCOMPARE(rows("SELECT * FROM customFields"), stored);
+        QVERIFY(!library->LinksDb->InTransaction());
+        QString column;
+        QVERIFY(library->CustomFieldCreate(QStringLiteral("Fresh"), QString(), column));
+        QCOMPARE(column, QStringLiteral("ckcustomfield1"));
+        QCOMPARE(MGlobals::ColumnHeaders.mid(headers.size()), (QStringList{"Account", "Renewal's note", "Fresh"}));
+        QCOMPARE(MGlobals::DBNames.mid(names.size()),
+                 (QStringList{"ckcustomfield0", "ckcustomfield2", "ckcustomfield1"}));
     }
 
     // The one library -----------------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -80,6 +82,7 @@ private slots:
     void cleanup()
     {
         FailingLibrary::SetDiskFull(false);
+        FailingLibrary::SetReadablePages(-1);
         mPresenter.reset();
     }
 
@@ -148,6 +151,11 @@ private slots:
         QTest::newRow("0 bytes") << "empty" << int(P::Empty) << "" << -2;
         QTest::newRow("another program's database") << "foreign" << int(P::MissingTables) << "t, options" << -2;
         QTest::newRow("newer version") << "newer" << int(P::NewerVersion) << "9.9" << -2;
+        // A check that cannot read the file has found nothing wrong with it.
+        QTest::newRow("disk that cannot be read") << "unreadable" << int(P::Unreadable) << "disk I/O error" << 10;
+        // Another program's exclusive transaction (the sqlite3 shell's BEGIN EXCLUSIVE) says
+        // nothing against the file: it is its own case, never taken for an unreadable file.
+        QTest::newRow("held by another program") << "held" << int(P::InUse) << "database is locked" << 5;
     }
     void newDB_existingFileThatFailsTheCheck_isRefusedAndLeftAsItWas()
     {
@@ -156,6 +164,7 @@ private slots:
         QFETCH(QString, detail);
         QFETCH(int, code);
         const QString file = path("lib.db");
+        std::optional<FailingLibrary::OtherWriterOfFile> other;
         if (kind == "text") {
             WriteFile(file, QByteArray("These are my notes, not a database.\n").repeated(600));
         } else if (kind == "empty") {
@@ -167,9 +176,15 @@ private slots:
                                 "CREATE TABLE t (a integer, b varchar);"
                                 "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
                                 "INSERT INTO options (key, keyvalue) VALUES ('version', '9.9');");
+        } else if (kind == "held") {
+            LibraryFixture::run(file,
+                                "CREATE TABLE t (a integer, b varchar);"
+                                "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+                                "INSERT INTO options (key, keyvalue) VALUES ('version', '2.0-beta');");
+            other.emplace(file);
         } else {
             // Enough rows to spread over many pages, then the second half cut off or a page in
-            // the middle overwritten.
+            // the middle overwritten, or the disk failing once the check has read a few pages.
             LibraryFixture::run(file,
                                 "CREATE TABLE t (a integer, b varchar);"
                                 "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
@@ -177,7 +192,9 @@ private slots:
                                 "INSERT INTO t SELECT i, printf('%.80c', 'x') FROM n;");
             QFile damaged(file);
             QVERIFY(damaged.open(QIODevice::ReadWrite));
-            if (kind == "truncated") {
+            if (kind == "unreadable") {
+                // Left whole.
+            } else if (kind == "truncated") {
                 QVERIFY(damaged.resize(damaged.size() / 2));
             } else {
                 damaged.seek(damaged.size() / 2 / 4096 * 4096);
@@ -188,7 +205,10 @@ private slots:
 
         auto db = std::make_unique<RecordingDB>();
         db->required = {QStringLiteral("t"), QStringLiteral("options")};
+        if (kind == "unreadable")
+            FailingLibrary::SetReadablePages(8);
         db->NewDB(QStringLiteral("lib.db"), FolderItem(mDir.path()));
+        FailingLibrary::SetReadablePages(-1);
         QCOMPARE(int(db->OpenProblem()), problem);
         if (!detail.isEmpty())
             QCOMPARE(db->OpenProblemDetail(), detail);
@@ -198,8 +218,56 @@ private slots:
         // The caller tells the user, once, in its own words.
         QVERIFY(mPresenter->messages.isEmpty());
         db.reset();
+        other.reset();
         QCOMPARE(ReadFile(file), before);
         QCOMPARE(QDir(mDir.path()).entryList(QDir::Files), QStringList{"lib.db"});
+    }
+
+    // The options read at opening fails, at once or after some of its rows. What was read says
+    // nothing of the stored version, so it is not taken for missing: the file is refused as
+    // unreadable, and nothing is upgraded or written, then or when the wrapper goes.
+    void newDB_optionsThatCannotBeRead_refuseTheFile_andNothingIsWritten_data()
+    {
+        QTest::addColumn<int>("more");
+        QTest::newRow("read fails at once") << 0;
+        QTest::newRow("read fails part-way") << 300;
+    }
+    void newDB_optionsThatCannotBeRead_refuseTheFile_andNothingIsWritten()
+    {
+        QFETCH(int, more);
+        const QString file = path("lib.db");
+        // The version first, then `more` options over several pages. Every connection keeps one
+        // page in memory, so the options are read from the file although the check read it all.
+        LibraryFixture::run(file, QStringLiteral(
+            "PRAGMA default_cache_size=1;"
+            "CREATE TABLE t (a integer, b varchar);"
+            "CREATE TABLE options (_rowid INTEGER PRIMARY KEY, key varchar, keyvalue varchar);"
+            "INSERT INTO options (key, keyvalue) VALUES ('version', '2.0-beta');"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+            "INSERT INTO options (key, keyvalue) SELECT 'kept' || i, printf('%.60c', 'o') FROM n WHERE %1 > 0;")
+                                      .arg(more));
+        const QByteArray before = ReadFile(file);
+        const auto opened = [this](bool writes) {
+            auto db = std::make_unique<RecordingDB>();
+            db->required = {QStringLiteral("t"), QStringLiteral("options")};
+            db->PreventDBWriting = !writes;
+            db->NewDB(QStringLiteral("lib.db"), FolderItem(mDir.path()));
+            return db;
+        };
+        // A sound opening, for the count of its reads: its last is of the options.
+        const qint64 start = FailingLibrary::PagesRead();
+        QCOMPARE(opened(false)->events, QStringList{"DBOpened"});
+        FailingLibrary::SetReadablePages(FailingLibrary::PagesRead() - start - 1);
+
+        auto db = opened(true);
+        QCOMPARE(int(db->OpenProblem()), int(cDB::FileProblem::Unreadable));
+        QCOMPARE(db->OpenProblemDetail(), QStringLiteral("disk I/O error"));
+        QVERIFY(db->events.isEmpty());
+        QVERIFY(!db->LinksDb->IsConnected());
+        QVERIFY(mPresenter->messages.isEmpty());
+        FailingLibrary::SetReadablePages(-1);
+        db.reset();
+        QCOMPARE(ReadFile(file), before);
     }
 
     void newDB_aSoundFileHoldingTheRequiredTables_opens()
@@ -886,53 +954,109 @@ private slots:
     {
         auto db = openWithRows();
         db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (2, 'second two')"));
+        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, NULL)"));
         db->currentSQL = QStringLiteral("kept");
         db->LastErrorCode = 5;
-        QCOMPARE(db->GetFieldFromTable("t", "b", "a", "2").toString(), QStringLiteral("two"));
-        QCOMPARE(db->GetFieldFromTable("t", "b", "a", "42").toString(), QString());
-        QCOMPARE(db->GetFieldFromTable("t", "b FROM t; DROP TABLE t; --", "a", "1").toString(), QString());
-        QCOMPARE(db->currentSQL, QStringLiteral("kept"));
-        QCOMPARE(db->LastErrorCode, 5);
-        QVERIFY(db->HasTable(QStringLiteral("t")));
-        QVERIFY(mPresenter->messages.isEmpty());
-    }
-
-    // The form that answers whether it read: a failed read is told and is no answer, never the
-    // null value of a missing row or field.
-    void getFieldFromTable_answersWhetherItRead()
-    {
-        auto db = openWithRows();
-        db->SQLExecute(QStringLiteral("INSERT INTO t VALUES (3, NULL)"));
-        QVERIFY(db->CommitDB());
         QVariant value;
         QVERIFY(db->GetFieldFromTable("t", "b", "a", "2", value));
         QCOMPARE(value.toString(), QStringLiteral("two"));
-        for (const char *key : {"3", "42"}) {
-            value = QStringLiteral("before");
-            QVERIFY(db->GetFieldFromTable("t", "b", "a", key, value));
-            QVERIFY(value.isNull());
+        for (const char *key : {"42", "3"}) {
+            QVERIFY(db->GetFieldFromTable("t", "b", "a", QString::fromLatin1(key), value));
+            QVERIFY(!value.isValid());
         }
+        // A read that succeeds records nothing.
+        QCOMPARE(db->currentSQL, QStringLiteral("kept"));
+        QCOMPARE(db->LastErrorCode, 5);
         QVERIFY(mPresenter->messages.isEmpty());
-        {
-            FailingLibrary::OtherWriter writer(*db);
-            value = QStringLiteral("before");
-            QVERIFY(!db->GetFieldFromTable("t", "b", "a", "2", value));
-        }
-        QVERIFY(value.isNull());
+        // A name is only ever a name: this one names no column, and the read fails.
+        QVERIFY(!db->GetFieldFromTable("t", "b FROM t; DROP TABLE t; --", "a", "1", value));
         QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message,
-                 QStringLiteral("The library could not be read: another program is using it."));
-        QVERIFY(db->HasTable(QStringLiteral("t")));
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
     }
 
     void hasTableAndColumn_ignoreLetterCase()
     {
         auto db = openWithRows();
-        QVERIFY(db->HasTable(QStringLiteral("T")));
-        QVERIFY(!db->HasTable(QStringLiteral("tt")));
-        QVERIFY(db->HasColumnForTable(QStringLiteral("T"), QStringLiteral("B")));
-        QVERIFY(!db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("c")));
-        QVERIFY(!db->HasColumnForTable(QStringLiteral("missing"), QStringLiteral("a")));
+        const auto table = [&](const char *name) {
+            bool has = false;
+            return db->HasTable(QString::fromLatin1(name), has) && has;
+        };
+        const auto column = [&](const char *name, const char *column) {
+            bool has = false;
+            return db->HasColumnForTable(QString::fromLatin1(name), QString::fromLatin1(column), has) && has;
+        };
+        QVERIFY(table("T"));
+        QVERIFY(!table("tt"));
+        QVERIFY(column("T", "B"));
+        QVERIFY(!column("t", "c"));
+        QVERIFY(!column("missing", "a"));
+        QStringList names;
+        QVERIFY(db->ColumnNames(QStringLiteral("missing"), names));
+        QVERIFY(names.isEmpty());
+        QVERIFY(db->ColumnNames(QStringLiteral("T"), names));
+        QCOMPARE(names, (QStringList{"a", "b"}));
+        QVERIFY(db->TableNames(names));
+        QCOMPARE(names, (QStringList{"t", "options"}));
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    // A list of tables or columns, or a field, that cannot be read is no answer: the reader says it
+    // could not read, tells the user why once, leaves what it fills empty, and reads again once
+    // the library can be read.
+    void tablesAndColumns_thatCannotBeRead_sayWhy_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("headline");
+        const QString inUse = QStringLiteral("The library could not be read: another program is using it.");
+        const QString disk = QStringLiteral("The library could not be read: the disk could not be read or written.");
+        for (const char *reader : {"HasTable", "HasColumnForTable", "TableNames", "ColumnNames", "GetFieldFromTable"}) {
+            QTest::addRow("%s, another program holds the file", reader) << reader << true << inUse;
+            QTest::addRow("%s, the disk cannot be read", reader) << reader << false << disk;
+        }
+    }
+    void tablesAndColumns_thatCannotBeRead_sayWhy()
+    {
+        QFETCH(QString, reader);
+        QFETCH(bool, busy);
+        QFETCH(QString, headline);
+        auto db = openWithRows();
+        bool has = true;
+        QStringList names{QStringLiteral("left over")};
+        QVariant value = QStringLiteral("left over");
+        const std::map<QString, std::function<bool()>> readers = {
+            {"HasTable", [&] { return db->HasTable(QStringLiteral("t"), has); }},
+            {"HasColumnForTable", [&] { return db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("b"), has); }},
+            {"TableNames", [&] { return db->TableNames(names); }},
+            {"ColumnNames", [&] { return db->ColumnNames(QStringLiteral("t"), names); }},
+            {"GetFieldFromTable", [&] { return db->GetFieldFromTable("t", "b", "a", "1", value); }},
+        };
+        bool read = true;
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (busy)
+                writer.emplace(*db);
+            else
+                FailingLibrary::SetReadablePages(0);
+            read = readers.at(reader)();
+            FailingLibrary::SetReadablePages(-1);
+        }
+        QVERIFY(!read);
+        if (reader.startsWith(QStringLiteral("Has")))
+            QVERIFY(!has);
+        else if (reader.endsWith(QStringLiteral("Names")))
+            QVERIFY(names.isEmpty());
+        else
+            QVERIFY(!value.isValid());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message, headline);
+        QCOMPARE(db->LastErrorCode, busy ? SQLITE_BUSY : SQLITE_IOERR);
+
+        QVERIFY(readers.at(reader)());
+        QVERIFY(has);
+        QVERIFY(!names.isEmpty());
+        QCOMPARE(value.toString(), reader == "GetFieldFromTable" ? QStringLiteral("one") : QStringLiteral("left over"));
+        QCOMPARE(mPresenter->messages.size(), 1);
     }
 
     void createTable()
@@ -950,7 +1074,7 @@ private slots:
         Dictionary hostile;
         hostile.SetValue(QStringLiteral("id"), QStringLiteral("integer); DROP TABLE t; --"));
         QVERIFY(!db->CreateTable(QStringLiteral("y"), &hostile));
-        QVERIFY(db->HasTable(QStringLiteral("t")));
+        QCOMPARE(LibraryFixture::value(path("t.db"), "SELECT count(*) FROM t"), QStringLiteral("2"));
     }
 
     void getTableAsCSV()
@@ -963,6 +1087,13 @@ private slots:
         QCOMPARE(mPresenter->messages.last().message, QStringLiteral("The table does not exist in the database"));
         QCOMPARE(mPresenter->messages.last().explanation,
                  QStringLiteral("The table missing does not exist in the database."));
+        // A table that cannot be read whole is not written out at all.
+        {
+            FailingLibrary::UnreadableRows unreadable(*db, "t", 1);
+            QCOMPARE(db->GetTableAsCSV(QStringLiteral("t")), QString());
+        }
+        QCOMPARE(mPresenter->messages.last().message,
+                 QStringLiteral("The library could not be read: the disk could not be read or written."));
     }
 
     void getTableAsCSV_quotesValuesThatWouldBreakTheRow_data()
@@ -1019,7 +1150,9 @@ private slots:
         QCOMPARE(db->LastErrorCode, 0);
         db->AddColumnToTable(QStringLiteral("t"), QStringLiteral("d"), QStringLiteral("varchar; DROP TABLE t"));
         QVERIFY(db->LastErrorCode != 0);
-        QVERIFY(!db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("d")));
+        bool has = true;
+        QVERIFY(db->HasColumnForTable(QStringLiteral("t"), QStringLiteral("d"), has));
+        QVERIFY(!has);
     }
 };
 

@@ -44,9 +44,11 @@ private slots:
         KeyChainManager::GetPasswordForFTPServer("probe.sitemarq-test.invalid", {}, &error);
         if (!error.isEmpty())
             QFAIL(qPrintable("No Secret Service: run the tests under scripts/with-keyring.sh (" + error + ")"));
+        FailingLibrary::InstallDiskLayer();
     }
     void cleanup()
     {
+        FailingLibrary::SetReadablePages(-1);
         for (const QString &name : std::as_const(mUsed)) {
             for (const char *login : {"", "anna", "bert", "carl"}) {
                 KeyChainManager::RemoveFTPPassword(name, QString::fromLatin1(login));
@@ -215,6 +217,71 @@ private slots:
         QCOMPARE(library.SQLSelect("SELECT FTPPassword FROM domains")->IdxField(1), QString("old-a"));
         // The next opening moves it.
         QCOMPARE(KeyChainManager::MoveLibraryPasswords(library).moved, 1);
+    }
+
+    // The passwords' read fails, at once (another program holds the library) or after some rows (a
+    // disk that can no longer be read): the rows read are not all there are, so none is moved or
+    // blanked, every password stays in the library, and the report says why, for the caller to tell.
+    void moveLibraryPasswords_whoseReadFails_movesNone_andSaysWhy_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("another program holds the library")
+            << true << 0 << "The library could not be read: another program is using it.";
+        QTest::newRow("reads fail after two rows")
+            << false << 2 << "The library could not be read: the disk could not be read or written.";
+    }
+    void moveLibraryPasswords_whoseReadFails_movesNone_andSaysWhy()
+    {
+        QFETCH(bool, held);
+        QFETCH(int, read);
+        QFETCH(QString, error);
+        const QString host = server("ftp.unread");
+        OlderLibrary older("(1, 'http://a.com', ?, 'anna', 'pw-a'), (2, 'http://b.com', ?, 'bert', 'pw-b'), "
+                           "(3, 'http://c.com', ?, 'carl', 'pw-c')",
+                           {host, host, host});
+        DomainLibrary &library = older.library;
+        // Notes that give each domain a page of its own, so its rows are read one page after another.
+        library.SQLExecute("UPDATE domains SET Notes = printf('%.3000c', 'n')");
+        QVERIFY(library.CommitDB());
+
+        KeyChainManager::MoveReport report;
+        if (held) {
+            FailingLibrary::OtherWriter other(library);
+            report = KeyChainManager::MoveLibraryPasswords(library);
+        } else {
+            // A sound read of every domain, for the count of its reads: the last, of the last
+            // domain's page, fails.
+            FailingLibrary::DropPageCache(library);
+            const qint64 start = FailingLibrary::PagesRead();
+            RecordSetRef all = library.SQLSelect("SELECT * FROM domains");
+            while (all && !all->AtEnd())
+                all->MoveNext();
+            QVERIFY(library.ReadToEnd(all));
+            FailingLibrary::DropPageCache(library);
+            FailingLibrary::SetReadablePages(FailingLibrary::PagesRead() - start - 1);
+            report = KeyChainManager::MoveLibraryPasswords(library);
+            FailingLibrary::SetReadablePages(-1);
+        }
+        QVERIFY(report.unread);
+        QCOMPARE(report.moved, 0);
+        // Those read are known to be left; how many more there are is not.
+        QCOMPARE(report.left, read);
+        QCOMPARE(report.error, error);
+        QVERIFY(older.presenter.messages.isEmpty());
+        RecordSetRef rows = library.SQLSelect("SELECT FTPPassword FROM domains ORDER BY domainId");
+        QStringList stored;
+        for (; rows && !rows->AtEnd(); rows->MoveNext())
+            stored << rows->IdxField(1);
+        QCOMPARE(stored, (QStringList{"pw-a", "pw-b", "pw-c"}));
+        for (const char *login : {"anna", "bert", "carl"})
+            QCOMPARE(KeyChainManager::GetPasswordForFTPServer(host, login), QString());
+
+        // Once the library can be read, they are all moved.
+        report = KeyChainManager::MoveLibraryPasswords(library);
+        QCOMPARE(report.moved, 3);
+        QVERIFY(!report.unread);
     }
 
     // A row the library refuses to blank is left, and the refusal does not stay behind to turn

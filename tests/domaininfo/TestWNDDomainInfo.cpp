@@ -710,6 +710,76 @@ private slots:
         QCOMPARE(mUpdater.messages.size(), 1);
     }
 
+    // A custom field typed while another program holds the library: its column cannot be looked
+    // up, so nothing of the domain is stored (never the rest without the field). One message says
+    // why, the panel keeps what was typed, and once the library is free Apply stores it all. The
+    // other program lets go while the panel waits at different points: never, or after the first
+    // look failed.
+    void save_whileTheColumnsCannotBeRead_storesNothing_data()
+    {
+        QTest::addColumn<int>("finishesInWait");
+        QTest::newRow("held throughout") << 0;
+        QTest::newRow("let go at the third wait") << 3;
+        QTest::newRow("let go at the fifth wait") << 5;
+    }
+    void save_whileTheColumnsCannotBeRead_storesNothing()
+    {
+        QFETCH(int, finishesInWait);
+        const QByteArray before = fileBytes(*mDir);
+        WNDDomainInfo *window = openOn(1);
+        window->txtRegistrar->setText("Registrar Nine");
+        window->txtNotes->SetText("paid yearly");
+        window->LSTCustomfields->SetCell(0, 1, "250 EUR");
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB, finishesInWait);
+            window->FWPBOK->Press();
+        }
+        QCOMPARE(WNDDomainInfo::Current(), window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->txtRegistrar->text(), QString("Registrar Nine"));
+        QCOMPARE(window->LSTCustomfields->Cell(0, 1), QString("250 EUR"));
+        QVERIFY(mUpdater.messages.isEmpty());
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QString("The library could not be read: another program is using it."));
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QCOMPARE(fileBytes(*mDir), before);
+
+        QPointer<WNDDomainInfo> guard(window);
+        window->FWPBOK->Press();
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(value("SELECT registrar || '|' || Notes || '|' || " + mCustom[0] + " FROM domains WHERE domainId=1"),
+                 QString("Registrar Nine|paid yearly|250 EUR"));
+        QCOMPARE(mUpdater.messages.size(), 1);
+        QCOMPARE(mUpdater.messages[0].object->GetProperty(mCustom[0]).toString(), QString("250 EUR"));
+    }
+
+    // Custom fields that could not be read at the start are read as a domain is shown, and shown
+    // with it. While they still cannot be read the domain is not shown, so no save can leave them
+    // out; the library says why.
+    void load_customFieldsNotReadBefore_areReadWithTheDomain()
+    {
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(kFile, FolderItem(mDir->path()));
+        MGlobals::SetColumnHeaders();
+        WNDDomainInfo *window = nullptr;
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            QVERIFY(!DBGlobals::MyDB->CustomFieldsLoad());
+            window = openOn(1);
+        }
+        QVERIFY(!window->FWPBOK->isEnabled());
+        QVERIFY(window->txtDomain->text().isEmpty());
+        QCOMPARE(window->LSTCustomfields->ListCount(), 0);
+        QCOMPARE(mPresenter->messages.size(), 2);
+        window->EditDomain(1, &mUpdater);
+        QVERIFY(window->FWPBOK->isEnabled());
+        QCOMPARE(window->LSTCustomfields->GetColumnAsArray(0), (QStringList{"Account", "Renewal"}));
+        QCOMPARE(window->LSTCustomfields->CellTag(0, 0).toString(), mCustom[0]);
+        QCOMPARE(window->LSTCustomfields->Cell(0, 1), QString("acct-7"));
+        QCOMPARE(mPresenter->messages.size(), 2);
+    }
+
     void save_customColumnGoneIsSkipped()
     {
         WNDDomainInfo *window = openOn(1);

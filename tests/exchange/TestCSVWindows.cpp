@@ -1,4 +1,5 @@
 #include "ExchangeFixture.h"
+#include "FailingLibrary.h"
 #include "RenderProbe.h"
 #include "TestFiles.h"
 
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
 
 using namespace ExchangeFixture;
 
@@ -61,7 +64,13 @@ class TestCSVWindows : public QObject {
     std::unique_ptr<TestBed> mBed;
     QString mCustomColumn;
 
-    CSVImport::Choices choices() { return CSVImport::Choices::ForTable(*DBGlobals::MyDB, QStringLiteral("domains")); }
+    CSVImport::Choices choices()
+    {
+        CSVImport::Choices offered;
+        if (!CSVImport::Choices::ForTable(*DBGlobals::MyDB, QStringLiteral("domains"), offered))
+            qWarning("the choices could not be read");
+        return offered;
+    }
 
 private slots:
     void init()
@@ -284,6 +293,37 @@ private slots:
         QVERIFY(!chooser.isVisible());
     }
 
+    // While another program holds the library, neither list of columns passes for an empty one:
+    // the library says why, the export's chooser does not open and nothing is chosen.
+    void columns_thatCannotBeRead_areNoList()
+    {
+        bool chooserShown = false;
+        QTimer answer;
+        answer.setSingleShot(true);
+        connect(&answer, &QTimer::timeout, this, [&chooserShown] {
+            if (auto *chooser = qobject_cast<WNDExport *>(QApplication::activeModalWidget())) {
+                chooserShown = true;
+                chooser->btnCancel->click();
+            }
+        });
+        CSVExport::Choice choice;
+        CSVImport::Choices offered;
+        bool choicesRead = true;
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            choicesRead = CSVImport::Choices::ForTable(*DBGlobals::MyDB, QStringLiteral("domains"), offered);
+            answer.start(0);
+            choice = WNDExport::ChooseColumns(&mBed->main.window);
+        }
+        QVERIFY(!choicesRead);
+        QVERIFY(offered.Labels.isEmpty());
+        QVERIFY(!chooserShown);
+        QVERIFY(!choice.Export);
+        QCOMPARE(mBed->presenter.messages.size(), 2);
+        for (const Presenter::Message &message : std::as_const(mBed->presenter.messages))
+            QCOMPARE(message.message, QString("The library could not be read: another program is using it."));
+    }
+
     void export_cancel_choosesNothing()
     {
         WNDExport chooser;
@@ -366,15 +406,54 @@ private slots:
         QCOMPARE(reader.IdxField(4).Value, QString("a,b"));
     }
 
-    void write_aQueryThatDoesMoreThanRead_isRefused_andTheFileHoldsTheHeadings()
+    // A read of the library that fails, at once or after some rows, exports nothing: the file
+    // chosen keeps every byte it had, and the caller learns why, to tell the user in one message.
+    void write_whenTheLibraryCannotBeRead_leavesTheFileAsItWas_data()
     {
-        execute(QStringLiteral("INSERT INTO domains (domainName) VALUES ('http://example.com')"));
-        DBGlobals::MyDB->inHibitMsgBox = true;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("entryQuery");
+        QTest::addColumn<QString>("headline");
+        const QString library = QStringLiteral("SELECT * FROM Domains");
+        QTest::newRow("another program holds the library")
+            << "other writer" << library << "The library could not be read: another program is using it.";
+        QTest::newRow("rows fail after five")
+            << "unreadable rows" << library << "The library could not be read: the disk could not be read or written.";
+        QTest::newRow("stored query that changes")
+            << "" << "DELETE FROM domains RETURNING *" << "The library could not be read: the query does more than read.";
+        QTest::newRow("stored query of two statements")
+            << "" << "SELECT * FROM Domains; DELETE FROM domains" << "The library could not be read.";
+    }
+    void write_whenTheLibraryCannotBeRead_leavesTheFileAsItWas()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, entryQuery);
+        QFETCH(QString, headline);
+        execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 200) "
+                               "INSERT INTO domains (domainName) SELECT printf('http://d%03d.example', x) FROM n"));
+        QByteArray before = "Domain Name\n";
+        for (int line = 1; line <= 150; ++line)
+            before += "\"http://kept" + QByteArray::number(line) + ".example\"\n";
+        const QString path = writeFile(mBed->dir, QStringLiteral("Domains.csv"), before);
+
+        std::optional<FailingLibrary::OtherWriter> writer;
+        std::optional<FailingLibrary::UnreadableRows> unreadable;
+        if (fault == "other writer")
+            writer.emplace(*DBGlobals::MyDB);
+        else if (fault == "unreadable rows")
+            unreadable.emplace(*DBGlobals::MyDB, "domains", 5);
         CSVExport::Choice choice{true, {"Domain Name"}, {"domainName"}};
-        const QString path = mBed->dir.filePath(QStringLiteral("out.csv"));
-        QVERIFY(CSVExport::Write(*DBGlobals::MyDB, path, choice, QStringLiteral("SELECT * FROM Domains; DELETE FROM domains")));
-        QCOMPARE(ReadFile(path), QByteArray("Domain Name\n"));
-        QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"1"});
+        QString error;
+        QVERIFY(!CSVExport::Write(*DBGlobals::MyDB, path, choice, entryQuery, &error));
+        writer.reset();
+        unreadable.reset();
+
+        QCOMPARE(ReadFile(path), before);
+        QCOMPARE(QDir(mBed->dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Domains")),
+                 QStringList{"Domains.csv"});
+        QVERIFY2(error.startsWith(headline + QStringLiteral("\r\r")), qPrintable(error));
+        // The caller tells it: the library has shown nothing of its own.
+        QVERIFY2(mBed->presenter.messages.isEmpty(), qPrintable(mBed->presenter.messages.value(0).message));
+        QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"200"});
     }
 
     void write_failures_leaveNoFile_data()

@@ -1,4 +1,5 @@
 #include "ExchangeFixture.h"
+#include "FailingLibrary.h"
 #include "RenderProbe.h"
 
 #include "app/Clock.h"
@@ -152,6 +153,11 @@ class TestCalendarSync : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Every connection, the run's own among them, reads through a layer that can fail reads.
+        FailingLibrary::InstallDiskLayer();
+    }
     void init()
     {
         mBed = std::make_unique<TestBed>();
@@ -166,6 +172,7 @@ private slots:
     }
     void cleanup()
     {
+        FailingLibrary::SetReadablePages(-1);
         delete iCal::iCalSync();
         delete WNDiCalSync::Current();
         Clock::SetTestTime(QDateTime());
@@ -816,6 +823,41 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(WNDiCalSync::Current()));
         QTest::keyClick(WNDiCalSync::Current(), Qt::Key_Escape);
         QTRY_VERIFY(!WNDiCalSync::Current());
+    }
+
+    // A read of the domains that fails part-way, after the events of some domains could have been
+    // written, fails the run: the calendar file, its identifier and the date of the last sync stay
+    // as they were, and the user is told.
+    void syncWithiCal_libraryReadFailsPartWay_changesNothing_andSaysSo_data()
+    {
+        QTest::addColumn<int>("readablePages");
+        QTest::newRow("after 8 reads") << 8;
+        QTest::newRow("after 20 reads") << 20;
+        QTest::newRow("after 40 reads") << 40;
+    }
+    void syncWithiCal_libraryReadFailsPartWay_changesNothing_andSaysSo()
+    {
+        QFETCH(int, readablePages);
+        execute(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+                               "INSERT INTO domains (domainName, Expiring, Notes) SELECT printf('http://d%04d.example', x), "
+                               "date('2030-01-01', '+' || (x % 900) || ' days'), printf('%.100c', '*') FROM n"));
+        writeFile(calendarFile(), kForeignCalendar);
+        Preferences::instance().SetValue(PreferenceKeys::kUid, QByteArray("calendar-before"));
+        Preferences::instance().SetValue(PreferenceKeys::kLastIcalSync, 123.0);
+
+        FailingLibrary::SetReadablePages(readablePages);
+        iCal::SyncWithiCal(nullptr);
+        QTRY_COMPARE(mBed->presenter.messages.size(), 1);
+        FailingLibrary::SetReadablePages(-1);
+
+        QCOMPARE(mBed->presenter.messages.first().message, QString("iCal syncing could not be completed"));
+        const QString explanation = mBed->presenter.messages.first().explanation;
+        QVERIFY2(explanation.startsWith("The domains could not be read from the library: the disk could not be read"),
+                 qPrintable(explanation));
+        QCOMPARE(readFile(calendarFile()), kForeignCalendar);
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::kUid), QByteArray("calendar-before"));
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::kLastIcalSync), 123.0);
+        QVERIFY(WNDiCalSync::Current());
     }
 
     // Cancel, Escape and the close box each stop the run: no event is written, the date of the

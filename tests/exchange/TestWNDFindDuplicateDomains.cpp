@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 
+#include <optional>
+
 using namespace ExchangeFixture;
 
 namespace {
@@ -133,18 +135,34 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
-    // A library that cannot be read is said to be so, and the window goes rather than list no
-    // duplicates that a click would then claim to have removed.
+    // A library that cannot be read, at once or after its first rows, is said to be so, and the
+    // window goes rather than list no duplicates, or some, that a click would then claim to have
+    // removed.
+    void open_whenTheLibraryCannotBeRead_saysWhyAndCloses_data()
+    {
+        QTest::addColumn<bool>("otherWriter");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("another program holds the library")
+            << true << "The library could not be read: another program is using it.";
+        QTest::newRow("rows fail after the first two")
+            << false << "The library could not be read: the disk could not be read or written.";
+    }
     void open_whenTheLibraryCannotBeRead_saysWhyAndCloses()
     {
+        QFETCH(bool, otherWriter);
+        QFETCH(QString, headline);
         QPointer<WNDFindDuplicateDomains> open;
         {
-            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            std::optional<FailingLibrary::OtherWriter> writer;
+            std::optional<FailingLibrary::UnreadableRows> unreadable;
+            if (otherWriter)
+                writer.emplace(*DBGlobals::MyDB);
+            else
+                unreadable.emplace(*DBGlobals::MyDB, "domains", 2);
             open = openWindow();
         }
         QCOMPARE(mBed->presenter.messages.size(), 1);
-        QCOMPARE(mBed->presenter.messages.first().message,
-                 QString("The library could not be read: another program is using it."));
+        QCOMPARE(mBed->presenter.messages.first().message, headline);
         QTRY_VERIFY(!open);
         QCOMPARE(mBed->main.listingUpdates, 0);
         QCOMPARE(mBed->rows(QStringLiteral("SELECT count(*) FROM domains")), QStringList{"6"});

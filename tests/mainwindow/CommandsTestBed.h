@@ -23,6 +23,7 @@
 #include "domaininfo/KeyChainManager.h"
 #include "domaininfo/WNDDomainInfo.h"
 #include "exchange/ImportCSVWindow.h"
+#include "exchange/WNDImportProgress.h"
 #include "exchange/WNDExport.h"
 #include "mainwindow/CCDomainDetails.h"
 #include "prefs/PreferenceKeys.h"
@@ -275,6 +276,43 @@ protected:
             mapping->BtnOK->click();
         });
         trigger("FileImportCSV");
+    }
+
+    // A CSV file of `count` new domain names, one a line.
+    QString writeLines(int count)
+    {
+        QByteArray text;
+        for (int i = 1; i <= count; ++i)
+            text += "domain-" + QByteArray::number(i) + ".example,Registrar " + QByteArray::number(i) + "\n";
+        const QString path = mHome->path() + QStringLiteral("/lines.csv");
+        WriteFile(path, text);
+        return path;
+    }
+
+    // Imports the file, its first line not a header, with the fields as the sheet presets them.
+    void importPath(const QString &path)
+    {
+        mPresenter->pathAnswers.enqueue(path);
+        answerSheet([](QWidget *sheet) {
+            auto *mapping = qobject_cast<ImportCSVWindow *>(sheet);
+            QVERIFY(mapping);
+            mapping->BtnOK->click();
+        });
+        trigger("FileImportCSV");
+    }
+
+    // Calls `look` between the steps of the next import, once its progress window shows, until
+    // it answers false.
+    void whileImporting(const std::function<bool(WNDImportProgress *)> &look)
+    {
+        auto *timer = new QTimer(mWindow);
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, look] {
+            auto *progress = qobject_cast<WNDImportProgress *>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible() && !look(progress))
+                timer->deleteLater(), timer->stop();
+        });
+        timer->start();
     }
 
     // Exports the shown entry with the columns the chooser starts with into `path`.

@@ -185,6 +185,50 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("2"));
     }
 
+    // Between two steps, while the window lets events run, other work commits, rolls back or
+    // changes the library: each is refused, and the import ends as it would have, whole or not
+    // at all.
+    void anotherOperationBetweenSteps_isRefused_andTheImportStaysWhole_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("cancel");
+        for (const char *what : {"commit", "rollback", "change"}) {
+            QTest::addRow("%s, then the import ends", what) << what << false;
+            QTest::addRow("%s, then the import is cancelled", what) << what << true;
+        }
+    }
+    void anotherOperationBetweenSteps_isRefused_andTheImportStaysWhole()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, cancel);
+        const Lines file = {{"one.example"}, {"two.example"}, {"three.example"}};
+        int next = 0;
+        const auto lines = Source(file, next);
+        CSVDomainImport import(library(), QStringLiteral("domains"), {{1, "domainName"}});
+        QVERIFY(import.Continue(lines, 2));
+
+        if (what == QLatin1String("commit"))
+            QVERIFY(!library().CommitDB());
+        else if (what == QLatin1String("rollback"))
+            library().RollBackDB();
+        else
+            library().SQLExecute(QStringLiteral("INSERT INTO downTime (domainId) VALUES (1)"));
+        QCOMPARE(library().LastErrorCode, SQLiteDatabase::kNotTheOwner);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("1"));
+
+        QVERIFY(!import.Continue(lines));
+        const CSVDomainImport::Result result = cancel ? import.Cancel() : import.Finish({});
+        QCOMPARE(result.stored, !cancel);
+        QCOMPARE(result.inserted, cancel ? 0 : 3);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")),
+                 cancel ? QStringLiteral("1") : QStringLiteral("4"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM downTime")), QStringLiteral("0"));
+        QVERIFY(!library().LinksDb->InTransaction());
+        // The library is everyone's again.
+        library().SQLExecute(QStringLiteral("INSERT INTO downTime (domainId) VALUES (1)"));
+        QVERIFY(library().CommitDB());
+    }
+
     // However the lines are cut into steps, the same lines are stored and counted.
     void steps_storeWhatOneRunStores_data()
     {

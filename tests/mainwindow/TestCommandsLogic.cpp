@@ -534,9 +534,10 @@ private slots:
         QCOMPARE(domain.values.pageDescription, QStringLiteral("<b>Bold</b> 'n' \"more\""));
         QCOMPARE(Filled(QStringLiteral("{%-TITLE-%}|{%-DESCRIPTION-%}"), domain.values),
                  QStringLiteral("Example Shop &amp; Co|&lt;b&gt;Bold&lt;/b&gt; &#39;n&#39; &quot;more&quot;"));
-        QCOMPARE(library().GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("pageTitle"),
-                                             QStringLiteral("domainId"), QString::number(id)).toString(),
-                 QStringLiteral("Example Shop &amp; Co"));
+        QVariant stored;
+        QVERIFY(library().GetFieldFromTable(QStringLiteral("domains"), QStringLiteral("pageTitle"),
+                                            QStringLiteral("domainId"), QString::number(id), stored));
+        QCOMPARE(stored.toString(), QStringLiteral("Example Shop &amp; Co"));
     }
 
     // A number the library holds that cannot be counted (an import can store the text "nan") is

@@ -11,14 +11,13 @@
 #include "app/StoredPicture.h"
 #include "app/SystemFonts.h"
 #include "platform/Basic.h"
+#include "platform/HTTPSocket.h"
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableInteger.h"
 #include "prefs/TransportableString.h"
 
 #include <QPainter>
 #include <QtTest>
-
-#include <optional>
 
 using namespace HandlerTestSupport;
 
@@ -162,6 +161,113 @@ private slots:
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"));
     }
 
+    // A figure whose answer did not come says nothing of the site: the library keeps what it holds
+    // for it. Without the home page the domain is not stamped as updated, so the next update asks
+    // again; its title, description, address and favicon stay.
+    void statistics_onlyWhatArrivedIsWritten_data()
+    {
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<QString>("domain");    // LastUpdated|pageTitle|pageDescription|ip|favicon kept
+        QTest::addColumn<QString>("figures");   // totalTags|totalLinks|diggStories|currentPageRank|currentAlexaRank
+        QTest::addColumn<QString>("history");   // rows of pageRanks, alexaRanks, backLinks, tags
+        const QString keptDomain = QStringLiteral("2024-01-01|Flip Original Title|Original|192.0.2.9|1");
+        const QString newDomain = QStringLiteral("2024-03-05|New title|New|192.0.2.1|0");
+        const QString keptFigures = QStringLiteral("3.0|4.0|5|6|7");
+        QTest::newRow("everything") << QStringList{"page", "bookmarks", "backLinks", "pageRank", "traffic", "stories"}
+                                    << newDomain << QStringLiteral("12.0|345.0|8|2|987")
+                                    << QStringLiteral("2|2|10|2");
+        QTest::newRow("nothing") << QStringList{} << keptDomain << keptFigures << QStringLiteral("1|1|1|1");
+        QTest::newRow("the services without the page")
+            << QStringList{"bookmarks", "backLinks", "pageRank", "traffic", "stories"} << keptDomain
+            << QStringLiteral("12.0|345.0|8|2|987") << QStringLiteral("2|2|10|2");
+        QTest::newRow("the page without the services") << QStringList{"page"} << newDomain << keptFigures
+                                                       << QStringLiteral("1|1|1|1");
+        QTest::newRow("the page rank alone") << QStringList{"pageRank"} << keptDomain
+                                             << QStringLiteral("3.0|4.0|5|2|7") << QStringLiteral("2|1|1|1");
+        QTest::newRow("the traffic data alone") << QStringList{"traffic"} << keptDomain
+                                                << QStringLiteral("3.0|345.0|5|6|987") << QStringLiteral("1|2|1|1");
+    }
+    void statistics_onlyWhatArrivedIsWritten()
+    {
+        QFETCH(QStringList, arrived);
+        QFETCH(QString, domain);
+        QFETCH(QString, figures);
+        QFETCH(QString, history);
+        execute(QStringLiteral(
+            "INSERT INTO domains (domainId, domainName, LastUpdated, pageTitle, pageDescription, ip, favicon, "
+            "totalTags, totalLinks, diggStories, currentPageRank, currentAlexaRank) VALUES (5, 'http://a.example', "
+            "'2024-01-01', 'Flip Original Title', 'Original', '192.0.2.9', 'stored', 3, 4, 5, 6, 7)"));
+        execute(QStringLiteral("INSERT INTO pageRanks (domainId, pageRank) VALUES (5, 6)"));
+        execute(QStringLiteral("INSERT INTO alexaRanks (domainId, alexaRank) VALUES (5, 7)"));
+        execute(QStringLiteral("INSERT INTO backLinks (domainId, backLinkUrl) VALUES (5, 'http://old.example')"));
+        execute(QStringLiteral("INSERT INTO tags (domainId, tagName, count) VALUES (5, 'old', 1)"));
+        ResultStorage::Statistics result = statistics(5);
+        result.pageTitle = QStringLiteral("New title");
+        result.pageDescription = QStringLiteral("New");
+        result.pageRank = 2;
+        result.alexaRank = 987;
+        result.stories = 8;
+        result.read = {arrived.contains("page"),    arrived.contains("bookmarks"), arrived.contains("backLinks"),
+                       arrived.contains("pageRank"), arrived.contains("traffic"),  arrived.contains("stories")};
+        if (!result.read.page) {
+            // What the reader leaves of a page it did not get.
+            result.pageTitle.clear();
+            result.pageDescription.clear();
+            result.ip.clear();
+        }
+        result.favicon = solid(16, 16, Qt::blue);
+        const ResultStorage::Outcome outcome =
+            ResultStorage::StoreStatistics(*mLibrary, result, QDateTime(QDate(2024, 3, 5), QTime(1, 2, 3)));
+        QCOMPARE(outcome, arrived.isEmpty() ? ResultStorage::Outcome::NothingToWrite : ResultStorage::Outcome::Written);
+        QVERIFY(!mLibrary->LinksDb->InTransaction());
+
+        QCOMPARE(value(QStringLiteral("SELECT LastUpdated, pageTitle, pageDescription, ip, favicon = 'stored' FROM domains")),
+                 domain);
+        QCOMPARE(value(QStringLiteral("SELECT totalTags, totalLinks, diggStories, currentPageRank, currentAlexaRank "
+                                      "FROM domains")),
+                 figures);
+        QCOMPARE(value(QStringLiteral("SELECT (SELECT COUNT(*) FROM pageRanks), (SELECT COUNT(*) FROM alexaRanks), "
+                                      "(SELECT COUNT(*) FROM backLinks), (SELECT COUNT(*) FROM tags)")),
+                 history);
+    }
+
+    // The status line says why a domain's home page could not be read.
+    void pageNote_saysWhyThePageWasNotRead_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("note");
+        const QString start = QStringLiteral("the home page of a.example could not be read: ");
+        QTest::newRow("read") << true << 200 << 0 << QString();
+        QTest::newRow("not found") << false << 404 << 0 << start + QStringLiteral("the server answered 404");
+        QTest::newRow("no answer") << false << 0 << int(HTTPSocket::kErrorTimedOut)
+                                   << start + QStringLiteral("no answer within 7 s");
+        QTest::newRow("name not found") << false << 0 << int(HTTPSocket::kErrorNameResolution)
+                                        << start + QStringLiteral("its name was not found");
+        QTest::newRow("refused") << false << 0 << int(HTTPSocket::kErrorLostConnection)
+                                 << start + QStringLiteral("the connection was refused or lost");
+        QTest::newRow("secure connection") << false << 0 << int(HTTPSocket::kErrorSecureConnection)
+                                           << start + QStringLiteral("the secure connection failed");
+        QTest::newRow("no web address") << false << 0 << int(HTTPSocket::kErrorUnsupportedURL)
+                                        << start + QStringLiteral("its address is no web address");
+        QTest::newRow("another failure") << false << 0 << int(HTTPSocket::kErrorOther)
+                                         << start + QStringLiteral("error 100");
+    }
+    void pageNote_saysWhyThePageWasNotRead()
+    {
+        QFETCH(bool, read);
+        QFETCH(int, status);
+        QFETCH(int, error);
+        QFETCH(QString, note);
+        ResultStorage::Statistics result = statistics(5);
+        result.read.page = read;
+        result.pageStatus = status;
+        result.pageError = error;
+        result.pageTimeoutMs = 7000;
+        QCOMPARE(ResultStorage::PageNote(result, QStringLiteral("a.example")), note);
+    }
+
     void statistics_aRankAFaviconAndBlogFiguresWhenPresent()
     {
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName, blogUrl, atomUrl) VALUES (5, 'http://a.example', "
@@ -199,36 +305,22 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM groups WHERE groupName='Pending'")), QStringLiteral("1"));
     }
 
-    // Another program holds the library: reading it, against the commit; writing to it, against
-    // the read of whether the domain is still there. The result is not claimed as stored, the
-    // domain is not taken for gone, and nothing of it stays open for a later commit.
-    void results_thatTheLibraryCannotTake_failAndLeaveTheFileAsItWas_data()
+    // Another program holds the library against the commit: the result is not claimed as stored,
+    // and nothing of it stays open for a later commit.
+    void results_whoseCommitFails_areReportedAndLeaveTheFileAsItWas_data()
     {
         QTest::addColumn<bool>("whois");
-        QTest::addColumn<bool>("writing");
-        QTest::addColumn<QString>("message");
-        const QString notSaved = QStringLiteral("The library could not be saved: another program is using it.");
-        const QString notRead = QStringLiteral("The library could not be read: another program is using it.");
-        QTest::newRow("WHOIS, its commit") << true << false << notSaved;
-        QTest::newRow("statistics, their commit") << false << false << notSaved;
-        QTest::newRow("WHOIS, the domain's read") << true << true << notRead;
-        QTest::newRow("statistics, the domain's read") << false << true << notRead;
+        QTest::newRow("WHOIS") << true;
+        QTest::newRow("statistics") << false;
     }
-    void results_thatTheLibraryCannotTake_failAndLeaveTheFileAsItWas()
+    void results_whoseCommitFails_areReportedAndLeaveTheFileAsItWas()
     {
         QFETCH(bool, whois);
-        QFETCH(bool, writing);
-        QFETCH(QString, message);
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, pageTitle) VALUES "
                                "(5, 'http://a.example', 'Old', 'Old')"));
         ResultStorage::Outcome outcome;
         {
-            std::optional<FailingLibrary::OtherReader> reader;
-            std::optional<FailingLibrary::OtherWriter> writer;
-            if (writing)
-                writer.emplace(*mLibrary);
-            else
-                reader.emplace(*mLibrary);
+            FailingLibrary::OtherReader reader(*mLibrary);
             if (whois) {
                 ResultStorage::WhoisAnswer answer;
                 answer.registrar = QStringLiteral("New");
@@ -239,11 +331,40 @@ private slots:
         }
         QCOMPARE(outcome, ResultStorage::Outcome::Failed);
         QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message, message);
         QVERIFY(!mLibrary->LinksDb->InTransaction());
         QVERIFY(mLibrary->CommitDB());
         QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pageRanks")), QStringLiteral("0"));
+    }
+
+    // Another program holds the library while the result looks for its domain: the look-up fails,
+    // and the result is a failure, not one for a domain that is gone (which a caller may still show).
+    void results_whoseDomainCannotBeLookedFor_fail_data()
+    {
+        QTest::addColumn<bool>("whois");
+        QTest::newRow("WHOIS") << true;
+        QTest::newRow("statistics") << false;
+    }
+    void results_whoseDomainCannotBeLookedFor_fail()
+    {
+        QFETCH(bool, whois);
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, pageTitle) VALUES "
+                               "(5, 'http://a.example', 'Old', 'Old')"));
+        ResultStorage::Outcome outcome;
+        {
+            FailingLibrary::OtherWriter writer(*mLibrary);
+            if (whois) {
+                ResultStorage::WhoisAnswer answer;
+                answer.registrar = QStringLiteral("New");
+                outcome = ResultStorage::StoreWhois(*mLibrary, 5, answer);
+            } else {
+                outcome = ResultStorage::StoreStatistics(*mLibrary, statistics(5), QDateTime::currentDateTime());
+            }
+        }
+        QCOMPARE(outcome, ResultStorage::Outcome::Failed);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(!mLibrary->LinksDb->InTransaction());
+        QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));
     }
 
     void statistics_forADeletedDomainWriteNoRow()

@@ -1,13 +1,17 @@
 // The main window's writes of many domains at once (deleting, removing from a group, labelling)
 // on a library that fails part-way: all of the batch or nothing of it reaches the file, the user
 // is told once, the viewer shows what the file holds, and a quit or another write that comes
-// while the failure is told waits for the batch.
+// while the failure is told waits for the batch. The results of background work that arrive
+// while an import or a batch holds the library wait for it, so that neither ends the other's
+// transaction, and are stored (or their failure told) once it has ended.
 
 #include "CommandsTestBed.h"
 #include "FailingLibrary.h"
 #include "LogCapture.h"
 
 #include "app/QuitSignals.h"
+#include "mainwindow/ResultStorage.h"
+#include "sitedata/HTTPDomainTester.h"
 
 #include <QScopeGuard>
 
@@ -17,6 +21,12 @@ namespace {
 
 constexpr int kManyDomains = 3000;
 const QString kDiskFull = QStringLiteral("The library could not be saved: the disk is full.");
+const QString kNotSaved = QStringLiteral("The library could not be saved.");
+const QString kWhois = QStringLiteral("whois answer");
+const QString kStatistics = QStringLiteral("statistics");
+const QString kThumbnail = QStringLiteral("thumbnail");
+const QString kAddedName = QStringLiteral("added name");
+const QString kDownVerdict = QStringLiteral("down verdict");
 
 } // namespace
 
@@ -65,10 +75,90 @@ class TestWNDMainBatches : public QObject, public CommandsTestBed {
             mWindow->RemoveSelectedDomains();
     }
 
-    int failures() const
+    int failures() const { return saying(kDiskFull); }
+
+    int saying(const QString &text) const
     {
         return int(std::count_if(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
-                                 [](const Presenter::Message &m) { return m.message == kDiskFull; }));
+                                 [&text](const Presenter::Message &m) { return m.message == text; }));
+    }
+
+    // ---- Results of background work, as they reach the window ----
+
+    std::unique_ptr<LoopbackHttpServer> mServer;
+    // The domain whose server does not answer well, for the availability check.
+    qint64 mDownId = 0;
+
+    // The fixture, with one more domain whose server answers 503, and every entry shown.
+    CommandsWindow *openWithDownSite()
+    {
+        mServer = std::make_unique<LoopbackHttpServer>();
+        mServer->route(QStringLiteral("/down"), LoopbackHttpServer::Response{503, {}, {}});
+        CommandsWindow *window = open();
+        DomainLibrary &library = *DBGlobals::MyDB;
+        library.SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES (?)"),
+                           {mServer->url(QStringLiteral("/down"))});
+        mDownId = library.LastRowID();
+        if (!library.CommitDB())
+            qFatal("the domain was not stored");
+        window->UpdateListing();
+        return window;
+    }
+
+    // Hands `writer`'s result to the window, and waits until the window has taken it.
+    void arrive(const QString &writer)
+    {
+        if (writer == kWhois) {
+            ResultStorage::WhoisAnswer answer;
+            answer.registrar = QStringLiteral("Held Registrar");
+            mWindow->StoreWhoisAnswer(kAlpha, answer, true);
+        } else if (writer == kStatistics) {
+            WebSiteDetails *client = mWindow->SEOSock();
+            client->domainId = kAlpha;
+            client->PageTitle = QStringLiteral("Held title");
+            mWindow->SEOSock_FinishedQueries(client);
+        } else if (writer == kThumbnail) {
+            QImage picture(280, 186, QImage::Format_RGB32);
+            picture.fill(Qt::green);
+            mWindow->SendMessage(QStringLiteral("DomainThumbnail"), QVariant::fromValue(picture), kAlpha);
+        } else if (writer == kAddedName) {
+            mWindow->AddNamedDomain(QStringLiteral("added.example"));
+            // The burst ends, and would be stored now were nothing holding it.
+            QSignalSpy burstEnded(mWindow->mAddedNames.pause, &QTimer::timeout);
+            QVERIFY(burstEnded.wait());
+        } else if (writer == kDownVerdict) {
+            QSignalSpy down(mWindow->HTTPDomainTester1(), &HTTPDomainTester::DomainDown);
+            mWindow->HTTPDomainTester1()->AddWebSites({int(mDownId)});
+            QVERIFY(down.wait(10000));
+        }
+    }
+
+    // Whether the file holds `writer`'s result.
+    bool stored(const QString &writer) const
+    {
+        if (writer == kWhois)
+            return value("SELECT registrar FROM domains WHERE domainId=1") == QLatin1String("Held Registrar");
+        if (writer == kStatistics)
+            return value("SELECT pageTitle FROM domains WHERE domainId=1") == QLatin1String("Held title");
+        if (writer == kThumbnail)
+            return value("SELECT length(thumbnail) > 0 FROM domains WHERE domainId=1") == QLatin1String("1");
+        if (writer == kAddedName)
+            return value("SELECT count(*) FROM domains WHERE domainName LIKE '%added.example'") == QLatin1String("1");
+        return value(QStringLiteral("SELECT count(*) FROM downTime WHERE domainId=%1").arg(mDownId)) == "1";
+    }
+
+    int domainsInFile() const { return value("SELECT count(*) FROM domains").toInt(); }
+
+    // Each writer, and one whose own write the library refuses when it is made (true): that one
+    // is told, never lost without a word.
+    static QList<std::pair<QString, bool>> writers()
+    {
+        return {{kWhois, false}, {kStatistics, false}, {kThumbnail, false},
+                {kAddedName, false}, {kDownVerdict, false}, {kWhois, true}};
+    }
+    static QByteArray rowName(const std::pair<QString, bool> &writer, const char *context)
+    {
+        return (writer.first + (writer.second ? " the library refuses, " : ", ") + context).toUtf8();
     }
 
     int shownWithLabel(int label) const
@@ -90,6 +180,7 @@ private slots:
     {
         FailingLibrary::SetDiskSpace(-1);
         endTest();
+        mServer.reset();
     }
 
     // Select All, then the command, on a disk with this much room left: a deletion or a label
@@ -205,6 +296,106 @@ private slots:
         QCOMPARE(value("SELECT count(*) FROM domains WHERE domainName LIKE '%added.example'"), QStringLiteral("1"));
         QCOMPARE(value("SELECT count(*) FROM domains").toInt(), before + 1);
         QCOMPARE(window->Displayer()->ListCount(), before + 1);
+    }
+
+    // A result arrives in the middle of an import, which then ends or is cancelled: the import
+    // keeps its all or nothing and its end message tells what the file holds; the result is held
+    // meanwhile and stored after it, or its failure told.
+    void backgroundResult_duringAnImport_waitsForItsEnd_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("cancel");
+        for (const bool cancel : {false, true}) {
+            for (const auto &writer : writers())
+                QTest::newRow(rowName(writer, cancel ? "cancelled" : "finished")) << writer.first << writer.second
+                                                                                  << cancel;
+        }
+    }
+    void backgroundResult_duringAnImport_waitsForItsEnd()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, refused);
+        QFETCH(bool, cancel);
+        CommandsWindow *window = openWithDownSite();
+        const int before = domainsInFile();
+        window->mImport.stepLines = 1;
+        window->mImport.progressAfterMs = 0;
+        const QString path = writeLines(40);
+        // Made before the import: a change of the connection's own rules would join its transaction.
+        std::optional<FailingLibrary::RefusedColumn> refusing;
+        if (refused)
+            refusing.emplace(*DBGlobals::MyDB, "domains", "registrar");
+        int seen = 0;
+        std::optional<bool> storedMeanwhile;
+        int inFileMeanwhile = -1;
+        whileImporting([&](WNDImportProgress *progress) {
+            // Some lines are in by the first look.
+            if (++seen == 1) {
+                arrive(writer);
+                storedMeanwhile = stored(writer);
+                inFileMeanwhile = domainsInFile();
+                return true;
+            }
+            if (cancel)
+                progress->PushButton1->click();
+            return false;
+        });
+        importPath(path);
+
+        QVERIFY(storedMeanwhile.has_value());
+        QVERIFY(!*storedMeanwhile);
+        QCOMPARE(inFileMeanwhile, before);
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        const int added = writer == kAddedName ? 1 : 0;
+        QCOMPARE(domainsInFile(), before + added + (cancel ? 0 : 40));
+        const QString end =
+            cancel ? QStringLiteral("The import was cancelled.") : QStringLiteral("40 domains were imported.");
+        QCOMPARE(saying(end), 1);
+        QCOMPARE(stored(writer), !refused);
+        QCOMPARE(saying(kNotSaved), refused ? 1 : 0);
+    }
+
+    // A result arrives while a batch's failure is told (the disk is full; events run under the
+    // message): the batch keeps nothing and says so once; the result waits and is stored after
+    // it, or its failure told.
+    void backgroundResult_whileABatchsFailureIsTold_waitsForTheBatch_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("refused");
+        for (const auto &writer : writers())
+            QTest::newRow(rowName(writer, "batch delete")) << writer.first << writer.second;
+    }
+    void backgroundResult_whileABatchsFailureIsTold_waitsForTheBatch()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, refused);
+        CommandsWindow *window = openWithDownSite();
+        const int before = domainsInFile();
+        selectAll();
+        std::optional<FailingLibrary::RefusedColumn> refusing;
+        if (refused)
+            refusing.emplace(*DBGlobals::MyDB, "domains", "registrar");
+        std::optional<bool> storedMeanwhile;
+        mPresenter->onShow = [&](const Presenter::Message &message) {
+            if (message.message != kDiskFull || storedMeanwhile)
+                return;
+            FailingLibrary::SetDiskSpace(-1);
+            arrive(writer);
+            storedMeanwhile = stored(writer);
+        };
+        FailingLibrary::SetDiskSpace(0);
+        window->RemoveSelectedDomains();
+        FailingLibrary::SetDiskSpace(-1);
+        mPresenter->onShow = nullptr;
+
+        QVERIFY(storedMeanwhile.has_value());
+        QVERIFY(!*storedMeanwhile);
+        QCOMPARE(failures(), 1);
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QCOMPARE(domainsInFile(), before + (writer == kAddedName ? 1 : 0));
+        QCOMPARE(stored(writer), !refused);
+        QCOMPARE(saying(kNotSaved), refused ? 1 : 0);
     }
 };
 

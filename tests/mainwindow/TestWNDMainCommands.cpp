@@ -4,6 +4,7 @@
 #include "CommandsTestBed.h"
 #include "FailingLibrary.h"
 #include "PrivateSessionBus.h"
+#include "TestPictures.h"
 
 #include "app/Clock.h"
 #include "app/QuitSignals.h"
@@ -22,7 +23,10 @@
 #include "mainwindow/ResultStorage.h"
 #include "mainwindow/WNDLoadProgress.h"
 #include "mainwindow/WNDWhatToUpdate.h"
+#include "sitedata/MonitoringKeys.h"
+#include "sitedata/SiteDataKeys.h"
 
+#include <optional>
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusPendingCall>
@@ -198,43 +202,6 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
     {
         Preferences::instance().SetObjectValue(PreferenceKeys::kColumns,
                                                ColumnChoice::Stored(shown.first(), shown.mid(1)));
-    }
-
-    // A CSV file of `count` new domain names, one a line.
-    QString writeLines(int count)
-    {
-        QByteArray text;
-        for (int i = 1; i <= count; ++i)
-            text += "domain-" + QByteArray::number(i) + ".example,Registrar " + QByteArray::number(i) + "\n";
-        const QString path = mHome->path() + QStringLiteral("/lines.csv");
-        WriteFile(path, text);
-        return path;
-    }
-
-    // Imports the file, its first line not a header, with the fields as the sheet presets them.
-    void importPath(const QString &path)
-    {
-        mPresenter->pathAnswers.enqueue(path);
-        answerSheet([](QWidget *sheet) {
-            auto *mapping = qobject_cast<ImportCSVWindow *>(sheet);
-            QVERIFY(mapping);
-            mapping->BtnOK->click();
-        });
-        trigger("FileImportCSV");
-    }
-
-    // Calls `look` between the steps of the next import, once its progress window shows, until
-    // it answers false.
-    void whileImporting(const std::function<bool(WNDImportProgress *)> &look)
-    {
-        auto *timer = new QTimer(this);
-        timer->setInterval(0);
-        connect(timer, &QTimer::timeout, this, [timer, look] {
-            auto *progress = qobject_cast<WNDImportProgress *>(QApplication::activeModalWidget());
-            if (progress && progress->isVisible() && !look(progress))
-                timer->deleteLater(), timer->stop();
-        });
-        timer->start();
     }
 
     // Presses Stop in the load's window once it shows, from inside the load: a click on the
@@ -671,6 +638,31 @@ private slots:
         QVERIFY(mPresenter->messages.isEmpty());
     }
 
+    // The passwords cannot be read: one message says they stay in the library file, and why; none
+    // is moved.
+    void opening_whileThePasswordsCannotBeRead_saysTheyStayInTheLibrary()
+    {
+        LibraryFixture::run(mTemplate.filePath(kDatabaseName),
+                            QStringLiteral("UPDATE domains SET FTPServer='ftp.alpha.example', FTPLogin='ann', "
+                                           "FTPPassword='old-secret' WHERE domainId=1"));
+        std::optional<FailingLibrary::UnreadableRows> unreadable;
+        // The domains can be read again once the message shows, so the window fills after it.
+        mPresenter->onShow = [&unreadable](const Presenter::Message &) { unreadable.reset(); };
+        openWindow([&unreadable](CommandsWindow *) { unreadable.emplace(*DBGlobals::MyDB, "domains", 0); });
+        mPresenter->onShow = nullptr;
+        LibraryFixture::run(mTemplate.filePath(kDatabaseName), QStringLiteral("UPDATE domains SET FTPServer=NULL, "
+                                                                              "FTPLogin=NULL, FTPPassword=NULL"));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("Some FTP passwords are still kept in the library file."));
+        QVERIFY2(mPresenter->messages.first().explanation.endsWith(
+                     QStringLiteral("\r\rThe library could not be read: the disk could not be read or written.")),
+                 qPrintable(mPresenter->messages.first().explanation));
+        QCOMPARE(value(QStringLiteral("SELECT FTPPassword FROM domains WHERE domainId=1")), QStringLiteral("old-secret"));
+        QCOMPARE(KeyChainManager::GetPasswordForFTPServer(QStringLiteral("ftp.alpha.example"), QStringLiteral("ann")),
+                 QString());
+    }
+
     // ---- The details page ----
 
     void detailsPage_ofAFixtureDomain_showsItsValuesAsText()
@@ -834,7 +826,7 @@ private slots:
     {
         LoopbackHttpServer site;
         site.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response{404, {}, {}};
+            LoopbackHttpServer::Response response{200, {}, "<title>t</title>"};
             response.delayMs = 200;
             return response;
         });
@@ -862,8 +854,11 @@ private slots:
     void progress_statisticsThatCannotBeStoredEndTheMarkAndAreNotAskedForAgain()
     {
         LoopbackHttpServer site;
+        site.setFallback([](const LoopbackHttpServer::Request &) {
+            return LoopbackHttpServer::Response{200, {}, "<title>t</title>"};
+        });
         CommandsWindow *window = openOnNeverUpdated(site);
-        DBGlobals::MyDB->SQLExecute(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON pageRanks "
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE OF pageTitle ON domains "
                                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         DBGlobals::MyDB->CommitDB();
         TMRDomainAnimator *marks = window->TMRAnimateDisplayer();
@@ -1658,6 +1653,63 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // Update Domain Details on a domain whose home page cannot be read: what the library holds of
+    // the page (title, description, favicon, thumbnail) stays, the domain is not stamped as updated,
+    // so the next update asks again, and the status line says why.
+    void refresh_aPageThatCannotBeRead_keepsWhatWasStoredAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not found") << "404" << "the server answered 404";
+        QTest::newRow("no answer") << "silent" << "no answer within 1 s";
+        QTest::newRow("a name that does not resolve") << "unresolvable" << "its name was not found";
+    }
+    void refresh_aPageThatCannotBeRead_keepsWhatWasStoredAndSaysSo()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, why);
+        LoopbackHttpServer site;
+        LoopbackHttpServer::Response answer{404, {{"Content-Type", "text/html"}},
+                                            "<html><head><title>Not Found</title></head><body>gone</body></html>"};
+        answer.neverAnswer = how == QLatin1String("silent");
+        site.setFallback([answer](const LoopbackHttpServer::Request &) { return answer; });
+        CommandsWindow *window = open();
+        Preferences::instance().SetValue(SiteDataKeys::kTransferTimeout, 1);
+        Preferences::instance().SetValue(MonitoringKeys::kThumbnailLoadTimeout, 1000);
+        const QString name = how == QLatin1String("unresolvable") ? UnresolvableHost() : site.url(QStringLiteral("/home"));
+        const QString favicon = QString::fromLatin1(TestPictures::StoredText(TestPictures::Jpeg(16, 16)));
+        const QString thumbnail = QString::fromLatin1(TestPictures::StoredText(TestPictures::Jpeg(280, 186)));
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=?, pageTitle='Flip Original Title', "
+                                                   "pageDescription='The original description', ip='192.0.2.7', "
+                                                   "favicon=?, thumbnail=?, LastUpdated='2020-01-01' WHERE domainId=1"),
+                                    {name, favicon, thumbnail});
+        DBGlobals::MyDB->CommitDB();
+        window->UpdateListing();
+        const auto stored = [this] {
+            return value(QStringLiteral("SELECT pageTitle, pageDescription, ip, LastUpdated FROM domains WHERE domainId=1"));
+        };
+        const QString before = stored();
+        select({kAlpha});
+        openWhatToUpdate(window, QStringLiteral("menu"));
+        WNDWhatToUpdate::Current()->chkWhois()->setChecked(false);
+        WNDWhatToUpdate::Current()->chkDomainDetails()->setChecked(true);
+        WNDWhatToUpdate::Current()->chkThumbnails()->setChecked(true);
+        QSignalSpy done(window->TMRAnimateDisplayer(), &TMRDomainAnimator::Done);
+        WNDWhatToUpdate::Current()->PushButton1()->click();
+        QCOMPARE(window->TMRAnimateDisplayer()->PendingCount(qint32(kAlpha)), 2);
+        QVERIFY(done.wait(20000));
+
+        QCOMPARE(stored(), before);
+        QCOMPARE(value(QStringLiteral("SELECT favicon, thumbnail FROM domains WHERE domainId=1")),
+                 favicon + QLatin1Char('|') + thumbnail);
+        const QString counter = window->txtTotal()->text();
+        QVERIFY2(counter.contains(QLatin1String(" could not be read: ") + why), qPrintable(counter));
+        QVERIFY2(counter.contains(QLatin1String(" - the home page of ")), qPrintable(counter));
+        // The page of what the library holds: the old description, not that there is none.
+        QTRY_VERIFY(window->tempfield()->toPlainText().contains(QLatin1String("The original description")));
+        QVERIFY(!window->tempfield()->toPlainText().contains(QLatin1String("No Description Available")));
+    }
+
     void refresh_twiceInARow_leavesOneEntryOfEachDomain()
     {
         CommandsWindow *window = openForRefresh();
@@ -2430,6 +2482,58 @@ private slots:
         QCOMPARE(ReadFile(path), QByteArray("old"));
     }
 
+    // An export whose read of the library fails, at once or part-way, keeps the file chosen as it
+    // was, and one message says both that nothing was exported and why.
+    void exportCSV_whenTheLibraryCannotBeRead_keepsTheOldFile_andSaysSoOnce_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("another program holds the library")
+            << "other writer" << "The library could not be read: another program is using it.";
+        QTest::newRow("rows fail part-way")
+            << "unreadable rows" << "The library could not be read: the disk could not be read or written.";
+        QTest::newRow("smart group query does more than read") << "changing query" << "The library could not be read.";
+    }
+    void exportCSV_whenTheLibraryCannotBeRead_keepsTheOldFile_andSaysSoOnce()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, headline);
+        CommandsWindow *window = open();
+        if (fault == "changing query") {
+            window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Any")));
+            window->LSTLibrary()->EditCurrentGroupSQL(QStringLiteral("SELECT * FROM Domains; DELETE FROM domains"));
+        }
+        const QString path = mHome->path() + QStringLiteral("/kept.csv");
+        QByteArray before;
+        for (int line = 1; line <= 151; ++line)
+            before += "\"http://kept" + QByteArray::number(line) + ".example\"\n";
+        WriteFile(path, before);
+        mPresenter->messages.clear();
+
+        // The fault comes once the chooser has listed the columns.
+        std::optional<FailingLibrary::OtherWriter> writer;
+        std::optional<FailingLibrary::UnreadableRows> unreadable;
+        mPresenter->pathAnswers.enqueue(path);
+        answerSheet([&](QWidget *sheet) {
+            if (fault == "other writer")
+                writer.emplace(*DBGlobals::MyDB);
+            else if (fault == "unreadable rows")
+                unreadable.emplace(*DBGlobals::MyDB, "domains", 2);
+            qobject_cast<WNDExport *>(sheet)->btnExport->click();
+        });
+        trigger("FileExportAsCSV");
+        writer.reset();
+        unreadable.reset();
+
+        QCOMPARE(ReadFile(path), before);
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message, QStringLiteral("The CSV file could not be written."));
+        const QString explanation = mPresenter->messages.first().explanation;
+        QVERIFY2(explanation.startsWith(QLatin1String("Nothing was exported")), qPrintable(explanation));
+        QVERIFY2(explanation.contains(QStringLiteral("\r\r") + headline + QStringLiteral("\r\r")), qPrintable(explanation));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM domains")), QStringLiteral("4"));
+    }
+
     // An entry whose stored query never ends is exported as it is shown: after a moment the same
     // Stop window offers to end it, and a stopped export writes no file and says nothing more.
     void exportCSV_ofARunawaySmartGroup_isStoppedByTheUser_andWritesNoFile()
@@ -2500,45 +2604,34 @@ private slots:
     void openBlogFeed_rssThenAtom_elseExplains_data()
     {
         QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("held");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("message");
-        QTest::newRow("rss and atom") << kAlpha << "https://alpha.example/rss" << "";
-        QTest::newRow("atom only") << kBeta << "https://beta.example/atom" << "";
-        QTest::newRow("neither") << kHostile << "" << "The web site's blog feed could not be found.";
-        QTest::newRow("not a web address") << kGamma << "" << "This address does not open in the web browser.";
+        QTest::newRow("rss and atom") << kAlpha << false << "https://alpha.example/rss" << "";
+        QTest::newRow("atom only") << kBeta << false << "https://beta.example/atom" << "";
+        QTest::newRow("neither") << kHostile << false << "" << "The web site's blog feed could not be found.";
+        QTest::newRow("not a web address") << kGamma << false << "" << "This address does not open in the web browser.";
+        // A feed that could not be read is not said to be missing.
+        QTest::newRow("library held by another program")
+            << kAlpha << true << "" << "The library could not be read: another program is using it.";
     }
     void openBlogFeed_rssThenAtom_elseExplains()
     {
         QFETCH(qint64, id);
+        QFETCH(bool, held);
         QFETCH(QString, opened);
         QFETCH(QString, message);
         open();
         select({id});
-        trigger("ViewOpenBlogFeed");
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (held)
+                writer.emplace(*DBGlobals::MyDB);
+            trigger("ViewOpenBlogFeed");
+        }
+        QCOMPARE(mPresenter->messages.size(), message.isEmpty() ? 0 : 1);
         QCOMPARE(mOpened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));
         QCOMPARE(mPresenter->messages.isEmpty() ? QString() : mPresenter->messages.first().message, message);
-    }
-
-    // A command whose read fails says only what the library says: no "can't find", nothing opened.
-    void browserCommands_whenTheLibraryCannotBeRead_sayOnlyThat_data()
-    {
-        QTest::addColumn<QByteArray>("command");
-        QTest::newRow("Go To Website") << QByteArray("ViewGoToWebSite");
-        QTest::newRow("Open Blog Feed") << QByteArray("ViewOpenBlogFeed");
-    }
-    void browserCommands_whenTheLibraryCannotBeRead_sayOnlyThat()
-    {
-        QFETCH(QByteArray, command);
-        open();
-        select({kAlpha});
-        {
-            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
-            trigger(command.constData());
-        }
-        QVERIFY(mOpened.isEmpty());
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message,
-                 QStringLiteral("The library could not be read: another program is using it."));
     }
 
     void browserCommands_withNothingSelected_openNothing()

@@ -26,6 +26,7 @@
 #include "controls/txtCounter.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/CCDomainDetails.h"
+#include "mainwindow/ColumnChoice.h"
 #include "mainwindow/DomainTile.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
@@ -401,6 +402,48 @@ private slots:
         QCOMPARE(viewer->ListCount(), 3);
     }
 
+    // Custom fields the start could not read are read before a change of the columns is stored, so
+    // the stored choice never loses a field it names; while they still cannot be read, the change
+    // is not made.
+    void columns_aChangeKeepsTheCustomFieldsTheStartCouldNotRead()
+    {
+        ProbeWindow *window = open();
+        LibraryFixture::run(libraryPath(), "ALTER TABLE domains ADD ckcustomfield0 varchar;"
+                                           "INSERT INTO customFields (ColumnHeader, DBName, defaultValue, active) "
+                                           "VALUES ('Account', 'ckcustomfield0', '', 1);");
+        Preferences::instance().SetObjectValue(PreferenceKeys::kColumns,
+                                               ColumnChoice::Stored(QStringLiteral("Domain Name"),
+                                                                    {QStringLiteral("Expiration Date"),
+                                                                     QStringLiteral("Account")}));
+        const auto toggle = [window](const QString &heading) {
+            for (int i = 0; MenuItem *item = window->FamilyElement(QStringLiteral("Columns"), i); ++i)
+                if (item->text() == heading)
+                    return window->Columns(i);
+            return true;
+        };
+        const auto stored = [] {
+            QStringList headings;
+            const auto array = std::dynamic_pointer_cast<TransportableArray>(
+                Preferences::instance().ObjectValue(PreferenceKeys::kColumns));
+            for (int i = 0; array && i < array->Count(); ++i)
+                headings << std::dynamic_pointer_cast<TransportableString>(array->Item(i))->Value;
+            return headings;
+        };
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            QVERIFY(!DBGlobals::MyDB->CustomFieldsLoad());
+            toggle(QStringLiteral("Registrar"));
+        }
+        QCOMPARE(stored(), (QStringList{"Domain Name", "Expiration Date", "Account"}));
+        QCOMPARE(mPresenter->messages.size(), 2);
+        toggle(QStringLiteral("Registrar"));
+        const QStringList headings = stored();
+        QVERIFY2(headings.contains(QStringLiteral("Account")) && headings.contains(QStringLiteral("Registrar")),
+                 qPrintable(headings.join(QLatin1Char(','))));
+        QVERIFY(window->Displayer()->GetColumnIndexByColumnName(QStringLiteral("Account")) > 0);
+        QCOMPARE(mPresenter->messages.size(), 2);
+    }
+
     void columns_storedWidthsApplyWhenTheHeadingsAreBuilt()
     {
         ProbeWindow *window = open(QStringLiteral("<item><key>Domain Name_width</key><integer>250</integer></item>"
@@ -687,6 +730,8 @@ private slots:
             client->BackLinks << link;
         }
         client->Tags.SetValue(QStringLiteral("news"), 3);
+        client->AnswersRead = {WebSiteDetails::kSiteDetails, WebSiteDetails::kFavicon, WebSiteDetails::kGoogleRank,
+                               WebSiteDetails::kYahooLinks, WebSiteDetails::kDeliciousTags};
         window->SEOSock_FinishedQueries(client);
 
         QCOMPARE(value(QStringLiteral("SELECT pageTitle, currentPageRank FROM domains WHERE domainId=2")),
@@ -765,6 +810,7 @@ private slots:
                 client->domainId = 2;
                 client->PageTitle = QStringLiteral("Unstored title");
                 client->PageRANK = 7;
+                client->AnswersRead = {WebSiteDetails::kSiteDetails, WebSiteDetails::kGoogleRank};
                 window->SEOSock_FinishedQueries(client);
             }
         }
@@ -891,6 +937,35 @@ private slots:
         window->ShellWhoisDetails()->Registrar = QStringLiteral("Found");
         window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
         QCOMPARE(counter(), QStringLiteral("3 domains"));
+    }
+
+    // A page that could not be read leaves a note naming the domain and why; a later read of
+    // that domain's page takes it away, and leaves the note of a WHOIS look-up as it is.
+    void statistics_aPageNotReadIsSaidUntilItIsRead()
+    {
+        ProbeWindow *window = open();
+        WebSiteDetails *client = window->SEOSock();
+        const auto finish = [&](qint64 id, int status) {
+            client->domainId = id;
+            client->PageStatus = status;
+            client->PageTitle = status == 200 ? QStringLiteral("Read at last") : QString();
+            client->AnswersRead = status == 200 ? QSet<QString>{WebSiteDetails::kSiteDetails} : QSet<QString>{};
+            window->SEOSock_FinishedQueries(client);
+        };
+        finish(2, 404);
+        QCOMPARE(counter(), QStringLiteral("3 domains - the home page of beta.example could not be read: "
+                                           "the server answered 404"));
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(LastUpdated, '') FROM domains WHERE domainId=2")), QString());
+        // Another domain read leaves the note of this one.
+        finish(3, 200);
+        QVERIFY(counter().endsWith(QLatin1String("the server answered 404")));
+        finish(2, 200);
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+        QCOMPARE(value(QStringLiteral("SELECT pageTitle FROM domains WHERE domainId=2")), QStringLiteral("Read at last"));
+
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), 2);
+        finish(2, 200);
+        QCOMPARE(counter(), QStringLiteral("3 domains - no registration data found for beta.example"));
     }
 
     // ---- Viewer events ----
@@ -1208,21 +1283,35 @@ private slots:
         QCOMPARE(mPresenter->messages.first().icon, Presenter::Icon::Caution);
     }
 
-    // Domains read before a read that failed are not the library's: no check starts on part of
-    // them, nothing stays marked, the library says why, and a later check can start.
-    void statusCheck_whoseDomainsCannotAllBeReadChecksNone()
+    // The domains cannot all be read (the disk fails after the first): no check starts, no domain
+    // is marked or asked for, and the library has said why; the next check runs as usual.
+    void statusCheck_whoseDomainsCannotBeRead_doesNotStart()
     {
+        LoopbackHttpServer server;
+        server.route(QStringLiteral("/up"), LoopbackHttpServer::Response{200, {}, "ok"});
         ProbeWindow *window = open();
+        auto library = DBGlobals::MyDB;
+        library->SQLExecute(QStringLiteral("DELETE FROM domains"));
+        library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (11, ?), (12, ?)"),
+                            {server.url(QStringLiteral("/up")), server.url(QStringLiteral("/up"))});
+        library->CommitDB();
+        QSignalSpy complete(window->HTTPDomainTester1(), &HTTPDomainTester::CheckComplete);
         {
-            FailingLibrary::UnreadableRows unreadable(*DBGlobals::MyDB, "domains", 2);
+            FailingLibrary::UnreadableRows unreadable(*library, "domains", 1);
             window->checkDomains();
         }
         QCOMPARE(window->TMRAnimateDisplayer()->Count(), 0);
-        QCOMPARE(window->HTTPDomainTester1()->currentURL, QString());
         QCOMPARE(mPresenter->messages.size(), 1);
-        QCOMPARE(mPresenter->messages.first().message,
-                 QStringLiteral("The library could not be read: the disk could not be read or written."));
-        QVERIFY(!window->mHandling.statusCheckRunning);
+        QVERIFY2(mPresenter->messages.first().message.startsWith(QLatin1String("The library could not be read")),
+                 qPrintable(mPresenter->messages.first().message));
+        QVERIFY(complete.isEmpty());
+        QVERIFY(server.requests().isEmpty());
+
+        window->checkDomains();
+        QCOMPARE(window->TMRAnimateDisplayer()->Count(), 2);
+        QVERIFY(complete.wait(10000));
+        QCOMPARE(server.requests().size(), 2);
+        QVERIFY(window->domainsDown.isEmpty());
     }
 
     void statusCheck_theTimerStartsOnlyWhenDue()

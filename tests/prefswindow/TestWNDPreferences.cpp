@@ -782,6 +782,47 @@ private slots:
         QCOMPARE(MGlobals::ColumnHeaders, headers);
     }
 
+    // Fields that could not be read at the start (another program held the library) are read
+    // again as the window opens and, should they still be unreadable then, before a field is
+    // added: the list never shows part of them, nor a new field without the others.
+    void fields_thatCouldNotBeReadAtTheStart_areReadBeforeTheyAreListedOrAdded()
+    {
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(DomainInfoFixture::kFile, FolderItem(mDir->path()));
+        MGlobals::SetColumnHeaders();
+        const QStringList builtIn = MGlobals::ColumnHeaders;
+        WNDPreferences *window = nullptr;
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            QVERIFY(!DBGlobals::MyDB->CustomFieldsLoad());
+            window = openWindow();
+        }
+        QVERIFY(rowTexts(*window->LSTCustomFields()).isEmpty());
+        QCOMPARE(MGlobals::ColumnHeaders, builtIn);
+        QCOMPARE(mPresenter->messages.size(), 2);
+        window->TBPrefs1()->TBCustomFields->trigger();
+        clickAdd(window);
+        QCOMPARE(rowTexts(*window->LSTCustomFields()), (QStringList{"Account", "Renewal", "New Custom Field 2"}));
+        QCOMPARE(libraryRows("SELECT ColumnHeader FROM customFields WHERE active=1 ORDER BY _rowid"),
+                 (QStringList{"Account", "Renewal", "New Custom Field 2"}));
+        QCOMPARE(MGlobals::ColumnHeaders.mid(builtIn.size()),
+                 (QStringList{"Account", "Renewal", "New Custom Field 2"}));
+        QCOMPARE(mPresenter->messages.size(), 2);
+
+        // Opened again with the library readable, the window lists them at once.
+        closeWindow(window);
+        DBGlobals::MyDB = std::make_shared<DomainLibrary>();
+        DBGlobals::MyDB->NewDB(DomainInfoFixture::kFile, FolderItem(mDir->path()));
+        MGlobals::SetColumnHeaders();
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            QVERIFY(!DBGlobals::MyDB->CustomFieldsLoad());
+        }
+        window = openWindow();
+        QCOMPARE(rowTexts(*window->LSTCustomFields()), (QStringList{"Account", "Renewal", "New Custom Field 2"}));
+        QCOMPARE(mPresenter->messages.size(), 3);
+    }
+
     void fields_removeAsksAndRetiresTheField()
     {
         DBGlobals::MyDB->SQLExecute(

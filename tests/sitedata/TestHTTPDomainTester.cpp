@@ -2,6 +2,7 @@
 
 #include "FailingLibrary.h"
 #include "FakePresenter.h"
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
 #include "app/Clock.h"
@@ -279,6 +280,49 @@ private slots:
         QCOMPARE(downRows(), QList<DownRow>{rowFor(second, "500")});
         QCOMPARE(mEvents.constFirst(), QStringLiteral("down %1").arg(second));
         Q_UNUSED(first)
+    }
+
+    // Another program holds the library while the domain's name is read, and lets go just after:
+    // what was not read is not checked (no request for "http://"), and the site that answers is
+    // not logged down. The library says why; the log says which domain.
+    void nameThatCannotBeRead_isNotCheckedAndGetsNoVerdict()
+    {
+        const int id = addServedDomain(QStringLiteral("/up"), Response{200, {}, {}});
+        DBGlobals::MyDB->CommitDB();
+        LogCapture log;
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB, 2);
+            run({id});
+        }
+        QVERIFY(downRows().isEmpty());
+        QVERIFY(mServer->requests().isEmpty());
+        QCOMPARE(mEvents, QStringList({QStringLiteral("checked %1").arg(id), QStringLiteral("complete")}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages[0].message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+        QVERIFY2(log.contains(QStringLiteral("The availability of domain %1 was not checked").arg(id)),
+                 qPrintable(log.lines().join('\n')));
+    }
+
+    // A verdict reached while the library is held for another operation waits for it when the
+    // owner of the tester holds it back, and is stored when it is let go.
+    void verdict_heldBackByTheOwner_isStoredWhenLetGo()
+    {
+        const int id = addServedDomain(QStringLiteral("/down"), Response{503, {}, {}});
+        DBGlobals::MyDB->CommitDB();
+        QList<std::function<void()>> held;
+        mTester->HoldWrite = [&held](const std::function<void()> &write) {
+            held << write;
+            return true;
+        };
+        run({id});
+        QCOMPARE(mEvents.constFirst(), QStringLiteral("down %1").arg(id));
+        QVERIFY(downRows().isEmpty());
+        QCOMPARE(held.size(), 1);
+        Clock::SetTestTime(kNow.addSecs(60));
+        held.takeFirst()();
+        QCOMPARE(downRows(), QList<DownRow>{rowFor(id, "503")});
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
     }
 
     void failedInsert_stillReportsTheDomainDown()

@@ -283,6 +283,45 @@ private slots:
         QVERIFY(updater.messages.at(0).msecs < 300 + WNDGetDomainThumb::kCaptureDelayMs + 1500);
     }
 
+    // A page that is not there gives no picture, whatever the viewer shows in its place (a blank
+    // page, the server's error page, or the page before): the stored thumbnail stays as it was.
+    void pageThatIsNotThere_givesNoPicture_data()
+    {
+        QTest::addColumn<QString>("address"); // "{base}" stands for the test server
+        QTest::addColumn<int>("status");      // of the page at "/gone"
+        QTest::newRow("a name that does not resolve") << UnresolvableUrl(QStringLiteral("/")) << 200;
+        QTest::newRow("not found") << "{base}/gone" << 404;
+        QTest::newRow("server error") << "{base}/gone" << 500;
+        QTest::newRow("no content") << "{base}/gone" << 204;
+        QTest::newRow("partial content") << "{base}/gone" << 206;
+        QTest::newRow("refused") << "http://127.0.0.1:1/" << 200;
+    }
+    void pageThatIsNotThere_givesNoPicture()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, status);
+        mServer.route(QStringLiteral("/gone"),
+                      Response{status, {{"Content-Type", "text/html"}}, solidPage(QColor(0xc0, 0x30, 0x30))});
+        const qint64 before = addColouredDomain(QStringLiteral("/before"), QColor(0x30, 0x30, 0xc0));
+        const qint64 id = addDomain(QString(address).replace(QStringLiteral("{base}"), mServer.baseUrl()));
+        RecordingUpdater updater;
+        WNDGetDomainThumb *window = WNDGetDomainThumb::instance();
+        // Asked for first and served last, the domain finds the viewer with another page in it...
+        window->GetThumbnail(&updater, before);
+        window->GetThumbnail(&updater, id);
+        // ...and asked for alone, a fresh viewer.
+        QTRY_COMPARE_WITH_TIMEOUT(updater.count(kClose), 1, 10000);
+        window = WNDGetDomainThumb::instance();
+        window->GetThumbnail(&updater, id);
+        QTRY_COMPARE_WITH_TIMEOUT(updater.count(kClose), 2, 10000);
+
+        QCOMPARE(updater.trail(), QStringList({QString::number(before), QString::number(id), "close",
+                                               QString::number(id), "close"}));
+        verifyInside(updater.messages.at(0).picture(), QColor(0x30, 0x30, 0xc0));
+        QVERIFY2(!updater.messages.at(1).value.isValid(), "a picture after another page");
+        QVERIFY2(!updater.messages.at(3).value.isValid(), "a picture in a fresh viewer");
+    }
+
     // The request that reaches the server shows the address loaded; an empty target: none.
     void storedName_isLoadedWithASchemeOnlyWhenItHasNone_data()
     {

@@ -1,14 +1,18 @@
 #include "sitedata/WebSiteDetails.h"
 
+#include "FailingLibrary.h"
 #include "FakePresenter.h"
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
 #include "database/DBGlobals.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
+#include "platform/HTTPSocket.h"
 #include "sitedata/SiteDataKeys.h"
 #include "sitedata/URLHashing.h"
 #include "whois/URLFunctions.h"
+
+#include <optional>
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -223,6 +227,9 @@ private slots:
         QVERIFY(f.favicon);
         QCOMPARE(f.faviconSize, QSize(16, 16));
         QVERIFY(f.technorati);
+        // Every answer with status 200 was read; those the server did not have (404) were not.
+        QCOMPARE(mClient->AnswersRead,
+                 (QSet<QString>{"DeliciousTags", "GoogleRank", "Site Details", "Favicon", "AlexaData", "Technorati Blog Info"}));
         QVERIFY(!mClient->IsWorking);
         QCOMPARE(all.size(), 1);
         // The key for the blog service never shows in what the client reports.
@@ -268,20 +275,32 @@ private slots:
     {
         QTest::addColumn<QString>("apiKey");
         QTest::addColumn<QString>("blogUrl");
+        QTest::addColumn<bool>("held");
         QTest::addColumn<int>("requests");
-        QTest::newRow("key without blog url") << QStringLiteral("k") << QString() << 8;
-        QTest::newRow("blog url without key") << QString() << QStringLiteral("http://b/") << 8;
-        QTest::newRow("both") << QStringLiteral("k") << QStringLiteral("http://b/") << 9;
+        QTest::newRow("key without blog url") << QStringLiteral("k") << QString() << false << 8;
+        QTest::newRow("blog url without key") << QString() << QStringLiteral("http://b/") << false << 8;
+        QTest::newRow("both") << QStringLiteral("k") << QStringLiteral("http://b/") << false << 9;
+        // A blog address that could not be read asks for nothing, and the library says why.
+        QTest::newRow("both, the library held by another program")
+            << QStringLiteral("k") << QStringLiteral("http://b/") << true << 8;
     }
     void technoratiRequest_needsBothKeyAndBlogUrl()
     {
         QFETCH(QString, apiKey);
         QFETCH(QString, blogUrl);
+        QFETCH(bool, held);
         QFETCH(int, requests);
         prefs().SetStringValue(PreferenceKeys::kAPITechnorati.Name, apiKey);
         const qint64 id = addDomain(mServer->baseUrl(), blogUrl);
-        mClient->GetSiteDetails(mServer->baseUrl(), id);
+        QVERIFY(DBGlobals::MyDB->CommitDB());
+        {
+            std::optional<FailingLibrary::OtherWriter> writer;
+            if (held)
+                writer.emplace(*DBGlobals::MyDB);
+            mClient->GetSiteDetails(mServer->baseUrl(), id);
+        }
         QCOMPARE(mClient->Urls.size(), requests);
+        QCOMPARE(mPresenter->messages.size(), held ? 1 : 0);
         mClient->Disconnect();
     }
 
@@ -546,6 +565,58 @@ private slots:
         mClient->GetSiteDetails(QString(address).replace(QStringLiteral("{base}"), mServer->baseUrl()), 1);
         QVERIFY(all.wait());
         QCOMPARE(mClient->SiteAsked(), asked);
+    }
+
+    // How the request for the site's page ended is kept for the owner, who stores nothing of a
+    // page it did not get and says why.
+    void pageRequest_howItEndedIsKept_data()
+    {
+        QTest::addColumn<QString>("address"); // "{base}" stands for the test server
+        QTest::addColumn<Response>("answer");  // of "/"
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("error");
+        const Response page{200, {}, "<title>t</title>"};
+        Response silent;
+        silent.neverAnswer = true;
+        QTest::newRow("answered") << "{base}/" << page << true << 200 << 0;
+        QTest::newRow("answered, empty") << "{base}/" << Response{200, {}, {}} << true << 200 << 0;
+        QTest::newRow("redirected to a page") << "{base}/" << LoopbackHttpServer::redirect(301, "/moved") << true
+                                              << 200 << 0;
+        QTest::newRow("not found") << "{base}/" << Response{404, {}, "<title>Not Found</title>"} << false << 404 << 0;
+        QTest::newRow("server error") << "{base}/" << Response{500, {}, "<title>Oops</title>"} << false << 500 << 0;
+        QTest::newRow("no content") << "{base}/" << Response{204, {}, {}} << false << 204 << 0;
+        QTest::newRow("redirected too often") << "{base}/" << LoopbackHttpServer::redirect(302, "/again")
+                                              << false << 302 << 0;
+        QTest::newRow("never answers") << "{base}/" << silent << false << 0 << int(HTTPSocket::kErrorTimedOut);
+        QTest::newRow("refused") << "http://127.0.0.1:1/" << page << false << 0
+                                 << int(HTTPSocket::kErrorLostConnection);
+        QTest::newRow("name does not resolve") << UnresolvableUrl(QStringLiteral("/")) << page << false << 0
+                                               << int(HTTPSocket::kErrorNameResolution);
+    }
+    void pageRequest_howItEndedIsKept()
+    {
+        QFETCH(QString, address);
+        QFETCH(Response, answer);
+        QFETCH(bool, read);
+        QFETCH(int, status);
+        QFETCH(int, error);
+        for (const Service &s : kServices)
+            prefs().SetStringValue(s.key->Name, QString());
+        prefs().SetIntegerValue(SiteDataKeys::kTransferTimeout.Name, 1);
+        mServer->route(QStringLiteral("/"), answer);
+        mServer->route(QStringLiteral("/moved"), Response{200, {}, "<title>moved</title>"});
+        mServer->route(QStringLiteral("/again"), LoopbackHttpServer::redirect(302, "/again"));
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        mClient->GetSiteDetails(QString(address).replace(QStringLiteral("{base}"), mServer->baseUrl()), 1);
+        QVERIFY(all.wait(10000));
+        QCOMPARE(mClient->AnswersRead.contains(QStringLiteral("Site Details")), read);
+        QCOMPARE(mClient->PageStatus, status);
+        QCOMPARE(mClient->PageError, error);
+        QVERIFY(mClient->SiteAsked());
+        // A page not read leaves the fields of the page empty: none of a 404 page's title.
+        if (!read)
+            QCOMPARE(mFinished.first().title, QString());
     }
 
     void removeFromQueue_dropsAWaitingId()

@@ -187,6 +187,24 @@ private slots:
             << false << QString() << 0;
         QTest::newRow("a document type declaring entities")
             << QByteArray("<!DOCTYPE r [<!ENTITY e \"<result/>\">]><r>&e;</r>") << false << QString() << 0;
+        // A document type has its place before the first element, once; the stream reader takes
+        // one anywhere.
+        QTest::newRow("a document type before the answer")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE t SYSTEM \"t.dtd\"><t><result><weblog><name>v</name>"
+                          "</weblog></result></t>")
+            << true << QStringLiteral("name=v") << 0;
+        QTest::newRow("a document type inside the weblog")
+            << QByteArray("<t><result><weblog><name>v</name><!DOCTYPE x></weblog></result></t>") << false << QString()
+            << 0;
+        QTest::newRow("a document type before the first entry")
+            << QByteArray("<t><result><weblog><!DOCTYPE x><rssurl>http://blog.example/rss</rssurl></weblog></result></t>")
+            << false << QString() << 0;
+        QTest::newRow("a document type after the answer")
+            << QByteArray("<t><result><weblog><name>v</name></weblog></result></t><!DOCTYPE t>") << false << QString()
+            << 0;
+        QTest::newRow("two document types")
+            << QByteArray("<!DOCTYPE t><!DOCTYPE t><t><result><weblog><name>v</name></weblog></result></t>") << false
+            << QString() << 0;
     }
     void technorati()
     {
@@ -250,6 +268,12 @@ private slots:
         QTest::newRow("a comment before the top element")
             << QByteArray("<!--c--><rsp><feed><e hits=\"1\"/></feed></rsp>") << QString();
         QTest::newRow("no feed") << QByteArray("<rsp stat=\"fail\"><err msg=\"x\"/></rsp>") << QString();
+        QTest::newRow("a document type inside the feed")
+            << QByteArray("<rsp><feed><e hits=\"1\"/><!DOCTYPE rsp></feed></rsp>") << QString();
+        QTest::newRow("a document type after the answer")
+            << QByteArray("<rsp><feed><e hits=\"1\"/></feed></rsp><!DOCTYPE rsp>") << QString();
+        QTest::newRow("a document type before the answer")
+            << QByteArray("<!DOCTYPE rsp><rsp><feed><e hits=\"1\"/></feed></rsp>") << QStringLiteral("1,,");
         QTest::newRow("a tag of too many attributes")
             << QByteArray("<rsp><feed><e hits=\"1\" ") + QByteArray("a=\"\" ").repeated(300) + "/></feed></rsp>"
             << QString();
@@ -329,7 +353,31 @@ private slots:
         QTest::newRow("html5 charset attribute")
             << QByteArray("<meta charset=\"iso-8859-1\"><title>\xe9t\xe9</title>") << QStringLiteral("\u00e9t\u00e9")
             << QString();
-        QTest::newRow("title over two lines") << QByteArray("<title>First\nSecond</title>") << QString() << QString();
+        // A title is read as a browser shows it: a line end, with the blanks around it, is one
+        // space, and a title over several lines loses the blanks at its ends.
+        QTest::newRow("title over two lines") << QByteArray("<title>First\nSecond</title>") << QStringLiteral("First Second")
+                                              << QString();
+        QTest::newRow("title on lines of its own")
+            << QByteArray("<head>\r\n  <title>\r\n    My Site\r\n    | Home\r\n  </title>\r\n</head>")
+            << QStringLiteral("My Site | Home") << QString();
+        QTest::newRow("title with attributes") << QByteArray("<title lang=\"en\" dir='ltr'>Home</title>")
+                                               << QStringLiteral("Home") << QString();
+        QTest::newRow("title tag over two lines") << QByteArray("<TITLE\n  lang=\"en\">Home\n</TITLE>")
+                                                  << QStringLiteral("Home") << QString();
+        QTest::newRow("an element whose name begins with title")
+            << QByteArray("<titlebar>Bar</titlebar><title>Page</title>") << QStringLiteral("Page") << QString();
+        QTest::newRow("a title without its end") << QByteArray("<title>Never ends\n<body>") << QString() << QString();
+        QTest::newRow("description tag over lines")
+            << QByteArray("<meta\n  name=\"description\"\n  content=\"About us\">") << QString()
+            << QStringLiteral("About us");
+        QTest::newRow("description over lines")
+            << QByteArray("<meta name=\"description\" content=\"First\nSecond\">") << QString()
+            << QStringLiteral("First Second");
+        QTest::newRow("charset named in a tag over lines")
+            << QByteArray("<meta http-equiv=\"content-type\"\n content=\"text/html;charset=koi8-r\"><title>\xf0\xd2\xc9</title>")
+            << QStringLiteral("\u041f\u0440\u0438") << QString();
+        QTest::newRow("meta without its end") << QByteArray("<title>t</title><meta name=\"description\" content=\"x\"")
+                                              << QStringLiteral("t") << QString();
         QTest::newRow("first of two titles") << QByteArray("<title>One</title><title>Two</title>")
                                              << QStringLiteral("One") << QString();
         QTest::newRow("later description wins")

@@ -805,6 +805,45 @@ private slots:
         QTRY_VERIFY(openSheets().isEmpty());
     }
 
+    // While another program holds the library its columns cannot be read, and the sheet does not
+    // open with criteria that leave out its custom fields: the library says why, nothing is stored.
+    void commands_whenTheColumnsCannotBeRead_openNoSheet_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("new group") << false;
+        QTest::newRow("edited group") << true;
+    }
+    void commands_whenTheColumnsCannotBeRead_openNoSheet()
+    {
+        QFETCH(bool, edit);
+        QWidget window;
+        cLibraryListbox list(&window);
+        show(window);
+        if (edit)
+            list.SetListIndex(rowOf(list, QStringLiteral("Up And Comers")));
+        const QStringList before = query(QStringLiteral("SELECT * FROM groups"));
+        QStringList offered;
+        QTimer answer;
+        answer.setSingleShot(true);
+        connect(&answer, &QTimer::timeout, this, [&offered] {
+            if (WNDFilterWindow *sheet = openSheets().value(0)) {
+                offered = items(sheet->popCriteria(sheet->RowsOnScreen().constFirst()));
+                QTest::mouseClick(sheet->PushButton2, Qt::LeftButton);
+            }
+        });
+        {
+            FailingLibrary::OtherWriter writer(*DBGlobals::MyDB);
+            answer.start(0);
+            SmartGroupCommands::CreateGroup(list, edit);
+        }
+        QVERIFY2(offered.isEmpty(), qPrintable(offered.join(QLatin1Char(','))));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.at(0).message,
+                 QStringLiteral("The library could not be read: another program is using it."));
+        QCOMPARE(query(QStringLiteral("SELECT * FROM groups")), before);
+        QTRY_VERIFY(openSheets().isEmpty());
+    }
+
     // An edit is stored whole or not at all: a name the library refuses after the query leaves the
     // file with the old name and query, the list as it was and the sheet open with what was typed;
     // the next OK stores both and loads the group once.

@@ -6,9 +6,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
-// Ways to make the library's writes fail on purpose, as a full disk or another program would.
+// Ways to make the library's reads and writes fail on purpose, as a full or failing disk or another
+// program would.
 // Header only: the test programs that use it link the database folder already.
 namespace FailingLibrary {
 
@@ -156,13 +158,15 @@ inline void FillDisk(cDB &library)
         qFatal("max_page_count not set");
 }
 
-// A disk that fills up on request under every SQLite connection of the test program: a file layer
-// put in front of the system's before any library is opened.
+// A disk that fills up, or can no longer be read, on request under every SQLite connection of the
+// test program: a file layer put in front of the system's before any library is opened.
 namespace fullDisk {
 
 struct File {
     sqlite3_file base;
     sqlite3_file *real;
+    // A library file itself, not its journal: the file whose reads SetReadablePages counts.
+    bool library;
 };
 
 inline sqlite3_vfs *&realVfs()
@@ -222,12 +226,52 @@ inline int write(sqlite3_file *file, const void *data, int amount, sqlite3_int64
     return ToRealFile<&sqlite3_io_methods::xWrite>::call(file, data, amount, offset);
 }
 
+// Reads of library files still let through before they fail; negative: all of them. Atomic, as
+// the counts below, since a worker thread (the calendar sync) reads through its own connection.
+inline std::atomic<qint64> &readable()
+{
+    static std::atomic<qint64> value{-1};
+    return value;
+}
+
+inline std::atomic<qint64> &reads()
+{
+    static std::atomic<qint64> value{0};
+    return value;
+}
+
+inline int read(sqlite3_file *file, void *data, int amount, sqlite3_int64 offset)
+{
+    if (reinterpret_cast<File *>(file)->library) {
+        qint64 left = readable().load();
+        while (left > 0 && !readable().compare_exchange_weak(left, left - 1)) {
+        }
+        if (left == 0)
+            return SQLITE_IOERR_READ;
+        ++reads();
+    }
+    return ToRealFile<&sqlite3_io_methods::xRead>::call(file, data, amount, offset);
+}
+
+inline std::atomic<bool> &waitsPassAtOnce()
+{
+    static std::atomic<bool> value{false};
+    return value;
+}
+
+// A connection's busy timeout waits here between its tries; the wait runs out after as many
+// tries as it would have taken in time, so answering at once only takes the time out of it.
+inline int sleep(sqlite3_vfs *, int microseconds)
+{
+    return waitsPassAtOnce() ? microseconds : realVfs()->xSleep(realVfs(), microseconds);
+}
+
 // Version 1 methods only: no shared memory, so no connection can switch to WAL behind the test.
 inline const sqlite3_io_methods *methods()
 {
     using M = sqlite3_io_methods;
     static const sqlite3_io_methods io = {
-        1, close, ToRealFile<&M::xRead>::call, write, ToRealFile<&M::xTruncate>::call,
+        1, close, read, write, ToRealFile<&M::xTruncate>::call,
         ToRealFile<&M::xSync>::call, ToRealFile<&M::xFileSize>::call, ToRealFile<&M::xLock>::call,
         ToRealFile<&M::xUnlock>::call, ToRealFile<&M::xCheckReservedLock>::call,
         ToRealFile<&M::xFileControl>::call, ToRealFile<&M::xSectorSize>::call,
@@ -239,6 +283,7 @@ inline int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int fl
 {
     auto *wrapper = reinterpret_cast<File *>(file);
     wrapper->real = reinterpret_cast<sqlite3_file *>(wrapper + 1);
+    wrapper->library = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     std::memset(wrapper->real, 0, size_t(realVfs()->szOsFile));
     const int rc = realVfs()->xOpen(realVfs(), name, wrapper->real, flags, outFlags);
     wrapper->base.pMethods = wrapper->real->pMethods ? methods() : nullptr;
@@ -274,7 +319,7 @@ inline void InstallDiskLayer()
     vfs.xAccess = fullDisk::ToRealVfs<&sqlite3_vfs::xAccess>::call;
     vfs.xFullPathname = fullDisk::ToRealVfs<&sqlite3_vfs::xFullPathname>::call;
     vfs.xRandomness = fullDisk::ToRealVfs<&sqlite3_vfs::xRandomness>::call;
-    vfs.xSleep = fullDisk::ToRealVfs<&sqlite3_vfs::xSleep>::call;
+    vfs.xSleep = fullDisk::sleep;
     vfs.xCurrentTime = fullDisk::ToRealVfs<&sqlite3_vfs::xCurrentTime>::call;
     vfs.xGetLastError = fullDisk::ToRealVfs<&sqlite3_vfs::xGetLastError>::call;
     vfs.xCurrentTimeInt64 = fullDisk::ToRealVfs<&sqlite3_vfs::xCurrentTimeInt64>::call;
@@ -298,5 +343,64 @@ inline void SetDiskSpace(qint64 bytes)
 {
     fullDisk::space() = bytes;
 }
+
+// A disk that can no longer be read, from a given point on. With the layer installed, once `pages`
+// more reads of a library file (a page, or the few bytes of its header SQLite looks at as a read
+// begins; never its journal) have been let through, by any connection of the test program, every
+// further read of one fails with SQLite's "disk I/O error" (SQLITE_IOERR_READ), until a negative
+// number lets every read through again. A connection answers from its page cache what it has read
+// before, without reading: for a statement to meet the failure where it reads, drop that cache
+// first (DropPageCache), read through a connection that has just opened, or keep the cache small
+// (a library file made with "PRAGMA default_cache_size=1" gives every connection a cache of one
+// page). PagesRead counted over a sound run tells how many reads to let through so that a chosen
+// read, the last one say, fails.
+inline void SetReadablePages(qint64 pages)
+{
+    fullDisk::readable() = pages;
+}
+
+// The reads of library files the layer has let through since it was installed.
+inline qint64 PagesRead()
+{
+    return fullDisk::reads();
+}
+
+// Forgets the pages the library's connection holds in memory, so that its next reads reach the file.
+inline void DropPageCache(cDB &library)
+{
+    sqlite3_db_release_memory(library.LinksDb->Handle());
+}
+
+// Another program holding the library file in an exclusive transaction (as the sqlite3 shell does
+// with BEGIN EXCLUSIVE) before the program has connected to it: while it lives, no connection of
+// the program's can read or write the file. It takes no connection of the program's, so it can be
+// made before the library opens. A connection's wait for the file (its busy timeout) runs out at
+// once instead of after seconds: this puts the file layer in front of every connection opened from
+// now on, and their waits pass without time passing while it lives.
+class OtherWriterOfFile {
+public:
+    explicit OtherWriterOfFile(const QString &path)
+    {
+        InstallDiskLayer();
+        fullDisk::waitsPassAtOnce() = true;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &mDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(mDb, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("the other writer could not start");
+    }
+    ~OtherWriterOfFile()
+    {
+        Finish();
+        sqlite3_close(mDb);
+        fullDisk::waitsPassAtOnce() = false;
+    }
+    OtherWriterOfFile(const OtherWriterOfFile &) = delete;
+    OtherWriterOfFile &operator=(const OtherWriterOfFile &) = delete;
+
+    // Commits and lets go of the file.
+    void Finish() { sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3 *mDb = nullptr;
+};
 
 } // namespace FailingLibrary

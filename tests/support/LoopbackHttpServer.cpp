@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QStringList>
 #include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -257,4 +258,18 @@ StalledListener::~StalledListener()
 QString StalledListener::url(const QString &pathAndQuery) const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(mPort) + pathAndQuery;
+}
+
+QString UnresolvableHost()
+{
+    // Five labels of 60 letters: each label is as DNS allows, the whole is longer than a name may
+    // be, so the query cannot even be written.
+    QStringList labels(5, QString(60, QLatin1Char('n')));
+    labels << QStringLiteral("invalid");
+    return labels.join(QLatin1Char('.'));
+}
+
+QString UnresolvableUrl(const QString &pathAndQuery)
+{
+    return QStringLiteral("http://") + UnresolvableHost() + pathAndQuery;
 }

@@ -107,3 +107,10 @@ private:
     QList<int> mFillers;
     quint16 mPort = 0;
 };
+
+// A host name that does not resolve, and fails at once without a network: it is longer than a DNS
+// name may be (over 255 octets), so the system's resolver and the web engine's refuse it before
+// sending a query, as they refuse a name no server knows. A web address takes it as a host.
+QString UnresolvableHost();
+// "http://", that host and pathAndQuery.
+QString UnresolvableUrl(const QString &pathAndQuery = {});

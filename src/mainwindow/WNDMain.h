@@ -436,6 +436,8 @@ private:
     // Puts a shown domain back to what the library holds, after a change it could not store.
     void ShowAsStored(const cDisplayObjectRef &shown);
     void StoreStatistics(const ResultStorage::Statistics &statistics, const QDateTime &stamp);
+    // The statistics client dropped the domains `ids`: the library could not read their names.
+    void StatisticsNamesNotRead(const QList<qint64> &ids);
     // The counter says when a domain's home page could not be read, and no longer once it is.
     void NotePageRead(const ResultStorage::Statistics &statistics);
     // While a CSV import holds the library in its transaction, or a long load of an entry lets its

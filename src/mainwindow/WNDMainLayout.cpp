@@ -303,6 +303,7 @@ void WNDMain::_CreateControls0()
     mSEOSock = new WebSiteDetails(this);
     mSEOSock->setObjectName(QStringLiteral("SEOSock"));
     connect(mSEOSock, &WebSiteDetails::FinishedQueries, this, [this] { SEOSock_FinishedQueries(mSEOSock); });
+    connect(mSEOSock, &WebSiteDetails::NamesNotRead, this, &WNDMain::StatisticsNamesNotRead);
 
     // 9
     mTMRFilterList = NewTimer(this, QStringLiteral("TMRFilterList"), 0, 500);

@@ -55,6 +55,13 @@ void WNDMain::StoreStatistics(const ResultStorage::Statistics &statistics, const
         TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
 }
 
+void WNDMain::StatisticsNamesNotRead(const QList<qint64> &ids)
+{
+    for (const qint64 id : ids)
+        if (mHandling.statisticsMarked.remove(id))
+            TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
+}
+
 void WNDMain::NotePageRead(const ResultStorage::Statistics &statistics)
 {
     const qint64 id = statistics.domainId;

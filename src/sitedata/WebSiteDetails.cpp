@@ -11,6 +11,7 @@
 #include "sitedata/PageText.h"
 #include "sitedata/SiteDataKeys.h"
 #include "sitedata/URLHashing.h"
+#include "whois/LibraryDomainName.h"
 #include "whois/URLFunctions.h"
 #include "whois/mURLs.h"
 
@@ -312,13 +313,18 @@ void WebSiteDetails::CallFinished()
     IsWorking = false;
     if (!DomainIdsToCheck.isEmpty()) {
         const qint64 id = DomainIdsToCheck.takeLast();
-        const QString name = DBGlobals::MyDB ? DBGlobals::MyDB->GetDomainNameForId(id) : QString();
-        // A waiting domain is asked for at the address a direct request builds, however its name
-        // was stored.
-        GetSiteDetails(URLFunctions::DomainAddress(name), id);
-    } else {
-        emit FinishedAllDomains();
+        // A name the library could not read (it has said why) is no address to ask the services
+        // about; the names waiting after it would fail as well.
+        const std::optional<QString> name = LibraryDomainName(id);
+        if (name) {
+            // A waiting domain is asked for at the address a direct request builds, however its
+            // name was stored.
+            GetSiteDetails(URLFunctions::DomainAddress(*name), id);
+            return;
+        }
+        emit NamesNotRead(DroppedForUnreadName(id, DomainIdsToCheck));
     }
+    emit FinishedAllDomains();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,6 +108,10 @@ signals:
     void FinishedQueries();
     void Debug(const QString &message);
     void FinishedAllDomains();
+    // The name of the waiting domain whose turn came could not be read (the library has told the
+    // user why): it is not gathered, nor are the ones waiting after it. `ids` in the order they
+    // would have been taken; FinishedAllDomains follows.
+    void NamesNotRead(const QList<qint64> &ids);
     void ProgressChanged();
 
 protected:

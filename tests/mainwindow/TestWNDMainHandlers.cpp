@@ -744,6 +744,22 @@ private slots:
         QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
     }
 
+    // Domains the statistics client dropped, their names unreadable, end their marks; the counter
+    // names no page as unread, for none was asked for.
+    void statistics_ofNamesTheLibraryCouldNotReadEndTheirMarks()
+    {
+        ProbeWindow *window = open();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        for (const qint64 id : {2, 3}) {
+            window->mHandling.statisticsMarked.insert(id);
+            animator->AddDomainId(qint32(id));
+        }
+        emit window->SEOSock()->NamesNotRead({3, 2});
+        QCOMPARE(animator->Count(), 0);
+        QVERIFY(window->mHandling.statisticsMarked.isEmpty());
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+    }
+
     void results_forADeletedDomainWriteNothingButEndTheMark()
     {
         ProbeWindow *window = open();

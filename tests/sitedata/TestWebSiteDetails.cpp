@@ -543,6 +543,46 @@ private slots:
 
     // The owner stores no results of a domain whose page could not even be asked for.
     void siteAsked_falseOnlyWhenTheAddressIsNoWebAddress_data()
+    // A waiting domain whose name the library cannot read when its turn comes is not asked for at
+    // an address made of nothing, nor are the ones waiting after it, whose names would fail as
+    // well: they are answered as dropped, and the library says why once.
+    void queue_aNameThatCannotBeReadDropsItAndTheWaitingOnes()
+    {
+        for (const Service &s : kServices)
+            prefs().SetStringValue(s.key->Name, QString());
+        mServer->setFallback([](const LoopbackHttpServer::Request &request) {
+            return Response{200, {}, "<title>" + request.path + "</title>"};
+        });
+        QList<qint64> ids;
+        for (int i = 1; i <= 3; ++i)
+            ids << addDomain(mServer->url(QStringLiteral("/d%1").arg(i)));
+        QVERIFY(DBGlobals::MyDB->CommitDB());
+        QList<QList<qint64>> dropped;
+        connect(mClient.get(), &WebSiteDetails::NamesNotRead, this,
+                [&dropped](const QList<qint64> &names) { dropped << names; });
+        QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
+        for (const qint64 id : std::as_const(ids))
+            mClient->GetSiteDetails(mServer->url(QStringLiteral("/d%1").arg(ids.indexOf(id) + 1)), id);
+        {
+            FailingLibrary::UnreadableRows unreadable(*DBGlobals::MyDB, "domains", 0);
+            QVERIFY(all.wait(10000));
+        }
+        QCOMPARE(mFinished.size(), 1);
+        QCOMPARE(mFinished.first().id, ids[0]);
+        QCOMPARE(dropped, QList<QList<qint64>>({{ids[2], ids[1]}}));
+        QCOMPARE(siteTargets(), QStringList({QStringLiteral("/d1"), QStringLiteral("/d1/favicon.ico")}));
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(mPresenter->messages.first().message,
+                 QStringLiteral("The library could not be read: the disk could not be read or written."));
+        QVERIFY(mClient->WaitingIds().isEmpty());
+
+        // The next domain asked for is gathered as usual.
+        mClient->GetSiteDetails(mServer->url(QStringLiteral("/d2")), ids[1]);
+        QVERIFY(all.wait(10000));
+        QCOMPARE(mFinished.size(), 2);
+        QCOMPARE(mFinished.last().title, QStringLiteral("/d2"));
+    }
+
     {
         QTest::addColumn<QString>("address"); // "{base}" stands for the test server
         QTest::addColumn<bool>("asked");

@@ -517,12 +517,6 @@ QImage DomainLibrary::DecodeThumbnail(const QByteArray &text, QSize fitIn)
     return text.isEmpty() ? QImage() : StoredPicture::Decode(Base64::Decode(text), fitIn);
 }
 
-QString DomainLibrary::GetDomainNameForId(qint64 domainId)
-{
-    QString name;
-    return GetDomainNameForId(domainId, name) ? name : QString();
-}
-
 bool DomainLibrary::GetDomainNameForId(qint64 domainId, QString &name)
 {
     auto lock = Lock();

@@ -48,10 +48,8 @@ public:
     // logged, once until a read succeeds again.
     std::optional<QByteArray> ReadThumbnailText(qint64 domainId);
     static QImage DecodeThumbnail(const QByteArray &text, QSize fitIn = QSize());
-    // Empty for an id without a row and when the read fails.
-    QString GetDomainNameForId(qint64 id);
-    // The same, answering whether the library could be read (told when not): `name` is empty
-    // for an id without a row, and left as it was when the read failed.
+    // A domain's stored name, answering whether the library could be read (told when not): `name`
+    // is empty for an id without a row, and left as it was when the read failed.
     [[nodiscard]] bool GetDomainNameForId(qint64 id, QString &name);
     int GetDomainCount();
     // Writes the values of one displayed domain back into its row and commits. With `commit`

@@ -440,6 +440,9 @@ private:
     void StatisticsNamesNotRead(const QList<qint64> &ids);
     // The counter says when a domain's home page could not be read, and no longer once it is.
     void NotePageRead(const ResultStorage::Statistics &statistics);
+    // The name a note of the counter gives a domain: the shown object's, else the library's; empty
+    // for a domain the library no longer holds, or whose name it could not read (it has said why).
+    QString NameForNote(qint64 id);
     // While a CSV import holds the library in its transaction, or a long load of an entry lets its
     // window answer, `work` that writes to the library waits until the import or the load has
     // ended (true); otherwise it is the caller's to do now (false).

@@ -73,16 +73,24 @@ void WNDMain::NotePageRead(const ResultStorage::Statistics &statistics)
         }
         return;
     }
-    const cDisplayObjectRef object = ShownObject(id);
-    const auto library = DBGlobals::MyDB;
-    const QString name = object ? object->GetPropertyAsString(QStringLiteral("domainName"))
-                                : (library ? library->GetDomainNameForId(id) : QString());
+    const QString name = NameForNote(id);
     // A domain deleted meanwhile has nothing to be told about.
     if (name.isEmpty())
         return;
     mHandling.pageNote = ResultStorage::PageNote(statistics, DomainTile::ShownText(name, true));
     txtTotal()->SetNote(mHandling.pageNote);
     mHandling.noteDomainId = id;
+}
+
+QString WNDMain::NameForNote(qint64 id)
+{
+    if (const cDisplayObjectRef object = ShownObject(id))
+        return object->GetPropertyAsString(QStringLiteral("domainName"));
+    QString name;
+    const auto library = DBGlobals::MyDB;
+    if (!library || !library->GetDomainNameForId(id, name))
+        return {};
+    return name;
 }
 
 void WNDMain::ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *queue, qint64 id)
@@ -112,14 +120,8 @@ void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answ
     }
     if (answer.IsEmpty() && outcome != ResultStorage::Outcome::DomainGone) {
         // Many registries answer with every field withheld, and a look-up can run out of time or
-        // fail: the user learns which. A domain the library no longer holds has no name to give,
-        // nor has one whose name the library could not read (it has said why): no note then.
-        QString name;
-        if (object)
-            name = object->GetPropertyAsString(QStringLiteral("domainName"));
-        else if (library && !library->GetDomainNameForId(id, name))
-            name.clear();
-        if (!name.isEmpty()) {
+        // fail: the user learns which.
+        if (const QString name = NameForNote(id); !name.isEmpty()) {
             txtTotal()->SetNote(ResultStorage::WhoisNote(answer, DomainTile::ShownText(name, true)));
             mHandling.noteDomainId = id;
         }

@@ -206,15 +206,23 @@ void WNDGetDomainThumb::GetThumbnail(Updater *updater, qint64 id)
     }
     IsGettingURL = true;
     QString name;
+    bool read = true;
     try {
         if (DBGlobals::MyDB)
-            name = DBGlobals::MyDB->GetDomainNameForId(int(id));
+            read = DBGlobals::MyDB->GetDomainNameForId(id, name);
     } catch (RuntimeException &e) {
         IsGettingURL = false;
         Cascade(e, QStringLiteral("WNDGetDomainThumb.GetThumbnail"));
     }
     dId = id;
     mCurrentRemoved = false;
+    if (!read) {
+        // No address is made of a name the library could not read (it has said why): the domain
+        // ends as a page that did not load, with no picture.
+        mPageLoaded = false;
+        HTMLViewer1_Error(0, QStringLiteral("The domain's name could not be read."));
+        return;
+    }
     GetURL(name);
 }
 

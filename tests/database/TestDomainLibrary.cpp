@@ -785,11 +785,14 @@ private slots:
     {
         auto library = open();
         QCOMPARE(library->GetDomainCount(), 0);
-        QCOMPARE(library->GetDomainNameForId(4), QString());
+        QString name = QStringLiteral("before");
+        QVERIFY(library->GetDomainNameForId(4, name));
+        QCOMPARE(name, QString());
         library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (4, ?)"),
                             {QStringLiteral("http://o'neil.com'; DROP TABLE domains; --")});
         QCOMPARE(library->GetDomainCount(), 1);
-        QCOMPARE(library->GetDomainNameForId(4), QStringLiteral("http://o'neil.com'; DROP TABLE domains; --"));
+        QVERIFY(library->GetDomainNameForId(4, name));
+        QCOMPARE(name, QStringLiteral("http://o'neil.com'; DROP TABLE domains; --"));
         bool exists = false;
         QVERIFY(library->DomainNameExists(QStringLiteral("http://o'neil.com'; DROP TABLE domains; --"), exists));
         QVERIFY(exists);
@@ -1020,20 +1023,14 @@ private slots:
     }
 
     // A name that cannot be read is no answer, never the "" of a domain that is gone.
-    void getDomainNameForId_answersWhetherItRead()
+    void getDomainNameForId_thatFails_isNoAnswer()
     {
         auto library = open();
         library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (4, 'http://four.example')"));
         QVERIFY(library->CommitDB());
         QString name = QStringLiteral("before");
-        QVERIFY(library->GetDomainNameForId(4, name));
-        QCOMPARE(name, QStringLiteral("http://four.example"));
-        QVERIFY(library->GetDomainNameForId(5, name));
-        QCOMPARE(name, QString());
-        QVERIFY(mPresenter->messages.isEmpty());
         {
             FailingLibrary::OtherWriter writer(*library);
-            name = QStringLiteral("before");
             QVERIFY(!library->GetDomainNameForId(4, name));
         }
         QCOMPARE(name, QStringLiteral("before"));

@@ -528,9 +528,11 @@ private slots:
 
         QSignalSpy all(mClient.get(), &WebSiteDetails::FinishedAllDomains);
         // As the main window asks for each domain's details.
-        for (auto it = pathOf.cbegin(); it != pathOf.cend(); ++it)
-            mClient->GetSiteDetails(URLFunctions::DomainAddress(DBGlobals::MyDB->GetDomainNameForId(it.key())),
-                                    it.key());
+        for (auto it = pathOf.cbegin(); it != pathOf.cend(); ++it) {
+            QString name;
+            QVERIFY(DBGlobals::MyDB->GetDomainNameForId(it.key(), name));
+            mClient->GetSiteDetails(URLFunctions::DomainAddress(name), it.key());
+        }
         QVERIFY(all.wait(30000));
 
         QCOMPARE(mFinished.size(), 50);
@@ -541,8 +543,6 @@ private slots:
         QVERIFY(mDebug.filter(QStringLiteral("Error: ")).isEmpty());
     }
 
-    // The owner stores no results of a domain whose page could not even be asked for.
-    void siteAsked_falseOnlyWhenTheAddressIsNoWebAddress_data()
     // A waiting domain whose name the library cannot read when its turn comes is not asked for at
     // an address made of nothing, nor are the ones waiting after it, whose names would fail as
     // well: they are answered as dropped, and the library says why once.
@@ -583,6 +583,8 @@ private slots:
         QCOMPARE(mFinished.last().title, QStringLiteral("/d2"));
     }
 
+    // The owner stores no results of a domain whose page could not even be asked for.
+    void siteAsked_falseOnlyWhenTheAddressIsNoWebAddress_data()
     {
         QTest::addColumn<QString>("address"); // "{base}" stands for the test server
         QTest::addColumn<bool>("asked");

@@ -2018,12 +2018,13 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
-    // The pane shows no page of a domain whose links or tags could not be read, rather than one
-    // that reads as if it had fewer.
+    // The pane shows no page of a domain whose row, links or tags could not be read, rather than
+    // another domain's, or one that reads as if it had fewer links or tags.
     void detailsPage_ofADomainTheLibraryCannotReadWhole_isNotShown_data()
     {
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<int>("readable");
+        QTest::newRow("its row") << QByteArray("domains") << 0;
         QTest::newRow("back links, part-way") << QByteArray("backLinks") << 1;
         QTest::newRow("tags") << QByteArray("tags") << 0;
     }
@@ -2033,8 +2034,13 @@ private slots:
         QFETCH(int, readable);
         CommandsWindow *window = open();
         select({kAlpha});
-        waitForPage([window] { window->GetWebSiteDetails(int(kAlpha), false, false, true, false, false); });
-        select({kHostile});
+        waitForPage([window] { window->GetWebSiteDetails(int(kAlpha), false, false, false, false, false); });
+        // As a click from one domain to the other: the pane still shows alpha's page when the
+        // selection asks for hostile's.
+        DomainViewer *viewer = window->Displayer();
+        viewer->SelectObject(viewer->GetObjectForDomainID(kAlpha), true, false);
+        viewer->SelectObject(viewer->GetObjectForDomainID(kHostile), true, true);
+        QCOMPARE(window->mPageDomain, kAlpha);
         {
             FailingLibrary::UnreadableRows unreadable(*DBGlobals::MyDB, table.constData(), readable);
             window->GetWebSiteDetails(int(kHostile), false, false, true, false, false);

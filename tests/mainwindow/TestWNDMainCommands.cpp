@@ -394,7 +394,12 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QStringList, names);
         LoopbackHttpServer site;
-        site.setFallback([](const LoopbackHttpServer::Request &) { return LoopbackHttpServer::Response{404, {}, {}}; });
+        // The home page answers; the statistics services find nothing.
+        site.setFallback([](const LoopbackHttpServer::Request &request) {
+            if (request.path == "/")
+                return LoopbackHttpServer::Response{200, {}, "<html><head><title>Added</title></head></html>"};
+            return LoopbackHttpServer::Response{404, {}, {}};
+        });
         CommandsWindow *window = open();
         window->SEOSock()->SiteAddress = [address = site.baseUrl()](const QString &) { return address; };
         window->LSTLibrary()->SetListIndex(rowOf(entry));

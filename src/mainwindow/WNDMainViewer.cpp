@@ -122,8 +122,9 @@ void WNDMain::Displayer_ViewChanged(DomainViewer *viewer)
         sldWinZoomView()->setVisible(false);
     } else {
         VScroll()->move(VScroll()->x(), 0);
+        // Only the bottom bar's slider: the second one, laid out left of the window and kept at
+        // its distance from the right edge, would stand over the tiles of a wider window.
         ZoomView()->setVisible(true);
-        sldWinZoomView()->setVisible(true);
     }
 }
 

@@ -12,7 +12,9 @@
 #include "controls/TextFieldUndo.h"
 #include "controls/canvasbutton.h"
 #include "domaininfo/FWPushbutton.h"
+#include "controls/SliderExtensions.h"
 #include "controls/Splitter.h"
+#include "controls/SuperSlider.h"
 #include "controls/TIMain.h"
 #include "controls/txtCounter.h"
 #include "exchange/CSVParser.h"
@@ -1519,6 +1521,39 @@ private slots:
         trigger("ViewList");
         QCOMPARE(viewer->Mode(), 1);
         QCOMPARE(viewer->ObjectHeight, 24);
+    }
+
+    // One zoom slider shows, in the bottom bar and beside tiles only, whatever the view and the
+    // window's width: nothing stands over the tiles.
+    void viewKeys_oneZoomSliderShowsBelowTheTilesInAnyWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("design width") << MainWindowLayout::kDesignWidth;
+        QTest::newRow("wider") << MainWindowLayout::kDesignWidth + 400;
+    }
+    void viewKeys_oneZoomSliderShowsBelowTheTilesInAnyWidth()
+    {
+        QFETCH(int, width);
+        CommandsWindow *window = open();
+        activate(window);
+        window->SetContentSize(QSize(width, MainWindowLayout::kDesignHeight + 100));
+        DomainViewer *viewer = window->Displayer();
+        viewer->setFocus();
+        const QRect tiles(viewer->mapTo(window, QPoint()), viewer->size());
+        const QList<std::pair<Qt::Key, bool>> views{{Qt::Key_3, true}, {Qt::Key_1, false}, {Qt::Key_2, false},
+                                                    {Qt::Key_3, true}};
+        for (const auto &[key, icons] : views) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+            QCOMPARE(viewer->Mode() == 0, icons);
+            QVERIFY(!window->sldWinZoomView()->isVisible());
+            QCOMPARE(window->ZoomView()->isVisible(), icons);
+            for (QWidget *slider : {static_cast<QWidget *>(window->ZoomView()),
+                                    static_cast<QWidget *>(window->sldWinZoomView())}) {
+                const QRect place(slider->mapTo(window, QPoint()), slider->size());
+                QVERIFY2(!slider->isVisible() || !place.intersects(tiles), qPrintable(slider->objectName()));
+            }
+        }
+        RenderProbe::Render(*window, QStringLiteral("WNDMain-icons-%1").arg(width));
     }
 
     // ---- Refreshing domain details ----

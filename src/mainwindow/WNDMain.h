@@ -452,6 +452,10 @@ private:
     void ZoomTiles(int delta);
     void PostDomainAdded();
 
+    // What each of the counter's notes is about, in the order they are shown: each goes when
+    // what it tells is over.
+    enum CounterNote { kReadingNote, kWhoisNote, kUnansweredNote };
+
     struct HandlerState {
         // A group load counts its domains once at its end.
         bool loadingGroup = false;
@@ -462,7 +466,7 @@ private:
         int indexedCount = -1;
         // An availability check runs from checkDomains until its end.
         bool statusCheckRunning = false;
-        // The domain the counter's note is about.
+        // The domain the counter's WHOIS note is about.
         qint64 noteDomainId = -1;
         // Looks at the marks for work that has stopped answering.
         QTimer *marksTimeOut = nullptr;

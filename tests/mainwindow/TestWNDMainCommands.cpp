@@ -1341,6 +1341,32 @@ private slots:
         QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
     }
 
+    // The status line tells what the viewer shows: the stopped reading is said until an entry is
+    // read whole, chosen with the mouse, and a note about a look-up stays beside it meanwhile.
+    void runawaySmartGroup_theStopIsSaidUntilAnEntryIsReadWhole()
+    {
+        LoadWatch::ShowAfterMs = 0;
+        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
+        CommandsWindow *window = open();
+        cLibraryListbox *list = window->LSTLibrary();
+        makeAnyRunaway();
+        list->SetListIndex(rowOf(QStringLiteral("Mine")));
+        // A look-up that found nothing.
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), kBeta);
+        const QString whoisNote = QStringLiteral("no registration data found for beta.example");
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("2 domains - ") + whoisNote);
+
+        pressStopWhenShown();
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("0 domains - reading stopped - ") + whoisNote);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        const QRect domains = list->visualItemRect(list->item(cLibraryListbox::kLibraryRow, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, domains.center());
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta, kGamma, kHostile}));
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("4 domains - ") + whoisNote);
+    }
+
     // The load's window holds its close back until the query has stopped; the quit waits for that
     // and then ends the program as any quit does, instead of being dropped.
     void runawaySmartGroup_quitSignalWhileItsStopWindowShows_stopsTheLoadAndEndsTheProgram()

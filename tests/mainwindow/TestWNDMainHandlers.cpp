@@ -642,6 +642,9 @@ private slots:
         QCOMPARE(animator->Count(), 0);
         QCOMPARE(counter(), QStringLiteral("3 domains - no answer came for 2 domains"));
         QVERIFY(!window->mHandling.marksTimeOut->isActive());
+        // The note tells of that work only: it goes when new work begins.
+        animator->AddDomainId(3);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 1 domain"));
     }
 
     // ---- Results ----
@@ -810,6 +813,35 @@ private slots:
         QCOMPARE(counter(),
                  QStringLiteral("3 domains - o'brien's shop.example is not a domain name whois can look up"));
         QVERIFY(whois.runs().isEmpty());
+    }
+
+    // A look-up that ran out of time is said while the look-ups asked for with it go on, and
+    // after them; the note goes as soon as a look-up asked for later begins, and does not come
+    // back with its answer.
+    void whois_theNoteOfALookUpGoesWhenALaterOneBegins()
+    {
+        FakeWhois whois;
+        whois.setAnswer("Domain Name: EXAMPLE\nRegistrar: Test Registrar, Inc.\n");
+        whois.setDelaySecondsFor(QStringLiteral("beta.example"), 30);
+        ProbeWindow *window = open();
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000);
+        const auto restore = qScopeGuard([] {
+            Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
+        });
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        // Beta is taken at once and runs out of time; gamma waits for it, then answers.
+        window->RequestWhois(2);
+        window->RequestWhois(3);
+        QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 10000);
+        QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains WHERE domainId=3")),
+                 QStringLiteral("Test Registrar, Inc."));
+        QCOMPARE(counter(), QStringLiteral("3 domains - no whois answer for beta.example within 1 s"));
+
+        window->RequestWhois(1);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 1 domain"));
+        QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 10000);
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+        QCOMPARE(whois.runs().size(), 3);
     }
 
     void whois_aNoteGoesWithTheNextAnswerWithData()

@@ -73,6 +73,10 @@ public:
         calls << QStringLiteral("GetWebSiteDetails(%1,%2)").arg(id).arg(force ? "force" : "plain");
     }
     void LoadDefaultHTML() override { calls << QStringLiteral("LoadDefaultHTML"); }
+    void ShowPaneNote(const QString &headline, const QString &) override
+    {
+        calls << QStringLiteral("ShowPaneNote(%1)").arg(headline);
+    }
     void RemoveSelectedDomains() override { calls << QStringLiteral("RemoveSelectedDomains"); }
     void WhatToUpdateDetails() override { calls << QStringLiteral("WhatToUpdateDetails"); }
     void ExportDomainReport() override { calls << QStringLiteral("ExportDomainReport"); }
@@ -887,16 +891,16 @@ private slots:
         QCOMPARE(window->calls, QStringList({"GetWebSiteDetails(1,plain)"}));
         QCOMPARE(window->CNVSmallPreview()->shownId(), 1);
         viewer->SelectObject(shown(2), false, true);
-        QCOMPARE(window->calls.last(), QStringLiteral("LoadDefaultHTML"));
+        QCOMPARE(window->calls.last(), QStringLiteral("ShowPaneNote(2 domains selected)"));
         QCOMPARE(window->CNVSmallPreview()->shownId(), -1);
         viewer->RemoveAllSelection();
         QCOMPARE(window->CNVSmallPreview()->shownId(), -2);
 
-        // A domain added but not yet named shows the default page.
+        // A domain added but not yet named has no page.
         shown(3)->AddProperty(QStringLiteral("domainName"), QStringLiteral("Enter Domain Name"));
         window->calls.clear();
         viewer->SelectObject(shown(3), false, true);
-        QCOMPARE(window->calls, QStringList({"LoadDefaultHTML"}));
+        QCOMPARE(window->calls, QStringList({"ShowPaneNote(A domain without a name)"}));
     }
 
     void viewer_menuKeysAndCount()

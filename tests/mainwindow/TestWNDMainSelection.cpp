@@ -68,6 +68,21 @@ class TestWNDMainSelection : public QObject, public CommandsTestBed {
         return selectedId() == id ? id : -1;
     }
 
+    // A point of the domain's row or tile where a click selects it, in any view.
+    QPoint pointOn(qint64 id)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        RenderProbe::Render(*viewer);
+        for (int y = viewer->HeaderHeight() + 1; y < viewer->height(); y += 3) {
+            for (int x = 2; x < viewer->width(); x += 3) {
+                const cDisplayObjectRef found = ViewerHit::At(*viewer, x, y);
+                if (found && found->GetDomainId() == id && !mWindow->Displayer_PreventObjectClick(viewer, x, y))
+                    return QPoint(x, y);
+            }
+        }
+        return {};
+    }
+
 private slots:
     void initTestCase() { buildTemplate(); }
     void init() { startTest(); }
@@ -205,6 +220,49 @@ private slots:
 
         waitForPage([this] { clickDomain(kAlpha); });
         QVERIFY(paneText().contains(QLatin1String("slow-example.com")));
+    }
+
+    // ---- What the pane says ----
+
+    // The pane says what it shows or waits for: the domain whose details are being fetched for its
+    // page, how many domains are selected when several are, and that none is only when none is.
+    void pane_saysWhatItIsDoing()
+    {
+        LoopbackHttpServer slowSite;
+        slowSite.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response{404, {}, {}};
+            response.delayMs = 3000;
+            return response;
+        });
+        CommandsWindow *window = open();
+        activate(window);
+        window->SEOSock()->SiteAddress = [address = slowSite.baseUrl()](const QString &) { return address; };
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().contains(QLatin1String("No domain selected")), 15000);
+        // Beta was never updated: its page waits for its details.
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=NULL WHERE domainId=2"));
+        DBGlobals::MyDB->CommitDB();
+        DomainViewer *viewer = window->Displayer();
+
+        waitForPage([&] { QTest::mouseClick(viewer, Qt::LeftButton, {}, pointOn(kBeta)); });
+        QCOMPARE(selectedId(), kBeta);
+        QString shown = paneText();
+        QVERIFY2(shown.contains(QLatin1String("beta.example")) && shown.contains(QLatin1String("fetched")),
+                 qPrintable(shown));
+
+        waitForPage([&] { QTest::mouseClick(viewer, Qt::LeftButton, Qt::ControlModifier, pointOn(kAlpha)); });
+        QCOMPARE(viewer->SelCount(), 2);
+        shown = paneText();
+        QVERIFY2(shown.contains(QLatin1String("2 domains selected")), qPrintable(shown));
+
+        waitForPage([&] { QTest::mouseClick(viewer, Qt::LeftButton, Qt::ControlModifier, pointOn(kBeta)); });
+        QCOMPARE(selectedId(), kAlpha);
+        shown = paneText();
+        QVERIFY2(shown.contains(QLatin1String("alpha.example")), qPrintable(shown));
+
+        waitForPage([&] { QTest::mouseClick(viewer, Qt::LeftButton, Qt::ControlModifier, pointOn(kAlpha)); });
+        QCOMPARE(viewer->SelCount(), 0);
+        shown = paneText();
+        QVERIFY2(shown.contains(QLatin1String("No domain selected")), qPrintable(shown));
     }
 
     // ---- The commands act on the selection wherever the focus is ----

@@ -6,6 +6,7 @@
 
 #include "controls/TextFieldUndo.h"
 #include "domaininfo/FWPushbutton.h"
+#include "mainwindow/DomainTile.h"
 
 #include <QStandardPaths>
 
@@ -81,6 +82,24 @@ class TestWNDMainSelection : public QObject, public CommandsTestBed {
             }
         }
         return {};
+    }
+
+    // How much of the domain's place the viewer draws in the colour of a selection in its view.
+    int drawnSelected(qint64 id)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        const QImage shot = RenderProbe::Render(*viewer, QStringLiteral("viewer-mode%1").arg(viewer->Mode()));
+        const cDisplayObjectRef domain = viewer->GetObjectForDomainID(id);
+        const QRect place = QRect(domain->x - viewer->ScrollX, domain->y - viewer->ScrollY, viewer->ObjectWidth,
+                                  viewer->ObjectHeight) &
+                            viewer->rect();
+        const QColor selection = viewer->Mode() == 0 ? DomainTile::kIconSelection : DomainTile::kSelectedRow;
+        int count = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x)
+                count += RenderProbe::Differs(RenderProbe::At(shot, x, y), selection.rgb(), 10) ? 0 : 1;
+        }
+        return count;
     }
 
 private slots:
@@ -263,6 +282,42 @@ private slots:
         QCOMPARE(viewer->SelCount(), 0);
         shown = paneText();
         QVERIFY2(shown.contains(QLatin1String("No domain selected")), qPrintable(shown));
+    }
+
+    // ---- The selection as it is drawn ----
+
+    // New Domain empties the selection and the viewer draws it empty, in every view, also once the
+    // window has been hidden and shown again.
+    void newDomain_theDomainSelectedBeforeIsDrawnUnselected_data()
+    {
+        QTest::addColumn<int>("viewKey");
+        QTest::newRow("list") << int(Qt::Key_1);
+        QTest::newRow("large list") << int(Qt::Key_2);
+        QTest::newRow("icons") << int(Qt::Key_3);
+    }
+    void newDomain_theDomainSelectedBeforeIsDrawnUnselected()
+    {
+        QFETCH(int, viewKey);
+        CommandsWindow *window = open();
+        activate(window);
+        DomainViewer *viewer = window->Displayer();
+        viewer->setFocus();
+        QTest::keyClick(viewer, Qt::Key(viewKey), Qt::ControlModifier);
+        const int unselected = drawnSelected(kBeta);
+        const QPoint beta = pointOn(kBeta);
+        QVERIFY(!beta.isNull());
+        QTest::mouseClick(viewer, Qt::LeftButton, {}, beta);
+        QCOMPARE(selectedId(), kBeta);
+        QVERIFY(drawnSelected(kBeta) > unselected + 100);
+
+        QTest::keyClick(viewer, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(WNDDomainInfo::Current() && QTest::qWaitForWindowExposed(WNDDomainInfo::Current()));
+        QCOMPARE(viewer->SelCount(), 0);
+        QCOMPARE(drawnSelected(kBeta), unselected);
+        window->hide();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(drawnSelected(kBeta), unselected);
     }
 
     // ---- The commands act on the selection wherever the focus is ----

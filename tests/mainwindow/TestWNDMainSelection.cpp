@@ -102,6 +102,11 @@ class TestWNDMainSelection : public QObject, public CommandsTestBed {
         return count;
     }
 
+    QWidget *keyboardWidget() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    }
+
 private slots:
     void initTestCase() { buildTemplate(); }
     void init() { startTest(); }
@@ -318,6 +323,43 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(drawnSelected(kBeta), unselected);
+    }
+
+    // ---- The menu's shortcuts while the domain info panel has the keyboard ----
+
+    // Export Domain Report's keys work in the panel as on the main window, with the panel open
+    // and right after Apply; so does New Domain's.
+    void panelWithTheKeyboard_theMenusShortcutsWork()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        waitForPage([this] { clickDomain(kAlpha); });
+        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
+        WNDDomainInfo *info = editWithKeys();
+        QVERIFY(info);
+        activate(info);
+        info->txtRegistrar->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), info->txtRegistrar);
+        const auto askedForTheReport = [this] {
+            return mPresenter->fileRequests.size() == 1 &&
+                   mPresenter->fileRequests.takeLast().title == QStringLiteral("Save the domain report to...");
+        };
+
+        QTest::keyClick(keyboardWidget(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(askedForTheReport());
+
+        retype(info->txtRegistrar, QStringLiteral("Registrar Nine"));
+        QTest::mouseClick(info->FWPBOK, Qt::LeftButton, {}, info->FWPBOK->rect().center());
+        QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains WHERE domainId=1")),
+                 QStringLiteral("Registrar Nine"));
+        // The panel has gone and handed the keyboard back to the viewer.
+        QTRY_COMPARE(QApplication::focusWidget(), window->Displayer());
+        QTest::keyClick(keyboardWidget(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(askedForTheReport());
+
+        QTest::keyClick(keyboardWidget(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(window->Displayer()->SelCount(), 0);
+        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     // ---- The commands act on the selection wherever the focus is ----

@@ -261,12 +261,20 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
             Qt::QueuedConnection);
     }
     QString mStopWindowShown;
+    // How long a reading runs before its Stop window shows, as the program has it.
+    int mStopWindowAfterMs = 0;
 
 private slots:
-    void initTestCase() { buildTemplate(); }
+    void initTestCase()
+    {
+        buildTemplate();
+        mStopWindowAfterMs = LoadWatch::ShowAfterMs;
+    }
     void init() { startTest(); }
     void cleanup()
     {
+        // A test that has the Stop window of a long reading show at once leaves the usual wait.
+        LoadWatch::ShowAfterMs = mStopWindowAfterMs;
         Clock::SetTestTime(QDateTime());
         if (WNDWhatToUpdate *sheet = WNDWhatToUpdate::Current())
             delete sheet;
@@ -1314,7 +1322,6 @@ private slots:
     {
         QFETCH(int, key);
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
         makeAnyRunaway();
@@ -1346,7 +1353,6 @@ private slots:
     void runawaySmartGroup_theStopIsSaidUntilAnEntryIsReadWhole()
     {
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
         makeAnyRunaway();
@@ -1372,10 +1378,7 @@ private slots:
     void runawaySmartGroup_quitSignalWhileItsStopWindowShows_stopsTheLoadAndEndsTheProgram()
     {
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] {
-            LoadWatch::ShowAfterMs = 1500;
-            QuitSignals::Install([] {});
-        });
+        const auto restore = qScopeGuard([] { QuitSignals::Install([] {}); });
         QuitSignals::Install([] { MenuRouter::instance().Quit(); });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
@@ -2436,7 +2439,6 @@ private slots:
     void exportCSV_ofARunawaySmartGroup_isStoppedByTheUser_andWritesNoFile()
     {
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
         makeAnyRunaway();

@@ -102,6 +102,16 @@ class TestWNDMainSelection : public QObject, public CommandsTestBed {
         return count;
     }
 
+    // Every page of the site comes after three seconds, as not found.
+    static void answerSlowly(LoopbackHttpServer &site)
+    {
+        site.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response{404, {}, {}};
+            response.delayMs = 3000;
+            return response;
+        });
+    }
+
     QWidget *keyboardWidget() const
     {
         return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
@@ -167,11 +177,7 @@ private slots:
         mWhois->setDelaySecondsFor(QStringLiteral("slowwhois-example.com"), 8);
         LoopbackHttpServer site;
         LoopbackHttpServer slowSite;
-        slowSite.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response{404, {}, {}};
-            response.delayMs = 3000;
-            return response;
-        });
+        answerSlowly(slowSite);
         CommandsWindow *window = open();
         activate(window);
         window->SEOSock()->SiteAddress = [fast = site.baseUrl(), slow = slowSite.baseUrl()](const QString &name) {
@@ -253,11 +259,7 @@ private slots:
     void pane_saysWhatItIsDoing()
     {
         LoopbackHttpServer slowSite;
-        slowSite.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response{404, {}, {}};
-            response.delayMs = 3000;
-            return response;
-        });
+        answerSlowly(slowSite);
         CommandsWindow *window = open();
         activate(window);
         window->SEOSock()->SiteAddress = [address = slowSite.baseUrl()](const QString &) { return address; };

@@ -4,6 +4,7 @@
 
 #include "CommandsTestBed.h"
 
+#include "controls/Splitter.h"
 #include "controls/TextFieldUndo.h"
 #include "domaininfo/FWPushbutton.h"
 #include "mainwindow/DomainTile.h"
@@ -289,6 +290,39 @@ private slots:
         QCOMPARE(viewer->SelCount(), 0);
         shown = paneText();
         QVERIFY2(shown.contains(QLatin1String("No domain selected")), qPrintable(shown));
+    }
+
+    // The pane's own page shows its headline whole in a pane dragged down to a few lines, from
+    // the top of a page that scrolls for the rest.
+    void pane_saysItInALowPaneToo()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        CCDomainDetails *pane = window->CCDomainDetails1();
+        const int low = 40;
+        Splitter *splitter = window->Splitter1();
+        const QPoint grip = splitter->rect().center();
+        const QPoint dropped = grip + QPoint(0, pane->height() - low);
+        QTest::mousePress(splitter, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(splitter, dropped);
+        QTest::mouseRelease(splitter, Qt::LeftButton, {}, dropped);
+        QCOMPARE(pane->height(), low);
+
+        DomainViewer *viewer = window->Displayer();
+        viewer->setFocus();
+        waitForPage([viewer] { QTest::keyClick(viewer, Qt::Key_A, Qt::ControlModifier); });
+        QVERIFY(paneText().contains(QLatin1String("domains selected")));
+        // Where the headline stands in the page, and how much of the page the pane shows.
+        const QString place = QStringLiteral(
+            "(() => { const box = document.querySelector('h1').getBoundingClientRect();"
+            " return [box.top + window.scrollY, box.bottom + window.scrollY, window.innerHeight]; })()");
+        QTRY_COMPARE(paneScript(place).toList().value(2).toInt(), pane->height());
+        const QVariantList shown = paneScript(place).toList();
+        QVERIFY2(shown.value(0).toDouble() >= 0 && shown.value(1).toDouble() <= shown.value(2).toDouble(),
+                 qPrintable(QStringLiteral("headline from %1 to %2 in a pane of %3")
+                                .arg(shown.value(0).toDouble())
+                                .arg(shown.value(1).toDouble())
+                                .arg(shown.value(2).toInt())));
     }
 
     // ---- The selection as it is drawn ----

@@ -219,6 +219,10 @@ class TestWNDMainHandlers : public QObject {
         return left < 0 ? QRect() : QRect(left, 1, right - left + 1, viewer->HeaderHeight() - 1);
     }
 
+    // A whois command that has not answered within a second has run out of time, until the test
+    // ends.
+    static void shortenWhoisTimeOut() { Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000); }
+
 private slots:
     void initTestCase()
     {
@@ -255,6 +259,7 @@ private slots:
 
     void cleanup()
     {
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
         MainWindowTestBed::Close(mWindow);
         mWindow = nullptr;
         mPresenter.reset();
@@ -789,10 +794,7 @@ private slots:
         ProbeWindow *window = open();
         BatchDomainQuery *queue = window->ShellWhoisDetails();
         // Set after the window made its query, as when the preferences file is read later.
-        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000);
-        const auto restore = qScopeGuard([] {
-            Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
-        });
+        shortenWhoisTimeOut();
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         animator->AddDomainId(2);
         queue->AddSiteToCheck(2);
@@ -828,10 +830,7 @@ private slots:
         whois.setAnswer("Domain Name: EXAMPLE\nRegistrar: Test Registrar, Inc.\n");
         whois.setDelaySecondsFor(QStringLiteral("beta.example"), 30);
         ProbeWindow *window = open();
-        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000);
-        const auto restore = qScopeGuard([] {
-            Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
-        });
+        shortenWhoisTimeOut();
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         // Beta is taken at once and runs out of time; gamma waits for it, then answers.
         window->RequestWhois(2);

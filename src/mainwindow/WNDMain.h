@@ -381,6 +381,9 @@ protected:
     // ---- Private methods of the commands, virtual so that each can be observed ----
     virtual void LoadThemes();
     virtual void LoadDefaultHTML();
+    // The pane's own page for no single domain (LoadDefaultHTML's for none selected); the next
+    // domain selected has its page made.
+    virtual void ShowPaneNote(const QString &headline, const QString &explanation);
     virtual void TrackFocus();
     virtual void AssignFocus();
     virtual QList<qint64> GetSelectedDomainIds();
@@ -455,6 +458,10 @@ private:
     void ZoomTiles(int delta);
     void PostDomainAdded();
 
+    // What each of the counter's notes is about, in the order they are shown: each goes when
+    // what it tells is over.
+    enum CounterNote { kReadingNote, kWhoisNote, kUnansweredNote };
+
     struct HandlerState {
         // A group load counts its domains once at its end.
         bool loadingGroup = false;
@@ -465,7 +472,7 @@ private:
         int indexedCount = -1;
         // An availability check runs from checkDomains until its end.
         bool statusCheckRunning = false;
-        // The domain the counter's note is about.
+        // The domain the counter's WHOIS note is about.
         qint64 noteDomainId = -1;
         // The last note that a domain's home page could not be read; it goes when that page is read.
         QString pageNote;
@@ -597,8 +604,12 @@ private:
     qint64 mAwaitedDomain = -1;
     // Whether `id` is the one domain selected in the viewer, the only one whose page is shown.
     bool IsSelectedDomain(qint64 id);
-    // Empties the pane while the page of the selected domain `awaited` is being made.
-    void ShowNoPage(qint64 awaited);
+    // Says in the pane that the details of the selected domain `awaited` are being fetched, while
+    // its page waits for them.
+    void ShowFetchingPage(qint64 awaited);
+    // The pane's own page in place of a domain's: what it stands in for, as a headline and a line
+    // under it.
+    void LoadStatusPage(const QString &headline, const QString &explanation);
     struct PendingReport {
         qint64 id = -1;
         QString name;

@@ -108,10 +108,11 @@ void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answ
         // fail: the user learns which.
         QString name = object ? object->GetPropertyAsString(QStringLiteral("domainName"))
                               : (library ? library->GetDomainNameForId(id) : QString());
-        txtTotal()->SetNote(ResultStorage::WhoisNote(answer, DomainTile::ShownText(name, true)));
+        txtTotal()->SetNote(kWhoisNote, ResultStorage::WhoisNote(answer, DomainTile::ShownText(name, true)));
         mHandling.noteDomainId = id;
-    } else if (!answer.IsEmpty() && mHandling.noteDomainId == id) {
-        txtTotal()->SetNote(QString());
+    } else if (mHandling.noteDomainId == id) {
+        // The domain has been looked up again, and there is nothing to say.
+        txtTotal()->SetNote(kWhoisNote, QString());
         mHandling.noteDomainId = -1;
     }
     if (endsMark)

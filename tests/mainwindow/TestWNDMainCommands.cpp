@@ -13,7 +13,9 @@
 #include "controls/TextFieldUndo.h"
 #include "controls/canvasbutton.h"
 #include "domaininfo/FWPushbutton.h"
+#include "controls/SliderExtensions.h"
 #include "controls/Splitter.h"
+#include "controls/SuperSlider.h"
 #include "controls/TIMain.h"
 #include "controls/txtCounter.h"
 #include "exchange/CSVParser.h"
@@ -226,12 +228,20 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
             Qt::QueuedConnection);
     }
     QString mStopWindowShown;
+    // How long a reading runs before its Stop window shows, as the program has it.
+    int mStopWindowAfterMs = 0;
 
 private slots:
-    void initTestCase() { buildTemplate(); }
+    void initTestCase()
+    {
+        buildTemplate();
+        mStopWindowAfterMs = LoadWatch::ShowAfterMs;
+    }
     void init() { startTest(); }
     void cleanup()
     {
+        // A test that has the Stop window of a long reading show at once leaves the usual wait.
+        LoadWatch::ShowAfterMs = mStopWindowAfterMs;
         Clock::SetTestTime(QDateTime());
         if (WNDWhatToUpdate *sheet = WNDWhatToUpdate::Current())
             delete sheet;
@@ -1312,7 +1322,6 @@ private slots:
     {
         QFETCH(int, key);
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
         makeAnyRunaway();
@@ -1339,15 +1348,37 @@ private slots:
         QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
     }
 
+    // The status line tells what the viewer shows: the stopped reading is said until an entry is
+    // read whole, chosen with the mouse, and a note about a look-up stays beside it meanwhile.
+    void runawaySmartGroup_theStopIsSaidUntilAnEntryIsReadWhole()
+    {
+        LoadWatch::ShowAfterMs = 0;
+        CommandsWindow *window = open();
+        cLibraryListbox *list = window->LSTLibrary();
+        makeAnyRunaway();
+        list->SetListIndex(rowOf(QStringLiteral("Mine")));
+        // A look-up that found nothing.
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), kBeta);
+        const QString whoisNote = QStringLiteral("no registration data found for beta.example");
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("2 domains - ") + whoisNote);
+
+        pressStopWhenShown();
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("0 domains - reading stopped - ") + whoisNote);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        const QRect domains = list->visualItemRect(list->item(cLibraryListbox::kLibraryRow, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, domains.center());
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta, kGamma, kHostile}));
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("4 domains - ") + whoisNote);
+    }
+
     // The load's window holds its close back until the query has stopped; the quit waits for that
     // and then ends the program as any quit does, instead of being dropped.
     void runawaySmartGroup_quitSignalWhileItsStopWindowShows_stopsTheLoadAndEndsTheProgram()
     {
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] {
-            LoadWatch::ShowAfterMs = 1500;
-            QuitSignals::Install([] {});
-        });
+        const auto restore = qScopeGuard([] { QuitSignals::Install([] {}); });
         QuitSignals::Install([] { MenuRouter::instance().Quit(); });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
@@ -1519,6 +1550,39 @@ private slots:
         trigger("ViewList");
         QCOMPARE(viewer->Mode(), 1);
         QCOMPARE(viewer->ObjectHeight, 24);
+    }
+
+    // One zoom slider shows, in the bottom bar and beside tiles only, whatever the view and the
+    // window's width: nothing stands over the tiles.
+    void viewKeys_oneZoomSliderShowsBelowTheTilesInAnyWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("design width") << MainWindowLayout::kDesignWidth;
+        QTest::newRow("wider") << MainWindowLayout::kDesignWidth + 400;
+    }
+    void viewKeys_oneZoomSliderShowsBelowTheTilesInAnyWidth()
+    {
+        QFETCH(int, width);
+        CommandsWindow *window = open();
+        activate(window);
+        window->SetContentSize(QSize(width, MainWindowLayout::kDesignHeight + 100));
+        DomainViewer *viewer = window->Displayer();
+        viewer->setFocus();
+        const QRect tiles(viewer->mapTo(window, QPoint()), viewer->size());
+        const QList<std::pair<Qt::Key, bool>> views{{Qt::Key_3, true}, {Qt::Key_1, false}, {Qt::Key_2, false},
+                                                    {Qt::Key_3, true}};
+        for (const auto &[key, icons] : views) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+            QCOMPARE(viewer->Mode() == 0, icons);
+            QVERIFY(!window->sldWinZoomView()->isVisible());
+            QCOMPARE(window->ZoomView()->isVisible(), icons);
+            for (QWidget *slider : {static_cast<QWidget *>(window->ZoomView()),
+                                    static_cast<QWidget *>(window->sldWinZoomView())}) {
+                const QRect place(slider->mapTo(window, QPoint()), slider->size());
+                QVERIFY2(!slider->isVisible() || !place.intersects(tiles), qPrintable(slider->objectName()));
+            }
+        }
+        RenderProbe::Render(*window, QStringLiteral("WNDMain-icons-%1").arg(width));
     }
 
     // ---- Refreshing domain details ----
@@ -2484,7 +2548,6 @@ private slots:
     void exportCSV_ofARunawaySmartGroup_isStoppedByTheUser_andWritesNoFile()
     {
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
         makeAnyRunaway();

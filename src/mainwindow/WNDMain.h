@@ -460,7 +460,7 @@ private:
 
     // What each of the counter's notes is about, in the order they are shown: each goes when
     // what it tells is over.
-    enum CounterNote { kReadingNote, kWhoisNote, kUnansweredNote };
+    enum CounterNote { kReadingNote, kWhoisNote, kPageNote, kUnansweredNote };
 
     struct HandlerState {
         // A group load counts its domains once at its end.
@@ -474,8 +474,9 @@ private:
         bool statusCheckRunning = false;
         // The domain the counter's WHOIS note is about.
         qint64 noteDomainId = -1;
-        // The last note that a domain's home page could not be read; it goes when that page is read.
-        QString pageNote;
+        // The domain whose home page the counter's page note says could not be read; the note
+        // goes when that page is read.
+        qint64 pageNoteDomainId = -1;
         // Looks at the marks for work that has stopped answering.
         QTimer *marksTimeOut = nullptr;
         size_t marksSignature = 0;

@@ -60,9 +60,9 @@ void WNDMain::NotePageRead(const ResultStorage::Statistics &statistics)
     const qint64 id = statistics.domainId;
     if (statistics.read.page) {
         // The page read at last: the note that it could not be is no longer true.
-        if (mHandling.noteDomainId == id && !mHandling.pageNote.isEmpty() && txtTotal()->Note() == mHandling.pageNote) {
-            txtTotal()->SetNote(QString());
-            mHandling.noteDomainId = -1;
+        if (mHandling.pageNoteDomainId == id) {
+            txtTotal()->SetNote(kPageNote, QString());
+            mHandling.pageNoteDomainId = -1;
         }
         return;
     }
@@ -73,9 +73,8 @@ void WNDMain::NotePageRead(const ResultStorage::Statistics &statistics)
     // A domain deleted meanwhile has nothing to be told about.
     if (name.isEmpty())
         return;
-    mHandling.pageNote = ResultStorage::PageNote(statistics, DomainTile::ShownText(name, true));
-    txtTotal()->SetNote(mHandling.pageNote);
-    mHandling.noteDomainId = id;
+    txtTotal()->SetNote(kPageNote, ResultStorage::PageNote(statistics, DomainTile::ShownText(name, true)));
+    mHandling.pageNoteDomainId = id;
 }
 
 void WNDMain::ShellWhoisDetails_GotDetailsForId(BatchDomainQuery *queue, qint64 id)

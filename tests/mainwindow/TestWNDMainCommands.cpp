@@ -1759,6 +1759,9 @@ private slots:
         };
         const QString before = stored();
         select({kAlpha});
+        // As when the user opens the menu: the shared menu bar is brought up to date for this
+        // window, whatever an earlier test's window left enabled.
+        MenuRouter::instance().UpdateMenus();
         openWhatToUpdate(window, QStringLiteral("menu"));
         WNDWhatToUpdate::Current()->chkWhois()->setChecked(false);
         WNDWhatToUpdate::Current()->chkDomainDetails()->setChecked(true);

@@ -253,7 +253,9 @@ int runOne(int count, const QString &folder)
     const double duplicateSeconds = timedReads([&] {
         ids.clear();
         names.clear();
-        library->GetDuplicateDomains(ids, names);
+        // A failed read would time nothing worth reporting.
+        if (!library->GetDuplicateDomains(ids, names))
+            qFatal("the duplicates could not be read");
     });
     report(QStringLiteral("GetDuplicateDomains (%1 found)").arg(ids.size()), duplicateSeconds, statusKb("VmHWM:"),
            shellRead(shellCopy,

@@ -170,6 +170,12 @@ QWidget *MenuRouter::FrontWindow() const
     return active || !mFrontWindowProvider ? active : mFrontWindowProvider();
 }
 
+QWidget *MenuRouter::WindowBehindPanel() const
+{
+    QWidget *main = mMainWindowProvider ? mMainWindowProvider() : nullptr;
+    return main != FrontWindow() ? main : nullptr;
+}
+
 MenuHandler *MenuRouter::FocusedControl() const
 {
     QWidget *window = FrontWindow();
@@ -197,6 +203,8 @@ void MenuRouter::UpdateMenus()
     mApplication.enableMenuItems();
     if (mApplicationHandler)
         mApplicationHandler->enableMenuItems();
+    if (auto *behind = dynamic_cast<MenuHandler *>(WindowBehindPanel()))
+        behind->enableMenuItems();
     if (auto *window = dynamic_cast<MenuHandler *>(FrontWindow()))
         window->enableMenuItems();
     if (MenuHandler *control = FocusedControl())
@@ -220,6 +228,8 @@ bool MenuRouter::Dispatch(MenuItem *item)
     if (QWidget *focus = QApplication::focusWidget(); focus && FrameworkTextCommand(focus, name))
         return true;
     if (offer(dynamic_cast<MenuHandler *>(FrontWindow())))
+        return true;
+    if (offer(dynamic_cast<MenuHandler *>(WindowBehindPanel())))
         return true;
     if (offer(&mApplication) || offer(mApplicationHandler))
         return true;

@@ -10,11 +10,11 @@
 class QWidget;
 
 // Carries menu commands to their handlers. A chosen item first runs its own Action; then it is
-// offered by name to the focused control, the front window and the application, each a
-// MenuHandler, until one answers true; a Quit nobody took quits. Before a menu of the
-// application's menu bar opens, and before a key with Ctrl or Alt (or a function key) can fire
-// a shortcut, the enabling pass brings every item up to date, so a shortcut fires only where
-// the menu would offer the command.
+// offered by name to the focused control, the front window, the window behind it when the front
+// one is a floating panel, and the application, each a MenuHandler, until one answers true; a
+// Quit nobody took quits. Before a menu of the application's menu bar opens, and before a key
+// with Ctrl or Alt (or a function key) can fire a shortcut, the enabling pass brings every item
+// up to date, so a shortcut fires only where the menu would offer the command.
 class MenuRouter : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +32,8 @@ public:
 
     // The enabling pass: automatic enabling, each item's EnableMenu, the Edit menu's text
     // commands as the focused text control can serve them (disabled elsewhere), then the
-    // application, the front window and the focused control, so the most particular has the
-    // last word.
+    // application, the window behind a panel, the front window and the focused control, so the
+    // most particular has the last word.
     void UpdateMenus();
     // Routes a chosen item as described above; true when something handled it.
     bool Dispatch(MenuItem *item);
@@ -51,6 +51,11 @@ public:
     // the installed provider knows it (the window list keeps the stacking order).
     QWidget *FrontWindow() const;
     void SetFrontWindowProvider(std::function<QWidget *()> provider) { mFrontWindowProvider = std::move(provider); }
+    // The window behind a floating panel in front, which takes the commands the panel leaves, as
+    // a document program's main window does for its panels: the front window that is no panel,
+    // as the installed provider knows it; nullptr when that is the front window itself.
+    QWidget *WindowBehindPanel() const;
+    void SetMainWindowProvider(std::function<QWidget *()> provider) { mMainWindowProvider = std::move(provider); }
     // The handler of the focused control: the focus widget or its nearest ancestor below the
     // window that is a MenuHandler.
     MenuHandler *FocusedControl() const;
@@ -67,6 +72,7 @@ private:
     MenuHandler *mApplicationHandler = nullptr;
     QSet<const QObject *> mRouted;
     std::function<QWidget *()> mFrontWindowProvider;
+    std::function<QWidget *()> mMainWindowProvider;
     bool mFilterInstalled = false;
     bool mQuitting = false;
     bool mQuitWaiting = false;

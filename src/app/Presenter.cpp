@@ -1,9 +1,11 @@
 #include "app/Presenter.h"
 
+#include "app/Folders.h"
 #include "app/SystemLog.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -98,6 +100,26 @@ QString filterText(const QStringList &filters)
     return filters.join(QStringLiteral(";;"));
 }
 
+// The folder of the file chosen last in a dialog. A dialog without a folder of its own would open
+// where the program was started (often "/"): it opens there, or in the home folder.
+QString gLastFolder;
+
+QString startFolder(const Presenter::FileRequest &r)
+{
+    if (!r.directory.isEmpty())
+        return r.directory;
+    if (!gLastFolder.isEmpty() && QFileInfo(gLastFolder).isDir())
+        return gLastFolder;
+    return Folders::Home().NativePath();
+}
+
+QString chosen(const QString &path)
+{
+    if (!path.isEmpty())
+        gLastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
 } // namespace
 
 Presenter &Presenter::instance()
@@ -183,19 +205,22 @@ Presenter::Button QtPresenter::ShowMessage(const Message &m)
 
 QString QtPresenter::GetOpenFile(const FileRequest &r)
 {
-    return QFileDialog::getOpenFileName(r.parent, r.title, r.directory, filterText(r.nameFilters));
+    return chosen(QFileDialog::getOpenFileName(r.parent, r.title, startFolder(r), filterText(r.nameFilters)));
 }
 
 QString QtPresenter::GetSaveFile(const FileRequest &r)
 {
-    const QString start = r.suggestedName.isEmpty() ? r.directory
-                                                    : QDir(r.directory).filePath(r.suggestedName);
-    return QFileDialog::getSaveFileName(r.parent, r.title, start, filterText(r.nameFilters));
+    const QString folder = startFolder(r);
+    const QString start = r.suggestedName.isEmpty() ? folder : QDir(folder).filePath(r.suggestedName);
+    return chosen(QFileDialog::getSaveFileName(r.parent, r.title, start, filterText(r.nameFilters)));
 }
 
 QString QtPresenter::GetFolder(const FileRequest &r)
 {
-    return QFileDialog::getExistingDirectory(r.parent, r.title, r.directory);
+    const QString folder = QFileDialog::getExistingDirectory(r.parent, r.title, startFolder(r));
+    if (!folder.isEmpty())
+        gLastFolder = folder;
+    return folder;
 }
 
 void QtPresenter::Beep()

@@ -2,6 +2,8 @@
 
 #include "app/HelpTags.h"
 
+#include <QStringList>
+
 // The note names domains and quotes answers, which are shown as written, never as markup.
 txtCounter::txtCounter(QWidget *parent) : QLabel(parent)
 {
@@ -19,16 +21,25 @@ QString txtCounter::TextFor(int count, const QString &caption, int domainsUpdati
     return text;
 }
 
+QString txtCounter::Notes() const
+{
+    return QStringList(mNotes.values()).join(QStringLiteral(" - "));
+}
+
 void txtCounter::UpdateText()
 {
     const QString text = TextFor(Count, MyCaption, DomainsUpdatingCount);
-    setText(mNote.isEmpty() ? text : text + QStringLiteral(" - ") + mNote);
+    const QString notes = Notes();
+    setText(notes.isEmpty() ? text : text + QStringLiteral(" - ") + notes);
 }
 
-void txtCounter::SetNote(const QString &note)
+void txtCounter::SetNote(int about, const QString &note)
 {
-    mNote = note;
-    setToolTip(HelpTags::PlainTip(note));
+    if (note.isEmpty())
+        mNotes.remove(about);
+    else
+        mNotes.insert(about, note);
+    setToolTip(HelpTags::PlainTip(Notes()));
     UpdateText();
 }
 

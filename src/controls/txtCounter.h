@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QMap>
 
 // A label that shows a count and a caption ("12 domains", "1 domain") and, while domains are
 // being updated in the background, how many ("12 domains - updating 3 domains"). It keeps its
@@ -18,10 +19,14 @@ public:
     void AddDomainUpdating();
     void SubtractDomainUpdating();
     void RemoveDomainUpdatingCount();
-    // A short remark after the count (what the last update of a domain could not find), also
-    // shown as the label's tip; kept until another one replaces it or an empty one clears it.
-    void SetNote(const QString &note);
-    QString Note() const { return mNote; }
+    // Short remarks after the count, each about one thing the owner names by a number (what the
+    // viewer shows, what the last update of a domain could not find): shown in the order of
+    // those numbers, also as the label's tip, each kept until another about the same thing
+    // replaces it or an empty one clears it.
+    void SetNote(int about, const QString &note);
+    QString Note(int about) const { return mNotes.value(about); }
+    // Every note, as the label shows them.
+    QString Notes() const;
 
     // The label's text for the given numbers.
     static QString TextFor(int count, const QString &caption, int domainsUpdating);
@@ -32,5 +37,5 @@ private:
     int Count = 0;
     QString MyCaption;
     int DomainsUpdatingCount = 0;
-    QString mNote;
+    QMap<int, QString> mNotes;
 };

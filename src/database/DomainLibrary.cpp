@@ -162,7 +162,7 @@ void DomainLibrary::VersionUpdated()
 {
     auto lock = Lock();
     mQuitRequested = false;
-    mSchemaUnread = false;
+    mUpgradeUnread = false;
     Add12Columns();
     // The user has been told that the library cannot be changed and the program ends: the rest
     // of the sequence would only fail the same way.
@@ -172,8 +172,8 @@ void DomainLibrary::VersionUpdated()
     Add18Columns();
     Add19Data();
     Add20Tables();
-    // A step that could not see the schema changed nothing, and the ones after it looked no more.
-    if (mSchemaUnread)
+    // A step that could not read the library kept nothing, and the ones after it looked no more.
+    if (mUpgradeUnread)
         return;
     ResetAllLastUpdatedDates();
     if (LastErrorCode == 0)
@@ -215,6 +215,8 @@ void DomainLibrary::Add17Columns()
     if (!present) {
         SQLExecute(QStringLiteral("ALTER TABLE domains ADD nameservers STRING"));
         // Fold the rows of the old table into one list per domain, in the order of the rows.
+        // The column is kept only with every row folded into it: once it is there, no later
+        // opening folds again.
         RecordSetRef rows = SQLSelect(QStringLiteral("SELECT * FROM nameservers"));
         const int idField = rows ? rows->FieldIndex(QStringLiteral("domainID")) : 0;
         const int serverField = rows ? rows->FieldIndex(QStringLiteral("dnsServer")) : 0;
@@ -223,7 +225,11 @@ void DomainLibrary::Add17Columns()
             const QString server = rows->IdxField(serverField);
             RecordSetRef current =
                 SQLSelect(QStringLiteral("SELECT nameservers FROM domains WHERE domainId=? LIMIT 1"), {domainId});
-            if (!current || current->AtEnd())
+            if (!current) {
+                mUpgradeUnread = true;
+                return;
+            }
+            if (current->AtEnd())
                 continue;
             QString list = current->IdxField(1);
             current.reset();
@@ -231,6 +237,10 @@ void DomainLibrary::Add17Columns()
                 list += QLatin1Char(',');
             list += server;
             SQLExecute(QStringLiteral("UPDATE domains SET nameservers=? WHERE domainId=?"), {list, domainId});
+        }
+        if (!ReadToEnd(rows)) {
+            mUpgradeUnread = true;
+            return;
         }
     }
     CommitDB();
@@ -289,10 +299,10 @@ void DomainLibrary::ResetAllLastUpdatedDates()
 bool DomainLibrary::lookAtSchema(const QString &table, const QString &column, bool &has)
 {
     has = false;
-    if (mSchemaUnread)
+    if (mUpgradeUnread)
         return false;
     const bool read = column.isEmpty() ? HasTable(table, has) : HasColumnForTable(table, column, has);
-    mSchemaUnread = !read;
+    mUpgradeUnread = !read;
     return read;
 }
 

@@ -113,8 +113,8 @@ private:
     [[nodiscard]] bool freeCustomFieldColumn(int count, QString &name);
 
     bool mQuitRequested = false;
-    // A look of the upgrade at the schema could not read the library: the upgrade stops there.
-    bool mSchemaUnread = false;
+    // A step of the upgrade could not read the library: the upgrade stops there.
+    bool mUpgradeUnread = false;
     bool mCustomFieldsKnown = false;
     // The last thumbnail read failed, and has been logged.
     bool mThumbnailReadFailing = false;

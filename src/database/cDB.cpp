@@ -359,13 +359,19 @@ void cDB::openExisting()
         return;
     }
     if (!Basic::SameText(stored, LongVersion())) {
+        LastErrorCode = 0;
         VersionUpdated();
-        AddOption(kOptionVersion, LongVersion());
-        WriteOptionsToDB();
-        // A library not to be written keeps nothing of an upgrade, which has failed and been
-        // told: no failed or open transaction of it is left for the next change to meet.
-        if (PreventDBWriting)
+        if (LastErrorCode != 0) {
+            // An upgrade that failed has been told. What it left pending goes, and the file keeps
+            // its old version, so the next opening upgrades it again rather than take it for
+            // current; no failed or open transaction is left for the next change to meet.
             RollBackDB();
+        } else {
+            AddOption(kOptionVersion, LongVersion());
+            WriteOptionsToDB();
+            if (PreventDBWriting)
+                RollBackDB();
+        }
     }
     DBOpened();
 }

@@ -148,6 +148,7 @@ public:
 protected:
     void Open() override;
     void MouseDown(int x, int y) override;
+    bool CancelClose(bool appQuitting) override;
     void Close() override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -224,6 +225,8 @@ private:
     // window has the keyboard go to the field too. After a message, which took the keyboard with
     // it, the field the message was about takes it back.
     void TakeFocus(QWidget *field);
+    // Gives the keyboard to the main window's viewer, in front of the panel.
+    void GiveKeyboardToViewer();
     void FitPages();
 
     int NextPanel = 0;

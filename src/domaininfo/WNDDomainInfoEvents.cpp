@@ -105,6 +105,15 @@ void WNDDomainInfo::ToggleSection(xExpandingCanvas *canvas)
     DoRefresh(false);
 }
 
+bool WNDDomainInfo::CancelClose(bool appQuitting)
+{
+    // The keyboard goes back to the viewer before the panel fades: the main window's keys work
+    // at once, also when typed right after Apply.
+    if (!appQuitting && isActiveWindow())
+        GiveKeyboardToViewer();
+    return WNDOSXFloatingWindow::CancelClose(appQuitting);
+}
+
 void WNDDomainInfo::Close()
 {
     mTypeAhead->Stop();
@@ -164,6 +173,11 @@ void WNDDomainInfo::changeEvent(QEvent *event)
 void WNDDomainInfo::MouseDown(int, int)
 {
     ClosePicker();
+    GiveKeyboardToViewer();
+}
+
+void WNDDomainInfo::GiveKeyboardToViewer()
+{
     if (MainWindowAccess *main = MainWindowAccess::instance()) {
         if (QWidget *viewer = main->Displayer()) {
             viewer->window()->activateWindow();

@@ -2,6 +2,7 @@
 
 #include "app/StringFunctions.h"
 #include "app/mLocalization.h"
+#include "platform/Basic.h"
 #include "whois/mURLs.h"
 
 #include <QHash>
@@ -139,6 +140,12 @@ QString Written(const Replacement &replacement, bool insideTag)
 }
 
 } // namespace
+
+QString FillStatus(const QString &page, const QString &headline, const QString &explanation)
+{
+    QString filled = Basic::ReplaceAll(page, QStringLiteral("{%-HEADLINE-%}"), Escape(headline));
+    return Basic::ReplaceAll(filled, QStringLiteral("{%-EXPLANATION-%}"), Escape(explanation));
+}
 
 QString Escape(const QString &text)
 {

@@ -62,6 +62,10 @@ struct Values {
 // The page for `values` from `templateText`.
 QString Fill(const QString &templateText, const Values &values);
 
+// The pane's own page ("default.html"), which stands in for a domain's page: its "{%-HEADLINE-%}"
+// and "{%-EXPLANATION-%}" (letter case ignored) become the two texts, escaped.
+QString FillStatus(const QString &page, const QString &headline, const QString &explanation);
+
 // The text safe inside HTML text and inside attributes in either kind of quotes.
 QString Escape(const QString &text);
 // The address, escaped, when it is an http or https URL; "#" otherwise.

@@ -122,6 +122,27 @@ QString kExportFailedExpl()
 }
 QString kSaveCSVPrompt() { return Text("kSaveCSVPrompt", "Save the CSV for domains to..."); }
 
+QString kNoDomainSelected() { return Text("kNoDomainSelected", "No domain selected"); }
+QString kNoDomainSelectedExpl()
+{
+    return Text("kNoDomainSelectedExpl", "Select a domain in the list to see its details here.");
+}
+QString kDomainsSelected() { return Text("kDomainsSelected", "^0 domains selected"); }
+QString kDomainsSelectedExpl() { return Text("kDomainsSelectedExpl", "Select one of them to see its details here."); }
+QString kFetchingDetailsExpl()
+{
+    return Text("kFetchingDetailsExpl", "Its details are being fetched; its page shows here once they are in.");
+}
+QString kDetailsNotReadExpl()
+{
+    return Text("kDetailsNotReadExpl", "Its details could not be read from the library; select it again to try again.");
+}
+QString kUnnamedDomain() { return Text("kUnnamedDomain", "A domain without a name"); }
+QString kUnnamedDomainExpl()
+{
+    return Text("kUnnamedDomainExpl", "Give it a name in the domain info panel to see its details here.");
+}
+
 QString kSaveReportPrompt() { return Text("kSaveReportPrompt", "Save the domain report to..."); }
 QString kReportFailed() { return Text("kReportFailed", "The domain report could not be saved."); }
 QString kReportFailedExpl()

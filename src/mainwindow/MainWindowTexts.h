@@ -56,6 +56,16 @@ QString kExportFailed();
 QString kExportFailedExpl();
 QString kSaveCSVPrompt();
 
+// The details pane's own page, in place of a domain's.
+QString kNoDomainSelected();
+QString kNoDomainSelectedExpl();
+QString kDomainsSelected();
+QString kDomainsSelectedExpl();
+QString kFetchingDetailsExpl();
+QString kDetailsNotReadExpl();
+QString kUnnamedDomain();
+QString kUnnamedDomainExpl();
+
 // The domain report.
 QString kSaveReportPrompt();
 QString kReportFailed();

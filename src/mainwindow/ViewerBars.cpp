@@ -76,8 +76,10 @@ SelectionTargets Targets(bool hasObject, int selCount, int selectedId, const QSt
 {
     SelectionTargets targets;
     if (hasObject && selCount == 1)
-        targets.page = Basic::SameText(name, placeholder) ? SelectionTargets::Page::DefaultAndRedraw
+        targets.page = Basic::SameText(name, placeholder) ? SelectionTargets::Page::Unnamed
                                                           : SelectionTargets::Page::Domain;
+    else if (selCount > 1)
+        targets.page = SelectionTargets::Page::Several;
     if (!hasObject || selCount == 0)
         targets.previewId = kNoDomain;
     else if (selCount > 1)

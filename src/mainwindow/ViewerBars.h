@@ -37,16 +37,18 @@ int Clamped(int wanted, int maximum);
 // dropped towards zero) and as tall as the move.
 QSize ZoomChange(int delta);
 
-// What a change of the viewer's selection shows. -1 stands for several domains, -2 for none.
+// What a change of the viewer's selection shows. -1 stands for several domains, -2 for none. The
+// pane shows the page of one domain, or its own page saying that none is selected, that several
+// are, or that the one selected has no name yet.
 struct SelectionTargets {
-    enum class Page { Default, Domain, DefaultAndRedraw } page = Page::Default;
+    enum class Page { NoDomain, Domain, Unnamed, Several } page = Page::NoDomain;
     int previewId = -2;
     int infoId = -2;
 };
 constexpr int kSeveralDomains = -1;
 constexpr int kNoDomain = -2;
 // `hasObject`: the viewer named an object; `name`: the selected domain's "DomainName"; a domain
-// still called `placeholder` (added but not yet named) shows the default page.
+// still called `placeholder` has been added but not yet named.
 SelectionTargets Targets(bool hasObject, int selCount, int selectedId, const QString &name, const QString &placeholder);
 
 } // namespace ViewerBars

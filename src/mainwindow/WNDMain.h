@@ -381,6 +381,9 @@ protected:
     // ---- Private methods of the commands, virtual so that each can be observed ----
     virtual void LoadThemes();
     virtual void LoadDefaultHTML();
+    // The pane's own page for no single domain (LoadDefaultHTML's for none selected); the next
+    // domain selected has its page made.
+    virtual void ShowPaneNote(const QString &headline, const QString &explanation);
     virtual void TrackFocus();
     virtual void AssignFocus();
     virtual QList<qint64> GetSelectedDomainIds();
@@ -440,9 +443,10 @@ private:
     void StatisticsNamesNotRead(const QList<qint64> &ids);
     // The counter says when a domain's home page could not be read, and no longer once it is.
     void NotePageRead(const ResultStorage::Statistics &statistics);
-    // The name a note of the counter gives a domain: the shown object's, else the library's; empty
-    // for a domain the library no longer holds, or whose name it could not read (it has said why).
-    QString NameForNote(qint64 id);
+    // The name a domain is shown by in a note of the counter or the pane: the shown object's, else
+    // the library's; empty for a domain the library no longer holds, or whose name it could not read
+    // (it has said why).
+    QString DomainNameShown(qint64 id);
     // While a CSV import holds the library in its transaction, or a long load of an entry lets its
     // window answer, `work` that writes to the library waits until the import or the load has
     // ended (true); otherwise it is the caller's to do now (false).
@@ -462,6 +466,10 @@ private:
     void ZoomTiles(int delta);
     void PostDomainAdded();
 
+    // What each of the counter's notes is about, in the order they are shown: each goes when
+    // what it tells is over.
+    enum CounterNote { kReadingNote, kWhoisNote, kPageNote, kUnansweredNote };
+
     struct HandlerState {
         // A group load counts its domains once at its end.
         bool loadingGroup = false;
@@ -472,10 +480,11 @@ private:
         int indexedCount = -1;
         // An availability check runs from checkDomains until its end.
         bool statusCheckRunning = false;
-        // The domain the counter's note is about.
+        // The domain the counter's WHOIS note is about.
         qint64 noteDomainId = -1;
-        // The last note that a domain's home page could not be read; it goes when that page is read.
-        QString pageNote;
+        // The domain whose home page the counter's page note says could not be read; the note
+        // goes when that page is read.
+        qint64 pageNoteDomainId = -1;
         // Looks at the marks for work that has stopped answering.
         QTimer *marksTimeOut = nullptr;
         size_t marksSignature = 0;
@@ -605,9 +614,15 @@ private:
     qint64 mAwaitedDomain = -1;
     // Whether `id` is the one domain selected in the viewer, the only one whose page is shown.
     bool IsSelectedDomain(qint64 id);
-    // Empties the pane while the page of the selected domain `awaited` is being made, or, with -1,
-    // when no page can be shown.
-    void ShowNoPage(qint64 awaited);
+    // Says in the pane that the details of the selected domain `awaited` are being fetched, while
+    // its page waits for them.
+    void ShowFetchingPage(qint64 awaited);
+    // Says in the pane that the details of the domain `id` could not be read (the library has said
+    // why), rather than leave another domain's page standing for it.
+    void ShowDetailsNotRead(qint64 id);
+    // The pane's own page in place of a domain's: what it stands in for, as a headline and a line
+    // under it.
+    void LoadStatusPage(const QString &headline, const QString &explanation);
     struct PendingReport {
         qint64 id = -1;
         QString name;

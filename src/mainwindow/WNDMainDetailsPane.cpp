@@ -13,7 +13,9 @@
 #include "mainwindow/DetailsPageData.h"
 #include "mainwindow/DetailsPageKeys.h"
 #include "mainwindow/DetailsScreenshots.h"
+#include "mainwindow/DetailsTemplate.h"
 #include "mainwindow/DomainReport.h"
+#include "mainwindow/DomainTile.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/ThemeFolders.h"
 #include "platform/Basic.h"
@@ -64,7 +66,7 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
         case DetailsPageData::Result::Failed:
             // Nor does another domain's page stand for the one that could not be read.
             if (IsSelectedDomain(domainId))
-                ShowNoPage(-1);
+                ShowDetailsNotRead(domainId);
             Presenter::instance().Beep();
             return;
         case DetailsPageData::Result::Missing:
@@ -92,7 +94,7 @@ void WNDMain::GetWebSiteDetails(int domainId, bool force, bool refetch, bool sit
             RequestStatistics(domainId, domain.domainUrl);
         // The page of another domain would stand for the selected one until its data is in.
         if (IsSelectedDomain(domainId) && mPageDomain != domainId && mAwaitedDomain != domainId)
-            ShowNoPage(domainId);
+            ShowFetchingPage(domainId);
     } catch (RuntimeException &e) {
         Cascade(e, QStringLiteral("WNDMain.GetWebSiteDetails"));
     }
@@ -104,7 +106,7 @@ bool WNDMain::ShowDetailsPage(int id, const DetailsPageData::Domain &domain)
     DetailsTemplate::Values values = domain.values;
     // A page missing some of them would read as if the domain had fewer.
     if (!library || !DetailsPageData::ReadLinksAndTags(*library, id, values)) {
-        ShowNoPage(-1);
+        ShowDetailsNotRead(id);
         Presenter::instance().Beep();
         return false;
     }
@@ -147,13 +149,16 @@ bool WNDMain::IsSelectedDomain(qint64 id)
     return viewer->SelCount() == 1 && viewer->GetDomainId(viewer->Listindex()) == id;
 }
 
-void WNDMain::ShowNoPage(qint64 awaited)
+void WNDMain::ShowFetchingPage(qint64 awaited)
 {
-    TrackFocus();
-    mPageDomain = -1;
-    mPageReady = false;
+    LoadStatusPage(DomainTile::ShownText(DomainNameShown(awaited), true), MainWindowTexts::kFetchingDetailsExpl());
     mAwaitedDomain = awaited;
-    CCDomainDetails1()->LoadPage(QString(), FolderItem());
+}
+
+void WNDMain::ShowDetailsNotRead(qint64 id)
+{
+    // Selected again, the domain is read again.
+    ShowPaneNote(DomainTile::ShownText(DomainNameShown(id), true), MainWindowTexts::kDetailsNotReadExpl());
 }
 
 void WNDMain::GetThumbnailPicture(int domainId)
@@ -165,26 +170,37 @@ void WNDMain::GetThumbnailPicture(int domainId)
 
 void WNDMain::LoadDefaultHTML()
 {
+    ShowPaneNote(MainWindowTexts::kNoDomainSelected(), MainWindowTexts::kNoDomainSelectedExpl());
+}
+
+void WNDMain::ShowPaneNote(const QString &headline, const QString &explanation)
+{
+    // The next domain selected has its page made.
+    LastSelectedID = -1;
+    mAwaitedDomain = -1;
+    LoadStatusPage(headline, explanation);
+}
+
+void WNDMain::LoadStatusPage(const QString &headline, const QString &explanation)
+{
     // How far the loading came, for the trail of an error.
     int step = 0;
     try {
-        LastSelectedID = -1;
-        mAwaitedDomain = -1;
         TrackFocus();
-        // A missing page has been reported by the lookup.
-        const FolderItem file = Resources::GetFile(QStringLiteral("default.html"));
-        step = 1;
-        if (!FileCommands::FileIsOK(file) || !file.IsReadable())
-            return;
-        step = 2;
-        QFile text(file.NativePath());
-        if (!text.open(QIODevice::ReadOnly))
-            return;
-        step = 3;
-        const QString page = QString::fromUtf8(text.readAll());
-        step = 5;
         mPageDomain = -1;
         mPageReady = false;
+        // A missing page has been reported by the lookup; the pane is emptied, so that it never
+        // keeps a page it no longer stands for.
+        const FolderItem file = Resources::GetFile(QStringLiteral("default.html"));
+        step = 1;
+        QString page;
+        if (FileCommands::FileIsOK(file) && file.IsReadable()) {
+            step = 2;
+            QFile text(file.NativePath());
+            if (text.open(QIODevice::ReadOnly))
+                page = DetailsTemplate::FillStatus(QString::fromUtf8(text.readAll()), headline, explanation);
+        }
+        step = 5;
         CCDomainDetails1()->LoadPage(page, file);
         step = 7;
     } catch (RuntimeException &e) {

@@ -86,10 +86,8 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
     mHandling.loadingGroup = false;
     mHandling.objectsById.clear();
     txtTotal()->SetCaptionAndCount(count, mLocalization::kdomains());
-    if (stopped) {
-        txtTotal()->SetNote(WNDLoadProgress::kStoppedNote());
-        mHandling.noteDomainId = -1;
-    }
+    // The viewer shows this reading only: stopped, or whole.
+    txtTotal()->SetNote(kReadingNote, stopped ? WNDLoadProgress::kStoppedNote() : QString());
     viewer->NoUpdate = false;
     viewer->Resized();
     TMRAnimateDisplayer()->CheckStartUp();

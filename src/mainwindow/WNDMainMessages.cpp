@@ -54,7 +54,7 @@ void WNDMain::DomainChanged(qint64 id, const cDisplayObjectRef &saved)
     viewer->ScrollToSelection();
     // The page shown is of the old site.
     if (mPageDomain == id)
-        ShowNoPage(id);
+        ShowFetchingPage(id);
     FetchNewSite(id, *saved);
 }
 

@@ -109,6 +109,8 @@ void WNDMain::TMRAnimateDisplayer_DomainAdded(TMRDomainAnimator *, int)
         connect(mHandling.marksTimeOut, &QTimer::timeout, this, [this] { CheckMarksProgress(); });
     }
     if (!mHandling.marksTimeOut->isActive()) {
+        // New work begins: what went unanswered before is no longer the news.
+        txtTotal()->SetNote(kUnansweredNote, QString());
         mHandling.marksSignature = 0;
         mHandling.marksSince = QDateTime::currentMSecsSinceEpoch();
         mHandling.marksTimeOut->start();
@@ -126,6 +128,11 @@ void WNDMain::RequestStatistics(qint64 id, const QString &url)
 
 void WNDMain::RequestWhois(qint64 id)
 {
+    // Look-ups that begin on an idle queue are another run: the note of the run before goes.
+    if (!ShellWhoisDetails()->IsRunning() && ShellWhoisDetails()->QueueLength() == 0) {
+        txtTotal()->SetNote(kWhoisNote, QString());
+        mHandling.noteDomainId = -1;
+    }
     TMRAnimateDisplayer()->AddDomainId(qint32(id));
     mHandling.markedWork.Requested(MarkedWork::Kind::Whois, id);
     ShellWhoisDetails()->AddSiteToCheck(id);
@@ -181,8 +188,9 @@ void WNDMain::CheckMarksProgress()
     for (const qint32 id : std::as_const(ids))
         while (animator->PendingCount(id) > 0)
             animator->RemoveDomainID(id);
-    txtTotal()->SetNote(ids.size() == 1 ? QStringLiteral("no answer came for 1 domain")
-                                        : QStringLiteral("no answer came for %1 domains").arg(ids.size()));
+    txtTotal()->SetNote(kUnansweredNote, ids.size() == 1
+                                             ? QStringLiteral("no answer came for 1 domain")
+                                             : QStringLiteral("no answer came for %1 domains").arg(ids.size()));
 }
 
 void WNDMain::txtTotal_Open(txtCounter *counter)

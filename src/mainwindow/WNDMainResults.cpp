@@ -67,22 +67,21 @@ void WNDMain::NotePageRead(const ResultStorage::Statistics &statistics)
     const qint64 id = statistics.domainId;
     if (statistics.read.page) {
         // The page read at last: the note that it could not be is no longer true.
-        if (mHandling.noteDomainId == id && !mHandling.pageNote.isEmpty() && txtTotal()->Note() == mHandling.pageNote) {
-            txtTotal()->SetNote(QString());
-            mHandling.noteDomainId = -1;
+        if (mHandling.pageNoteDomainId == id) {
+            txtTotal()->SetNote(kPageNote, QString());
+            mHandling.pageNoteDomainId = -1;
         }
         return;
     }
-    const QString name = NameForNote(id);
+    const QString name = DomainNameShown(id);
     // A domain deleted meanwhile has nothing to be told about.
     if (name.isEmpty())
         return;
-    mHandling.pageNote = ResultStorage::PageNote(statistics, DomainTile::ShownText(name, true));
-    txtTotal()->SetNote(mHandling.pageNote);
-    mHandling.noteDomainId = id;
+    txtTotal()->SetNote(kPageNote, ResultStorage::PageNote(statistics, DomainTile::ShownText(name, true)));
+    mHandling.pageNoteDomainId = id;
 }
 
-QString WNDMain::NameForNote(qint64 id)
+QString WNDMain::DomainNameShown(qint64 id)
 {
     if (const cDisplayObjectRef object = ShownObject(id))
         return object->GetPropertyAsString(QStringLiteral("domainName"));
@@ -121,12 +120,13 @@ void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answ
     if (answer.IsEmpty() && outcome != ResultStorage::Outcome::DomainGone) {
         // Many registries answer with every field withheld, and a look-up can run out of time or
         // fail: the user learns which.
-        if (const QString name = NameForNote(id); !name.isEmpty()) {
-            txtTotal()->SetNote(ResultStorage::WhoisNote(answer, DomainTile::ShownText(name, true)));
+        if (const QString name = DomainNameShown(id); !name.isEmpty()) {
+            txtTotal()->SetNote(kWhoisNote, ResultStorage::WhoisNote(answer, DomainTile::ShownText(name, true)));
             mHandling.noteDomainId = id;
         }
-    } else if (!answer.IsEmpty() && mHandling.noteDomainId == id) {
-        txtTotal()->SetNote(QString());
+    } else if (mHandling.noteDomainId == id) {
+        // The domain has been looked up again, and there is nothing to say.
+        txtTotal()->SetNote(kWhoisNote, QString());
         mHandling.noteDomainId = -1;
     }
     if (endsMark)
@@ -138,7 +138,7 @@ void WNDMain::WhoisNamesNotRead(const QList<qint64> &ids)
     for (const qint64 id : ids)
         if (mHandling.markedWork.Answered(MarkedWork::Kind::Whois, id))
             TMRAnimateDisplayer()->RemoveDomainID(qint32(id));
-    txtTotal()->SetNote(ResultStorage::NamesNotReadNote(int(ids.size())));
+    txtTotal()->SetNote(kWhoisNote, ResultStorage::NamesNotReadNote(int(ids.size())));
     mHandling.noteDomainId = -1;
 }
 

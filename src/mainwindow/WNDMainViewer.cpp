@@ -4,6 +4,7 @@
 
 #include "mainwindow/WNDMain.h"
 
+#include "app/Localizable.h"
 #include "app/MGlobals.h"
 #include "app/MenuItem.h"
 #include "app/PixelLines.h"
@@ -13,6 +14,7 @@
 #include "controls/txtCounter.h"
 #include "domaininfo/WNDDomainInfo.h"
 #include "mainwindow/ControlCommands.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/ViewerBars.h"
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
@@ -122,8 +124,9 @@ void WNDMain::Displayer_ViewChanged(DomainViewer *viewer)
         sldWinZoomView()->setVisible(false);
     } else {
         VScroll()->move(VScroll()->x(), 0);
+        // Only the bottom bar's slider: the second one, laid out left of the window and kept at
+        // its distance from the right edge, would stand over the tiles of a wider window.
         ZoomView()->setVisible(true);
-        sldWinZoomView()->setVisible(true);
     }
 }
 
@@ -131,7 +134,10 @@ void WNDMain::Displayer_Change(DomainViewer *viewer, const cDisplayObjectRef &it
 {
     try {
         const int selectedId = int(viewer->GetDomainId(viewer->Listindex()));
-        const QString name = item ? item->GetProperty(QStringLiteral("DomainName")).toString() : QString();
+        // The domain selected, which need not be the one the change was about (a click that
+        // unselects one of two).
+        const cDisplayObjectRef selected = viewer->SelCount() == 1 ? viewer->GetSelectedObject() : nullptr;
+        const QString name = selected ? selected->GetProperty(QStringLiteral("DomainName")).toString() : QString();
         const ViewerBars::SelectionTargets targets =
             ViewerBars::Targets(bool(item), viewer->SelCount(), selectedId, name, mLocalization::kNewDomainNameText());
         using Page = ViewerBars::SelectionTargets::Page;
@@ -139,11 +145,16 @@ void WNDMain::Displayer_Change(DomainViewer *viewer, const cDisplayObjectRef &it
         case Page::Domain:
             GetWebSiteDetails(selectedId, false, false, true, false, false);
             break;
-        case Page::DefaultAndRedraw:
-            viewer->RefreshObject(item);
-            LoadDefaultHTML();
+        case Page::Unnamed:
+            viewer->RefreshObject(selected);
+            ShowPaneNote(MainWindowTexts::kUnnamedDomain(), MainWindowTexts::kUnnamedDomainExpl());
             break;
-        case Page::Default:
+        case Page::Several:
+            ShowPaneNote(
+                Localizable::Filled(MainWindowTexts::kDomainsSelected(), {QString::number(viewer->SelCount())}),
+                MainWindowTexts::kDomainsSelectedExpl());
+            break;
+        case Page::NoDomain:
             LoadDefaultHTML();
             break;
         }

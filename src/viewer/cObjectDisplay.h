@@ -76,7 +76,8 @@ public:
     virtual void DeleteAllObjects();
     virtual void Resized();
 
-    // Selection
+    // Selection. SelectObject changes one item's state and leaves the drawing to its caller;
+    // RemoveAllSelection and SelectOnly redraw the viewer themselves.
     virtual void SelectObject(const cDisplayObjectRef &item, bool silent, bool state);
     virtual void RemoveAllSelection();
     // Makes `item` the whole selection as a click on it does, with one Change for it (none for the

@@ -27,13 +27,18 @@ void cObjectDisplay::SelectObject(const cDisplayObjectRef &item, bool silent, bo
 
 void cObjectDisplay::RemoveAllSelection()
 {
-    if (DropSelection())
-        emit Change(nullptr);
+    if (!DropSelection())
+        return;
+    // Drawn as it is now, whoever cleared it.
+    RefreshDisplay();
+    emit Change(nullptr);
 }
 
 void cObjectDisplay::SelectOnly(const cDisplayObjectRef &item)
 {
     const bool had = DropSelection();
+    if (had || item)
+        RefreshDisplay();
     if (item)
         SelectObject(item, false, true);
     else if (had)

@@ -41,6 +41,7 @@ public:
             auto *made = new Tracker;
             qApp->installEventFilter(made);
             MenuRouter::instance().SetFrontWindowProvider([] { return Window(0); });
+            MenuRouter::instance().SetMainWindowProvider([] { return FrontMainWindow(); });
             return made;
         }();
         return *tracker;
@@ -119,6 +120,15 @@ QWidget *Window(int index)
 {
     const QList<QWidget *> windows = Tracker::instance().order();
     return index >= 0 && index < windows.size() ? windows.at(index) : nullptr;
+}
+
+QWidget *FrontMainWindow()
+{
+    for (QWidget *window : Tracker::instance().order()) {
+        if (!IsAuxiliaryFrame(Frame(window)))
+            return window;
+    }
+    return nullptr;
 }
 
 void Show(QWidget *window)

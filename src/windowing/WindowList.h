@@ -31,6 +31,9 @@ void StartTracking();
 int WindowCount();
 // The window at that place, 0 being the front one; nullptr outside the list.
 QWidget *Window(int index);
+// The front window that is no floating panel, sheet or drawer: the one that takes the commands
+// its panels leave. nullptr when there is none.
+QWidget *FrontMainWindow();
 // Shows the window (restoring it when minimised), raises it and makes it the front one.
 void Show(QWidget *window);
 

@@ -3,9 +3,12 @@
 // a quit that arrives while it shows take the safe answer, and the quit goes on to end the program.
 
 #include "FakePresenter.h"
+#include "TestHome.h"
 #include "app/MenuRouter.h"
 #include "app/QuitSignals.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,6 +27,18 @@ void WhenTheBoxShows(const std::function<void(QMessageBox *)> &act, int triesLef
             act(box);
         else if (triesLeft > 0)
             WhenTheBoxShows(act, triesLeft - 1);
+    });
+}
+
+// Calls `act` with the modal window that shows next, from the event loop it runs.
+void WhenModal(const std::function<void(QWidget *)> &act, int triesLeft = 1000)
+{
+    QTimer::singleShot(1, qApp, [act, triesLeft] {
+        QWidget *shown = QApplication::activeModalWidget();
+        if (shown && shown->isVisible())
+            act(shown);
+        else if (triesLeft > 0)
+            WhenModal(act, triesLeft - 1);
     });
 }
 
@@ -112,6 +127,60 @@ private slots:
             QCOMPARE(presenter.ShowMessage(message), safe);
             QVERIFY2(stuck.isEmpty(), qPrintable(stuck + QStringLiteral(" did not close the box")));
         }
+    }
+
+    // A file dialog asked for without a folder of its own opens in the home folder, not where the
+    // program was started, and after a choice in the folder chosen last, for saving and opening.
+    void qtFileDialogs_openInTheHomeFolderThenWhereTheLastChoiceWas()
+    {
+        TestHome home;
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral("/"));
+        const auto restore = qScopeGuard([started] { QDir::setCurrent(started); });
+        const QString reports = home.path() + QStringLiteral("/Reports");
+        QVERIFY(QDir().mkpath(reports));
+        QtPresenter presenter;
+        Presenter::FileRequest request;
+        request.title = QStringLiteral("Save the domain report to...");
+        request.suggestedName = QStringLiteral("alpha.example Report.pdf");
+
+        QString opened;
+        const auto answer = [&opened](const QString &chosen) {
+            WhenModal([&opened, chosen](QWidget *shown) {
+                auto *dialog = qobject_cast<QFileDialog *>(shown);
+                QVERIFY(dialog);
+                opened = dialog->directory().absolutePath();
+                if (chosen.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(chosen);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            });
+        };
+        answer({});
+        QCOMPARE(presenter.GetSaveFile(request), QString());
+        QCOMPARE(opened, QDir(home.path()).absolutePath());
+
+        const QString chosen = reports + QStringLiteral("/alpha.example Report.pdf");
+        answer(chosen);
+        QCOMPARE(presenter.GetSaveFile(request), chosen);
+        QCOMPARE(opened, QDir(home.path()).absolutePath());
+
+        Presenter::FileRequest open;
+        open.title = QStringLiteral("Select a CSV file");
+        answer({});
+        QCOMPARE(presenter.GetOpenFile(open), QString());
+        QCOMPARE(opened, reports);
+        answer({});
+        presenter.GetSaveFile(request);
+        QCOMPARE(opened, reports);
+
+        // A folder asked for is where the dialog opens.
+        open.directory = home.path();
+        answer({});
+        presenter.GetOpenFile(open);
+        QCOMPARE(opened, QDir(home.path()).absolutePath());
     }
 
     // A note raised while a box shows (a write's failure, from the events the box lets run) waits

@@ -86,11 +86,29 @@ private slots:
         txtCounter counter;
         counter.SetCaptionAndCount(3, QStringLiteral("domains"));
         const QString note = QStringLiteral("no registration data found for o'brien's-<b>shop</b>.com");
-        counter.SetNote(note);
+        counter.SetNote(0, note);
         QCOMPARE(counter.text(), QStringLiteral("3 domains - ") + note);
         // Markup would take the tags out of the line and make it narrower than its characters.
         QVERIFY(counter.sizeHint().width() >= counter.fontMetrics().horizontalAdvance(counter.text()));
         QCOMPARE(ShownTip(counter.toolTip()), note);
+    }
+
+    // A note about one thing goes without taking the note about another with it.
+    void counter_eachNoteComesAndGoesOnItsOwn()
+    {
+        txtCounter counter;
+        counter.SetCaptionAndCount(2, QStringLiteral("domains"));
+        counter.SetNote(2, QStringLiteral("no answer came"));
+        counter.SetNote(0, QStringLiteral("reading stopped"));
+        QCOMPARE(counter.text(), QStringLiteral("2 domains - reading stopped - no answer came"));
+        counter.SetNote(2, QStringLiteral("no answer came for 2 domains"));
+        QCOMPARE(counter.text(), QStringLiteral("2 domains - reading stopped - no answer came for 2 domains"));
+        counter.SetNote(0, QString());
+        QCOMPARE(counter.text(), QStringLiteral("2 domains - no answer came for 2 domains"));
+        QCOMPARE(ShownTip(counter.toolTip()), QStringLiteral("no answer came for 2 domains"));
+        counter.SetNote(2, QString());
+        QCOMPARE(counter.text(), QStringLiteral("2 domains"));
+        QVERIFY(ShownTip(counter.toolTip()).isEmpty());
     }
 
     void link_opensOnlyWhenReleasedInside_data()

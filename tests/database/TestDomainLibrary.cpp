@@ -389,6 +389,44 @@ private slots:
         QCOMPARE(mPresenter->messages[0].message,
                  QStringLiteral("The library could not be read: another program is using it."));
         QVERIFY(!library.LinksDb->InTransaction());
+        // The file keeps its old version, so the next opening upgrades it.
+        QCOMPARE(rows("SELECT keyvalue FROM options WHERE key='version'"), QStringList{"1.0"});
+    }
+
+    // Name servers that cannot all be read when they are folded into their new column leave no
+    // column behind: kept, it would tell the next opening that the fold was done, and the name
+    // servers not read would never reach their domains. The next opening folds them all.
+    void upgrade_whoseNameServersCannotAllBeRead_foldsThemAtTheNextOpening()
+    {
+        class FailingFold : public DomainLibrary {
+        protected:
+            void VersionUpdated() override
+            {
+                FailingLibrary::UnreadableRows unreadable(*this, "nameServers", 2);
+                DomainLibrary::VersionUpdated();
+            }
+        };
+        LibraryFixture::build(*mDir, QStringLiteral("library-1.0.sql"), kFile);
+        const QStringList updated = rows("SELECT LastUpdated FROM domains");
+        {
+            FailingFold library;
+            library.NewDB(kFile, FolderItem(mDir->path()));
+            QCOMPARE(mPresenter->messages.size(), 1);
+            QCOMPARE(mPresenter->messages[0].message,
+                     QStringLiteral("The library could not be read: the disk could not be read or written."));
+            QVERIFY(!library.LinksDb->InTransaction());
+        }
+        QVERIFY(!columns().contains(QStringLiteral("nameservers")));
+        QCOMPARE(rows("SELECT LastUpdated FROM domains"), updated);
+        QCOMPARE(rows("SELECT keyvalue FROM options WHERE key='version'"), QStringList{"1.0"});
+
+        mPresenter->messages.clear();
+        auto library = open();
+        QVERIFY(mPresenter->messages.isEmpty());
+        QCOMPARE(columns(), kDomainColumns);
+        QCOMPARE(rows("SELECT domainId, nameservers FROM domains ORDER BY domainId"),
+                 (QStringList{"1|ns1.alpha.com,ns2.alpha.com", "2|<null>", "3|ns.gamma.net"}));
+        QCOMPARE(rows("SELECT keyvalue FROM options WHERE key='version'"), QStringList{"2.0"});
     }
 
     void supportFolder_isMadeForTheLibrary()

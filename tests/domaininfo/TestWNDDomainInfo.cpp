@@ -994,13 +994,15 @@ private slots:
         QFETCH(QByteArray, errors);
         QFETCH(QString, message);
         QFETCH(QString, explanation);
-        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 300);
+        // Only the sleeping command is meant to run out of time: the others have time enough to
+        // start and end on a busy machine.
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, delay > 0 ? 300 : 20000);
         FakeWhois whois;
         whois.setDelaySeconds(delay);
         whois.setFailure(exitCode, errors);
         WNDDomainInfo *window = openOn(2);
         window->FWPBDomainInfo->Press();
-        QTRY_VERIFY_WITH_TIMEOUT(window->FWPBDomainInfo->isVisible(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->FWPBDomainInfo->isVisible(), 20000);
         QVERIFY(!window->PWQuery->isVisible());
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(mPresenter->messages.first().message, message);

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QUrl>
 #include <QtTest>
@@ -347,11 +348,29 @@ protected:
     // The text the details pane shows now, as its page gives it.
     QString paneText() const
     {
-        auto text = std::make_shared<std::optional<QString>>();
-        mWindow->CCDomainDetails1()->Page()->toPlainText([text](const QString &shown) { *text = shown; });
-        if (!QTest::qWaitFor([text] { return text->has_value(); }, 10000))
-            return QStringLiteral("<the page gave no text>");
-        return **text;
+        return pageAnswer<QString>(QStringLiteral("<the page gave no text>"), [this](auto answer) {
+            mWindow->CCDomainDetails1()->Page()->toPlainText(answer);
+        });
+    }
+
+    // What `script` gives, run in the page the details pane shows now; an invalid value when the
+    // page gave nothing.
+    QVariant paneScript(const QString &script) const
+    {
+        return pageAnswer<QVariant>(QVariant(), [this, &script](auto answer) {
+            mWindow->CCDomainDetails1()->Page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, answer);
+        });
+    }
+
+    // The answer a page gives asynchronously to `ask`, or `none` when it gives none in time.
+    template <typename T, typename Ask>
+    static T pageAnswer(const T &none, const Ask &ask)
+    {
+        auto given = std::make_shared<std::optional<T>>();
+        ask([given](const T &answer) { *given = answer; });
+        if (!QTest::qWaitFor([given] { return given->has_value(); }, 10000))
+            return none;
+        return **given;
     }
 
     // The fixture library, made once for every test.

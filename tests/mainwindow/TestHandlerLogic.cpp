@@ -496,10 +496,10 @@ private slots:
         QTest::addColumn<int>("preview");
         QTest::addColumn<int>("info");
         using Page = ViewerBars::SelectionTargets::Page;
-        QTest::newRow("cleared") << false << 0 << "" << int(Page::Default) << -2 << -2;
+        QTest::newRow("cleared") << false << 0 << "" << int(Page::NoDomain) << -2 << -2;
         QTest::newRow("one domain") << true << 1 << "http://a.example" << int(Page::Domain) << 7 << 7;
-        QTest::newRow("one not yet named") << true << 1 << "enter domain name" << int(Page::DefaultAndRedraw) << 7 << 7;
-        QTest::newRow("several") << true << 3 << "http://a.example" << int(Page::Default) << -1 << -2;
+        QTest::newRow("one not yet named") << true << 1 << "enter domain name" << int(Page::Unnamed) << 7 << 7;
+        QTest::newRow("several") << true << 3 << "http://a.example" << int(Page::Several) << -1 << -2;
     }
     void selection_showsThePageThePreviewAndTheInfoWindow()
     {

@@ -116,6 +116,8 @@ class TestWNDMainBatches : public QObject, public CommandsTestBed {
             WebSiteDetails *client = mWindow->SEOSock();
             client->domainId = kAlpha;
             client->PageTitle = QStringLiteral("Held title");
+            client->PageStatus = 200;
+            client->AnswersRead = {WebSiteDetails::kSiteDetails};
             mWindow->SEOSock_FinishedQueries(client);
         } else if (writer == kThumbnail) {
             QImage picture(280, 186, QImage::Format_RGB32);

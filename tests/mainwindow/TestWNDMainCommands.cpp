@@ -13,7 +13,9 @@
 #include "controls/TextFieldUndo.h"
 #include "controls/canvasbutton.h"
 #include "domaininfo/FWPushbutton.h"
+#include "controls/SliderExtensions.h"
 #include "controls/Splitter.h"
+#include "controls/SuperSlider.h"
 #include "controls/TIMain.h"
 #include "controls/txtCounter.h"
 #include "exchange/CSVParser.h"
@@ -226,12 +228,20 @@ class TestWNDMainCommands : public QObject, public CommandsTestBed {
             Qt::QueuedConnection);
     }
     QString mStopWindowShown;
+    // How long a reading runs before its Stop window shows, as the program has it.
+    int mStopWindowAfterMs = 0;
 
 private slots:
-    void initTestCase() { buildTemplate(); }
+    void initTestCase()
+    {
+        buildTemplate();
+        mStopWindowAfterMs = LoadWatch::ShowAfterMs;
+    }
     void init() { startTest(); }
     void cleanup()
     {
+        // A test that has the Stop window of a long reading show at once leaves the usual wait.
+        LoadWatch::ShowAfterMs = mStopWindowAfterMs;
         Clock::SetTestTime(QDateTime());
         if (WNDWhatToUpdate *sheet = WNDWhatToUpdate::Current())
             delete sheet;
@@ -394,7 +404,12 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QStringList, names);
         LoopbackHttpServer site;
-        site.setFallback([](const LoopbackHttpServer::Request &) { return LoopbackHttpServer::Response{404, {}, {}}; });
+        // The home page answers; the statistics services find nothing.
+        site.setFallback([](const LoopbackHttpServer::Request &request) {
+            if (request.path == "/")
+                return LoopbackHttpServer::Response{200, {}, "<html><head><title>Added</title></head></html>"};
+            return LoopbackHttpServer::Response{404, {}, {}};
+        });
         CommandsWindow *window = open();
         window->SEOSock()->SiteAddress = [address = site.baseUrl()](const QString &) { return address; };
         window->LSTLibrary()->SetListIndex(rowOf(entry));
@@ -1307,7 +1322,6 @@ private slots:
     {
         QFETCH(int, key);
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
         makeAnyRunaway();
@@ -1334,15 +1348,37 @@ private slots:
         QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta}));
     }
 
+    // The status line tells what the viewer shows: the stopped reading is said until an entry is
+    // read whole, chosen with the mouse, and a note about a look-up stays beside it meanwhile.
+    void runawaySmartGroup_theStopIsSaidUntilAnEntryIsReadWhole()
+    {
+        LoadWatch::ShowAfterMs = 0;
+        CommandsWindow *window = open();
+        cLibraryListbox *list = window->LSTLibrary();
+        makeAnyRunaway();
+        list->SetListIndex(rowOf(QStringLiteral("Mine")));
+        // A look-up that found nothing.
+        window->ShellWhoisDetails_GotDetailsForId(window->ShellWhoisDetails(), kBeta);
+        const QString whoisNote = QStringLiteral("no registration data found for beta.example");
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("2 domains - ") + whoisNote);
+
+        pressStopWhenShown();
+        list->SetListIndex(rowOf(QStringLiteral("Any")));
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("0 domains - reading stopped - ") + whoisNote);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        const QRect domains = list->visualItemRect(list->item(cLibraryListbox::kLibraryRow, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, domains.center());
+        QCOMPARE(shownIds(), QList<qint64>({kAlpha, kBeta, kGamma, kHostile}));
+        QCOMPARE(window->txtTotal()->text(), QStringLiteral("4 domains - ") + whoisNote);
+    }
+
     // The load's window holds its close back until the query has stopped; the quit waits for that
     // and then ends the program as any quit does, instead of being dropped.
     void runawaySmartGroup_quitSignalWhileItsStopWindowShows_stopsTheLoadAndEndsTheProgram()
     {
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] {
-            LoadWatch::ShowAfterMs = 1500;
-            QuitSignals::Install([] {});
-        });
+        const auto restore = qScopeGuard([] { QuitSignals::Install([] {}); });
         QuitSignals::Install([] { MenuRouter::instance().Quit(); });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
@@ -1514,6 +1550,39 @@ private slots:
         trigger("ViewList");
         QCOMPARE(viewer->Mode(), 1);
         QCOMPARE(viewer->ObjectHeight, 24);
+    }
+
+    // One zoom slider shows, in the bottom bar and beside tiles only, whatever the view and the
+    // window's width: nothing stands over the tiles.
+    void viewKeys_oneZoomSliderShowsBelowTheTilesInAnyWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("design width") << MainWindowLayout::kDesignWidth;
+        QTest::newRow("wider") << MainWindowLayout::kDesignWidth + 400;
+    }
+    void viewKeys_oneZoomSliderShowsBelowTheTilesInAnyWidth()
+    {
+        QFETCH(int, width);
+        CommandsWindow *window = open();
+        activate(window);
+        window->SetContentSize(QSize(width, MainWindowLayout::kDesignHeight + 100));
+        DomainViewer *viewer = window->Displayer();
+        viewer->setFocus();
+        const QRect tiles(viewer->mapTo(window, QPoint()), viewer->size());
+        const QList<std::pair<Qt::Key, bool>> views{{Qt::Key_3, true}, {Qt::Key_1, false}, {Qt::Key_2, false},
+                                                    {Qt::Key_3, true}};
+        for (const auto &[key, icons] : views) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+            QCOMPARE(viewer->Mode() == 0, icons);
+            QVERIFY(!window->sldWinZoomView()->isVisible());
+            QCOMPARE(window->ZoomView()->isVisible(), icons);
+            for (QWidget *slider : {static_cast<QWidget *>(window->ZoomView()),
+                                    static_cast<QWidget *>(window->sldWinZoomView())}) {
+                const QRect place(slider->mapTo(window, QPoint()), slider->size());
+                QVERIFY2(!slider->isVisible() || !place.intersects(tiles), qPrintable(slider->objectName()));
+            }
+        }
+        RenderProbe::Render(*window, QStringLiteral("WNDMain-icons-%1").arg(width));
     }
 
     // ---- Refreshing domain details ----
@@ -1690,6 +1759,9 @@ private slots:
         };
         const QString before = stored();
         select({kAlpha});
+        // As when the user opens the menu: the shared menu bar is brought up to date for this
+        // window, whatever an earlier test's window left enabled.
+        MenuRouter::instance().UpdateMenus();
         openWhatToUpdate(window, QStringLiteral("menu"));
         WNDWhatToUpdate::Current()->chkWhois()->setChecked(false);
         WNDWhatToUpdate::Current()->chkDomainDetails()->setChecked(true);
@@ -2545,7 +2617,6 @@ private slots:
     void exportCSV_ofARunawaySmartGroup_isStoppedByTheUser_andWritesNoFile()
     {
         LoadWatch::ShowAfterMs = 0;
-        const auto restore = qScopeGuard([] { LoadWatch::ShowAfterMs = 1500; });
         CommandsWindow *window = open();
         cLibraryListbox *list = window->LSTLibrary();
         makeAnyRunaway();

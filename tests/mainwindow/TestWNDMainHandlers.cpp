@@ -76,6 +76,10 @@ public:
         calls << QStringLiteral("GetWebSiteDetails(%1,%2)").arg(id).arg(force ? "force" : "plain");
     }
     void LoadDefaultHTML() override { calls << QStringLiteral("LoadDefaultHTML"); }
+    void ShowPaneNote(const QString &headline, const QString &) override
+    {
+        calls << QStringLiteral("ShowPaneNote(%1)").arg(headline);
+    }
     void RemoveSelectedDomains() override { calls << QStringLiteral("RemoveSelectedDomains"); }
     void WhatToUpdateDetails() override { calls << QStringLiteral("WhatToUpdateDetails"); }
     void ExportDomainReport() override { calls << QStringLiteral("ExportDomainReport"); }
@@ -218,6 +222,10 @@ class TestWNDMainHandlers : public QObject {
         return left < 0 ? QRect() : QRect(left, 1, right - left + 1, viewer->HeaderHeight() - 1);
     }
 
+    // A whois command that has not answered within a second has run out of time, until the test
+    // ends.
+    static void shortenWhoisTimeOut() { Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000); }
+
 private slots:
     void initTestCase()
     {
@@ -254,6 +262,7 @@ private slots:
 
     void cleanup()
     {
+        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
         MainWindowTestBed::Close(mWindow);
         mWindow = nullptr;
         mPresenter.reset();
@@ -708,6 +717,9 @@ private slots:
         QCOMPARE(animator->Count(), 0);
         QCOMPARE(counter(), QStringLiteral("3 domains - no answer came for 2 domains"));
         QVERIFY(!window->mHandling.marksTimeOut->isActive());
+        // The note tells of that work only: it goes when new work begins.
+        animator->AddDomainId(3);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 1 domain"));
     }
 
     // ---- Results ----
@@ -867,10 +879,7 @@ private slots:
         ProbeWindow *window = open();
         BatchDomainQuery *queue = window->ShellWhoisDetails();
         // Set after the window made its query, as when the preferences file is read later.
-        Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000);
-        const auto restore = qScopeGuard([] {
-            Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, WhoisSettings::kCommandTimeout.Default);
-        });
+        shortenWhoisTimeOut();
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         animator->AddDomainId(2);
         queue->AddSiteToCheck(2);
@@ -942,6 +951,32 @@ private slots:
         }
         QCOMPARE(counter(), QStringLiteral("3 domains"));
         QCOMPARE(mPresenter->messages.size(), stored ? 1 : 0);
+    }
+
+    // A look-up that ran out of time is said while the look-ups asked for with it go on, and
+    // after them; the note goes as soon as a look-up asked for later begins, and does not come
+    // back with its answer.
+    void whois_theNoteOfALookUpGoesWhenALaterOneBegins()
+    {
+        FakeWhois whois;
+        whois.setAnswer("Domain Name: EXAMPLE\nRegistrar: Test Registrar, Inc.\n");
+        whois.setDelaySecondsFor(QStringLiteral("beta.example"), 30);
+        ProbeWindow *window = open();
+        shortenWhoisTimeOut();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        // Beta is taken at once and runs out of time; gamma waits for it, then answers.
+        window->RequestWhois(2);
+        window->RequestWhois(3);
+        QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 10000);
+        QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains WHERE domainId=3")),
+                 QStringLiteral("Test Registrar, Inc."));
+        QCOMPARE(counter(), QStringLiteral("3 domains - no whois answer for beta.example within 1 s"));
+
+        window->RequestWhois(1);
+        QCOMPARE(counter(), QStringLiteral("3 domains - updating 1 domain"));
+        QTRY_COMPARE_WITH_TIMEOUT(animator->Count(), 0, 10000);
+        QCOMPARE(counter(), QStringLiteral("3 domains"));
+        QCOMPARE(whois.runs().size(), 3);
     }
 
     void whois_aNoteGoesWithTheNextAnswerWithData()
@@ -1016,16 +1051,16 @@ private slots:
         QCOMPARE(window->calls, QStringList({"GetWebSiteDetails(1,plain)"}));
         QCOMPARE(window->CNVSmallPreview()->shownId(), 1);
         viewer->SelectObject(shown(2), false, true);
-        QCOMPARE(window->calls.last(), QStringLiteral("LoadDefaultHTML"));
+        QCOMPARE(window->calls.last(), QStringLiteral("ShowPaneNote(2 domains selected)"));
         QCOMPARE(window->CNVSmallPreview()->shownId(), -1);
         viewer->RemoveAllSelection();
         QCOMPARE(window->CNVSmallPreview()->shownId(), -2);
 
-        // A domain added but not yet named shows the default page.
+        // A domain added but not yet named has no page.
         shown(3)->AddProperty(QStringLiteral("domainName"), QStringLiteral("Enter Domain Name"));
         window->calls.clear();
         viewer->SelectObject(shown(3), false, true);
-        QCOMPARE(window->calls, QStringList({"LoadDefaultHTML"}));
+        QCOMPARE(window->calls, QStringList({"ShowPaneNote(A domain without a name)"}));
     }
 
     void viewer_menuKeysAndCount()

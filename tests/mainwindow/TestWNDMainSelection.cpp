@@ -4,8 +4,10 @@
 
 #include "CommandsTestBed.h"
 
+#include "controls/Splitter.h"
 #include "controls/TextFieldUndo.h"
 #include "domaininfo/FWPushbutton.h"
+#include "mainwindow/DomainTile.h"
 
 #include <QStandardPaths>
 
@@ -68,6 +70,54 @@ class TestWNDMainSelection : public QObject, public CommandsTestBed {
         return selectedId() == id ? id : -1;
     }
 
+    // A point of the domain's row or tile where a click selects it, in any view.
+    QPoint pointOn(qint64 id)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        RenderProbe::Render(*viewer);
+        for (int y = viewer->HeaderHeight() + 1; y < viewer->height(); y += 3) {
+            for (int x = 2; x < viewer->width(); x += 3) {
+                const cDisplayObjectRef found = ViewerHit::At(*viewer, x, y);
+                if (found && found->GetDomainId() == id && !mWindow->Displayer_PreventObjectClick(viewer, x, y))
+                    return QPoint(x, y);
+            }
+        }
+        return {};
+    }
+
+    // How much of the domain's place the viewer draws in the colour of a selection in its view.
+    int drawnSelected(qint64 id)
+    {
+        DomainViewer *viewer = mWindow->Displayer();
+        const QImage shot = RenderProbe::Render(*viewer, QStringLiteral("viewer-mode%1").arg(viewer->Mode()));
+        const cDisplayObjectRef domain = viewer->GetObjectForDomainID(id);
+        const QRect place = QRect(domain->x - viewer->ScrollX, domain->y - viewer->ScrollY, viewer->ObjectWidth,
+                                  viewer->ObjectHeight) &
+                            viewer->rect();
+        const QColor selection = viewer->Mode() == 0 ? DomainTile::kIconSelection : DomainTile::kSelectedRow;
+        int count = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x)
+                count += RenderProbe::Differs(RenderProbe::At(shot, x, y), selection.rgb(), 10) ? 0 : 1;
+        }
+        return count;
+    }
+
+    // Every page of the site comes after three seconds, as not found.
+    static void answerSlowly(LoopbackHttpServer &site)
+    {
+        site.setFallback([](const LoopbackHttpServer::Request &) {
+            LoopbackHttpServer::Response response{404, {}, {}};
+            response.delayMs = 3000;
+            return response;
+        });
+    }
+
+    QWidget *keyboardWidget() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    }
+
 private slots:
     void initTestCase() { buildTemplate(); }
     void init() { startTest(); }
@@ -128,11 +178,7 @@ private slots:
         mWhois->setDelaySecondsFor(QStringLiteral("slowwhois-example.com"), 8);
         LoopbackHttpServer site;
         LoopbackHttpServer slowSite;
-        slowSite.setFallback([](const LoopbackHttpServer::Request &) {
-            LoopbackHttpServer::Response response{404, {}, {}};
-            response.delayMs = 3000;
-            return response;
-        });
+        answerSlowly(slowSite);
         CommandsWindow *window = open();
         activate(window);
         window->SEOSock()->SiteAddress = [fast = site.baseUrl(), slow = slowSite.baseUrl()](const QString &name) {
@@ -205,6 +251,151 @@ private slots:
 
         waitForPage([this] { clickDomain(kAlpha); });
         QVERIFY(paneText().contains(QLatin1String("slow-example.com")));
+    }
+
+    // ---- What the pane says ----
+
+    // The pane says what it shows or waits for: the domain whose details are being fetched for its
+    // page, how many domains are selected when several are, and that none is only when none is.
+    void pane_saysWhatItIsDoing()
+    {
+        LoopbackHttpServer slowSite;
+        answerSlowly(slowSite);
+        CommandsWindow *window = open();
+        activate(window);
+        window->SEOSock()->SiteAddress = [address = slowSite.baseUrl()](const QString &) { return address; };
+        QTRY_VERIFY_WITH_TIMEOUT(paneText().contains(QLatin1String("No domain selected")), 15000);
+        // Beta was never updated: its page waits for its details.
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET LastUpdated=NULL WHERE domainId=2"));
+        DBGlobals::MyDB->CommitDB();
+        DomainViewer *viewer = window->Displayer();
+
+        waitForPage([&] { QTest::mouseClick(viewer, Qt::LeftButton, {}, pointOn(kBeta)); });
+        QCOMPARE(selectedId(), kBeta);
+        QString shown = paneText();
+        QVERIFY2(shown.contains(QLatin1String("beta.example")) && shown.contains(QLatin1String("fetched")),
+                 qPrintable(shown));
+
+        waitForPage([&] { QTest::mouseClick(viewer, Qt::LeftButton, Qt::ControlModifier, pointOn(kAlpha)); });
+        QCOMPARE(viewer->SelCount(), 2);
+        shown = paneText();
+        QVERIFY2(shown.contains(QLatin1String("2 domains selected")), qPrintable(shown));
+
+        waitForPage([&] { QTest::mouseClick(viewer, Qt::LeftButton, Qt::ControlModifier, pointOn(kBeta)); });
+        QCOMPARE(selectedId(), kAlpha);
+        shown = paneText();
+        QVERIFY2(shown.contains(QLatin1String("alpha.example")), qPrintable(shown));
+
+        waitForPage([&] { QTest::mouseClick(viewer, Qt::LeftButton, Qt::ControlModifier, pointOn(kAlpha)); });
+        QCOMPARE(viewer->SelCount(), 0);
+        shown = paneText();
+        QVERIFY2(shown.contains(QLatin1String("No domain selected")), qPrintable(shown));
+    }
+
+    // The pane's own page shows its headline whole in a pane dragged down to a few lines, from
+    // the top of a page that scrolls for the rest.
+    void pane_saysItInALowPaneToo()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        CCDomainDetails *pane = window->CCDomainDetails1();
+        const int low = 40;
+        Splitter *splitter = window->Splitter1();
+        const QPoint grip = splitter->rect().center();
+        const QPoint dropped = grip + QPoint(0, pane->height() - low);
+        QTest::mousePress(splitter, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(splitter, dropped);
+        QTest::mouseRelease(splitter, Qt::LeftButton, {}, dropped);
+        QCOMPARE(pane->height(), low);
+
+        DomainViewer *viewer = window->Displayer();
+        viewer->setFocus();
+        waitForPage([viewer] { QTest::keyClick(viewer, Qt::Key_A, Qt::ControlModifier); });
+        QVERIFY(paneText().contains(QLatin1String("domains selected")));
+        // Where the headline stands in the page, and how much of the page the pane shows.
+        const QString place = QStringLiteral(
+            "(() => { const box = document.querySelector('h1').getBoundingClientRect();"
+            " return [box.top + window.scrollY, box.bottom + window.scrollY, window.innerHeight]; })()");
+        QTRY_COMPARE(paneScript(place).toList().value(2).toInt(), pane->height());
+        const QVariantList shown = paneScript(place).toList();
+        QVERIFY2(shown.value(0).toDouble() >= 0 && shown.value(1).toDouble() <= shown.value(2).toDouble(),
+                 qPrintable(QStringLiteral("headline from %1 to %2 in a pane of %3")
+                                .arg(shown.value(0).toDouble())
+                                .arg(shown.value(1).toDouble())
+                                .arg(shown.value(2).toInt())));
+    }
+
+    // ---- The selection as it is drawn ----
+
+    // New Domain empties the selection and the viewer draws it empty, in every view, also once the
+    // window has been hidden and shown again.
+    void newDomain_theDomainSelectedBeforeIsDrawnUnselected_data()
+    {
+        QTest::addColumn<int>("viewKey");
+        QTest::newRow("list") << int(Qt::Key_1);
+        QTest::newRow("large list") << int(Qt::Key_2);
+        QTest::newRow("icons") << int(Qt::Key_3);
+    }
+    void newDomain_theDomainSelectedBeforeIsDrawnUnselected()
+    {
+        QFETCH(int, viewKey);
+        CommandsWindow *window = open();
+        activate(window);
+        DomainViewer *viewer = window->Displayer();
+        viewer->setFocus();
+        QTest::keyClick(viewer, Qt::Key(viewKey), Qt::ControlModifier);
+        const int unselected = drawnSelected(kBeta);
+        const QPoint beta = pointOn(kBeta);
+        QVERIFY(!beta.isNull());
+        QTest::mouseClick(viewer, Qt::LeftButton, {}, beta);
+        QCOMPARE(selectedId(), kBeta);
+        QVERIFY(drawnSelected(kBeta) > unselected + 100);
+
+        QTest::keyClick(viewer, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(WNDDomainInfo::Current() && QTest::qWaitForWindowExposed(WNDDomainInfo::Current()));
+        QCOMPARE(viewer->SelCount(), 0);
+        QCOMPARE(drawnSelected(kBeta), unselected);
+        window->hide();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(drawnSelected(kBeta), unselected);
+    }
+
+    // ---- The menu's shortcuts while the domain info panel has the keyboard ----
+
+    // Export Domain Report's keys work in the panel as on the main window, with the panel open
+    // and right after Apply; so does New Domain's.
+    void panelWithTheKeyboard_theMenusShortcutsWork()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        waitForPage([this] { clickDomain(kAlpha); });
+        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
+        WNDDomainInfo *info = editWithKeys();
+        QVERIFY(info);
+        activate(info);
+        info->txtRegistrar->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), info->txtRegistrar);
+        const auto askedForTheReport = [this] {
+            return mPresenter->fileRequests.size() == 1 &&
+                   mPresenter->fileRequests.takeLast().title == QStringLiteral("Save the domain report to...");
+        };
+
+        QTest::keyClick(keyboardWidget(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(askedForTheReport());
+
+        retype(info->txtRegistrar, QStringLiteral("Registrar Nine"));
+        QTest::mouseClick(info->FWPBOK, Qt::LeftButton, {}, info->FWPBOK->rect().center());
+        QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains WHERE domainId=1")),
+                 QStringLiteral("Registrar Nine"));
+        // The panel has gone and handed the keyboard back to the viewer.
+        QTRY_COMPARE(QApplication::focusWidget(), window->Displayer());
+        QTest::keyClick(keyboardWidget(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(askedForTheReport());
+
+        QTest::keyClick(keyboardWidget(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(window->Displayer()->SelCount(), 0);
+        QVERIFY(mPresenter->messages.isEmpty());
     }
 
     // ---- The commands act on the selection wherever the focus is ----

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -221,6 +222,43 @@ private slots:
         calls.clear();
         QTest::keyClick(window->control, Qt::Key_K, Qt::ControlModifier);
         QCOMPARE(calls.filter(QStringLiteral("FileStatus")), (QStringList{"control:FileStatus", "window:FileStatus"}));
+    }
+
+    // A floating panel with the keyboard leaves the commands it does not take to the window
+    // behind it, which enables them as it does in front: the menu's shortcuts work there too.
+    void shortcut_inAFloatingPanel_reachesTheWindowBehindIt()
+    {
+        Window panel(&calls);
+        panel.name = QStringLiteral("panel");
+        panel.control->name = QStringLiteral("panel control");
+        panel.setWindowFlag(Qt::Tool);
+        MenuRouter::instance().SetMainWindowProvider([this] { return window; });
+        const auto restore = qScopeGuard([] { MenuRouter::instance().SetMainWindowProvider({}); });
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        panel.plain->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), panel.plain);
+        window->enabling = [this] { item("FileStatus")->setEnabled(true); };
+        window->answer = true;
+
+        QTest::keyClick(panel.plain, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(calls.filter(QStringLiteral("FileStatus")), (QStringList{"panel:FileStatus", "window:FileStatus"}));
+        // The panel has the last word on what is enabled, and the first on what it takes.
+        QCOMPARE(calls.filter(QStringLiteral("enable")).mid(0, 3),
+                 (QStringList{"application:enable", "window:enable", "panel:enable"}));
+        calls.clear();
+        panel.answer = true;
+        QTest::keyClick(panel.plain, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(calls.filter(QStringLiteral("FileStatus")), QStringList{"panel:FileStatus"});
+
+        // In front, the window is not asked twice.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        MenuRouter::instance().SetMainWindowProvider([this] { return window; });
+        calls.clear();
+        MenuRouter::instance().UpdateMenus();
+        QCOMPARE(calls.count(QStringLiteral("window:enable")), 1);
     }
 
     void textControl_takesTheEditCommands()

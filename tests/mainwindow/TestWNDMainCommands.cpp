@@ -2119,8 +2119,8 @@ private slots:
         }
         QCOMPARE(mPresenter->messages.size(), 1);
         QCOMPARE(window->mPageDomain, -1);
-        // Not alpha's page either: the theme's, which every domain's page is made of, goes.
-        QTRY_VERIFY(window->CCDomainDetails1()->HTMLViewer1()->title() != QLatin1String("fixture"));
+        // Not alpha's page either: the pane says the details could not be read.
+        QTRY_VERIFY(paneText().contains(QLatin1String("could not be read from the library")));
     }
 
     void report_paneTurnsToAnotherDomainBeforeItsPageLoaded_writesNothingAndSaysSo()

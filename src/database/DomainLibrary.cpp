@@ -312,8 +312,12 @@ bool DomainLibrary::domainColumns(QStringList &columns)
 {
     auto lock = Lock();
     SQLiteDatabase &db = connection();
-    RecordSetRef version = db.Peek(QStringLiteral("PRAGMA schema_version"));
+    // Read and told as the columns are: a look that cannot read the library ends here, so the
+    // user waits once for another program holding it, not once more for the columns.
+    RecordSetRef version = SQLSelect(QStringLiteral("PRAGMA schema_version"));
     const qint64 schemaVersion = version && !version->AtEnd() ? version->Int64Field(1) : -1;
+    if (!ReadToEnd(version))
+        return false;
     version.reset();
     const QString file = DataBaseFile.NativePath();
     if (schemaVersion >= 0 && schemaVersion == mColumnsSchemaVersion && db.Handle() == mColumnsHandle &&

@@ -56,12 +56,16 @@ QString fileWithIdentifier(const QString &folder, const QString &identifier)
     return {};
 }
 
-// Why the domains could not be read: the library's plain words where its code has them, SQLite's
-// text otherwise.
-QString unreadDomains(int code, const QString &sqliteText)
+// The library's plain words for a failure where its code has them, SQLite's text otherwise.
+QString plainReason(int code, const QString &sqliteText)
 {
     const QString reason = LibraryErrors::Reason(code);
-    return QStringLiteral("The domains could not be read from the library: ") + (reason.isEmpty() ? sqliteText : reason)
+    return reason.isEmpty() ? sqliteText : reason;
+}
+
+QString unreadDomains(int code, const QString &sqliteText)
+{
+    return QStringLiteral("The domains could not be read from the library: ") + plainReason(code, sqliteText)
            + QStringLiteral(". The calendar was not changed.");
 }
 
@@ -174,7 +178,8 @@ CalendarSyncResult ThreadSyncCal::SynciCal()
         SQLiteDatabase library;
         library.DatabaseFile = FolderItem(mSettings.LibraryFile);
         if (mSettings.LibraryFile.isEmpty() || !library.Connect())
-            return fail(result, QStringLiteral("The library could not be opened: ") + library.ErrorMessage() + QLatin1Char('.'));
+            return fail(result, QStringLiteral("The library could not be opened: ")
+                                    + plainReason(library.ErrorCode(), library.ErrorMessage()) + QLatin1Char('.'));
         RecordSetRef rows = library.SQLSelectReadOnly(QStringLiteral("SELECT domainName, Expiring FROM domains"));
         if (!rows)
             return fail(result, unreadDomains(library.ErrorCode(), library.ErrorMessage()));

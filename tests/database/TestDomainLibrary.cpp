@@ -762,7 +762,9 @@ private slots:
         library->currentSQL.clear();
         library->UpdateDomain(object);
         library->UpdateDomain(nullptr);
-        QCOMPARE(library->currentSQL, QString());
+        // The columns may be looked at; no change is run.
+        QVERIFY2(!library->currentSQL.contains(QLatin1String("UPDATE"), Qt::CaseInsensitive),
+                 qPrintable(library->currentSQL));
         QCOMPARE(value("SELECT domainName FROM domains"), QStringLiteral("a"));
     }
 
@@ -917,6 +919,7 @@ private slots:
             return library->SchemeHasField(QStringLiteral("registrar"), has);
         };
         bool answer = true;
+        int waits = 0;
         {
             std::optional<FailingLibrary::OtherWriter> writer;
             if (busy)
@@ -925,8 +928,11 @@ private slots:
                 FailingLibrary::SetReadablePages(0);
             answer = ask();
             FailingLibrary::SetReadablePages(-1);
+            waits = writer ? writer->Waits() : 0;
         }
         QVERIFY(!answer);
+        // The user waits for the other program once, not once for every look the answer takes.
+        QCOMPARE(waits, busy ? 1 : 0);
         QVERIFY(update || !has);
         QCOMPARE(library->LastErrorCode, busy ? SQLITE_BUSY : SQLITE_IOERR);
         QCOMPARE(mPresenter->messages.size(), 1);

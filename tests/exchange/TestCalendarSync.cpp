@@ -860,6 +860,24 @@ private slots:
         QVERIFY(WNDiCalSync::Current());
     }
 
+    // Another program holding the library (the sqlite3 shell's BEGIN EXCLUSIVE) is said in the
+    // words the library uses for it, not SQLite's own; nothing changes.
+    void syncWithiCal_libraryHeldByAnotherProgram_saysSoInPlainWords()
+    {
+        writeFile(calendarFile(), kForeignCalendar);
+        Preferences::instance().SetValue(PreferenceKeys::kLastIcalSync, 123.0);
+        {
+            FailingLibrary::OtherWriterOfFile other(mBed->libraryFile());
+            iCal::SyncWithiCal(nullptr);
+            QTRY_COMPARE(mBed->presenter.messages.size(), 1);
+        }
+        const QString explanation = mBed->presenter.messages.first().explanation;
+        QVERIFY2(explanation.startsWith("The library could not be opened: another program is using it."),
+                 qPrintable(explanation));
+        QCOMPARE(readFile(calendarFile()), kForeignCalendar);
+        QCOMPARE(Preferences::instance().Value(PreferenceKeys::kLastIcalSync), 123.0);
+    }
+
     // Cancel, Escape and the close box each stop the run: no event is written, the date of the
     // last sync stays, the user is told, and the window goes at once.
     void syncWithiCal_stoppedByTheUser_saysSo_andRecordsNoSyncDate_data()

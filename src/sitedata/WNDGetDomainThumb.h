@@ -39,8 +39,10 @@ public:
     // Where the viewer lies in the window; pages are laid out at its width.
     static constexpr QRect kViewerFrame{7, 320, 993, 217};
     static constexpr int kCaptureDelayMs = 1000;
-    // How often a picture that shows nothing drawn is taken again before it is kept as it is.
-    static constexpr int kBlankCaptureRetries = 3;
+    // How often a picture that shows nothing drawn is taken again before it is kept as it is: a
+    // machine busy with many updates can take several seconds to draw a page in software, and a
+    // page truly all white is rare enough to wait for.
+    static constexpr int kBlankCaptureRetries = 8;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

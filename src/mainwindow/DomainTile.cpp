@@ -40,7 +40,7 @@ constexpr int kListShadowRadius = 1;
 constexpr int kIconShadowRadius = 2;
 constexpr int kShadowDarkness = 75;
 // Where things sit in a tile.
-constexpr int kTileSlack = 5;
+constexpr int kTileSlack = DisplayLayout::DrawingSlack;
 constexpr int kListPictureLeft = 5;
 constexpr int kRightTextInset = 20;
 constexpr int kLabelDot = 15;

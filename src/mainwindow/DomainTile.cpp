@@ -418,6 +418,17 @@ std::optional<QPoint> WheelPlace(int mode, int objectWidth, int objectHeight, QP
     return std::nullopt;
 }
 
+QRegion WheelArea(int mode, int objectWidth, int objectHeight, const QList<QPoint> &places, int scrollX, int scrollY,
+                  QSize frame)
+{
+    QRegion area;
+    for (const QPoint &at : places)
+        if (const std::optional<QPoint> place =
+                WheelPlace(mode, objectWidth, objectHeight, at, scrollX, scrollY, frame.width()))
+            area += QRect(*place, frame);
+    return area;
+}
+
 bool PreventsClick(int mode, QRgb pixel, const QColor &background)
 {
     return mode == 0 && qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) == background.rgb();

@@ -58,19 +58,29 @@ inline void PrepareEnvironment()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+// Runs a program (looked for on PATH unless `args` names it with its folder) with the arguments
+// after its name, and waits until it ends. False when it could not be started.
+inline bool RunAndWait(std::vector<QByteArray> args)
+{
+    std::vector<char *> childArguments;
+    for (QByteArray &arg : args)
+        childArguments.push_back(arg.data());
+    childArguments.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, childArguments[0], nullptr, nullptr, childArguments.data(), environ) != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return true;
+}
+
 // Runs this program again for each size, one after the other, with the size as its argument, so
 // that no size measures what another left in memory. False when a run could not be started.
 inline bool RunSizesApart(const std::vector<const char *> &sizes)
 {
-    for (const char *size : sizes) {
-        std::vector<QByteArray> args{QCoreApplication::applicationFilePath().toLocal8Bit(), QByteArray(size)};
-        std::vector<char *> childArguments{args[0].data(), args[1].data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, childArguments[0], nullptr, nullptr, childArguments.data(), environ) != 0)
+    for (const char *size : sizes)
+        if (!RunAndWait({QCoreApplication::applicationFilePath().toLocal8Bit(), QByteArray(size)}))
             return false;
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
     return true;
 }
 

@@ -40,7 +40,7 @@ constexpr int kListShadowRadius = 1;
 constexpr int kIconShadowRadius = 2;
 constexpr int kShadowDarkness = 75;
 // Where things sit in a tile.
-constexpr int kTileSlack = 5;
+constexpr int kTileSlack = DisplayLayout::DrawingSlack;
 constexpr int kListPictureLeft = 5;
 constexpr int kRightTextInset = 20;
 constexpr int kLabelDot = 15;
@@ -419,6 +419,17 @@ std::optional<QPoint> WheelPlace(int mode, int objectWidth, int objectHeight, QP
     if (mode == 0)
         return QPoint(at.x() + (objectWidth - frameWidth) / 2 - scrollX, at.y() + kWheelInset - scrollY);
     return std::nullopt;
+}
+
+QRegion WheelArea(int mode, int objectWidth, int objectHeight, const QList<QPoint> &places, int scrollX, int scrollY,
+                  QSize frame)
+{
+    QRegion area;
+    for (const QPoint &at : places)
+        if (const std::optional<QPoint> place =
+                WheelPlace(mode, objectWidth, objectHeight, at, scrollX, scrollY, frame.width()))
+            area += QRect(*place, frame);
+    return area;
 }
 
 bool PreventsClick(int mode, QRgb pixel, const QColor &background)

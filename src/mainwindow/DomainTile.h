@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -109,6 +111,12 @@ bool RightAligned(int typeCode, const QString &text, const QString &heading);
 // coordinates) in the viewer: in the large list and on icon tiles; nothing in the small list.
 std::optional<QPoint> WheelPlace(int mode, int objectWidth, int objectHeight, QPoint at, int scrollX, int scrollY,
                                  int frameWidth);
+
+// What one tick of the progress animation draws anew over the domains at `places` (content
+// coordinates) wholly in view: the square of a wheel frame `frame` (logical pixels) over each, in
+// viewer coordinates; nothing in the small list, which shows no wheel.
+QRegion WheelArea(int mode, int objectWidth, int objectHeight, const QList<QPoint> &places, int scrollX, int scrollY,
+                  QSize frame);
 
 // Whether a press on a pixel of this colour hits no domain: in icon mode, a pixel of the bare
 // background between and around the pictures and names.

@@ -6,6 +6,7 @@
 #include "database/TransactionOwner.h"
 #include "lists/cLibraryListbox.h"
 #include "mainwindow/MarkedWork.h"
+#include "mainwindow/WheelBackdrops.h"
 #include "platform/FolderItem.h"
 #include "viewer/RowAnimatedDisplay.h"
 #include "viewer/cDomainViewer.h"
@@ -498,6 +499,8 @@ private:
         QSet<qint64> statisticsMarked;
         // The WHOIS and thumbnail work the marks stand for.
         MarkedWork markedWork;
+        // The tiles under the progress wheels, each tick drawing only the wheels' squares anew.
+        WheelBackdrops wheelBackdrops;
     } mHandling;
     // ---- The CSV import's run (WNDMainImportExport.cpp) ----
     enum class ImportEnd { Read, Cancelled, Closing };

@@ -78,7 +78,13 @@ void WNDMain::Displayer_DrawObject(DomainViewer *viewer, QPainter *g, const cDis
     draw.index = index;
     draw.brightness = factor;
     draw.removing = shrinking;
-    g->drawImage(x, y, DomainTile::Compose(*item, shown, look, draw));
+    const QImage tile = DomainTile::Compose(*item, shown, look, draw);
+    g->drawImage(x, y, tile);
+    // The wheel of a domain being updated turns over this tile until it is drawn again.
+    if (item->State > 0 && factor == 1.0 && !shrinking)
+        mHandling.wheelBackdrops.Keep(item, tile, QPoint(x, y));
+    else
+        mHandling.wheelBackdrops.Forget(item.get());
 }
 
 void WNDMain::Displayer_DrawAnimation(DomainViewer *viewer, QPainter *g, const cDisplayObjectRef &item)
@@ -90,15 +96,24 @@ void WNDMain::Displayer_DrawAnimation(DomainViewer *viewer, QPainter *g, const c
         item->State = 1;
         return;
     }
-    viewer->RefreshObject(item);
     const QImage frame = pProgressWheel.value(item->State - 1);
-    if (frame.isNull())
+    if (frame.isNull()) {
+        viewer->RefreshObject(item);
         return;
+    }
+    const QSize frameSize = Resources::LogicalSize(frame);
     const std::optional<QPoint> place =
         DomainTile::WheelPlace(viewer->Mode(), viewer->ObjectWidth, viewer->ObjectHeight, QPoint(item->x, item->y),
-                               viewer->ScrollX, viewer->ScrollY, Resources::LogicalSize(frame).width());
-    if (place)
-        g->drawImage(*place, frame);
+                               viewer->ScrollX, viewer->ScrollY, frameSize.width());
+    // The small list shows no wheel: nothing of the row changes.
+    if (!place)
+        return;
+    // The square under the wheel comes from the tile as last drawn; only a tile not drawn since
+    // it was marked, or drawn elsewhere, is drawn again whole.
+    const QPoint at(item->x - viewer->ScrollX, item->y - viewer->ScrollY);
+    if (!mHandling.wheelBackdrops.DrawUnder(*g, item, at, QRect(*place, frameSize)))
+        viewer->RefreshObject(item);
+    g->drawImage(*place, frame);
 }
 
 bool WNDMain::Displayer_PreventObjectClick(DomainViewer *viewer, int x, int y)

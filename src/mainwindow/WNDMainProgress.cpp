@@ -6,7 +6,9 @@
 
 #include "mainwindow/WNDMain.h"
 
+#include "app/Resources.h"
 #include "controls/txtCounter.h"
+#include "mainwindow/DomainTile.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
 #include "sitedata/WebSiteDetails.h"
@@ -51,17 +53,32 @@ void WNDMain::TMRAnimateDisplayer_Action(TMRDomainAnimator *animator)
     if (viewer->Mode() == 1 && viewer->ColumnAlignment(0) + kScrolledPastName < viewer->ScrollX)
         return;
     bool shown = false;
+    QList<cDisplayObjectRef> inView;
+    QList<QPoint> places;
     const int count = animator->Count();
     for (int i = 0; i < count; ++i) {
         if (const cDisplayObjectRef object = ObjectForDomain(animator->GetDomainID(i))) {
             ++object->State;
-            viewer->AnimateRow(object);
             shown = true;
+            int where = 0;
+            if (viewer->ObjectInView(object, where)) {
+                inView << object;
+                places << QPoint(object->x, object->y);
+            }
         }
     }
     // Nothing marked is in the viewer: the next mark or group load starts the ticks again.
-    if (!shown)
+    if (!shown) {
         animator->setMode(0);
+        return;
+    }
+    // The tiles out of view are drawn anew when they come back into it.
+    mHandling.wheelBackdrops.Retain(inView);
+    const QImage frame = pProgressWheel.value(0);
+    // All the wheels in one drawing, shown together with one paint of the window.
+    viewer->AnimateRows(inView, DomainTile::WheelArea(viewer->Mode(), viewer->ObjectWidth, viewer->ObjectHeight,
+                                                      places, viewer->ScrollX, viewer->ScrollY,
+                                                      frame.isNull() ? QSize() : Resources::LogicalSize(frame)));
 }
 
 void WNDMain::TMRAnimateDisplayer_Done(TMRDomainAnimator *animator)
@@ -77,6 +94,7 @@ void WNDMain::TMRAnimateDisplayer_Done(TMRDomainAnimator *animator)
     if (viewer->Listindex() >= 0 && viewer->SelCount() == 1)
         GetWebSiteDetails(int(viewer->GetDomainId(viewer->Listindex())), true, false, false, false, false);
     txtTotal()->RemoveDomainUpdatingCount();
+    mHandling.wheelBackdrops.Clear();
     mHandling.objectsById.clear();
     mHandling.indexedCount = -1;
 }

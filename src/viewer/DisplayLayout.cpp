@@ -66,6 +66,11 @@ bool DisplayLayout::ObjectInView(QPoint item, int &where) const
     return true;
 }
 
+QRect DisplayLayout::DrawnArea(QPoint item) const
+{
+    return QRect(item.x() - ScrollX, item.y() - ScrollY, ObjectWidth + DrawingSlack, ObjectHeight);
+}
+
 bool DisplayLayout::CellShown(QPoint item) const
 {
     const int top = ScrollY + (Mode == ListMode ? TopPadding() : 0);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 // The arithmetic of the item display, free of painting: slots of the two modes, content size,
@@ -50,6 +51,9 @@ public:
     int ScrollShowing(QPoint item) const;
     // The first item the paint walk needs in icon mode (0 in list mode, or near the top).
     int FirstDrawnIndex() const;
+    // What an owner's drawing of the item at `item` may cover, in control coordinates: its cell
+    // and the few columns right of it that the item's picture may cast its shadow into.
+    QRect DrawnArea(QPoint item) const;
     // Whether the control point lies on the cell at `item`, bounds included.
     bool CellContains(QPoint item, int x, int y) const;
     // Whether the cell overlaps the rectangle between two control points, edges excluded; in
@@ -60,6 +64,8 @@ public:
     // is the index of the most recently selected item or -1, `last` the last index.
     static int KeyTarget(int keyCode, int mode, int anchor, int last, int columns);
 
+    // How far right of its cell the drawing of an item may reach.
+    static constexpr int DrawingSlack = 5;
     // Where column 0 begins, in content x, both in a list row and in the heading band above it:
     // the rows leave room for the picture there, and a heading must stand over its own cells.
     static constexpr int ListColumnsLeft = 15;

@@ -2,7 +2,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 DoubleBufferCanvas::DoubleBufferCanvas(QWidget *parent) : QWidget(parent)
 {
@@ -66,6 +68,7 @@ void DoubleBufferCanvas::RenderIfStale()
     beginPainter(g);
     if (eraseBuffer)
         g.fillRect(rect(), palette().color(QPalette::Window));
+    const QScopedValueRollback<bool> whole(mDrawingWhole, true);
     DrawWith(g, [this](QPainter &painter) { Paint(painter); });
 }
 
@@ -88,22 +91,38 @@ void DoubleBufferCanvas::paintEvent(QPaintEvent *event)
     if (mBackBuffer.isNull())
         return;
     QPainter screen(this);
-    screen.drawImage(event->rect(), mBackBuffer, QRectF(event->rect().topLeft() * mBackBuffer.devicePixelRatio(),
-                                                        event->rect().size() * mBackBuffer.devicePixelRatio()));
+    const qreal ratio = mBackBuffer.devicePixelRatio();
+    // Part by part: the parts an animation changes lie scattered over the control.
+    for (const QRect &part : event->region())
+        screen.drawImage(part, mBackBuffer, QRectF(part.topLeft() * ratio, part.size() * ratio));
 }
 
-void DoubleBufferCanvas::DrawDirect(const std::function<void(QPainter &)> &draw)
+void DoubleBufferCanvas::DrawDirect(const QRegion &area, const std::function<void(QPainter &)> &draw)
+{
+    drawDirect(area, draw, false);
+}
+
+void DoubleBufferCanvas::DrawDirectNow(const QRegion &area, const std::function<void(QPainter &)> &draw)
+{
+    drawDirect(area, draw, true);
+}
+
+void DoubleBufferCanvas::drawDirect(const QRegion &area, const std::function<void(QPainter &)> &draw, bool now)
 {
     if (mActivePainter) {
         draw(*mActivePainter);
+        if (!mDrawingWhole)
+            mDrawnArea += area;
         return;
     }
-    // A pending full paint goes first, so the direct drawing lands on the current picture. A
-    // hidden control keeps its paint pending: it is painted whole when it appears.
+    // A pending full paint goes first, so the direct drawing lands on the current picture; the
+    // paint it stands for is asked for already. A hidden control keeps its paint pending: it is
+    // painted whole when it appears.
     const bool visible = isVisible();
     if (visible)
         RenderIfStale();
     CheckBackBuffer();
+    mDrawnArea = area;
     {
         QPainter g;
         beginPainter(g);
@@ -111,6 +130,12 @@ void DoubleBufferCanvas::DrawDirect(const std::function<void(QPainter &)> &draw)
         // wheel) draws with the same painter.
         DrawWith(g, draw);
     }
-    if (visible)
-        repaint();
+    const QRegion drawn = std::exchange(mDrawnArea, QRegion()) & rect();
+    if (!visible || drawn.isEmpty())
+        return;
+    // Qt gathers the areas asked for until the event loop paints them, together, once.
+    if (now)
+        repaint(drawn);
+    else
+        update(drawn);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
 // The base of the owner-drawn canvases. It keeps a retained picture of the control: Redraw
-// marks it stale and the next paint has the subclass draw it again (Paint); drawings that must
-// show at once (effects, one item) paint into the same picture and repaint the control
-// immediately. Nothing is painted outside the control's paint event.
+// marks it stale and the next paint has the subclass draw it again (Paint); drawings of a part
+// (one item, a step of an animation) paint into the same picture at once and have only that part
+// shown, at the next paint, so that many of them in one turn of the event loop cost one paint of
+// the window. Nothing is painted outside the control's paint event.
 class DoubleBufferCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -33,10 +35,14 @@ protected:
     virtual void AboutToUpdateBufferSize() {}
     virtual void BufferSizeChanged() {}
 
-    // Draws straight onto the control: `draw` paints into the retained picture, which is then
-    // shown at once. Inside a paint, or inside another direct drawing, it draws into that context
-    // instead; a hidden control is painted whole when it appears.
-    void DrawDirect(const std::function<void(QPainter &)> &draw);
+    // Draws straight onto the control: `draw` paints into the retained picture at once, and the
+    // part `area` of the control (control coordinates) shows it at the next paint, with whatever
+    // else was drawn meanwhile. Inside a paint it draws into that paint's context; inside another
+    // direct drawing, into that one's, its area added to the other's. A hidden control is painted
+    // whole when it appears.
+    void DrawDirect(const QRegion &area, const std::function<void(QPainter &)> &draw);
+    // The same, shown before it returns: for effects whose steps hold the event loop.
+    void DrawDirectNow(const QRegion &area, const std::function<void(QPainter &)> &draw);
 
     // Clear the whole picture before each paint; for a Paint that does not cover the area.
     bool eraseBuffer = false;
@@ -50,9 +56,14 @@ private:
     void beginPainter(QPainter &painter);
     // Runs `draw` with `g` as the painter that drawings asked for meanwhile use.
     void DrawWith(QPainter &g, const std::function<void(QPainter &)> &draw);
+    void drawDirect(const QRegion &area, const std::function<void(QPainter &)> &draw, bool now);
 
     QImage mBackBuffer;
     bool mStale = true;
     bool mOpened = false;
     QPainter *mActivePainter = nullptr;
+    // While the whole picture is drawn (Paint), drawings inside it show with it.
+    bool mDrawingWhole = false;
+    // What the direct drawing under way has changed so far.
+    QRegion mDrawnArea;
 };

@@ -74,7 +74,8 @@ void cObjectDisplay::RunEffect(const cDisplayObjectRef &item, int index, bool sh
     // The factor moves by tenths in double arithmetic: ten steps in, eleven steps out.
     for (double factor = shrinking ? 1.0 : 0.1; shrinking ? factor > 0 : factor < 1.0;
          factor += shrinking ? -0.1 : 0.1) {
-        DrawDirect([&](QPainter &g) {
+        // Each step is shown before the pause that follows it.
+        DrawDirectNow(Layout().DrawnArea(QPoint(item->x, item->y)), [&](QPainter &g) {
             emit DrawObject(&g, item, item->x - ScrollX, item->y - ScrollY, ObjectWidth, ObjectHeight, index,
                             factor, shrinking);
         });

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <functional>
 
 class QMenu;
@@ -127,6 +128,10 @@ public:
     virtual int GetColumnIndexByColumnName(const QString &name) const;
 
     virtual void AnimateRow(const cDisplayObjectRef &item);
+    // One step of an animation of many items: DrawAnimation for each of `items` wholly in view, all
+    // into one drawing, and `area` (control coordinates), what those drawings change, shown at the
+    // next paint.
+    virtual void AnimateRows(const QList<cDisplayObjectRef> &items, const QRegion &area);
     virtual void CloseAnimator() {}
     virtual void RefreshObject(const cDisplayObjectRef &item);
     virtual void RefreshDisplay();

@@ -168,11 +168,18 @@ void cObjectDisplay::DrawHeaders(QPainter &g)
 
 void cObjectDisplay::RefreshObject(const cDisplayObjectRef &item)
 {
-    // An item that is not shown has no place to be drawn at.
+    if (!item)
+        return;
+    // An item scrolled out of view has no pixel to draw: it is drawn when it comes into view (the
+    // results of a refresh of many domains, most of them out of view, would otherwise draw them
+    // all). One that is not shown has no place to be drawn at.
+    const QRect area = Layout().DrawnArea(QPoint(item->x, item->y));
+    if (!area.intersects(rect()))
+        return;
     const int index = GetObjectIndex(item);
     if (index < 0)
         return;
-    DrawDirect([&](QPainter &g) {
+    DrawDirect(area, [&](QPainter &g) {
         emit DrawObject(&g, item, item->x - ScrollX, item->y - ScrollY, ObjectWidth, ObjectHeight, index, 1.0,
                         false);
         // A row drawn where the heading band is (rows 0 to HeaderHeight) has the band drawn over it.
@@ -203,7 +210,26 @@ void cObjectDisplay::AnimateRow(const cDisplayObjectRef &item)
     int where = 0;
     if (!ObjectInView(item, where) || !isSignalConnected(QMetaMethod::fromSignal(&cObjectDisplay::DrawAnimation)))
         return;
-    DrawDirect([&](QPainter &g) { emit DrawAnimation(&g, item); });
+    DrawDirect(Layout().DrawnArea(QPoint(item->x, item->y)), [&](QPainter &g) { emit DrawAnimation(&g, item); });
+}
+
+void cObjectDisplay::AnimateRows(const QList<cDisplayObjectRef> &items, const QRegion &area)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&cObjectDisplay::DrawAnimation)))
+        return;
+    QList<cDisplayObjectRef> inView;
+    inView.reserve(items.size());
+    for (const cDisplayObjectRef &item : items) {
+        int where = 0;
+        if (ObjectInView(item, where))
+            inView << item;
+    }
+    if (inView.isEmpty())
+        return;
+    DrawDirect(area, [&](QPainter &g) {
+        for (const cDisplayObjectRef &item : std::as_const(inView))
+            emit DrawAnimation(&g, item);
+    });
 }
 
 QString cObjectDisplay::TextFont() const

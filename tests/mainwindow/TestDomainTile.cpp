@@ -474,6 +474,29 @@ private slots:
         QCOMPARE(placed.value_or(QPoint(-1, -1)), place);
     }
 
+    // A tick draws the squares of the wheels only: two domains, two squares; none in the list.
+    void wheel_aTicksAreaIsTheWheelsSquares_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QList<QPoint>>("places");
+        QTest::addColumn<QRegion>("area");
+        const QList<QPoint> rows{{0, 100}, {0, 165}};
+        QTest::newRow("list") << 1 << 24 << rows << QRegion();
+        QTest::newRow("large list") << 1 << 65 << rows
+                                    << (QRegion(20, 84, 16, 16) + QRegion(20, 149, 16, 16));
+        QTest::newRow("icons") << 0 << 130 << QList<QPoint>{{0, 100}, {130, 100}}
+                               << (QRegion(42, 90, 16, 16) + QRegion(172, 90, 16, 16));
+    }
+    void wheel_aTicksAreaIsTheWheelsSquares()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, height);
+        QFETCH(QList<QPoint>, places);
+        QFETCH(QRegion, area);
+        QCOMPARE(DomainTile::WheelArea(mode, 120, height, places, 10, 40, QSize(16, 16)), area);
+    }
+
     void click_onAnIconsBareBackgroundHitsNothing()
     {
         const QColor white(Qt::white);

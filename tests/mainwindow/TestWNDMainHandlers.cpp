@@ -11,6 +11,7 @@
 #include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "MainWindowTestBed.h"
+#include "PaintLog.h"
 #include "RenderProbe.h"
 #include "TestHome.h"
 #include "TestPictures.h"
@@ -225,6 +226,46 @@ class TestWNDMainHandlers : public QObject {
     // A whois command that has not answered within a second has run out of time, until the test
     // ends.
     static void shortenWhoisTimeOut() { Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000); }
+
+    // The three views, and whether each shows a wheel over a domain being updated.
+    static void wheelViews()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("wheel");
+        QTest::newRow("list") << 1 << 24 << false;
+        QTest::newRow("large list") << 1 << 65 << true;
+        QTest::newRow("icons") << 0 << 130 << true;
+    }
+    // Eight domains in the view asked for, every one marked as being updated and ticked once, the
+    // wheel's frames each in a colour of its own; how many domains are wholly in view.
+    int markEveryDomain(int mode, int height, QList<QImage> &frames)
+    {
+        ProbeWindow *window = open();
+        auto library = DBGlobals::MyDB;
+        for (int id = 4; id <= 8; ++id)
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (?, ?)"),
+                                {id, QStringLiteral("http://site%1.example").arg(id)});
+        library->CommitDB();
+        choose(QStringLiteral("Domains"));
+        for (int i = 0; i < 24; ++i)
+            frames << Solid(16, 16, QColor::fromHsv(i * 15, 255, 255));
+        window->pProgressWheel = frames;
+        view(mode, height);
+        render();
+        DomainViewer *viewer = window->Displayer();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+        int inView = 0;
+        for (int i = 0; i < viewer->ListCount(); ++i) {
+            int where = 0;
+            inView += viewer->ObjectInView(viewer->GetObject(i), where) ? 1 : 0;
+            animator->AddDomainId(qint32(viewer->GetDomainId(i)));
+        }
+        animator->setMode(0); // the test ticks itself
+        window->TMRAnimateDisplayer_Action(animator);
+        render();
+        return inView;
+    }
 
 private slots:
     void initTestCase()
@@ -651,15 +692,7 @@ private slots:
         QCOMPARE(window->calls, QStringList({"GetWebSiteDetails(2,force)"}));
     }
 
-    void progress_theWheelTurnsInTheLargeListAndOnTilesOnly_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("wheel");
-        QTest::newRow("list") << 1 << 24 << false;
-        QTest::newRow("large list") << 1 << 65 << true;
-        QTest::newRow("icons") << 0 << 130 << true;
-    }
+    void progress_theWheelTurnsInTheLargeListAndOnTilesOnly_data() { wheelViews(); }
     void progress_theWheelTurnsInTheLargeListAndOnTilesOnly()
     {
         QFETCH(int, mode);
@@ -685,6 +718,70 @@ private slots:
         animator->RemoveDomainID(3);
         QCOMPARE(shown(3)->State, 0);
         QVERIFY(!shows(render(), kWheelColour, 0));
+    }
+
+    // A tick over many domains composes no tile: it draws each wheel's square from the tile as
+    // drawn, with the next frame, and shows the squares with one paint of the viewer; the small
+    // list, which shows no wheel, paints nothing.
+    void progress_aTickPaintsTheWheelsAloneAndOnce_data() { wheelViews(); }
+    void progress_aTickPaintsTheWheelsAloneAndOnce()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, height);
+        QFETCH(bool, wheel);
+        QList<QImage> frames;
+        const int inView = markEveryDomain(mode, height, frames);
+        // Three rows of the large list, every tile; the domains out of view are not drawn.
+        QVERIFY(inView >= 3);
+        ProbeWindow *window = mWindow;
+        DomainViewer *viewer = window->Displayer();
+        TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
+
+        PaintLog paints(*viewer);
+        int composed = 0;
+        connect(viewer, &cObjectDisplay::DrawObject, window, [&composed] { ++composed; });
+        window->TMRAnimateDisplayer_Action(animator);
+        QCOMPARE(composed, 0);
+        QApplication::processEvents();
+        QCOMPARE(paints.regions.size(), wheel ? 1 : 0);
+        const QImage shownNow = render();
+        QCOMPARE(shows(shownNow, frames.at(1).pixelColor(0, 0), 0), wheel);
+        if (!wheel)
+            return;
+        int squares = 0;
+        for (const QRect &part : paints.regions.first())
+            squares += part.width() * part.height();
+        QCOMPARE(squares, inView * 16 * 16);
+        QVERIFY(!shows(shownNow, frames.at(0).pixelColor(0, 0), 0));
+        // The next tick shows the next frame in its place.
+        window->TMRAnimateDisplayer_Action(animator);
+        const QImage next = render();
+        QVERIFY(shows(next, frames.at(2).pixelColor(0, 0), 0));
+        QVERIFY(!shows(next, frames.at(1).pixelColor(0, 0), 0));
+        QCOMPARE(composed, 0);
+    }
+
+    // A paint of the whole viewer composes each tile once, the wheels of the marked domains drawn
+    // over the tiles it has just composed.
+    void progress_aWholePaintComposesEachMarkedTileOnce_data() { wheelViews(); }
+    void progress_aWholePaintComposesEachMarkedTileOnce()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, height);
+        QFETCH(bool, wheel);
+        QList<QImage> frames;
+        markEveryDomain(mode, height, frames);
+        DomainViewer *viewer = mWindow->Displayer();
+        int drawn = 0;
+        int composed = 0;
+        connect(viewer, &cObjectDisplay::DrawingObjects, mWindow,
+                [&drawn](QPainter *, const QList<cDisplayObjectRef> &items) { drawn += int(items.size()); });
+        connect(viewer, &cObjectDisplay::DrawObject, mWindow, [&composed] { ++composed; });
+        viewer->RefreshDisplay();
+        const QImage shownNow = render();
+        QVERIFY(drawn >= 3);
+        QCOMPARE(composed, drawn);
+        QCOMPARE(shows(shownNow, frames.at(0).pixelColor(0, 0), 0), wheel);
     }
 
     void progress_aListScrolledPastTheNamesSkipsTheTicks()

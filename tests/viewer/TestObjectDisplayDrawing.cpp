@@ -1,3 +1,4 @@
+#include "PaintLog.h"
 #include "RenderProbe.h"
 #include "ViewerTestSupport.h"
 #include "app/SystemFonts.h"
@@ -343,6 +344,71 @@ private slots:
         // The paint pass animates every drawn item whose State is above 0.
         paintedAt(display, 0, 0);
         QCOMPARE(animations, 2);
+    }
+
+    // An item scrolled out of view is not drawn again: it has no pixel on the control.
+    void refreshObject_drawsOnlyAnItemInView()
+    {
+        ProbeDisplay display;
+        setUp(display, 20); // rows 0 to 11 show, 12 and on lie below the bottom edge
+        paintedAt(display, 0, 0);
+        EventLog log(display);
+        log.logDraws = true;
+        display.RefreshObject(display.GetObject(15));
+        display.RefreshObject(display.GetObject(11));
+        display.ScrollY = 100;
+        display.RefreshObject(display.GetObject(0));
+        display.RefreshObject(display.GetObject(15));
+        QCOMPARE(log.events, QStringList({"DrawObject d11.com 11 1.0 growing", "DrawObject d15.com 15 1.0 growing"}));
+    }
+
+    // Items drawn again one by one in one turn of the event loop show with one paint of their
+    // rows alone, the row drawn twice once.
+    void refreshObject_drawingsShowTogetherWithOnePaint()
+    {
+        ProbeDisplay display;
+        setUp(display, 20);
+        paintedAt(display, 0, 0);
+        QApplication::processEvents();
+        const auto row = [&](int index) { return QRect(0, display.GetObject(index)->y, 800, 24); };
+
+        PaintLog paints(display);
+        display.RefreshObject(display.GetObject(2));
+        display.RefreshObject(display.GetObject(5));
+        display.RefreshObject(display.GetObject(2));
+        QVERIFY(paints.regions.isEmpty());
+        QApplication::processEvents();
+        QCOMPARE(paints.regions, QList<QRegion>({QRegion(row(2)) + row(5)}));
+    }
+
+    // A step of an animation of many items draws the items wholly in view, all in one drawing,
+    // and shows the area it names with one paint.
+    void animateRows_drawsTheItemsInViewAndShowsTheirAreaOnce()
+    {
+        ProbeDisplay display;
+        setUp(display, 20);
+        paintedAt(display, 0, 0);
+        QApplication::processEvents();
+        const auto top = [&](int index) { return display.GetObject(index)->y + 4; };
+        QStringList animated;
+        connect(&display, &cObjectDisplay::DrawAnimation, &display,
+                [&animated](QPainter *g, const cDisplayObjectRef &item) {
+                    animated << nameOf(item);
+                    g->fillRect(QRect(30, item->y + 4, 16, 16), Qt::green);
+                });
+
+        PaintLog paints(display);
+        QList<cDisplayObjectRef> items;
+        for (const int index : {1, 3, 11, 15}) // 11 is cut by the bottom edge, 15 below it
+            items << display.GetObject(index);
+        const QRegion squares = QRegion(30, top(1), 16, 16) + QRect(30, top(3), 16, 16);
+        display.AnimateRows(items, squares);
+        QCOMPARE(animated, QStringList({"d1.com", "d3.com"}));
+        QVERIFY(paints.regions.isEmpty());
+        QApplication::processEvents();
+        QCOMPARE(paints.regions, QList<QRegion>({squares}));
+        QCOMPARE(display.BackBuffer().pixelColor(QPoint(38, top(3) + 8) * display.devicePixelRatioF()),
+                 QColor(Qt::green));
     }
 
     void changeObjectDetails_mergesAndKeepsIdentity()

@@ -7,12 +7,14 @@ using AnimatedDisplay = RowAnimatedDisplay<cObjectDisplay>;
 
 namespace {
 
-// A list display of `count` items "d0.com", ... with no pauses in its effects.
+// A list display of `count` items "d0.com", ... in 24-pixel rows, all in view, with no pauses in
+// its effects.
 void fill(AnimatedDisplay &display, int count)
 {
     display.resize(400, 300);
     display.OpenCanvas();
     display.setMode(1);
+    display.SetObjectHeight(24);
     display.AddEffectPause = 0;
     display.RemoveEffectPause = 0;
     for (int i = 0; i < count; ++i)

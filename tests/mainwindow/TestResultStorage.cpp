@@ -305,22 +305,33 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM groups WHERE groupName='Pending'")), QStringLiteral("1"));
     }
 
-    // Another program holds the library against the commit: the result is not claimed as stored,
-    // and nothing of it stays open for a later commit.
-    void results_whoseCommitFails_areReportedAndLeaveTheFileAsItWas_data()
+    // Another program holds the library, against the commit (it reads) or against the look for the
+    // result's domain too (it writes): the result is a failure, never claimed as stored nor taken
+    // for one of a domain that is gone (which a caller may still show), and nothing of it stays
+    // open for a later commit.
+    void results_thatTheLibraryCannotTake_failAndLeaveTheFileAsItWas_data()
     {
         QTest::addColumn<bool>("whois");
-        QTest::newRow("WHOIS") << true;
-        QTest::newRow("statistics") << false;
+        QTest::addColumn<bool>("writer");
+        QTest::newRow("WHOIS, commit held") << true << false;
+        QTest::newRow("statistics, commit held") << false << false;
+        QTest::newRow("WHOIS, domain not looked for") << true << true;
+        QTest::newRow("statistics, domain not looked for") << false << true;
     }
-    void results_whoseCommitFails_areReportedAndLeaveTheFileAsItWas()
+    void results_thatTheLibraryCannotTake_failAndLeaveTheFileAsItWas()
     {
         QFETCH(bool, whois);
+        QFETCH(bool, writer);
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, pageTitle) VALUES "
                                "(5, 'http://a.example', 'Old', 'Old')"));
         ResultStorage::Outcome outcome;
         {
-            FailingLibrary::OtherReader reader(*mLibrary);
+            std::optional<FailingLibrary::OtherReader> reader;
+            std::optional<FailingLibrary::OtherWriter> other;
+            if (writer)
+                other.emplace(*mLibrary);
+            else
+                reader.emplace(*mLibrary);
             if (whois) {
                 ResultStorage::WhoisAnswer answer;
                 answer.registrar = QStringLiteral("New");
@@ -335,36 +346,6 @@ private slots:
         QVERIFY(mLibrary->CommitDB());
         QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pageRanks")), QStringLiteral("0"));
-    }
-
-    // Another program holds the library while the result looks for its domain: the look-up fails,
-    // and the result is a failure, not one for a domain that is gone (which a caller may still show).
-    void results_whoseDomainCannotBeLookedFor_fail_data()
-    {
-        QTest::addColumn<bool>("whois");
-        QTest::newRow("WHOIS") << true;
-        QTest::newRow("statistics") << false;
-    }
-    void results_whoseDomainCannotBeLookedFor_fail()
-    {
-        QFETCH(bool, whois);
-        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, registrar, pageTitle) VALUES "
-                               "(5, 'http://a.example', 'Old', 'Old')"));
-        ResultStorage::Outcome outcome;
-        {
-            FailingLibrary::OtherWriter writer(*mLibrary);
-            if (whois) {
-                ResultStorage::WhoisAnswer answer;
-                answer.registrar = QStringLiteral("New");
-                outcome = ResultStorage::StoreWhois(*mLibrary, 5, answer);
-            } else {
-                outcome = ResultStorage::StoreStatistics(*mLibrary, statistics(5), QDateTime::currentDateTime());
-            }
-        }
-        QCOMPARE(outcome, ResultStorage::Outcome::Failed);
-        QCOMPARE(mPresenter->messages.size(), 1);
-        QVERIFY(!mLibrary->LinksDb->InTransaction());
-        QCOMPARE(value(QStringLiteral("SELECT registrar, pageTitle FROM domains")), QStringLiteral("Old|Old"));
     }
 
     void statistics_forADeletedDomainWriteNoRow()

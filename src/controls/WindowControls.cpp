@@ -68,6 +68,16 @@ QRect Frame(const QWidget *control)
     return QRect(originInWindow(control), control->size());
 }
 
+QRect ShownFrame(const QWidget *control)
+{
+    const QWidget *content = contentOf(control->window());
+    QRect shown = Frame(control);
+    for (const QWidget *parent = control->parentWidget(); parent && parent != content && !parent->isWindow();
+         parent = parent->parentWidget())
+        shown &= Frame(parent);
+    return shown;
+}
+
 int Left(const QWidget *control) { return originInWindow(control).x(); }
 int Top(const QWidget *control) { return originInWindow(control).y(); }
 

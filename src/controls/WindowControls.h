@@ -39,6 +39,9 @@ namespace WindowGeometry {
 
 // The control's frame with its left and top measured from the window's content area.
 QRect Frame(const QWidget *control);
+// The part of that frame its containers leave in view (a page shorter than what it holds cuts
+// it); empty when none.
+QRect ShownFrame(const QWidget *control);
 int Left(const QWidget *control);
 int Top(const QWidget *control);
 // Moves the control so that its left (top) edge lies at the window coordinate.

@@ -2,7 +2,9 @@
 
 #include "app/HelpTags.h"
 
+#include <QPainter>
 #include <QStringList>
+#include <QStyle>
 
 // The note names domains and quotes answers, which are shown as written, never as markup.
 txtCounter::txtCounter(QWidget *parent) : QLabel(parent)
@@ -24,6 +26,26 @@ QString txtCounter::TextFor(int count, const QString &caption, int domainsUpdati
 QString txtCounter::Notes() const
 {
     return QStringList(mNotes.values()).join(QStringLiteral(" - "));
+}
+
+QString txtCounter::ShownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void txtCounter::paintEvent(QPaintEvent *event)
+{
+    const QString shown = ShownText();
+    if (shown == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A centred line wider than the label would lose both ends, the count with them: the line
+    // starts at the label's start instead.
+    QPainter painter(this);
+    const Qt::Alignment start = Qt::AlignLeading | (alignment() & Qt::AlignVertical_Mask);
+    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), start), palette(),
+                          isEnabled(), shown, foregroundRole());
 }
 
 void txtCounter::UpdateText()

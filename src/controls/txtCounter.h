@@ -28,8 +28,15 @@ public:
     // Every note, as the label shows them.
     QString Notes() const;
 
+    // What the label shows at its width: the whole text where it fits, else its start with the
+    // count, cut at its end with "…"; text() and the tip keep the whole.
+    QString ShownText() const;
+
     // The label's text for the given numbers.
     static QString TextFor(int count, const QString &caption, int domainsUpdating);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void UpdateText();

@@ -16,6 +16,7 @@ class PanelProgressWheel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPropertyAnimation;
 class QScrollBar;
 class QStackedWidget;
 class TextAreaUndo;
@@ -221,12 +222,19 @@ private:
     void LineOpened(FWLine *line);
     void ClosePicker();
     void PlaceFromPreferences();
+    // The height the open sections give the window, whatever height it has now.
+    int SectionsHeight() const;
+    // Gives the window the height of its open sections within the screen's available area, moved
+    // up into it or cut to it where it does not fit, smoothly when `animate`.
+    void FitSections(bool animate);
     // Brings the window to the front with the keyboard focus in `field`; keys typed before the
     // window has the keyboard go to the field too. After a message, which took the keyboard with
     // it, the field the message was about takes it back.
     void TakeFocus(QWidget *field);
     // Gives the keyboard to the main window's viewer, in front of the panel.
     void GiveKeyboardToViewer();
+    // The pages end above Notes and Apply, which keep to the window's bottom: a window the screen
+    // cut shows less of its page, never less of them.
     void FitPages();
 
     int NextPanel = 0;
@@ -240,6 +248,8 @@ private:
     // WHOIS fills: a number for each query started; an answer for another number is ignored.
     int mQueryNumber = 0;
     int mQueryInFlight = 0;
+    // The resize to the height of the open sections under way, if any.
+    QPointer<QPropertyAnimation> mSectionResize;
     // Takes the keys typed while the window waits for the keyboard.
     TypeAhead *mTypeAhead = nullptr;
     static inline QPointer<WNDDomainInfo> sOpen;

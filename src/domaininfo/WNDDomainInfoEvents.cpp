@@ -17,10 +17,12 @@
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
 #include "whois/DomainQuery.h"
+#include "windowing/WindowList.h"
 #include "windowing/WindowPlacement.h"
 #include "windowing/WindowTransition.h"
 
 #include <QGuiApplication>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -31,6 +33,7 @@ constexpr double kPageTurnSeconds = 0.5;
 constexpr int kNotesBottomGap = 55;
 constexpr int kPanelTop = 24;
 constexpr int kPanelBottomGap = WNDDomainInfo::kHeight - 755;
+constexpr int kButtonsBottomGap = WNDDomainInfo::kHeight - 759;
 constexpr int kNotesLockedGap = WNDDomainInfo::kHeight - 730;
 // Between the main window and the window opened beside it.
 constexpr int kBesideGap = 8;
@@ -102,7 +105,44 @@ void WNDDomainInfo::TakeFocus(QWidget *field)
 void WNDDomainInfo::ToggleSection(xExpandingCanvas *canvas)
 {
     canvas->ToggleExpanded();
-    DoRefresh(false);
+    FitSections(!canvas->PreventAnimation);
+}
+
+int WNDDomainInfo::SectionsHeight() const
+{
+    // A closed section keeps the size it has open.
+    int height = kHeight;
+    for (const Section &section : Sections()) {
+        if (!section.canvas->GetExpanded())
+            height -= section.canvas->height();
+    }
+    return height;
+}
+
+void WNDDomainInfo::FitSections(bool animate)
+{
+    const QRect wanted(pos(), QSize(width(), SectionsHeight()));
+    QList<QRect> screens;
+    for (const QScreen *shown : QGuiApplication::screens())
+        screens << shown->availableGeometry();
+    const QRect own = screen() ? screen()->availableGeometry() : QRect();
+    const QRect target = WindowPlacement::FitFrame(wanted, minimumSize(), WindowPlacement::AreaOf(wanted, screens, own));
+    // Only the size is animated: a drag of the window meanwhile keeps its place.
+    delete mSectionResize;
+    if (target.topLeft() != pos() && WindowList::CanPlaceWindows())
+        move(target.topLeft());
+    if (animate && isVisible()) {
+        auto *resizing = new QPropertyAnimation(this, "size", this);
+        resizing->setDuration(xExpandingCanvas::kAnimationMs);
+        resizing->setEndValue(target.size());
+        mSectionResize = resizing;
+        resizing->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        resize(target.size());
+    }
+    // The sections moved the buttons with the controls below them, also where the height stays.
+    FitPages();
+    DoRefresh(true);
 }
 
 bool WNDDomainInfo::CancelClose(bool appQuitting)
@@ -137,10 +177,12 @@ void WNDDomainInfo::ClosePicker()
 
 void WNDDomainInfo::FitPages()
 {
-    if (!PagePanel1)
+    if (!FWPBNotes) // not built yet
         return;
     PagePanel1->resize(PagePanel1->width(), qMax(0, height() - kPanelTop - kPanelBottomGap));
     txtNotes->resize(txtNotes->width(), qMax(0, height() - 39 - kNotesLockedGap));
+    for (FWPushbutton *button : {FWPBOK, FWPBNotes})
+        WindowGeometry::SetTop(button, height() - kButtonsBottomGap);
 }
 
 void WNDDomainInfo::resizeEvent(QResizeEvent *event)

@@ -92,9 +92,13 @@ void WNDDomainInfo::CreateControls()
     SetTabOrder();
     ConnectLists();
     // The sections close now, before the first showing: a section polished only as it is shown
-    // would be shown again by that very showing.
-    for (const Section &section : Sections())
+    // would be shown again by that very showing. They move the controls below them; the window
+    // takes its height from them itself (FitSections), which a small screen may cut.
+    for (const Section &section : Sections()) {
+        section.canvas->PreventResize = true;
         section.canvas->OpenSection();
+    }
+    resize(kWidth, SectionsHeight());
 }
 
 void WNDDomainInfo::_CreateControls0()

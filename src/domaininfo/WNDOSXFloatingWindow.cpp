@@ -118,8 +118,10 @@ QList<QRect> WNDOSXFloatingWindow::ShownFieldFrames() const
 {
     QList<QRect> frames;
     for (QWidget *control : Controls()) {
-        if (isTextControl(control) && control->isVisibleTo(const_cast<WNDOSXFloatingWindow *>(this)))
-            frames << WindowGeometry::Frame(control);
+        if (!isTextControl(control) || !control->isVisibleTo(const_cast<WNDOSXFloatingWindow *>(this)))
+            continue;
+        if (const QRect shown = WindowGeometry::ShownFrame(control); !shown.isEmpty())
+            frames << shown;
     }
     return frames;
 }

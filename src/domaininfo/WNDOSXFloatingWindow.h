@@ -43,7 +43,8 @@ public:
     // Registers a placed control.
     void AddControl(QWidget *control) { mControls.Add(control); }
 
-    // The frames of the text fields shown now, in window coordinates.
+    // The frames of the text fields shown now, in window coordinates: of each, the part its page
+    // shows.
     QList<QRect> ShownFieldFrames() const;
     QImage BackgroundPicture() const { return p; }
 

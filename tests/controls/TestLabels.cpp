@@ -111,6 +111,41 @@ private slots:
         QVERIFY(ShownTip(counter.toolTip()).isEmpty());
     }
 
+    // A status line narrower than its text shows the count at its start and cuts the notes at
+    // their end, where "…" says there is more; its text and its tip keep the whole.
+    void counter_narrowerThanItsTextShowsTheCountAtItsStart()
+    {
+        const QString count = QStringLiteral("5 domains");
+        const QString note =
+            QStringLiteral("the home page of 127.0.0.1:18404 could not be read: the server answered 404");
+        txtCounter counter;
+        // As the main window has it.
+        counter.setAlignment(Qt::AlignCenter);
+        counter.SetCaptionAndCount(5, QStringLiteral("domains"));
+        counter.SetNote(0, note);
+        counter.resize(counter.fontMetrics().horizontalAdvance(count + QStringLiteral(" - the home page")), 20);
+        QCOMPARE(counter.text(), count + QStringLiteral(" - ") + note);
+        QCOMPARE(ShownTip(counter.toolTip()), note);
+        const QString shown = counter.ShownText();
+        QVERIFY2(shown.startsWith(count + QStringLiteral(" - ")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(counter.fontMetrics().horizontalAdvance(shown) <= counter.contentsRect().width());
+
+        // What is drawn begins as the count alone would at the label's start.
+        QLabel alone(count);
+        alone.setFont(counter.font());
+        alone.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        alone.resize(counter.size());
+        const QImage drawn = counter.grab().toImage();
+        const QImage expected = alone.grab().toImage();
+        const int countWidth = qCeil(counter.fontMetrics().horizontalAdvance(count) * drawn.devicePixelRatio());
+        QCOMPARE(drawn.copy(0, 0, countWidth, drawn.height()), expected.copy(0, 0, countWidth, expected.height()));
+
+        // Wide enough, the whole line shows, centred as before.
+        counter.resize(counter.fontMetrics().horizontalAdvance(counter.text()) + 40, 20);
+        QCOMPARE(counter.ShownText(), counter.text());
+    }
+
     void link_opensOnlyWhenReleasedInside_data()
     {
         QTest::addColumn<QPoint>("release");

@@ -129,6 +129,24 @@ private slots:
         QCOMPARE(colourAt(picture, 19, 99), QColor(0, 0, 0)); // the hidden field has none
     }
 
+    // A page shorter than its fields leaves out what lies below its end: no frame is drawn there
+    // (over the buttons under the page), and a field it cuts is framed where it shows.
+    void background_framesOnlyWhatThePageShows()
+    {
+        Panel panel;
+        auto *page = new QWidget(panel.centralWidget());
+        page->setGeometry(0, 20, 300, 100);
+        auto *whole = new QLineEdit(page);
+        whole->setGeometry(20, 10, 100, 18);
+        auto *cut = new QLineEdit(page);
+        cut->setGeometry(20, 90, 100, 18);
+        auto *below = new QLineEdit(page);
+        below->setGeometry(20, 130, 100, 18);
+        for (QWidget *field : {whole, cut, below})
+            panel.AddControl(field);
+        QCOMPARE(panel.ShownFieldFrames(), (QList<QRect>{QRect(20, 30, 100, 18), QRect(20, 110, 100, 10)}));
+    }
+
     void pictures_areDrawnForTheScreensPixelRatio()
     {
         const QImage background =

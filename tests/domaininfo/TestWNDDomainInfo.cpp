@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -859,10 +860,11 @@ private slots:
         WNDDomainInfo *window = WNDDomainInfo::instance();
         QTest::mouseClick(window->FWDisclosure2, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(window->xExpandingCanvas3->isVisible());
-        QCOMPARE(window->height(), 472 + 190);
+        // The window grows smoothly.
+        QTRY_COMPARE(window->height(), 472 + 190);
         for (FWDisclosure *triangle : {window->FWDisclosure1, window->FWDisclosure2, window->FWDisclosure3})
             triangle->SetValue(false);
-        QCOMPARE(window->height(), 233);
+        QTRY_COMPARE(window->height(), 233);
         QCOMPARE(window->FWPBOK->y(), 759 - 566);
         window->FWDisclosure2->SetValue(true);
         window->move(120, 80);
@@ -877,6 +879,56 @@ private slots:
         QVERIFY(!window->FWDisclosure3->Value());
         QVERIFY(!window->xExpandingCanvas1->isVisible());
         QCOMPARE(window->height(), 233 + 190);
+    }
+
+    // On any screen the panel stays within the screen's free area as its sections open and
+    // close, and holds every open section above its Notes and Apply buttons while it has room:
+    // a panel the screen cut short takes the height its sections give it again once they fit.
+    // Sections are counted as Sections() lists them; the window opens with the first two open.
+    void sections_fitThePanelToTheScreenWithItsButtonsInside_data()
+    {
+        QTest::addColumn<QList<int>>("clicked");
+        QTest::newRow("custom fields opened, then FTP and custom fields closed") << QList<int>{4, 1, 4};
+        QTest::newRow("every section opened, then each closed") << QList<int>{2, 3, 4, 0, 1, 2, 3, 4};
+        QTest::newRow("domain details closed, hosting opened, domain details opened")
+            << QList<int>{0, 2, 0};
+    }
+    void sections_fitThePanelToTheScreenWithItsButtonsInside()
+    {
+        QFETCH(QList<int>, clicked);
+        const QList<int> sectionHeights{145, 94, 190, 28, 109};
+        QList<bool> open{true, true, false, false, false};
+        WNDDomainInfo *window = openOn(1);
+        const QRect area = window->screen()->availableGeometry();
+        const QList<WNDDomainInfo::Section> sections = window->Sections();
+        for (int step = 0; step <= clicked.size(); ++step) {
+            if (step > 0) {
+                const int section = clicked.at(step - 1);
+                QTest::mouseClick(sections.at(section).triangle, Qt::LeftButton, {}, QPoint(5, 5));
+                open[section] = !open.at(section);
+            }
+            int wanted = 233;
+            for (int i = 0; i < sections.size(); ++i)
+                wanted += open.at(i) ? sectionHeights.at(i) : 0;
+            const QByteArray where = "after " + QByteArray::number(step) + " clicks";
+            QTRY_VERIFY2(window->height() == qMin(wanted, area.height()),
+                         where + ": " + QByteArray::number(window->height()) + " tall for " +
+                             QByteArray::number(wanted) + " on " + QByteArray::number(area.height()));
+            QVERIFY2(area.contains(window->frameGeometry()), where);
+            for (QWidget *button : {static_cast<QWidget *>(window->FWPBOK), static_cast<QWidget *>(window->FWPBNotes)})
+                QVERIFY2(window->rect().contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())), where);
+            const QRect page(window->PagePanel1->mapTo(window, QPoint(0, 0)), window->PagePanel1->size());
+            QVERIFY2(page.bottom() < window->FWPBOK->y(), where);
+            if (wanted <= area.height()) {
+                for (const WNDDomainInfo::Section &section : sections) {
+                    const QRect shown(section.canvas->mapTo(window, QPoint(0, 0)), section.canvas->size());
+                    QVERIFY2(!section.canvas->isVisible() || page.contains(shown), where);
+                }
+            }
+            // A field the page leaves out is not framed over the buttons.
+            for (const QRect &frame : window->ShownFieldFrames())
+                QVERIFY2(page.contains(frame), where);
+        }
     }
 
     void notesPage_turnsAndComesBack()

@@ -351,8 +351,10 @@ int RunOne(int argc, char *argv[], const QString &view, int count, int seconds)
     // The probe may be waiting for this thread's answer.
     while (!probe.wait(10))
         QCoreApplication::processEvents();
-    if (thumbnails.isEmpty() || thumbnails.last().first < elapsed - 1)
-        thumbnails << qMakePair(elapsed, StoredThumbnails());
+    // The count at the end, in place of one taken just before.
+    if (!thumbnails.isEmpty() && thumbnails.last().first > elapsed - 1)
+        thumbnails.removeLast();
+    thumbnails << qMakePair(elapsed, StoredThumbnails());
 
     const std::vector<Answer> answers = probe.answers();
     std::vector<double> times;

@@ -170,7 +170,7 @@ private slots:
         QTest::addColumn<QString>("domain");    // LastUpdated|pageTitle|pageDescription|ip|favicon kept
         QTest::addColumn<QString>("figures");   // totalTags|totalLinks|diggStories|currentPageRank|currentAlexaRank
         QTest::addColumn<QString>("history");   // rows of pageRanks, alexaRanks, backLinks, tags
-        const QString keptDomain = QStringLiteral("2024-01-01|Flip Original Title|Original|192.0.2.9|1");
+        const QString keptDomain = QStringLiteral("2024-01-01|Flip Stored Title|Kept|192.0.2.9|1");
         const QString newDomain = QStringLiteral("2024-03-05|New title|New|192.0.2.1|0");
         const QString keptFigures = QStringLiteral("3.0|4.0|5|6|7");
         QTest::newRow("everything") << QStringList{"page", "bookmarks", "backLinks", "pageRank", "traffic", "stories"}
@@ -196,7 +196,7 @@ private slots:
         execute(QStringLiteral(
             "INSERT INTO domains (domainId, domainName, LastUpdated, pageTitle, pageDescription, ip, favicon, "
             "totalTags, totalLinks, diggStories, currentPageRank, currentAlexaRank) VALUES (5, 'http://a.example', "
-            "'2024-01-01', 'Flip Original Title', 'Original', '192.0.2.9', 'stored', 3, 4, 5, 6, 7)"));
+            "'2024-01-01', 'Flip Stored Title', 'Kept', '192.0.2.9', 'stored', 3, 4, 5, 6, 7)"));
         execute(QStringLiteral("INSERT INTO pageRanks (domainId, pageRank) VALUES (5, 6)"));
         execute(QStringLiteral("INSERT INTO alexaRanks (domainId, alexaRank) VALUES (5, 7)"));
         execute(QStringLiteral("INSERT INTO backLinks (domainId, backLinkUrl) VALUES (5, 'http://old.example')"));

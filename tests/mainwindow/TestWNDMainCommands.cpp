@@ -1748,8 +1748,8 @@ private slots:
         const QString name = how == QLatin1String("unresolvable") ? UnresolvableHost() : site.url(QStringLiteral("/home"));
         const QString favicon = QString::fromLatin1(TestPictures::StoredText(TestPictures::Jpeg(16, 16)));
         const QString thumbnail = QString::fromLatin1(TestPictures::StoredText(TestPictures::Jpeg(280, 186)));
-        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=?, pageTitle='Flip Original Title', "
-                                                   "pageDescription='The original description', ip='192.0.2.7', "
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=?, pageTitle='Flip Stored Title', "
+                                                   "pageDescription='The stored description', ip='192.0.2.7', "
                                                    "favicon=?, thumbnail=?, LastUpdated='2020-01-01' WHERE domainId=1"),
                                     {name, favicon, thumbnail});
         DBGlobals::MyDB->CommitDB();
@@ -1778,7 +1778,7 @@ private slots:
         QVERIFY2(counter.contains(QLatin1String(" could not be read: ") + why), qPrintable(counter));
         QVERIFY2(counter.contains(QLatin1String(" - the home page of ")), qPrintable(counter));
         // The page of what the library holds: the old description, not that there is none.
-        QTRY_VERIFY(window->tempfield()->toPlainText().contains(QLatin1String("The original description")));
+        QTRY_VERIFY(window->tempfield()->toPlainText().contains(QLatin1String("The stored description")));
         QVERIFY(!window->tempfield()->toPlainText().contains(QLatin1String("No Description Available")));
     }
 

@@ -3,6 +3,7 @@
 #include "app/SystemLog.h"
 #include "database/TransactionOwner.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QThread>
@@ -115,6 +116,10 @@ SQLiteDatabase::~SQLiteDatabase()
     if (mOwner)
         release(mOwner);
     closeHandle();
+    // Those waiting for the connection look again, and find it gone.
+    mTelling = 0;
+    mProgressCheck = nullptr;
+    wakeIfFree();
 }
 
 bool SQLiteDatabase::CreateDatabaseFile()
@@ -180,6 +185,7 @@ void SQLiteDatabase::Close()
     if (refusedForOwner(QStringLiteral("closing the library")))
         return;
     closeHandle();
+    wakeIfFree();
 }
 
 void SQLiteDatabase::closeHandle()
@@ -519,7 +525,9 @@ qint64 SQLiteDatabase::LastRowID() const
 bool SQLiteDatabase::Commit()
 {
     QMutexLocker lock(&Mutex());
-    return !refusedForOwner(QStringLiteral("COMMIT")) && commit();
+    const bool committed = !refusedForOwner(QStringLiteral("COMMIT"), true) && commit();
+    wakeIfFree();
+    return committed;
 }
 
 bool SQLiteDatabase::commit()
@@ -552,8 +560,9 @@ bool SQLiteDatabase::commit()
 void SQLiteDatabase::Rollback()
 {
     QMutexLocker lock(&Mutex());
-    if (!refusedForOwner(QStringLiteral("ROLLBACK")))
+    if (!refusedForOwner(QStringLiteral("ROLLBACK"), true))
         rollback();
+    wakeIfFree();
 }
 
 void SQLiteDatabase::rollback()
@@ -585,10 +594,41 @@ bool SQLiteDatabase::RefusedForOwner() const
     return mRefusedForOwner;
 }
 
-bool SQLiteDatabase::RefusedForOwnerBefore() const
+bool SQLiteDatabase::RefusalEndsRefusedWork() const
 {
     QMutexLocker lock(&Mutex());
-    return mRefusedForOwner && mOwnerRefusals > 1;
+    return mRefusedForOwner && mRefusedEndOfRefused;
+}
+
+bool SQLiteDatabase::TransactionHeld() const
+{
+    QMutexLocker lock(&Mutex());
+    return transactionHeld();
+}
+
+bool SQLiteDatabase::transactionHeld() const
+{
+    return mOwner || mTelling > 0 || mProgressCheck || mState->inProgressCheck || mTransactionFailed ||
+           (mState->db && !sqlite3_get_autocommit(mState->db));
+}
+
+void SQLiteDatabase::WhenFree(std::function<void()> then)
+{
+    QMutexLocker lock(&Mutex());
+    mWhenFree.push_back(std::move(then));
+    wakeIfFree();
+}
+
+// Queued, never called here: the one who freed the connection is still in the middle of its work.
+void SQLiteDatabase::wakeIfFree()
+{
+    if (mWhenFree.empty() || transactionHeld())
+        return;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    for (std::function<void()> &then : std::exchange(mWhenFree, {}))
+        QMetaObject::invokeMethod(application, std::move(then), Qt::QueuedConnection);
 }
 
 // One owner per transaction ------------------------------------------------------------------------
@@ -598,13 +638,16 @@ bool SQLiteDatabase::heldFromCaller() const
     return mOwner && (mOwnerActing == 0 || mTelling > 0 || QThread::currentThreadId() != mOwnerThread);
 }
 
-bool SQLiteDatabase::refusedForOwner(const QString &what)
+bool SQLiteDatabase::refusedForOwner(const QString &what, bool ends)
 {
     if (!heldFromCaller())
         return false;
     recordError(kNotTheOwner, kHeldByOwner.arg(mOwnerName));
     mRefusedForOwner = true;
-    ++mOwnerRefusals;
+    // Each refused change is told; the commit or rollback that ends the refused work is not.
+    mRefusedEndOfRefused = ends && std::exchange(mRefusedChange, false);
+    if (!ends)
+        mRefusedChange = true;
     SystemLog::Write(QStringLiteral("Refused while %1 owns the library's transaction: %2").arg(mOwnerName, what));
     return true;
 }
@@ -623,7 +666,8 @@ void SQLiteDatabase::release(TransactionOwner *owner)
     mOwner = nullptr;
     mOwnerName.clear();
     mOwnerActing = 0;
-    mOwnerRefusals = 0;
+    mRefusedChange = false;
+    wakeIfFree();
 }
 
 SQLiteDatabase::Telling::Telling(SQLiteDatabase &connection) : mConnection(connection)
@@ -636,6 +680,7 @@ SQLiteDatabase::Telling::~Telling()
 {
     QMutexLocker lock(&mConnection.Mutex());
     --mConnection.mTelling;
+    mConnection.wakeIfFree();
 }
 
 // Ends the open transaction, if any; answers false when the statement failed, which is logged.
@@ -662,7 +707,7 @@ void SQLiteDatabase::SetProgressCheck(std::function<bool()> check)
     mStoppedByCheck = false;
     if (mState->db)
         sqlite3_progress_handler(mState->db, mProgressCheck ? kProgressSteps : 0,
-                                 mProgressCheck ? &SQLiteDatabase::progressHandler : nullptr, this);
+                                 mProgressCheck ? &SQLiteDatabase::progressHandler : nullptr, this);    wakeIfFree();
 }
 
 bool SQLiteDatabase::StoppedByProgressCheck() const

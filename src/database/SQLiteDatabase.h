@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -103,9 +104,20 @@ public:
     // The last statement was refused because its transaction had failed before it.
     bool RefusedForFailedTransaction() const;
     // The last change, commit, rollback or close was refused for the transaction's owner; and
-    // whether another was refused so before it since the owner took the connection.
+    // whether that was the commit or rollback ending work whose change was refused before it,
+    // which repeats a refusal told already.
     bool RefusedForOwner() const;
-    bool RefusedForOwnerBefore() const;
+    bool RefusalEndsRefusedWork() const;
+
+    // Whether a change made now would wait for someone else: an owner holds the transaction, one
+    // of the connection's failures is being told, a read that lets events run is under way (the
+    // progress check), or a transaction is open (changes pending, or failed and not yet ended).
+    // Work that arrives on its own (a background result) waits while this is true, so that it
+    // neither joins, ends nor is refused by another's transaction.
+    bool TransactionHeld() const;
+    // Runs `then` once, from the application's event loop, once the transaction is no longer
+    // held (soon, when it is not held now); also when the connection goes.
+    void WhenFree(std::function<void()> then);
 
     // While one lives, the connection is telling one of its failures: no one acts for the owner
     // of its transaction, whatever runs meanwhile (the events of a message box).
@@ -199,9 +211,13 @@ private:
     void rollback();
     // Whether what runs now is not the transaction's owner's while one holds the connection.
     bool heldFromCaller() const;
-    // Refuses `what` when the owner holds the connection from the caller, and logs it.
-    bool refusedForOwner(const QString &what);
+    // Refuses `what` when the owner holds the connection from the caller, and logs it; `ends`
+    // for a COMMIT or ROLLBACK.
+    bool refusedForOwner(const QString &what, bool ends = false);
     void release(TransactionOwner *owner);
+    bool transactionHeld() const;
+    // Hands the WhenFree callers to the event loop once the transaction is no longer held.
+    void wakeIfFree();
 
     std::shared_ptr<SQLiteConnectionState> mState;
     // The statement SQLExecuteRepeated keeps, and its text.
@@ -219,14 +235,18 @@ private:
     QString mFailedMessage;
     bool mRefusedForFailure = false;
     // The transaction's owner, who it is for the log, its thread, how many of its scopes act
-    // now, how many of the connection's messages show, and the refusals since it took hold.
+    // now, and how many of the connection's messages show.
     TransactionOwner *mOwner = nullptr;
     QString mOwnerName;
     Qt::HANDLE mOwnerThread = nullptr;
     int mOwnerActing = 0;
     int mTelling = 0;
-    int mOwnerRefusals = 0;
     bool mRefusedForOwner = false;
+    // A change was refused for the owner since the last refused commit or rollback; and the last
+    // refusal was the end of such work.
+    bool mRefusedChange = false;
+    bool mRefusedEndOfRefused = false;
+    std::vector<std::function<void()>> mWhenFree;
     std::function<bool()> mProgressCheck;
     Qt::HANDLE mProgressThread = nullptr;
     bool mStoppedByCheck = false;

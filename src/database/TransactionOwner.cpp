@@ -25,7 +25,7 @@ TransactionOwner::TransactionOwner(cDB &library, QString name, Start start)
     connection->mOwnerName = std::move(name);
     connection->mOwnerThread = QThread::currentThreadId();
     connection->mOwnerActing = start == Start::Acting ? 1 : 0;
-    connection->mOwnerRefusals = 0;
+    connection->mRefusedChange = false;
 }
 
 TransactionOwner::~TransactionOwner()

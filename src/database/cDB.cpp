@@ -607,6 +607,21 @@ void cDB::RollBackDB()
         LastErrorCode = LinksDb->ErrorCode();
 }
 
+bool cDB::TransactionHeld() const
+{
+    auto lock = Lock();
+    return LinksDb && LinksDb->TransactionHeld();
+}
+
+void cDB::WhenFree(std::function<void()> then)
+{
+    auto lock = Lock();
+    if (LinksDb)
+        LinksDb->WhenFree(std::move(then));
+    else if (QCoreApplication *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, std::move(then), Qt::QueuedConnection);
+}
+
 cDB::Failure cDB::CurrentFailure(const QString &statement) const
 {
     auto lock = Lock();
@@ -631,11 +646,11 @@ void cDB::report(LibraryErrors::Action action, const QString &statement, bool lo
     const QString headline = LibraryErrors::Headline(action, code);
     // Neither a statement refused while a stop check runs nor the one it stopped is worth a
     // message: the one who stopped it tells what was stopped. A change refused because its
-    // transaction failed before it repeats a failure told already, and so does a refusal for
-    // the transaction's owner after the first.
+    // transaction failed before it repeats a failure told already, and so does the refused
+    // commit that ends work whose change was refused for the transaction's owner.
     const bool quiet = inHibitMsgBox || LinksDb->InProgressCheck() ||
                        (code == SQLITE_INTERRUPT && LinksDb->StoppedByProgressCheck()) ||
-                       LinksDb->RefusedForFailedTransaction() || LinksDb->RefusedForOwnerBefore();
+                       LinksDb->RefusedForFailedTransaction() || LinksDb->RefusalEndsRefusedWork();
     // Logged first: a program ended while the message shows has still logged why.
     if (log) {
         SystemLog::Write(headline + kTwoLineEnds +

@@ -94,6 +94,11 @@ public:
     void AddColumnToTable(const QString &table, const QString &column, const QString &type);
     void BeginTransaction();
     void RollBackDB();
+    // Whether a write arriving now waits for someone else's transaction (SQLiteDatabase::
+    // TransactionHeld); false with no connection, where a write fails and tells it.
+    bool TransactionHeld() const;
+    // Runs `then` once from the event loop when the transaction is next free (SQLiteDatabase::WhenFree).
+    void WhenFree(std::function<void()> then);
     void CreateSupportDB(const QString &name);
     bool CreateDBinApplicationSupport(const QString &folderName, const QString &fileName);
     bool VacuumDB();

@@ -80,6 +80,7 @@ void cLibraryListbox::OpenEvent()
 
 void cLibraryListbox::Load()
 {
+    mGroupsReadWhole = false;
     AddRow(kHeadingText);
     SetCellAlignmentOffset(LastIndex(), 0, 0);
     EnableDragFeedback = true;
@@ -99,8 +100,9 @@ void cLibraryListbox::Load()
         group->ID = groups->Field(QStringLiteral("groupid")).toLongLong();
         AddGroup(group, false);
     }
-    // Groups that could not all be read have been reported; those read are shown.
-    library->ReadToEnd(groups);
+    // Groups that could not all be read have been reported; those read are shown, but their
+    // order is never written back over the groups that were not.
+    mGroupsReadWhole = library->ReadToEnd(groups);
 }
 
 DomainGroupRef cLibraryListbox::GetGroup(int row) const
@@ -275,7 +277,7 @@ void cLibraryListbox::UpdateName(int row)
 void cLibraryListbox::SaveSortOrder()
 {
     const auto library = DBGlobals::MyDB;
-    if (!library)
+    if (!library || !mGroupsReadWhole)
         return;
     auto lock = library->Lock();
     const TransactionOwner owner(*library, QStringLiteral("the order of the groups"));

@@ -50,8 +50,11 @@ public:
     bool CanRename(int row) const;
     void UpdateName(int row);
     // Stores each group row's position as its sortOrder, so the next start lists the groups in
-    // the order last shown; stops at the first database error and keeps nothing then.
+    // the order last shown; stops at the first database error and keeps nothing then. A list
+    // whose groups were not all read stores nothing: the groups it lacks keep their place.
     void SaveSortOrder();
+    // Whether the groups were read to the end as the list opened (a failed read has been told).
+    bool GroupsReadWhole() const { return mGroupsReadWhole; }
 
     // The contextual menu's items for a click at (x, y) in list coordinates.
     bool ConstructContextualMenuEvent(QMenu &menu, int x, int y) override;
@@ -84,6 +87,7 @@ private:
     QFont RowFont(int row) const;
 
     bool IsEditing = false;
+    bool mGroupsReadWhole = false;
     // The rows whose name the last paint had to shorten.
     QSet<int> mShortenedRows;
 };

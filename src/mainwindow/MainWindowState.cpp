@@ -50,7 +50,6 @@ void WriteClosingState(Preferences &preferences, const ClosingState &state)
 bool WriteGroupOrder(cDB &library, const QList<GroupPosition> &groups)
 {
     auto lock = library.Lock();
-    library.CommitDB();
     const TransactionOwner owner(library, QStringLiteral("the order of the groups"));
     for (const GroupPosition &group : groups) {
         library.SQLExecute(QStringLiteral("UPDATE groups SET sortOrder=? WHERE groupid=?"), {group.row, group.groupId});

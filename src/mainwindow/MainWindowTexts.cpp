@@ -115,6 +115,23 @@ QString kImportPasswordsNotStoredExpl()
                 "The domains were imported, but ^0 FTP password(s) could not be stored in the keyring. Enter them in "
                 "the Domain Information window.\r\r^1");
 }
+QString kWaitingWhois() { return Text("kWaitingWhois", "a WHOIS answer"); }
+QString kWaitingStatistics() { return Text("kWaitingStatistics", "the statistics of a site"); }
+QString kWaitingThumbnail() { return Text("kWaitingThumbnail", "a thumbnail"); }
+QString kWaitingVerdict() { return Text("kWaitingVerdict", "the result of an availability check"); }
+QString kWaitingWindowChange() { return Text("kWaitingWindowChange", "a change made in another window"); }
+QString kWaitingAddedName() { return Text("kWaitingAddedName", "the domain ^0, added by another program"); }
+QString kNotStoredAtClose() { return Text("kNotStoredAtClose", "Some results could not be stored before Sitemarq closed."); }
+QString kNotStoredAtCloseExpl()
+{
+    return Text("kNotStoredAtCloseExpl",
+                "The library was still busy with another change when the window closed. Not stored: ^0.");
+}
+QString kAddedNamesNotStored()
+{
+    return Text("kAddedNamesNotStored", "The domains another program added could not all be stored.");
+}
+QString kAddedNamesNotStoredExpl() { return Text("kAddedNamesNotStoredExpl", "Not stored: ^0.\r\r^1"); }
 QString kExportFailed() { return Text("kExportFailed", "The CSV file could not be written."); }
 QString kExportFailedExpl()
 {

@@ -56,6 +56,20 @@ QString kExportFailed();
 QString kExportFailedExpl();
 QString kSaveCSVPrompt();
 
+// What waited for the library and was not stored: the kinds of results, a name another program
+// added (^0); the message at close (^0 what was not stored) and after a failed store of added
+// names (^0 the names, ^1 why).
+QString kWaitingWhois();
+QString kWaitingStatistics();
+QString kWaitingThumbnail();
+QString kWaitingVerdict();
+QString kWaitingWindowChange();
+QString kWaitingAddedName();
+QString kNotStoredAtClose();
+QString kNotStoredAtCloseExpl();
+QString kAddedNamesNotStored();
+QString kAddedNamesNotStoredExpl();
+
 // The details pane's own page, in place of a domain's.
 QString kNoDomainSelected();
 QString kNoDomainSelectedExpl();

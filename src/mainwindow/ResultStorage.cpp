@@ -256,8 +256,6 @@ Outcome StoreWhois(cDB &library, qint64 domainId, const WhoisAnswer &answer)
         return Outcome::NothingToWrite;
 
     auto lock = library.Lock();
-    if (!library.CommitDB())
-        return Outcome::Failed;
     if (const std::optional<Outcome> missing = missingDomain(library, domainId))
         return *missing;
     values << domainId;
@@ -381,8 +379,6 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
         return Outcome::NothingToWrite;
 
     auto lock = library.Lock();
-    if (!library.CommitDB())
-        return Outcome::Failed;
     if (const std::optional<Outcome> missing = missingDomain(library, id))
         return *missing;
 

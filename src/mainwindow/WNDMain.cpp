@@ -4,7 +4,9 @@
 #include "app/MenuRouter.h"
 #include "app/Presenter.h"
 #include "mainwindow/DetailsScreenshots.h"
+#include "database/DBGlobals.h"
 #include "mainwindow/DomainMessages.h"
+#include "mainwindow/MainWindowTexts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -45,6 +47,7 @@ WNDMain::WNDMain(QWidget *parent) : AsyncDragWindow(parent)
 {
     gMainWindow = this;
     mScreenshots = std::make_unique<DetailsScreenshots>();
+    mWaitingWrites = new WaitingWrites([] { return static_cast<cDB *>(DBGlobals::MyDB.get()); }, this);
     Layout();
     CreateControls();
     AddMenuHandlers(this);
@@ -74,7 +77,10 @@ QObject *WNDMain::Member(const QString &name) const
 
 void WNDMain::SendMessage(const QVariant &message, const QVariant &value, const QVariant &object)
 {
-    if (HoldWhileImporting([this, message, value, object] { SendMessage(message, value, object); }))
+    if (WaitForLibrary([this, message, value, object] { SendMessage(message, value, object); },
+                       DomainMessages::Parse(message) == DomainMessages::Kind::DomainThumbnail
+                           ? MainWindowTexts::kWaitingThumbnail()
+                           : MainWindowTexts::kWaitingWindowChange()))
         return;
     using DomainMessages::Kind;
     switch (DomainMessages::Parse(message)) {

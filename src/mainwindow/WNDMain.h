@@ -6,6 +6,7 @@
 #include "database/TransactionOwner.h"
 #include "lists/cLibraryListbox.h"
 #include "mainwindow/MarkedWork.h"
+#include "mainwindow/WaitingWrites.h"
 #include "mainwindow/WheelBackdrops.h"
 #include "platform/FolderItem.h"
 #include "viewer/RowAnimatedDisplay.h"
@@ -448,10 +449,14 @@ private:
     // the library's; empty for a domain the library no longer holds, or whose name it could not read
     // (it has said why).
     QString DomainNameShown(qint64 id);
-    // While a CSV import holds the library in its transaction, or a long load of an entry lets its
-    // window answer, `work` that writes to the library waits until the import or the load has
-    // ended (true); otherwise it is the caller's to do now (false).
-    bool HoldWhileImporting(std::function<void()> work);
+    // While the library's transaction is held (an import, a batch, a change of a group, a load
+    // the user may stop, a failure being told), `work` that writes to the library waits in
+    // mWaitingWrites and is stored once it is free (true); otherwise it is the caller's to do now
+    // (false). `what` names it for the user should it never be stored.
+    bool WaitForLibrary(std::function<void()> work, const QString &what);
+    // At close: stores what waits, and the names other programs added in the burst still open;
+    // what the library holds back even then is told.
+    void StoreWaitingBeforeClose();
     // Ends the marks of work that has not answered for the time the preferences allow.
     void CheckMarksProgress();
     // Asks the statistics client for a domain's statistics under one mark, which their end takes away.
@@ -509,12 +514,12 @@ private:
     // Closing (the window closes while it runs) leave the import undone.
     ImportEnd RunImportSteps(CSVDomainImport &import, CSVParser &reader, std::unique_ptr<WNDImportProgress> &progress,
                              const QString &fileName);
-    void releaseHeldWrites();
-    // An import, a watched load or a batch of writes holds the library on this thread while it
-    // lets events run (a batch only during its messages).
-    bool libraryHeld() const { return mImport.stop || mHandling.loadWatched || mBatch.running > 0; }
+    // The writes that wait for the library to be free.
+    WaitingWrites *mWaitingWrites = nullptr;
+    // What waited is being stored as the window closes: nothing opens another window for it.
+    bool mStoringAtClose = false;
     // ---- A batch of writes and its messages (WNDMainDelete.cpp) ----
-    // While one lives, the window stays open and other work's writes wait (libraryHeld): a
+    // While one lives, the window stays open and other work's writes wait (WaitForLibrary): a
     // close or a quit asked meanwhile, during a message, comes once the batch has ended, after the
     // writes held back, so that nothing runs on a library closed under the batch. The batch owns
     // the library's transaction meanwhile (named `what` in the log); its changes are made inside
@@ -538,7 +543,7 @@ private:
     } mBatch;
     // Reads the chosen entry through `read`, whose stop check the user answers in the Stop window
     // once the reading has taken a moment (LoadWatch, with `explanation`); what would write to the
-    // library meanwhile is held back for the caller to release. Answers whether Stop was pressed.
+    // library meanwhile waits until the reading has ended. Answers whether Stop was pressed.
     bool ReadEntryWatched(const QString &explanation, const std::function<void(const std::function<bool()> &stop)> &read);
     struct ImportRun {
         // Lines a step imports at most and the time it may take; how long the import runs before
@@ -548,8 +553,6 @@ private:
         int progressAfterMs = 300;
         // Set while an import runs: undoes it at once, as the window closes.
         std::function<void()> stop;
-        // The writes held back while it runs, in their order.
-        QList<std::function<void()>> held;
     } mImport;
     // ---- Drawing the domains (WNDMainDrawing.cpp) ----
     DomainTile::Viewer TileViewer(DomainViewer *viewer) const;
@@ -570,8 +573,11 @@ private:
     void StoreAddedDomains();
     // Stores each domain under its name (the placeholder when it has none) in one transaction,
     // into the plain group shown as well, and shows them with one refresh of the viewer and the
-    // domain info panel, the last one selected; a name the library refuses is left out.
+    // domain info panel, the last one selected; a name the library refuses is left out, and the
+    // names left out are told.
     void StoreNamedDomains(const QList<cDisplayObjectRef> &domains);
+    // Names the domains the library kept out and why (its last failure).
+    void TellNamesNotStored(const QStringList &names);
     struct AddedNames {
         QStringList names;
         // A burst ends when no call has come for pauseMs, or once its first name has waited

@@ -5,12 +5,17 @@
 
 #include "mainwindow/WNDMain.h"
 
+#include "app/Localizable.h"
+#include "app/Presenter.h"
 #include "controls/txtCounter.h"
 #include "database/DBGlobals.h"
+#include "database/LibraryErrors.h"
 #include "domaininfo/WNDDomainInfo.h"
 #include "mainwindow/DomainMessages.h"
+#include "mainwindow/MainWindowTexts.h"
 
 #include <QTimer>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -30,8 +35,9 @@ void WNDMain::AddNamedDomain(const QString &name)
 
 void WNDMain::StoreAddedDomains()
 {
-    // An import holds the library; the names wait with the other writes, and later calls join them.
-    if (HoldWhileImporting([this] { StoreAddedDomains(); }))
+    // While the library is held the names wait with the other writes, and later calls join them;
+    // the names themselves stay in mAddedNames until they are stored.
+    if (WaitForLibrary([this] { StoreAddedDomains(); }, QString()))
         return;
     QList<cDisplayObjectRef> domains;
     for (const QString &name : std::exchange(mAddedNames.names, {})) {
@@ -61,19 +67,26 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     QStringList names;
     for (const cDisplayObjectRef &domain : domains)
         names << DomainMessages::NewDomainName(domain.get());
-    // The library has told why when it refused a name; then none is stored.
     std::optional<TransactionOwner::Acting> acting(std::in_place, batch.Owner());
+    // Told below, with the names it kept out, in place of the library's own message.
+    const bool wasQuiet = std::exchange(library->inHibitMsgBox, true);
     const QList<qint64> ids = library->InsertDomains(names);
+    library->inHibitMsgBox = wasQuiet;
     QList<qint64> stored;
     QList<cDisplayObjectRef> shown;
+    QStringList notStored;
     for (qsizetype i = 0; i < domains.size(); ++i) {
-        if (ids.value(i) <= 0)
+        if (ids.value(i) <= 0) {
+            notStored << names.at(i);
             continue;
+        }
         domains.at(i)->AddProperty(QStringLiteral("domainId"), qint32(ids.at(i)));
         domains.at(i)->AddProperty(QStringLiteral("domainName"), names.at(i));
         stored << ids.at(i);
         shown << domains.at(i);
     }
+    if (!notStored.isEmpty())
+        TellNamesNotStored(notStored);
     if (shown.isEmpty())
         return;
     // The rows are stored before the group takes them, so they are kept even when it cannot; a
@@ -98,5 +111,18 @@ void WNDMain::StoreNamedDomains(const QList<cDisplayObjectRef> &domains)
     viewer->AdjustScrollBars();
     viewer->ScrollToSelection();
 
-    WNDDomainInfo::instance()->EditDomain(stored.last(), this);
+    if (!mStoringAtClose)
+        WNDDomainInfo::instance()->EditDomain(stored.last(), this);
+}
+
+void WNDMain::TellNamesNotStored(const QStringList &names)
+{
+    const auto library = DBGlobals::MyDB;
+    const int code = library && library->LinksDb ? library->LinksDb->ErrorCode() : SQLITE_CANTOPEN;
+    const QString message = library && library->LinksDb ? library->LinksDb->ErrorMessage() : QString();
+    const QString why = LibraryErrors::Headline(LibraryErrors::Action::Save, code) + QStringLiteral("\r\r") +
+                        LibraryErrors::Detail(message, code, QString(), true);
+    Presenter::Tell(MainWindowTexts::kAddedNamesNotStored(),
+                    Localizable::Filled(MainWindowTexts::kAddedNamesNotStoredExpl(), {names.join(QStringLiteral(", ")), why}),
+                    Presenter::Icon::Caution, this);
 }

@@ -53,8 +53,7 @@ WNDMain::BatchRun::~BatchRun()
     Batches &batch = mWindow.mBatch;
     if (--batch.running > 0)
         return;
-    if (!mWindow.libraryHeld())
-        mWindow.releaseHeldWrites();
+    mWindow.mWaitingWrites->Release();
     if (!std::exchange(batch.closeAsked, false))
         return;
     const bool quit = std::exchange(batch.quitAsked, false);

@@ -87,8 +87,7 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
     std::optional<BusyCursor> busy(std::in_place);
     switch (RunImportSteps(import, *reader, progress, file.Name())) {
     case ImportEnd::Closing:
-        // The program is ending: what was held back goes with it, and no one is told.
-        mImport.held.clear();
+        // The window has undone the import and stored what waited for it as it closed.
         return;
     case ImportEnd::Cancelled:
         result = import.Cancel();
@@ -110,7 +109,9 @@ void WNDMain::ImportCSV(const FolderItem &file, const QString &table)
         });
         break;
     }
-    releaseHeldWrites();
+    // What waited for the import is stored before its end is told, and before the entry is read
+    // again, so both show it.
+    mWaitingWrites->Release();
 
     if (!told)
         told = CSVImportReport::EndOf(result);
@@ -178,20 +179,9 @@ WNDMain::ImportEnd WNDMain::RunImportSteps(CSVDomainImport &import, CSVParser &r
     return ImportEnd::Read;
 }
 
-bool WNDMain::HoldWhileImporting(std::function<void()> work)
+bool WNDMain::WaitForLibrary(std::function<void()> work, const QString &what)
 {
-    if (!libraryHeld())
-        return false;
-    mImport.held.append(std::move(work));
-    return true;
-}
-
-// The writes held back while an import ran, in their order.
-void WNDMain::releaseHeldWrites()
-{
-    const QList<std::function<void()>> held = std::exchange(mImport.held, {});
-    for (const std::function<void()> &work : held)
-        work();
+    return mWaitingWrites->WaitIfHeld(std::move(work), what);
 }
 
 bool WNDMain::FileExportAsCSV()
@@ -222,8 +212,7 @@ bool WNDMain::FileExportAsCSV()
             written = CSVExport::Write(*library, path, choice, query, &error, stop);
         });
     }
-    if (!libraryHeld())
-        releaseHeldWrites();
+    mWaitingWrites->Release();
     // A stopped export has written nothing, as the user asked.
     if (!written && !stopped)
         Presenter::Tell(MainWindowTexts::kExportFailed(),

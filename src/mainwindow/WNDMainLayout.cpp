@@ -337,8 +337,10 @@ void WNDMain::_CreateControls0()
     mHTTPDomainTester1 = new HTTPDomainTester(this);
     mHTTPDomainTester1->setObjectName(QStringLiteral("HTTPDomainTester1"));
     auto *tester = mHTTPDomainTester1;
-    // Its verdicts wait, as the other results do, for an import or a batch holding the library.
-    tester->HoldWrite = [this](const std::function<void()> &write) { return HoldWhileImporting(write); };
+    // Its verdicts wait, as the other results do, while the library is held.
+    tester->HoldWrite = [this](const std::function<void()> &write) {
+        return WaitForLibrary(write, MainWindowTexts::kWaitingVerdict());
+    };
     connect(tester, &HTTPDomainTester::DomainDown, this, [this, tester](int id) { HTTPDomainTester1_DomainDown(tester, id); });
     connect(tester, &HTTPDomainTester::CheckComplete, this, [this, tester] { HTTPDomainTester1_CheckComplete(tester); });
     connect(tester, &HTTPDomainTester::DomainChecked, this,

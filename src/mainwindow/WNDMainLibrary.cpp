@@ -91,9 +91,9 @@ void WNDMain::LSTLibrary_GroupSelected(cLibraryListbox *, const QString &sql)
     viewer->NoUpdate = false;
     viewer->Resized();
     TMRAnimateDisplayer()->CheckStartUp();
-    // An import, or a load this one ran inside, holds its own writes back until its end.
-    if (!libraryHeld())
-        releaseHeldWrites();
+    // What waited for the reading is stored before the user looks, unless the library is still
+    // held (an import, or a load this one ran inside).
+    mWaitingWrites->Release();
 }
 
 bool WNDMain::ReadEntryWatched(const QString &explanation,

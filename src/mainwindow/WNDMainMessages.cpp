@@ -67,6 +67,9 @@ void WNDMain::FetchNewSite(qint64 id, const cDisplayObject &saved)
 
 void WNDMain::EnterNewDomain()
 {
+    // A request that waited for the library opens no window as the program ends.
+    if (mStoringAtClose)
+        return;
     // A smart group decides its own members, so the new domain will show in the whole library.
     cLibraryListbox *list = LSTLibrary();
     if (list->ListIndex() == -1 || list->isSmartGroup(list->ListIndex()))

@@ -3,7 +3,10 @@
 
 #include "mainwindow/WNDMain.h"
 
+#include "app/Localizable.h"
 #include "app/MenuItem.h"
+#include "app/Presenter.h"
+#include "app/SystemLog.h"
 #include "app/Resources.h"
 #include "app/WorkerThreads.h"
 #include "app/mLocalization.h"
@@ -11,6 +14,7 @@
 #include "database/DBGlobals.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/MainWindowState.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/MainWindowTimers.h"
 #include "platform/RuntimeException.h"
 #include "prefs/PreferenceKeys.h"
@@ -26,6 +30,7 @@
 #include "windowing/WindowPlacement.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
@@ -261,6 +266,7 @@ bool WNDMain::CancelClose(bool appQuitting)
     MainWindowState::WriteClosingState(Preferences::instance(), state);
     Preferences::instance().Save();
 
+    StoreWaitingBeforeClose();
     TMRAnimateDisplayer()->setMode(0);
     WriteGroupOrder();
     if (const auto library = DBGlobals::MyDB)
@@ -268,11 +274,33 @@ bool WNDMain::CancelClose(bool appQuitting)
     return false;
 }
 
+void WNDMain::StoreWaitingBeforeClose()
+{
+    mStoringAtClose = true;
+    const auto done = qScopeGuard([this] { mStoringAtClose = false; });
+    // A burst of names still gathering is stored with the rest.
+    if (mAddedNames.pause)
+        mAddedNames.pause->stop();
+    if (!mAddedNames.names.isEmpty())
+        StoreAddedDomains();
+    QStringList lost = mWaitingWrites->StoreBeforeClose();
+    lost.removeAll(QString());
+    for (const QString &name : std::exchange(mAddedNames.names, {}))
+        lost << Localizable::Filled(MainWindowTexts::kWaitingAddedName(), {name});
+    if (lost.isEmpty())
+        return;
+    const QString explanation = Localizable::Filled(MainWindowTexts::kNotStoredAtCloseExpl(), {lost.join(QStringLiteral("; "))});
+    SystemLog::Write(MainWindowTexts::kNotStoredAtClose() + QLatin1Char(' ') + explanation);
+    Presenter::Tell(MainWindowTexts::kNotStoredAtClose(), explanation, Presenter::Icon::Caution, this);
+}
+
 void WNDMain::WriteGroupOrder()
 {
     const auto library = DBGlobals::MyDB;
-    // A library that is not to be written (one that cannot be) keeps its order as it is.
-    if (!library || library->PreventDBWriting || !library->LinksDb || !library->LinksDb->IsConnected())
+    // A library that is not to be written (one that cannot be) keeps its order as it is, and so
+    // does one whose groups were not all read: renumbering those read would move the others.
+    if (!library || library->PreventDBWriting || !library->LinksDb || !library->LinksDb->IsConnected() ||
+        !LSTLibrary()->GroupsReadWhole())
         return;
     QList<MainWindowState::GroupPosition> groups;
     for (int row = 1; row < LSTLibrary()->ListCount(); ++row) {

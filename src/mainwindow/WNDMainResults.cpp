@@ -10,6 +10,7 @@
 #include "controls/txtCounter.h"
 #include "database/DBGlobals.h"
 #include "mainwindow/DomainTile.h"
+#include "mainwindow/MainWindowTexts.h"
 #include "mainwindow/ResultStorage.h"
 #include "mainwindow/StatusCheckSchedule.h"
 #include "prefs/PreferenceKeys.h"
@@ -31,7 +32,8 @@ void WNDMain::SEOSock_FinishedQueries(WebSiteDetails *socket)
 {
     const QDateTime stamp = Clock::Now();
     const ResultStorage::Statistics statistics = ResultStorage::StatisticsOf(*socket);
-    if (HoldWhileImporting([this, statistics, stamp] { StoreStatistics(statistics, stamp); }))
+    if (WaitForLibrary([this, statistics, stamp] { StoreStatistics(statistics, stamp); },
+                       MainWindowTexts::kWaitingStatistics()))
         return;
     StoreStatistics(statistics, stamp);
 }
@@ -106,7 +108,8 @@ void WNDMain::BatchWhoisLookup_GotDetailsForId(BatchWhois *queue, qint64 id)
 
 void WNDMain::StoreWhoisAnswer(qint64 id, const ResultStorage::WhoisAnswer &answer, bool endsMark)
 {
-    if (HoldWhileImporting([this, id, answer, endsMark] { StoreWhoisAnswer(id, answer, endsMark); }))
+    if (WaitForLibrary([this, id, answer, endsMark] { StoreWhoisAnswer(id, answer, endsMark); },
+                       MainWindowTexts::kWaitingWhois()))
         return;
     const auto library = DBGlobals::MyDB;
     const ResultStorage::Outcome outcome =

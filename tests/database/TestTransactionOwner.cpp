@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
 #include <thread>
 
 namespace {
@@ -229,6 +230,92 @@ private slots:
         worker.join();
         QCOMPARE(code, SQLiteDatabase::kNotTheOwner);
         QVERIFY(!mLibrary->LinksDb->InTransaction());
+    }
+
+    // While an owner waits (a question of its own shows), the user refuses several things in
+    // turn: each operation's refused change is told, the rollback or commit that ends it is not,
+    // and no refusal goes untold because another came before it.
+    void refusals_ofOneOperationAfterAnother_areEachTold()
+    {
+        TransactionOwner owner(*mLibrary, kOwner, TransactionOwner::Start::Away);
+        const auto told = [this] {
+            return int(std::count_if(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
+                                     [](const Presenter::Message &m) { return m.message == kRefusedHeadline; }));
+        };
+        for (int operation = 1; operation <= 3; ++operation) {
+            mLibrary->SQLExecute(QStringLiteral("INSERT INTO t VALUES (9)"));
+            QCOMPARE(mLibrary->LastErrorCode, SQLiteDatabase::kNotTheOwner);
+            QCOMPARE(told(), operation);
+            if (operation == 2)
+                QVERIFY(!mLibrary->CommitDB());
+            else
+                mLibrary->RollBackDB();
+            QCOMPARE(told(), operation);
+        }
+        // A commit with no refused change of its own before it is a refusal of its own.
+        QVERIFY(!mLibrary->CommitDB());
+        QCOMPARE(told(), 4);
+        QCOMPARE(stored(), QStringLiteral("1"));
+    }
+
+    // What makes a write arriving now wait for someone else, and the call that says the library
+    // is free again: never while it is held, once when it is no longer.
+    void transactionHeld_untilFree_thenWhenFreeAnswersOnce_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("an owner") << "owner";
+        QTest::newRow("a failure told") << "telling";
+        QTest::newRow("changes pending") << "pending";
+        QTest::newRow("a failed transaction") << "failed";
+        QTest::newRow("a read under a stop check") << "stop check";
+    }
+    void transactionHeld_untilFree_thenWhenFreeAnswersOnce()
+    {
+        QFETCH(QString, holder);
+        cDB &library = *mLibrary;
+        QVERIFY(!library.TransactionHeld());
+        int freed = 0;
+        std::optional<TransactionOwner> owner;
+        std::optional<SQLiteDatabase::Telling> telling;
+        std::optional<cDB::StopCheck> check;
+        if (holder == QLatin1String("owner")) {
+            owner.emplace(library, kOwner, TransactionOwner::Start::Away);
+        } else if (holder == QLatin1String("telling")) {
+            telling.emplace(*library.LinksDb);
+        } else if (holder == QLatin1String("pending")) {
+            library.SQLExecute(QStringLiteral("INSERT INTO t VALUES (2)"));
+        } else if (holder == QLatin1String("failed")) {
+            library.inHibitMsgBox = true;
+            library.SQLExecute(QStringLiteral("INSERT INTO t VALUES (2)"));
+            library.SQLExecute(QStringLiteral("INSERT INTO missing VALUES (3)"));
+            library.inHibitMsgBox = false;
+            QVERIFY(library.LinksDb->TransactionFailed());
+        } else {
+            check.emplace(library, [] { return false; });
+        }
+        QVERIFY(library.TransactionHeld());
+        library.WhenFree([&freed] { ++freed; });
+        // Reads leave it held.
+        QVERIFY(library.SQLSelect(QStringLiteral("SELECT a FROM t")));
+        QCoreApplication::processEvents();
+        QCOMPARE(freed, 0);
+
+        owner.reset();
+        telling.reset();
+        check.reset();
+        if (holder == QLatin1String("pending"))
+            QVERIFY(library.CommitDB());
+        else if (holder == QLatin1String("failed"))
+            library.RollBackDB();
+        QVERIFY(!library.TransactionHeld());
+        // Called from the event loop, never from inside the call that freed the library.
+        QCOMPARE(freed, 0);
+        QTRY_COMPARE(freed, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(freed, 1);
+        // Asked while free, it answers soon all the same.
+        library.WhenFree([&freed] { ++freed; });
+        QTRY_COMPARE(freed, 2);
     }
 };
 

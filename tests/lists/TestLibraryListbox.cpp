@@ -585,6 +585,27 @@ private slots:
         QTEST(list.PreventHighlightOnDragOverEvent(row, domains ? item.get() : &other), "refused");
     }
 
+    // Groups that could not all be read as the list opened (told) are shown as far as they were
+    // read, and their order is never written back: the groups not read keep their place. (An
+    // index on the order lets the rows come one by one, so a read can fail after some of them.)
+    void open_groupsReadPartWay_neverWritesTheOrderBack()
+    {
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("CREATE INDEX groupsInOrder ON groups (sortOrder)"));
+        QVERIFY(DBGlobals::MyDB->CommitDB());
+        const QString order = QStringLiteral("SELECT groupName, sortOrder FROM groups ORDER BY groupid");
+        const QStringList before = query(order);
+        cLibraryListbox list;
+        {
+            FailingLibrary::UnreadableRows unreadable(*DBGlobals::MyDB, "groups", 2);
+            open(list);
+        }
+        QCOMPARE(mPresenter->messages.size(), 1);
+        QCOMPARE(rowTexts(list), (QStringList{"LIBRARY", "Domains", "Smart", "Plain"}));
+        QVERIFY(!list.GroupsReadWhole());
+        list.SaveSortOrder();
+        QCOMPARE(query(order), before);
+    }
+
     void reorder_keptAtTheNextStart_headingPlaceRefused()
     {
         {

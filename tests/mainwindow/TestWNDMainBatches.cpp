@@ -10,6 +10,8 @@
 #include "LogCapture.h"
 
 #include "app/QuitSignals.h"
+#include "exchange/WNDFindDuplicateDomains.h"
+#include "lists/cLibraryListbox.h"
 #include "mainwindow/ResultStorage.h"
 #include "sitedata/HTTPDomainTester.h"
 
@@ -27,6 +29,11 @@ const QString kStatistics = QStringLiteral("statistics");
 const QString kThumbnail = QStringLiteral("thumbnail");
 const QString kAddedName = QStringLiteral("added name");
 const QString kDownVerdict = QStringLiteral("down verdict");
+
+// The library list's drop, as a drag from the viewer ends on a group.
+struct GroupDrop : cLibraryListbox {
+    using cLibraryListbox::DroppedOnRowEvent;
+};
 
 } // namespace
 
@@ -161,6 +168,127 @@ class TestWNDMainBatches : public QObject, public CommandsTestBed {
     static QByteArray rowName(const std::pair<QString, bool> &writer, const char *context)
     {
         return (writer.first + (writer.second ? " the library refuses, " : ", ") + context).toUtf8();
+    }
+
+    // ---- Operations that hold the library while their failure is told ----
+
+    // Runs a statement of the test's own on the program's connection, outside every transaction:
+    // a temporary trigger that refuses a change, as a rule of the file would.
+    static void runOnConnection(const char *statement)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(DBGlobals::MyDB->LinksDb->Handle(), statement, nullptr, nullptr, &error) != SQLITE_OK)
+            qFatal("the statement was not run: %s", error);
+    }
+
+    struct Holder {
+        // The one message the operation's failure shows.
+        QString message;
+        std::function<void()> run;
+        // The file holds nothing of the operation.
+        std::function<bool()> keptNothing;
+    };
+
+    // The operation named, on the fixture shown whole, made to fail: on a full disk, or refused by
+    // a rule that leaves every arriving writer's change alone.
+    Holder holder(const QString &name)
+    {
+        CommandsWindow *window = mWindow;
+        // The domains but the one an arriving writer adds.
+        const auto fixtureDomains = [this] {
+            return value("SELECT count(*) FROM domains WHERE domainName NOT LIKE '%added.example'").toInt();
+        };
+        const int domains = fixtureDomains();
+        const QString groups = rows("SELECT groupName, sortOrder FROM groups ORDER BY groupid").join('|');
+        const QString members = rows("SELECT groupId, domainId FROM groupRelations ORDER BY 1, 2").join('|');
+        const auto groupsKept = [this, groups, members] {
+            return rows("SELECT groupName, sortOrder FROM groups ORDER BY groupid").join('|') == groups &&
+                   rows("SELECT groupId, domainId FROM groupRelations ORDER BY 1, 2").join('|') == members;
+        };
+        if (name == QLatin1String("delete") || name == QLatin1String("label")) {
+            return {kDiskFull,
+                    [this, name] {
+                        selectAll();
+                        FailingLibrary::SetDiskSpace(0);
+                        run(name);
+                    },
+                    [this, fixtureDomains, domains] {
+                        return fixtureDomains() == domains && value("SELECT count(*) FROM domains WHERE label='5'") == "0";
+                    }};
+        }
+        if (name == QLatin1String("added names")) {
+            return {QStringLiteral("The domains another program added could not all be stored."),
+                    [window] {
+                        FailingLibrary::SetDiskSpace(0);
+                        auto first = std::make_shared<cDisplayObject>();
+                        first->AddProperty(QStringLiteral("domainName"), QStringLiteral("first.example"));
+                        window->StoreNamedDomains({first});
+                    },
+                    [this] { return value("SELECT count(*) FROM domains WHERE domainName LIKE '%first.example'") == "0"; }};
+        }
+        if (name == QLatin1String("duplicate delete")) {
+            LibraryFixture::run(libraryPath(), QStringLiteral("INSERT INTO domains (domainName) VALUES ('http://beta.example')"));
+            return {kDiskFull,
+                    [] {
+                        WNDFindDuplicateDomains *finder = WNDFindDuplicateDomains::instance();
+                        finder->show();
+                        QTRY_COMPARE(finder->Listbox1->ListCount(), 1);
+                        FailingLibrary::SetDiskSpace(0);
+                        finder->PushButton1->click();
+                        delete WNDFindDuplicateDomains::Current();
+                    },
+                    [fixtureDomains, domains] { return fixtureDomains() == domains + 1; }};
+        }
+        if (name == QLatin1String("group rename")) {
+            runOnConnection("CREATE TEMP TRIGGER refuseRename BEFORE UPDATE OF groupName ON groups "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            return {kNotSaved,
+                    [this, window] {
+                        const int row = rowOf(QStringLiteral("Mine"));
+                        window->LSTLibrary()->SetCell(row, 0, QStringLiteral("Renamed"));
+                        window->LSTLibrary()->UpdateName(row);
+                    },
+                    groupsKept};
+        }
+        if (name == QLatin1String("drop on a group")) {
+            runOnConnection("CREATE TEMP TRIGGER refuseDrop BEFORE INSERT ON groupRelations WHEN NEW.domainId = 3 "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            return {kNotSaved,
+                    [this, window] {
+                        QMimeData item;
+                        item.setData(MegaListbox::MimeTypeFor(cLibraryListbox::kDragType), "3,");
+                        static_cast<GroupDrop *>(window->LSTLibrary())->DroppedOnRowEvent(rowOf(QStringLiteral("Mine")), &item);
+                    },
+                    groupsKept};
+        }
+        if (name == QLatin1String("group order")) {
+            runOnConnection("CREATE TEMP TRIGGER refuseOrder BEFORE UPDATE OF sortOrder ON groups "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            return {kNotSaved, [window] { window->WriteGroupOrder(); }, groupsKept};
+        }
+        // A result of background work whose own change the file refuses.
+        runOnConnection("CREATE TEMP TRIGGER refuseBeta BEFORE UPDATE ON domains WHEN OLD.domainId = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        return {kNotSaved,
+                [window] {
+                    ResultStorage::WhoisAnswer answer;
+                    answer.registrar = QStringLiteral("Refused Registrar");
+                    window->StoreWhoisAnswer(kBeta, answer, true);
+                },
+                [this] { return value("SELECT registrar IS NULL FROM domains WHERE domainId=2") == "1"; }};
+    }
+
+    static QStringList holders()
+    {
+        return {"delete", "label", "added names", "group rename", "drop on a group", "group order",
+                "duplicate delete", "a result's failure"};
+    }
+
+    // Messages that say something could not be done.
+    int failuresTold() const
+    {
+        return int(std::count_if(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
+                                 [](const Presenter::Message &m) { return m.message.contains(QLatin1String("could not")); }));
     }
 
     int shownWithLabel(int label) const
@@ -398,6 +526,157 @@ private slots:
         QCOMPARE(domainsInFile(), before + (writer == kAddedName ? 1 : 0));
         QCOMPARE(stored(writer), !refused);
         QCOMPARE(saying(kNotSaved), refused ? 1 : 0);
+    }
+
+    // Each operation that holds the library's transaction while its failure is told, and each
+    // writer arriving meanwhile: the writer waits and is in the file once the operation has
+    // ended; the operation keeps nothing, says so once, and no other failure is told.
+    void write_arrivingWhileAnOperationHoldsTheLibrary_waitsAndIsStored_data()
+    {
+        QTest::addColumn<QString>("holding");
+        QTest::addColumn<QString>("writer");
+        for (const QString &holding : holders()) {
+            for (const QString &writer : {kWhois, kStatistics, kThumbnail, kAddedName, kDownVerdict})
+                QTest::newRow(qPrintable(holding + ", " + writer)) << holding << writer;
+        }
+    }
+    void write_arrivingWhileAnOperationHoldsTheLibrary_waitsAndIsStored()
+    {
+        QFETCH(QString, holding);
+        QFETCH(QString, writer);
+        CommandsWindow *window = openWithDownSite();
+        window->LSTLibrary()->SetListIndex(cLibraryListbox::kLibraryRow);
+        const Holder operation = holder(holding);
+        mPresenter->messages.clear();
+        std::optional<bool> storedMeanwhile;
+        mPresenter->onShow = [&](const Presenter::Message &message) {
+            if (message.message != operation.message || storedMeanwhile)
+                return;
+            FailingLibrary::SetDiskSpace(-1);
+            arrive(writer);
+            storedMeanwhile = stored(writer);
+        };
+        operation.run();
+        FailingLibrary::SetDiskSpace(-1);
+        mPresenter->onShow = nullptr;
+
+        QVERIFY(storedMeanwhile.has_value());
+        QVERIFY(!*storedMeanwhile);
+        QTRY_VERIFY(stored(writer));
+        QVERIFY(operation.keptNothing());
+        QCOMPARE(saying(operation.message), 1);
+        QCOMPARE(failuresTold(), 1);
+        QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
+        QCOMPARE(window->mWaitingWrites->Count(), 0);
+    }
+
+    // Results that wait are stored in the order they came: the later answer is the one kept.
+    void writes_thatWaited_areStoredInTheOrderTheyCame()
+    {
+        CommandsWindow *window = openWithDownSite();
+        const Holder operation = holder(QStringLiteral("group rename"));
+        bool arrived = false;
+        mPresenter->onShow = [&](const Presenter::Message &) {
+            if (std::exchange(arrived, true))
+                return;
+            for (const char *registrar : {"First Registrar", "Second Registrar"}) {
+                ResultStorage::WhoisAnswer answer;
+                answer.registrar = QString::fromLatin1(registrar);
+                window->StoreWhoisAnswer(kAlpha, answer, false);
+            }
+        };
+        operation.run();
+        mPresenter->onShow = nullptr;
+        QVERIFY(arrived);
+        QTRY_COMPARE(value("SELECT registrar FROM domains WHERE domainId=1"), QStringLiteral("Second Registrar"));
+        QCOMPARE(window->mWaitingWrites->Count(), 0);
+    }
+
+    // The window closes in the middle of an import: the import is undone, and what waited for it
+    // (and names of a burst still gathering) is stored before the library closes.
+    void closing_duringAnImport_storesWhatWaitedBeforeTheLibraryCloses_data()
+    {
+        QTest::addColumn<QString>("writer");
+        for (const QString &writer : {kWhois, kStatistics, kThumbnail, kAddedName, kDownVerdict})
+            QTest::newRow(qPrintable(writer)) << writer;
+    }
+    void closing_duringAnImport_storesWhatWaitedBeforeTheLibraryCloses()
+    {
+        QFETCH(QString, writer);
+        CommandsWindow *window = openWithDownSite();
+        const int before = domainsInFile();
+        window->mImport.stepLines = 1;
+        window->mImport.progressAfterMs = 0;
+        const QString path = writeLines(40);
+        std::optional<bool> storedMeanwhile;
+        whileImporting([&](WNDImportProgress *) {
+            arrive(writer);
+            // One more name, whose burst has not ended when the window closes.
+            window->AddNamedDomain(QStringLiteral("late.example"));
+            storedMeanwhile = stored(writer);
+            window->close();
+            return false;
+        });
+        importPath(path);
+
+        QVERIFY(storedMeanwhile.has_value());
+        QVERIFY(!*storedMeanwhile);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!DBGlobals::MyDB->LinksDb->IsConnected());
+        QVERIFY(stored(writer));
+        QCOMPARE(value("SELECT count(*) FROM domains WHERE domainName LIKE '%late.example'"), QStringLiteral("1"));
+        QCOMPARE(domainsInFile(), before + 1 + (writer == kAddedName ? 1 : 0));
+        QCOMPARE(failuresTold(), 0);
+    }
+
+    // While the delete's question waits, the user changes other things (the question is modal to
+    // the main window only): the batch owns the library, so each change is refused, and each is
+    // told, however many came before it; nothing of them reaches the file.
+    void userChanges_whileTheDeleteAsks_areEachRefusedAndTold()
+    {
+        CommandsWindow *window = open();
+        selectAll();
+        const QString groups = rows(QStringLiteral("SELECT groupName FROM groups ORDER BY groupid")).join('|');
+        const QString refused = QStringLiteral("The library could not be saved: another change is still being made to it.");
+        QList<int> toldAfterEach;
+        mPresenter->buttonAnswers.enqueue(Presenter::Button::Cancel);
+        mPresenter->onShow = [&](const Presenter::Message &message) {
+            if (message.message == refused)
+                return;
+            mPresenter->onShow = nullptr;
+            for (const QString &name : {QStringLiteral("Mine"), QStringLiteral("Any"), QStringLiteral("Mine")}) {
+                const int row = rowOf(name);
+                window->LSTLibrary()->SetCell(row, 0, name + QStringLiteral(" renamed"));
+                window->LSTLibrary()->UpdateName(row);
+                toldAfterEach << saying(refused);
+            }
+        };
+        window->RemoveSelectedDomains();
+
+        QCOMPARE(toldAfterEach, (QList<int>{1, 2, 3}));
+        QCOMPARE(rows(QStringLiteral("SELECT groupName FROM groups ORDER BY groupid")).join('|'), groups);
+        QVERIFY(rowOf(QStringLiteral("Mine")) > 0);
+        QVERIFY(rowOf(QStringLiteral("Any")) > 0);
+        QCOMPARE(window->Displayer()->ListCount(), 4);
+    }
+
+    // The library list read its groups part-way as the window opened (told): closing the window
+    // writes no order back, so the groups it did not read keep their place in the file. (An index
+    // on the order lets the rows come one by one, so a read can fail after some of them.)
+    void closing_afterTheGroupsWereReadPartWay_leavesTheirOrder()
+    {
+        const QString order = QStringLiteral("SELECT groupName, sortOrder FROM groups ORDER BY groupid");
+        std::unique_ptr<FailingLibrary::UnreadableRows> unreadable;
+        CommandsWindow *window = openWindow([&unreadable](CommandsWindow *) {
+            runOnConnection("CREATE INDEX groupsInOrder ON groups (sortOrder)");
+            unreadable = std::make_unique<FailingLibrary::UnreadableRows>(*DBGlobals::MyDB, "groups", 4);
+        });
+        unreadable.reset();
+        const QStringList before = rows(order);
+        QVERIFY(window->LSTLibrary()->ListCount() < 2 + rows(QStringLiteral("SELECT groupid FROM groups")).size());
+        window->close();
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(rows(order), before);
     }
 };
 

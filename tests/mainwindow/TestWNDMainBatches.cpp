@@ -639,11 +639,13 @@ private slots:
         const QString groups = rows(QStringLiteral("SELECT groupName FROM groups ORDER BY groupid")).join('|');
         const QString refused = QStringLiteral("The library could not be saved: another change is still being made to it.");
         QList<int> toldAfterEach;
-        mPresenter->buttonAnswers.enqueue(Presenter::Button::Cancel);
+        // The three refusals are answered first, inside the question, which the user cancels.
+        mPresenter->buttonAnswers << Presenter::Button::Action << Presenter::Button::Action
+                                  << Presenter::Button::Action << Presenter::Button::Cancel;
+        bool asked = false;
         mPresenter->onShow = [&](const Presenter::Message &message) {
-            if (message.message == refused)
+            if (message.message == refused || std::exchange(asked, true))
                 return;
-            mPresenter->onShow = nullptr;
             for (const QString &name : {QStringLiteral("Mine"), QStringLiteral("Any"), QStringLiteral("Mine")}) {
                 const int row = rowOf(name);
                 window->LSTLibrary()->SetCell(row, 0, name + QStringLiteral(" renamed"));
@@ -652,6 +654,7 @@ private slots:
             }
         };
         window->RemoveSelectedDomains();
+        mPresenter->onShow = nullptr;
 
         QCOMPARE(toldAfterEach, (QList<int>{1, 2, 3}));
         QCOMPARE(rows(QStringLiteral("SELECT groupName FROM groups ORDER BY groupid")).join('|'), groups);

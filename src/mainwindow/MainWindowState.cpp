@@ -50,6 +50,12 @@ void WriteClosingState(Preferences &preferences, const ClosingState &state)
 bool WriteGroupOrder(cDB &library, const QList<GroupPosition> &groups)
 {
     auto lock = library.Lock();
+    // Work of another's still open is neither joined, committed nor rolled back here.
+    if (library.TransactionHeld()) {
+        SystemLog::Write(QStringLiteral("WNDMain.CancelClose: the order of the groups was not stored: another "
+                                        "operation's transaction is open."));
+        return false;
+    }
     const TransactionOwner owner(library, QStringLiteral("the order of the groups"));
     for (const GroupPosition &group : groups) {
         library.SQLExecute(QStringLiteral("UPDATE groups SET sortOrder=? WHERE groupid=?"), {group.row, group.groupId});

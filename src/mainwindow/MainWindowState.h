@@ -49,9 +49,9 @@ struct GroupPosition {
     int row = 0;
     qint64 groupId = 0;
 };
-// Stores each group's row as its sortOrder. Work still pending on the library is committed
-// first, so that the order's own transaction holds nothing else: a failing statement rolls back
-// the order alone, is logged, and ends the writing. Answers whether every row was written.
+// Stores each group's row as its sortOrder, in a transaction of its own: a failing statement rolls
+// back the order alone, is logged, and ends the writing. Another operation's transaction still
+// open is left alone and nothing is written. Answers whether every row was written.
 bool WriteGroupOrder(cDB &library, const QList<GroupPosition> &groups);
 
 } // namespace MainWindowState

@@ -1,6 +1,7 @@
 #include "mainwindow/ResultStorage.h"
 
 #include "app/Localizable.h"
+#include "app/SystemLog.h"
 #include "database/DomainLibrary.h"
 #include "database/cDB.h"
 #include "mainwindow/DomainTile.h"
@@ -106,6 +107,16 @@ constexpr PageFailure kPageFailures[] = {
     {HTTPSocket::kErrorSecureConnection, "kPageSecureConnection", "the secure connection failed"},
     {HTTPSocket::kErrorUnsupportedURL, "kPageNoWebAddress", "its address is no web address"},
 };
+
+// A result is stored only while the library is free (the window's queue waits until it is): one
+// that finds another operation's transaction open neither joins, commits nor rolls it back.
+bool anothersTransactionOpen(cDB &library)
+{
+    if (!library.TransactionHeld())
+        return false;
+    SystemLog::Write(QStringLiteral("A result was not stored: another operation's transaction is open."));
+    return true;
+}
 
 // Runs one statement of a result; false after a failure, which has been reported and rolled back.
 bool run(cDB &library, const QString &sql, const QVariantList &values)
@@ -256,6 +267,8 @@ Outcome StoreWhois(cDB &library, qint64 domainId, const WhoisAnswer &answer)
         return Outcome::NothingToWrite;
 
     auto lock = library.Lock();
+    if (anothersTransactionOpen(library))
+        return Outcome::Failed;
     if (const std::optional<Outcome> missing = missingDomain(library, domainId))
         return *missing;
     values << domainId;
@@ -379,6 +392,8 @@ Outcome StoreStatistics(cDB &library, const Statistics &statistics, const QDateT
         return Outcome::NothingToWrite;
 
     auto lock = library.Lock();
+    if (anothersTransactionOpen(library))
+        return Outcome::Failed;
     if (const std::optional<Outcome> missing = missingDomain(library, id))
         return *missing;
 

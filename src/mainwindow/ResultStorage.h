@@ -84,8 +84,9 @@ QString NamesNotReadNote(int count);
 void ShowWhois(cDisplayObject &object, const WhoisAnswer &answer);
 
 // Writes the fields found (texts without NUL characters, dates as "YYYY-MM-DD", name servers
-// joined by ",") into the domain's row in one statement. Like StoreStatistics, it is called while
-// the library's transaction is free, begins its own and ends only that.
+// joined by ",") into the domain's row in one statement. Like StoreStatistics, it begins a
+// transaction of its own and ends only that: called while another's is open, it touches nothing
+// and fails (logged).
 Outcome StoreWhois(cDB &library, qint64 domainId, const WhoisAnswer &answer);
 
 // ---- Site statistics ----

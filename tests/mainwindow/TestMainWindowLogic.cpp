@@ -280,8 +280,6 @@ private slots:
                                               "NEW.groupid = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                    .arg(third));
         library.db->CommitDB();
-        // Work of the session still pending when the window closes.
-        library.db->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES ('pending.example')"));
 
         QList<MainWindowState::GroupPosition> rows;
         for (int i = 0; i < before.size(); ++i)
@@ -289,8 +287,31 @@ private slots:
         QVERIFY(!MainWindowState::WriteGroupOrder(*library.db, rows));
 
         QCOMPARE(library.groupIds(), before);
-        QCOMPARE(library.count(QStringLiteral("SELECT COUNT(*) FROM domains WHERE domainName = 'pending.example'")), 1);
+        QVERIFY(!library.db->LinksDb->InTransaction());
         QCOMPARE(presenter.messages.size(), 1);
+        QVERIFY(log.contains(QStringLiteral("order of the groups was not stored")));
+    }
+
+    // Work of another operation still open when the order is written: the order neither joins,
+    // commits nor rolls it back, and is not written.
+    void groupOrder_withAnothersWorkOpen_leavesItAlone()
+    {
+        Library library;
+        FakePresenter presenter;
+        LogCapture log;
+        const QList<qint64> before = library.groupIds();
+        library.db->SQLExecute(QStringLiteral("INSERT INTO domains (domainName) VALUES ('pending.example')"));
+
+        QList<MainWindowState::GroupPosition> rows;
+        for (int i = 0; i < before.size(); ++i)
+            rows << MainWindowState::GroupPosition{int(before.size()) + 1 - i, before[i]};
+        QVERIFY(!MainWindowState::WriteGroupOrder(*library.db, rows));
+
+        QVERIFY(library.db->LinksDb->InTransaction());
+        library.db->RollBackDB();
+        QCOMPARE(library.groupIds(), before);
+        QCOMPARE(library.count(QStringLiteral("SELECT COUNT(*) FROM domains WHERE domainName = 'pending.example'")), 0);
+        QCOMPARE(presenter.messages.size(), 0);
         QVERIFY(log.contains(QStringLiteral("order of the groups was not stored")));
     }
 

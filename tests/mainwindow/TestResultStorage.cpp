@@ -87,15 +87,38 @@ private slots:
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (5, 'http://a.example')"));
         execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON domains WHEN NEW.registrar = 'boom' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        // Another operation's work, still open when the result comes.
-        mLibrary->SQLExecute(QStringLiteral("INSERT INTO groups (groupName) VALUES ('Pending')"));
         ResultStorage::WhoisAnswer answer;
         answer.registrar = QStringLiteral("boom");
         QCOMPARE(ResultStorage::StoreWhois(*mLibrary, 5, answer), ResultStorage::Outcome::Failed);
         QCOMPARE(mPresenter->messages.size(), 1);
         QVERIFY(!mLibrary->LinksDb->InTransaction());
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM groups WHERE groupName='Pending'")), QStringLiteral("1"));
         QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains")), QStringLiteral("<null>"));
+    }
+
+    // Another operation's work still open when a result comes (the window's queue never lets
+    // this happen): the result neither joins, commits nor rolls it back, and stores nothing.
+    void results_inAnotherOperationsOpenTransaction_leaveItAlone_data()
+    {
+        QTest::addColumn<bool>("whois");
+        QTest::newRow("WHOIS") << true;
+        QTest::newRow("statistics") << false;
+    }
+    void results_inAnotherOperationsOpenTransaction_leaveItAlone()
+    {
+        QFETCH(bool, whois);
+        execute(QStringLiteral("INSERT INTO domains (domainId, domainName, pageTitle) VALUES (5, 'http://a.example', 'Old')"));
+        mLibrary->SQLExecute(QStringLiteral("INSERT INTO groups (groupName) VALUES ('Pending')"));
+        ResultStorage::WhoisAnswer answer;
+        answer.registrar = QStringLiteral("Registrar");
+        const ResultStorage::Outcome outcome =
+            whois ? ResultStorage::StoreWhois(*mLibrary, 5, answer)
+                  : ResultStorage::StoreStatistics(*mLibrary, statistics(5), QDateTime::currentDateTime());
+        QCOMPARE(outcome, ResultStorage::Outcome::Failed);
+        QVERIFY(mLibrary->LinksDb->InTransaction());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM groups WHERE groupName='Pending'")), QStringLiteral("0"));
+        QVERIFY(mLibrary->CommitDB());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM groups WHERE groupName='Pending'")), QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("SELECT registrar IS NULL AND pageTitle = 'Old' FROM domains")), QStringLiteral("1"));
     }
 
     // ---- Statistics results ----
@@ -296,13 +319,12 @@ private slots:
     {
         execute(QStringLiteral("INSERT INTO domains (domainId, domainName, pageTitle) VALUES (5, 'http://a.example', 'Old')"));
         execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON backLinks BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        mLibrary->SQLExecute(QStringLiteral("INSERT INTO groups (groupName) VALUES ('Pending')"));
         QCOMPARE(ResultStorage::StoreStatistics(*mLibrary, statistics(5), QDateTime::currentDateTime()),
                  ResultStorage::Outcome::Failed);
         QCOMPARE(mPresenter->messages.size(), 1);
+        QVERIFY(!mLibrary->LinksDb->InTransaction());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pageRanks")), QStringLiteral("0"));
         QCOMPARE(value(QStringLiteral("SELECT pageTitle FROM domains")), QStringLiteral("Old"));
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM groups WHERE groupName='Pending'")), QStringLiteral("1"));
     }
 
     // Another program holds the library, against the commit (it reads) or against the look for the

@@ -372,6 +372,7 @@ private slots:
         window->LSTLibrary()->SetListIndex(rowOf(QStringLiteral("Mine")));
         DBGlobals::MyDB->SQLExecute(QStringLiteral("CREATE TEMP TRIGGER refuseMembers BEFORE INSERT ON groupRelations "
                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(DBGlobals::MyDB->CommitDB());
         window->AddNamedDomain(QStringLiteral("first.example"));
         window->AddNamedDomain(QStringLiteral("second.example"));
         window->StoreAddedDomains();
@@ -1287,9 +1288,15 @@ private slots:
                 window->SendMessage(QStringLiteral("domainchanged"), kBeta, QVariant::fromValue(saved));
             }
         }
-        const QString failure = QStringLiteral("The library could not be saved: another program is using it.");
+        // Names another program added are told by name, the library's reason under them.
+        const QString failure = command == QLatin1String("added")
+                                    ? QStringLiteral("The domains another program added could not all be stored.")
+                                    : QStringLiteral("The library could not be saved: another program is using it.");
+        const QString why = QStringLiteral("The library could not be saved: another program is using it.");
         QCOMPARE(std::count_if(mPresenter->messages.cbegin(), mPresenter->messages.cend(),
-                               [&](const Presenter::Message &m) { return m.message == failure; }),
+                               [&](const Presenter::Message &m) {
+                                   return m.message == failure && (m.message == why || m.explanation.contains(why));
+                               }),
                  1);
         QVERIFY(!DBGlobals::MyDB->LinksDb->InTransaction());
         // A new domain's Apply keeps its window open with what was typed, for another try.

@@ -992,6 +992,7 @@ private slots:
         ProbeWindow *window = open();
         const QString name = QStringLiteral("http://o'brien's shop.example");
         DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET domainName=? WHERE domainId=2"), {name});
+        QVERIFY(DBGlobals::MyDB->CommitDB());
         shown(2)->AddProperty(QStringLiteral("domainName"), name);
         BatchDomainQuery *queue = window->ShellWhoisDetails();
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();

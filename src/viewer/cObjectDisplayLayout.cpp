@@ -144,17 +144,17 @@ void cObjectDisplay::setMode(int value)
 
 void cObjectDisplay::AdjustScrollForObject(const cDisplayObjectRef &item)
 {
-    int where = 0;
-    if (!item || ObjectInView(item, where))
+    if (!item)
         return;
-    if (where == DisplayLayout::OutVertically) {
-        if (item->y - TopPadding() < ScrollY || mMode == DisplayLayout::IconMode)
-            emit UpdateScrollXY(ScrollX, item->y - TopPadding());
-        else
-            emit UpdateScrollXY(ScrollX, ScrollY + ObjectHeight);
-    } else if (where == DisplayLayout::OutHorizontally) {
+    // However far above or below the view the item lies, the least scrolling that shows it whole.
+    const DisplayLayout layout = Layout();
+    const QPoint at(item->x, item->y);
+    const int y = layout.ScrollShowing(at);
+    int where = 0;
+    if (y != ScrollY)
+        emit UpdateScrollXY(ScrollX, y);
+    else if (!layout.ObjectInView(at, where) && where == DisplayLayout::OutHorizontally)
         emit UpdateScrollXY(item->x - LeftPadding(), ScrollY);
-    }
 }
 
 void cObjectDisplay::ScrollToSelection()

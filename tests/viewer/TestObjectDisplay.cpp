@@ -98,6 +98,14 @@ void standInForScrollBars(ProbeDisplay &display, int maximum)
     display.VerticalScrollMaximum = [maximum] { return maximum; };
 }
 
+// Whether the whole of the item's row or tile shows: below the heading band in list mode.
+bool wholeInView(const ProbeDisplay &display, const cDisplayObjectRef &item)
+{
+    const int top = item->y - display.ScrollY;
+    const int shownFrom = display.Mode() == 1 ? display.HeaderHeight() : 0;
+    return top >= shownFrom && top + display.ObjectHeight <= display.height();
+}
+
 } // namespace
 
 class TestObjectDisplay : public QObject {
@@ -885,13 +893,61 @@ private slots:
         select(display, {10});
         EventLog log(display);
         display.DoKeyDown(cObjectDisplay::KeyText(31));
-        QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,24"}));
+        // Row 11 ends at 310, ten pixels under the view.
+        QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,10"}));
         display.ScrollY = 24 * 20;
         display.RemoveAllSelection();
         select(display, {20});
         log.clear();
         display.DoKeyDown(cObjectDisplay::KeyText(30));
         QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,456"}));
+    }
+
+    // Each press of an arrow key shows the item it selects whole, however far out of view it was:
+    // 40 rows of 24 (11 fit under the band) or tiles five to a row, 120 apart, in a view 400 high.
+    void keys_bringTheSelectionIntoViewFromAnyDistance_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("scrollY");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<int>>("targets");
+        QList<int> all;
+        for (int i = 0; i < 40; ++i)
+            all << i;
+        // Select All leaves the last row the anchor: up goes to the rows above it, far below the view.
+        QTest::newRow("list: up after Select All") << 1 << 0 << all << 30 << QList<int>{38, 37, 36};
+        QTest::newRow("list: down from a row far above") << 1 << 680 << QList<int>{2} << 31 << QList<int>{3, 4};
+        QTest::newRow("list: up from a row far below") << 1 << 0 << QList<int>{30} << 30 << QList<int>{29, 28};
+        QTest::newRow("list: down to the row under the view") << 1 << 0 << QList<int>{10} << 31 << QList<int>{11, 12};
+        QTest::newRow("icons: up after Select All") << 0 << 0 << all << 30 << QList<int>{34, 29, 24};
+        QTest::newRow("icons: down to a row cut by the bottom") << 0 << 0 << QList<int>{7} << 31 << QList<int>{12, 17};
+        QTest::newRow("icons: down from a tile far above") << 0 << 560 << QList<int>{0} << 31 << QList<int>{5, 10};
+    }
+    void keys_bringTheSelectionIntoViewFromAnyDistance()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, scrollY);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, key);
+        QFETCH(QList<int>, targets);
+        ProbeDisplay display;
+        mode == 1 ? fillList(display, 40) : fillIcons(display, 40);
+        // The content is 40 x 24 + 22 high in the list, 8 x 120 in icons.
+        standInForScrollBars(display, mode == 1 ? 982 - 300 : 960 - 400);
+        display.ScrollY = scrollY;
+        select(display, selected);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        for (const int target : targets) {
+            QTest::keyClick(&display, key == 30 ? Qt::Key_Up : Qt::Key_Down);
+            QCOMPARE(selectedIndexes(display), QList<int>{target});
+            QVERIFY2(wholeInView(display, display.GetObject(target)),
+                     qPrintable(QStringLiteral("item %1 at %2, scrolled to %3")
+                                    .arg(target)
+                                    .arg(display.GetObject(target)->y)
+                                    .arg(display.ScrollY)));
+        }
     }
 
     void scrollToEndAndSelection()

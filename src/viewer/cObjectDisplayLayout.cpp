@@ -98,9 +98,25 @@ void cObjectDisplay::AdjustScrollBars()
 {
     if (NoUpdate)
         return;
-    const QSize content = Layout().ContentSize(ListCount(), GetTotalColumnWidth());
-    mReportedHeight = content.height();
-    emit UpdateBars(content.width(), content.height());
+    // The owner makes room for a scroll bar that appears by narrowing the display, and gives the
+    // room back when the bar goes: the tiles are laid out again for the width left, so that none
+    // lies under the bar, and that content reported. A second pass is the last: fewer columns
+    // make more rows, which keep the bar, and more columns fewer rows, which need none.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QSize content = Layout().ContentSize(ListCount(), GetTotalColumnWidth());
+        mReportedHeight = content.height();
+        const int widthBefore = width();
+        emit UpdateBars(content.width(), content.height());
+        if (mMode != DisplayLayout::IconMode || width() == widthBefore)
+            return;
+        const int columns = Layout().OptimalColumns();
+        if (columns <= 0 || columns == Columns)
+            return;
+        Columns = columns;
+        ViewAreaWidth = Layout().ViewAreaWidth(columns);
+        AdjustAllShapesXY();
+        RefreshDisplay();
+    }
 }
 
 int cObjectDisplay::GetTotalColumnWidth() const

@@ -665,6 +665,37 @@ private slots:
         QVERIFY(!window->Displayer_PreventObjectClick(viewer, 300, viewer->height() - 2));
     }
 
+    // The tiles' columns fit beside the vertical scroll bar from the first layout that shows the
+    // bar on, as they do after a switch of views: no tile lies under the bar.
+    void layout_iconColumnsFitBesideTheScrollBarFromTheStart()
+    {
+        ProbeWindow *window = open();
+        auto library = DBGlobals::MyDB;
+        for (int id = 4; id <= 70; ++id)
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (?, ?)"),
+                                {id, QStringLiteral("http://site%1.example").arg(id)});
+        library->CommitDB();
+        DomainViewer *viewer = window->Displayer();
+        QVERIFY(!window->VScroll()->isVisible());
+        // Six tiles fill the width the three domains leave without the bar; beside it, five fit.
+        const int step = viewer->width() / 6;
+        viewer->ObjectWidth = step - 10;
+        viewer->ObjectHeight = 130;
+        viewer->setMode(0);
+        QCOMPARE(viewer->IconColumns(), 6);
+        choose(QStringLiteral("Domains"));
+        QTRY_COMPARE(viewer->ListCount(), 70);
+        QVERIFY(window->VScroll()->isVisible());
+        QVERIFY(window->VScroll()->geometry().left() >= viewer->geometry().right());
+        QCOMPARE(viewer->IconColumns(), 5);
+        for (int i = 0; i < viewer->ListCount(); ++i)
+            QVERIFY(viewer->GetObject(i)->x + viewer->ObjectWidth <= viewer->width());
+        viewer->setMode(1);
+        viewer->ObjectWidth = step - 10;
+        viewer->setMode(0);
+        QCOMPARE(viewer->IconColumns(), 5);
+    }
+
     // ---- Progress ----
 
     void progress_theCounterTellsHowManyAreUpdating()

@@ -98,6 +98,15 @@ void standInForScrollBars(ProbeDisplay &display, int maximum)
     display.VerticalScrollMaximum = [maximum] { return maximum; };
 }
 
+// The owner's scroll bar beside tiles: while the content is taller than the display, the bar takes
+// `bar` pixels of the display's width `width`.
+void standInForVerticalBar(ProbeDisplay &display, int width, int bar)
+{
+    QObject::connect(&display, &cObjectDisplay::UpdateBars, &display, [&display, width, bar](int, int height) {
+        display.resize(height > display.height() ? width - bar : width, display.height());
+    });
+}
+
 // Whether the whole of the item's row or tile shows: below the heading band in list mode.
 bool wholeInView(const ProbeDisplay &display, const cDisplayObjectRef &item)
 {
@@ -395,6 +404,48 @@ private slots:
         QCOMPARE(display.ViewAreaWidth, 531);
         display.setMode(1);
         QVERIFY(!display.SetOptimalColumns());
+    }
+
+    // The owner narrows the display for its scroll bar once the tiles are taller than the view: the
+    // tiles are laid out for the width left from that layout on, and get the width back with the bar.
+    // Tiles 90 x 110 take 100 each: five fit in 500, four beside a bar 15 wide.
+    void iconColumns_fitBesideTheOwnersScrollBar()
+    {
+        ProbeDisplay display;
+        openDisplay(display, 500, 400);
+        standInForVerticalBar(display, 500, 15);
+        display.setMode(0);
+        display.AdjustObjectSize(90, 110);
+        QCOMPARE(display.IconColumns(), 5);
+        const auto fitsWidth = [&display] {
+            for (const cDisplayObjectRef &item : std::as_const(display.MyObjects))
+                if (item->x + display.ObjectWidth > display.width())
+                    return false;
+            return true;
+        };
+
+        // A load adds every item before its one layout.
+        display.NoUpdate = true;
+        for (int i = 0; i < 30; ++i)
+            display.AddObject(makeItem(QStringLiteral("d%1.com").arg(i), i + 1));
+        display.NoUpdate = false;
+        display.Resized();
+        QCOMPARE(display.width(), 485);
+        QCOMPARE(display.IconColumns(), 4);
+        QVERIFY(fitsWidth());
+
+        // Few enough for the view without the bar.
+        display.RemoveObjects(display.MyObjects.mid(6));
+        QCOMPARE(display.width(), 500);
+        QCOMPARE(display.IconColumns(), 5);
+        QVERIFY(fitsWidth());
+
+        // One added item after another brings the bar back.
+        for (int i = 0; i < 10; ++i)
+            display.AddObject(makeItem(QStringLiteral("e%1.com").arg(i), 100 + i));
+        QCOMPARE(display.width(), 485);
+        QCOMPARE(display.IconColumns(), 4);
+        QVERIFY(fitsWidth());
     }
 
     void adjustRelativeObjectSize_changesByTheDifference()

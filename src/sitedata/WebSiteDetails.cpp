@@ -569,9 +569,11 @@ void WebSiteDetails::ParseSitePage(const QByteArray &body)
     if (body.isEmpty())
         return;
 
+    // A body that fills the cap was cut there, maybe in the middle of a character.
+    const PageText::Ending ending = body.size() >= kMaxAnswerSize ? PageText::Ending::Cut : PageText::Ending::Whole;
     // Tags and attribute names are plain ASCII in every character set a page may use, so a
     // first reading finds the declared character set; the page is then read again in it.
-    QString page = PageText::DecodeUnlabelled(body);
+    QString page = PageText::DecodeUnlabelled(body, ending);
     Dictionary metas = metaEntries(page);
     if (const auto declared = PageText::Decode(body, declaredCharset(metas))) {
         page = *declared;

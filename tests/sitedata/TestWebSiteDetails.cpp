@@ -742,6 +742,10 @@ private slots:
             << head + "</head><body>" + filler + "<title>Late</title>" << true << QString()
             << QStringLiteral("Big &amp; busy");
         QTest::newRow("title cut by the cap") << "<title>" + filler + "</title>" << true << QString() << QString();
+        const QByteArray utf8Title = "<title>Caf\xc3\xa9 & cr\xc3\xa8me</title>";
+        QTest::newRow("unlabelled utf-8, the cap in a character")
+            << utf8Title + QByteArray(WebSiteDetails::kMaxAnswerSize - 1 - utf8Title.size(), 'x') + "\xc3\xa9" + filler
+            << true << QStringLiteral("Caf\u00e9 & cr\u00e8me") << QString();
     }
     void oversizedHomePage_isReadUpToTheCap()
     {

@@ -388,6 +388,15 @@ private slots:
             << QString(500, u'd');
         QTest::newRow("untrimmed title") << QByteArray("<title>  spaced  </title>") << QStringLiteral("  spaced  ")
                                          << QString();
+        // A page that fills the cap was cut there, maybe in the middle of a character.
+        const auto atTheCap = [](const QByteArray &head, const QByteArray &last) {
+            return head + QByteArray(WebSiteDetails::kMaxAnswerSize - head.size() - last.size(), 'x') + last;
+        };
+        QTest::newRow("unlabelled utf-8 cut by the cap in a character")
+            << atTheCap("<title>Caf\xc3\xa9 & cr\xc3\xa8me</title>", "\xc3") << QStringLiteral("Caf\u00e9 & cr\u00e8me")
+            << QString();
+        QTest::newRow("unlabelled windows-1252 cut by the cap")
+            << atTheCap("<title>Caf\xe9</title>", "\xc3") << QStringLiteral("Caf\u00e9") << QString();
     }
     void sitePage()
     {

@@ -159,6 +159,7 @@ void WebSiteDetails::resetResults(const QString &url, qint64 id)
     AnswersRead.clear();
     PageStatus = 0;
     PageError = 0;
+    PageRedirectedTooOften = false;
     mSiteAsked = false;
     Urls.clear();
     Actions.clear();
@@ -311,10 +312,13 @@ void WebSiteDetails::PageReceived(const QString &url, int httpStatus, const Inte
         PageStatus = httpStatus;
     if (httpStatus == 301 || httpStatus == 302) {
         const QString location = headers.Value(QStringLiteral("Location"));
-        if (location.toUtf8().size() >= 2 && NumRedirects < kMaxRedirects) {
+        const bool hasLocation = location.toUtf8().size() >= 2;
+        if (hasLocation && NumRedirects < kMaxRedirects) {
             Urls[RetreiveMode] = QUrl(Urls.at(RetreiveMode)).resolved(QUrl(location)).toString(QUrl::FullyEncoded);
             NextURL(true);
         } else {
+            if (hasLocation && SameText(Actions.at(RetreiveMode), kSiteDetails))
+                PageRedirectedTooOften = true;
             NextURL(false);
         }
         return;

@@ -15,7 +15,7 @@ namespace PageTags {
 QList<QStringView> StartTags(QStringView page, QStringView name);
 
 // What the first element of that name holds, as written between its start tag and its end tag;
-// nothing when the page has no such element whose tags end.
+// nothing when that start tag does not end, or no end tag follows it.
 std::optional<QStringView> FirstElementText(QStringView page, QStringView name);
 
 } // namespace PageTags

@@ -25,10 +25,11 @@ constexpr qsizetype kLongestCutCharacter = 3;
 void cutReadsAsTheBeginning(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(bytes);
+    // Decoded when made a text: only then does the decoder know of an error.
+    const QString whole = utf8.decode(bytes);
     if (utf8.hasError())
         return;
-    const QString whole = PageText::DecodeUnlabelled(bytes);
+    require(PageText::DecodeUnlabelled(bytes) == whole);
     // A byte order mark is read as none.
     const qsizetype mark = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
     for (qsizetype cut = std::max<qsizetype>(0, bytes.size() - 2 * kLongestCutCharacter); cut < bytes.size(); ++cut) {

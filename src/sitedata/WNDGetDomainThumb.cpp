@@ -7,6 +7,7 @@
 #include "platform/CarbonDeclares.h"
 #include "platform/RuntimeException.h"
 #include "prefs/Preferences.h"
+#include "sitedata/DrawnPageCheck.h"
 #include "sitedata/MonitoringKeys.h"
 #include "sitedata/NetworkWebPage.h"
 #include "sitedata/ThumbnailPicture.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -67,13 +67,8 @@ const QString kDrawnProbe = QStringLiteral(R"(
     return [probe.width, probe.height, probe.frames, performance.getEntriesByType('paint').length > 0];
 })(%1)
 )");
-// Frames the page must have produced at the viewer's size before what the viewer shows is
-// taken: by then a frame laid out at that size has been rastered and is on its way.
-constexpr int kSettleFrames = 3;
 // Between two questions to the page.
 constexpr int kDrawPollMs = 50;
-// A page that changes from frame to frame (an animation) is taken after this many looks.
-constexpr int kMaxSettleRounds = 4;
 // A page with nothing to paint (all white, no text) never records a paint: it is taken after
 // this long at the viewer's size all the same, and at once when it is looked at again for being
 // blank.
@@ -408,40 +403,19 @@ void WNDGetDomainThumb::askWhetherDrawn()
 {
     const QPointer<WNDGetDomainThumb> self(this);
     const quint64 wait = mDrawWait;
-    mPage->runJavaScript(kDrawnProbe.arg(kSettleFrames), QWebEngineScript::ApplicationWorld,
+    mPage->runJavaScript(kDrawnProbe.arg(DrawnPageCheck::kSettleFrames), QWebEngineScript::ApplicationWorld,
                          [self, wait](const QVariant &answer) {
                              if (self && !self->mClosed && self->mDrawWait == wait)
                                  self->pageDrawnAnswer(answer);
                          });
 }
 
-// The viewer has shown the page drawn whole when the page has been painted, has produced frames
-// at the viewer's size, and two looks some frames apart find the same picture: a resized or
-// newly loaded page reaches the viewer a little after the page has drawn it.
 void WNDGetDomainThumb::pageDrawnAnswer(const QVariant &answer)
 {
-    const QVariantList facts = answer.toList();
-    const bool atViewerSize = facts.size() == 4 && std::abs(facts.at(0).toInt() - HTMLViewer1->width()) <= 1 &&
-                              std::abs(facts.at(1).toInt() - HTMLViewer1->height()) <= 1;
-    const int frames = atViewerSize ? facts.at(2).toInt() : 0;
-    if (frames < mCandidateFrames) {
-        // The page was laid out again: what was seen before is of no use.
-        mDrawnCandidate = QImage();
-        mCandidateFrames = 0;
-    }
     const int unpaintedWait = mBlankCaptures > 0 ? 0 : kUnpaintedWaitMs;
-    const bool painted = atViewerSize && (facts.at(3).toBool() || mDrawWaitClock.hasExpired(unpaintedWait));
-    const bool drawn = painted && frames >= mCandidateFrames + kSettleFrames;
-    if (drawn && !mCurrentRemoved) {
-        const QImage shown = RenderWebsiteImage();
-        if (shown == mDrawnCandidate || ++mSettleRounds >= kMaxSettleRounds) {
-            runCaptureStep();
-            return;
-        }
-        mDrawnCandidate = shown;
-        mCandidateFrames = frames;
-    }
-    if (mCurrentRemoved)
+    const bool ready = mDrawnCheck.ReadyToLook(DrawnPageCheck::Read(answer), HTMLViewer1->size(),
+                                               mDrawWaitClock.hasExpired(unpaintedWait));
+    if (mCurrentRemoved || (ready && mDrawnCheck.Settled(RenderWebsiteImage())))
         runCaptureStep();
     else
         mDrawPollTimer.start();
@@ -452,9 +426,7 @@ void WNDGetDomainThumb::stopWaitingForDrawing()
     ++mDrawWait;
     mDrawPollTimer.stop();
     mDrawTimeout.stop();
-    mDrawnCandidate = QImage();
-    mCandidateFrames = 0;
-    mSettleRounds = 0;
+    mDrawnCheck.Reset();
 }
 
 void WNDGetDomainThumb::runCaptureStep()

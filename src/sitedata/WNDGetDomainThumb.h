@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MenuHandler.h"
+#include "sitedata/DrawnPageCheck.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -90,12 +91,7 @@ private:
     QElapsedTimer mDrawWaitClock;
     // Counts the waits for a drawn page, so that an answer to an earlier wait is ignored.
     quint64 mDrawWait = 0;
-    // What the viewer showed at the last answer that found the page drawn; the picture is kept
-    // once the next such answer finds the same, so a frame still on its way is not taken.
-    QImage mDrawnCandidate;
-    // The page's count of frames at that look.
-    int mCandidateFrames = 0;
-    int mSettleRounds = 0;
+    DrawnPageCheck mDrawnCheck;
     // The latest load of the page under way ended well, so there is something to capture.
     bool mPageLoaded = false;
     int mBlankCaptures = 0;

@@ -12,6 +12,8 @@
 //   bench_updating --run VIEW N [SECS]   one run on the display in DISPLAY (VIEW: icons, list,
 //                                        large-list), measured for SECS seconds (default 120)
 //
+// With QT_SCALE_FACTOR set (2 for a screen of device pixel ratio 2), the X server's screen grows by
+// that factor, so the window keeps its size in logical pixels.
 // Needs xvfb-run and openbox on PATH for the runs it starts itself.
 
 #include "BenchProcess.h"
@@ -52,7 +54,7 @@ constexpr int kProbeEveryMs = 100;
 constexpr int kDefaultSeconds = 120;
 constexpr int kThumbnailCountEveryMs = 10000;
 constexpr QSize kWindowSize(1400, 900);
-const char *const kScreen = "-screen 0 1600x1000x24";
+constexpr QSize kScreenSize(1600, 1000);
 
 const QByteArray kWhoisAnswer = "Domain Name: EXAMPLE.COM\n"
                                 "Registrar: Bench Registrar, Inc.\n"
@@ -365,7 +367,7 @@ int RunOne(int argc, char *argv[], const QString &view, int count, int seconds)
     for (double t : times)
         sum += t;
     const long slow = std::count_if(times.begin(), times.end(), [](double t) { return t > 0.5; });
-    out << QStringLiteral("%1, %2 domains: answers median %3 s, mean %4 s, worst %5 s, %6 of %7 over 0.5 s; "
+    out << QStringLiteral("%1, %2 domains at %12x: answers median %3 s, mean %4 s, worst %5 s, %6 of %7 over 0.5 s; "
                           "main thread busy %8 s of %9 s (%10 window flushes, %11 viewer paints a second); ")
                .arg(view)
                .arg(count)
@@ -377,7 +379,8 @@ int RunOne(int argc, char *argv[], const QString &view, int count, int seconds)
                .arg(cpu, 0, 'f', 1)
                .arg(elapsed, 0, 'f', 1)
                .arg(counter.flushes / elapsed, 0, 'f', 1)
-               .arg(counter.paints / elapsed, 0, 'f', 1);
+               .arg(counter.paints / elapsed, 0, 'f', 1)
+               .arg(window->devicePixelRatioF());
     out << (done >= 0 ? QStringLiteral("every domain done after %1 s\n").arg(done, 0, 'f', 1)
                       : QStringLiteral("%1 domains still updating after %2 s\n")
                             .arg(window->TMRAnimateDisplayer()->Count())
@@ -411,7 +414,12 @@ int RunOne(int argc, char *argv[], const QString &view, int count, int seconds)
 // One run under an X server of its own with a window manager.
 bool RunUnderXvfb(const QString &view, int count)
 {
-    return RunAndWait({"xvfb-run", "-a", "-s", kScreen, QCoreApplication::applicationFilePath().toLocal8Bit(), "--run",
+    bool named = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&named);
+    const QSize screen = named && factor > 0 ? (QSizeF(kScreenSize) * factor).toSize() : kScreenSize;
+    const QByteArray screenOption = "-screen 0 " + QByteArray::number(screen.width()) + 'x'
+                                    + QByteArray::number(screen.height()) + "x24";
+    return RunAndWait({"xvfb-run", "-a", "-s", screenOption, QCoreApplication::applicationFilePath().toLocal8Bit(), "--run",
                        view.toLocal8Bit(), QByteArray::number(count)});
 }
 

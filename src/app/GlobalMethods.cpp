@@ -39,7 +39,7 @@ bool HandleException(const RuntimeException &error)
         return false;
     CrashedFlag flag;
     const QString report = CrashReport(error);
-    SystemLog::Write(QStringLiteral("Unhandled error: ") + QString(report).replace(Basic::EndOfLine, QStringLiteral("\n")));
+    SystemLog::Write(QStringLiteral("Unhandled error: ") + report);
 
     CrashReporterUI &ui = CrashReporterUI::instance();
     {

@@ -253,10 +253,26 @@ void drawListText(QPainter &g, const cDisplayObject &object, const Viewer &viewe
     }
 }
 
-void drawIconName(QPainter &g, const cDisplayObject &object, const Look &look, const Draw &draw,
-                  const Prepared &picture, int label)
+// Where the parts of an icon tile lie, in the tile's logical pixels.
+struct IconParts {
+    // The picture on its shadow.
+    QRect picture;
+    // The name as drawn: its text, its left edge and baseline, and the box of its line.
+    QString name;
+    QPoint baseline;
+    QRect nameBox;
+    // The label's band behind the name (empty without a label).
+    QRect band;
+    // The selection frame around the picture (empty when not selected).
+    QRect frame;
+};
+
+IconParts iconParts(const cDisplayObject &object, const Look &look, const Draw &draw, const Prepared &picture,
+                    int label)
 {
-    g.setFont(look.iconFont);
+    IconParts parts;
+    const QSize block = logicalSize(picture.block);
+    parts.picture = QRect(QPoint((draw.width - picture.width) / 2, 0), block);
     const QFontMetrics metrics(look.iconFont);
     QString name = ShownText(object.GetPropertyAsString(kDomainName), look.domainNameOnly);
     if (draw.width < metrics.horizontalAdvance(name))
@@ -264,24 +280,49 @@ void drawIconName(QPainter &g, const cDisplayObject &object, const Look &look, c
     const int textWidth = metrics.horizontalAdvance(name);
     const int x = (draw.width - textWidth) / 2;
     const int top = picture.height + kIconNameGap;
-    if (label >= 1) {
-        const int height = metrics.height() + 2;
-        g.drawImage(x - kIconNameInset, top,
-                    labelBand(textWidth + kIconNameBand, height, metrics.height(), look.labelColors.at(label), look.ratio));
-    }
+    parts.name = metrics.elidedText(name, Qt::ElideRight, std::max(0, draw.width - x));
+    parts.baseline = QPoint(x, top + metrics.ascent());
+    parts.nameBox = QRect(x, top, metrics.horizontalAdvance(parts.name), metrics.height());
+    if (label >= 1)
+        parts.band = QRect(x - kIconNameInset, top, textWidth + kIconNameBand, metrics.height() + 2);
+    // A frame seven pixels thick just inside the rectangle around the picture.
+    if (object.Selected)
+        parts.frame = QRect((draw.width - picture.width) / 2 - 1, 2, picture.width + kSelectionPen, picture.height);
+    return parts;
+}
+
+void drawIconName(QPainter &g, const cDisplayObject &object, const Look &look, const IconParts &parts, int label)
+{
+    g.setFont(look.iconFont);
+    if (!parts.band.isEmpty())
+        g.drawImage(parts.band.topLeft(), labelBand(parts.band.width(), parts.band.height(), parts.nameBox.height(),
+                                                    look.labelColors.at(label), look.ratio));
     g.setPen(Qt::black);
-    g.drawText(x, top + metrics.ascent(), metrics.elidedText(name, Qt::ElideRight, std::max(0, draw.width - x)));
+    g.drawText(parts.baseline, parts.name);
     if (object.Selected) {
-        // A frame seven pixels thick just inside the rectangle around the picture.
-        const QRect frame((draw.width - picture.width) / 2 - 1, 2, picture.width + kSelectionPen, picture.height);
         g.setPen(Qt::NoPen);
         g.setBrush(kIconSelection);
         QPainterPath outline;
-        outline.addRect(frame);
-        outline.addRect(frame.adjusted(kSelectionPen, kSelectionPen, -kSelectionPen, -kSelectionPen));
+        outline.addRect(parts.frame);
+        outline.addRect(parts.frame.adjusted(kSelectionPen, kSelectionPen, -kSelectionPen, -kSelectionPen));
         outline.setFillRule(Qt::OddEvenFill);
         g.drawPath(outline);
     }
+}
+
+// The domain's picture as the next draw at this width shows it: the one kept, else made now and
+// kept (a plain draw keeps the same).
+Prepared pictureOf(cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw)
+{
+    Prepared picture = draw.removing ? Prepared() : cached(object, draw.width);
+    if (picture.block.isNull()) {
+        picture = prepare(object, viewer, look, draw, storedText(object, look, draw));
+        if (picture.toKeep && draw.brightness == 1.0)
+            keep(object, picture, viewer, draw.width);
+    } else if (viewer.mode == 0) {
+        picture.height = object.GetProperty(kCacheHeight).toInt();
+    }
+    return picture;
 }
 
 } // namespace
@@ -386,22 +427,15 @@ QImage Compose(cDisplayObject &object, const Viewer &viewer, const Look &look, c
             g.fillRect(QRect(0, 0, W + kTileSlack, H), viewer.background);
         }
 
-        Prepared picture = draw.removing ? Prepared() : cached(object, W);
-        if (picture.block.isNull())
-            picture = prepare(object, viewer, look, draw, storedText(object, look, draw));
-        else if (viewer.mode == 0)
-            picture.height = object.GetProperty(kCacheHeight).toInt();
-        if (viewer.mode == 1)
+        const Prepared picture = pictureOf(object, viewer, look, draw);
+        if (viewer.mode == 1) {
             g.drawImage(kListPictureLeft, (H - picture.height) / 2, picture.block);
-        else
-            g.drawImage((W - picture.width) / 2, 0, picture.block);
-        if (picture.toKeep && draw.brightness == 1.0)
-            keep(object, picture, viewer, W);
-
-        if (viewer.mode == 1)
             drawListText(g, object, viewer, look, draw);
-        else
-            drawIconName(g, object, look, draw, picture, label);
+        } else {
+            const IconParts parts = iconParts(object, look, draw, picture, label);
+            g.drawImage(parts.picture.topLeft(), picture.block);
+            drawIconName(g, object, look, parts, label);
+        }
     }
     if (draw.brightness != 1.0) {
         const qreal ratio = tile.devicePixelRatio();
@@ -432,9 +466,16 @@ QRegion WheelArea(int mode, int objectWidth, int objectHeight, const QList<QPoin
     return area;
 }
 
-bool PreventsClick(int mode, QRgb pixel, const QColor &background)
+bool PreventsClick(cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw, QPoint at)
 {
-    return mode == 0 && qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) == background.rgb();
+    if (viewer.mode != 0)
+        return false;
+    const Prepared picture = pictureOf(object, viewer, look, draw);
+    const IconParts parts = iconParts(object, look, draw, picture, LabelOf(object, int(look.labelColors.size())));
+    for (const QRect &part : {parts.picture, parts.nameBox, parts.band, parts.frame})
+        if (part.contains(at))
+            return false;
+    return true;
 }
 
 } // namespace DomainTile

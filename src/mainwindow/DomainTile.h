@@ -18,7 +18,7 @@
 // How one domain looks in the domain viewer, apart from the window: a list row (rows of at most
 // 60 pixels, with the favicon), a large-list row (taller rows, with the home-page thumbnail) or an
 // icon tile (thumbnail and name), composed into one picture the viewer draws at the domain's
-// place; where the progress wheel goes; and which clicks on an icon tile hit nothing.
+// place; where the progress wheel goes; and which presses on an icon tile hit nothing.
 //
 // The picture of a domain (its thumbnail or favicon with rounded corners, scaled, on its shadow)
 // is prepared once per object and width, the thumbnail read from the library then unless the
@@ -118,8 +118,11 @@ std::optional<QPoint> WheelPlace(int mode, int objectWidth, int objectHeight, QP
 QRegion WheelArea(int mode, int objectWidth, int objectHeight, const QList<QPoint> &places, int scrollX, int scrollY,
                   QSize frame);
 
-// Whether a press on a pixel of this colour hits no domain: in icon mode, a pixel of the bare
-// background between and around the pictures and names.
-bool PreventsClick(int mode, QRgb pixel, const QColor &background);
+// Whether a press at `at` (logical pixels of the tile, its top-left corner at 0, 0) hits no domain:
+// in icon mode, a point of the bare background around what the tile draws. Its picture on its
+// shadow, its name, the name's label band and the selection frame count wherever they lie, whatever
+// their colours (a white page picture as much as any), as a draw of the tile places them now; the
+// picture is the one kept, or made and kept as a draw would.
+bool PreventsClick(cDisplayObject &object, const Viewer &viewer, const Look &look, const Draw &draw, QPoint at);
 
 } // namespace DomainTile

@@ -297,6 +297,8 @@ QString PageNote(const Statistics &statistics, const QString &shownName)
                                         [error](const PageFailure &failure) { return failure.error == error; });
         why = known != std::end(kPageFailures) ? text(known->name, known->english)
                                                 : text("kPageFailed", "error ^0", {QString::number(error)});
+    } else if (statistics.pageRedirectedTooOften) {
+        why = text("kPageRedirectLoop", "a redirect loop (too many redirects)");
     } else if (statistics.pageStatus != 0) {
         why = text("kPageStatus", "the server answered ^0", {QString::number(statistics.pageStatus)});
     } else {

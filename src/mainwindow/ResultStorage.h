@@ -118,10 +118,12 @@ struct Statistics {
         bool stories = true;
     } read;
     // How the request for the home page ended: the status of its last answer (0 when none came),
-    // the socket's error (0 when none) and how long it could go without an answer.
+    // the socket's error (0 when none), how long it could go without an answer, and whether it
+    // was redirected too often.
     int pageStatus = 0;
     int pageError = 0;
     int pageTimeoutMs = 0;
+    bool pageRedirectedTooOften = false;
 };
 
 // The fields of the statistics client when it has finished a domain.
@@ -148,6 +150,7 @@ Statistics StatisticsOf(const Client &client)
                    read(Client::kGoogleRank),  read(Client::kAlexaData),     read(Client::kDiggStories)};
     result.pageStatus = client.PageStatus;
     result.pageError = client.PageError;
+    result.pageRedirectedTooOften = client.PageRedirectedTooOften;
     result.pageTimeoutMs = client.TransferTimeout();
     return result;
 }

@@ -1,5 +1,5 @@
 // Drawing the domains in the viewer: each domain as a list row, a large-list row or an icon tile,
-// the progress wheel over domains being updated, and the clicks on an icon tile's bare background
+// the progress wheel over domains being updated, and the presses on an icon tile's bare background
 // that select nothing.
 
 #include "mainwindow/WNDMain.h"
@@ -11,11 +11,10 @@
 #include "mainwindow/DomainTile.h"
 #include "prefs/PreferenceKeys.h"
 #include "prefs/Preferences.h"
+#include "viewer/DisplayLayout.h"
 
 #include <QPaintDevice>
 #include <QPainter>
-
-#include <cmath>
 
 namespace {
 
@@ -46,7 +45,8 @@ DomainTile::Look WNDMain::TileLook(DomainViewer *viewer, QPainter *g) const
         mTileListFont = SystemFonts::SmallSystem();
     look.listFont = *mTileListFont;
     look.iconFont = viewer->font();
-    look.ratio = g->device() ? g->device()->devicePixelRatioF() : 1;
+    // Without a painter, as the viewer's screen draws.
+    look.ratio = g && g->device() ? g->device()->devicePixelRatioF() : viewer->devicePixelRatioF();
     look.storedThumbnail = [](qint64 domainId) -> std::optional<QByteArray> {
         const auto library = DBGlobals::MyDB;
         return library ? library->ReadThumbnailText(domainId) : QByteArray();
@@ -120,10 +120,17 @@ bool WNDMain::Displayer_PreventObjectClick(DomainViewer *viewer, int x, int y)
 {
     if (viewer->Mode() != 0)
         return false;
-    const QImage &shown = viewer->BackBuffer();
-    const qreal ratio = shown.devicePixelRatio() > 0 ? shown.devicePixelRatio() : 1;
-    const QPoint pixel(int(std::floor(x * ratio)), int(std::floor(y * ratio)));
-    if (!shown.rect().contains(pixel))
-        return false;
-    return DomainTile::PreventsClick(viewer->Mode(), shown.pixel(pixel), viewer->BackgroundColor);
+    // The tile the viewer's own hit test finds there, decided by where its drawing lies: a colour
+    // tells nothing, since a page picture may be as white as the background.
+    const DisplayLayout layout = viewer->Layout();
+    for (const cDisplayObjectRef &item : std::as_const(viewer->MyObjects)) {
+        if (!layout.CellContains(QPoint(item->x, item->y), x, y))
+            continue;
+        DomainTile::Draw draw;
+        draw.width = viewer->ObjectWidth;
+        draw.height = viewer->ObjectHeight;
+        const QPoint inTile(x + viewer->ScrollX - item->x, y + viewer->ScrollY - item->y);
+        return DomainTile::PreventsClick(*item, TileViewer(viewer), TileLook(viewer, nullptr), draw, inTile);
+    }
+    return false;
 }

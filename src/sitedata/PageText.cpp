@@ -27,6 +27,9 @@ std::optional<QString> decodeWithIconv(const QByteArray &bytes, const QByteArray
         out.append(buffer, qsizetype(sizeof buffer - outLeft));
         if (done != size_t(-1) || errno == E2BIG)
             continue;
+        // The bytes end in the middle of a character: the part of it there is dropped.
+        if (errno == EINVAL)
+            break;
         // A byte the character set does not allow: show it as a replacement character.
         out.append("\xEF\xBF\xBD");
         ++in;
@@ -47,14 +50,18 @@ std::optional<QString> Decode(const QByteArray &bytes, const QString &charset)
     const QByteArray name = charset.trimmed().toLatin1();
     if (name.isEmpty() || name.contains('/'))
         return std::nullopt;
+    // Kept state drops a character cut in two at the end, as in a body cut at its cap.
     if (QStringDecoder decoder(name.constData()); decoder.isValid())
         return QString(decoder.decode(bytes));
     return decodeWithIconv(bytes, name);
 }
 
-QString DecodeUnlabelled(const QByteArray &bytes)
+QString DecodeUnlabelled(const QByteArray &bytes, Ending ending)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A decoder that keeps its state holds a character begun at the end for bytes that never
+    // come, so it drops it without an error.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        ending == Ending::Cut ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;

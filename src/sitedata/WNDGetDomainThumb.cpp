@@ -7,6 +7,7 @@
 #include "platform/CarbonDeclares.h"
 #include "platform/RuntimeException.h"
 #include "prefs/Preferences.h"
+#include "sitedata/DrawnPageCheck.h"
 #include "sitedata/MonitoringKeys.h"
 #include "sitedata/NetworkWebPage.h"
 #include "sitedata/ThumbnailPicture.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -36,6 +38,41 @@ bool allWhite(const QImage &picture)
     }
     return true;
 }
+
+// Asked of the page, in a world of the program's own that the page cannot see: the viewport's
+// size in CSS pixels, how many frames the page has produced at that size since it was first
+// asked (a new size starts the count again), and whether the page has been painted and shown at
+// all (the engine records a paint entry only once it has been presented, so an older page still
+// on view has none in this one). Each question has the page draw a few frames more.
+const QString kDrawnProbe = QStringLiteral(R"(
+(function (more) {
+    var probe = window.sitemarqDrawnProbe;
+    if (!probe || probe.width !== innerWidth || probe.height !== innerHeight) {
+        probe = window.sitemarqDrawnProbe = {width: innerWidth, height: innerHeight, frames: 0, until: 0, counting: false};
+    }
+    probe.until = Math.max(probe.until, probe.frames + more);
+    if (!probe.counting) {
+        probe.counting = true;
+        var count = function () {
+            if (window.sitemarqDrawnProbe !== probe)
+                return;
+            probe.frames += 1;
+            if (probe.frames < probe.until)
+                requestAnimationFrame(count);
+            else
+                probe.counting = false;
+        };
+        requestAnimationFrame(count);
+    }
+    return [probe.width, probe.height, probe.frames, performance.getEntriesByType('paint').length > 0];
+})(%1)
+)");
+// Between two questions to the page.
+constexpr int kDrawPollMs = 50;
+// A page with nothing to paint (all white, no text) never records a paint: it is taken after
+// this long at the viewer's size all the same, and at once when it is looked at again for being
+// blank.
+constexpr int kUnpaintedWaitMs = 1000;
 
 const QString kDomainThumbnail = QStringLiteral("DomainThumbnail");
 const QString kCloseDomainThumbnail = QStringLiteral("CloseDomainThumbnail");
@@ -110,6 +147,12 @@ WNDGetDomainThumb::WNDGetDomainThumb()
     connect(&TMRGetThumb, &QTimer::timeout, this, &WNDGetDomainThumb::TMRGetThumb_Action);
     mLoadTimer.setSingleShot(true);
     connect(&mLoadTimer, &QTimer::timeout, this, &WNDGetDomainThumb::loadTimedOut);
+    mDrawPollTimer.setSingleShot(true);
+    mDrawPollTimer.setInterval(kDrawPollMs);
+    connect(&mDrawPollTimer, &QTimer::timeout, this, &WNDGetDomainThumb::askWhetherDrawn);
+    // Also when the page never answers, as one whose renderer has gone.
+    mDrawTimeout.setSingleShot(true);
+    connect(&mDrawTimeout, &QTimer::timeout, this, &WNDGetDomainThumb::runCaptureStep);
 
     // A window still open when the program ends goes before the web profile does.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete this; });
@@ -175,6 +218,7 @@ void WNDGetDomainThumb::closeEvent(QCloseEvent *event)
     mClosed = true;
     TMRGetThumb.stop();
     mLoadTimer.stop();
+    stopWaitingForDrawing();
     mPage->CancelLoad = nullptr;
     HTMLViewer1->stop();
     DomainIds.clear();
@@ -247,6 +291,7 @@ void WNDGetDomainThumb::GetURL(const QString &url)
     const QString address = URLFunctions::DomainAddress(url);
     mPageLoaded = false;
     mBlankCaptures = 0;
+    stopWaitingForDrawing();
     // Every page is laid out at the viewer's own width; its height follows the page.
     HTMLViewer1->resize(kViewerFrame.width(), HTMLViewer1->height());
     const QUrl target(address);
@@ -281,6 +326,7 @@ void WNDGetDomainThumb::HTMLViewer1_DocumentComplete(const QUrl &)
     if (!IsGettingURL || mClosed)
         return;
     mPageLoaded = true;
+    stopWaitingForDrawing();
     TMRGetThumb.start();
 }
 
@@ -289,6 +335,7 @@ void WNDGetDomainThumb::HTMLViewer1_Error(int, const QString &)
     if (!IsGettingURL || mClosed)
         return;
     mPageLoaded = false;
+    stopWaitingForDrawing();
     if (!TMRGetThumb.isActive())
         TMRGetThumb.start();
 }
@@ -336,9 +383,55 @@ QImage WNDGetDomainThumb::RenderWebsiteImage() const
     return image;
 }
 
+// The capture delay has passed; a page that is to be captured is first waited for until the
+// engine shows it drawn at the viewer's size, within what is left of the load time-out.
 void WNDGetDomainThumb::TMRGetThumb_Action()
 {
+    const int timeLeft = mLoadTimer.isActive() ? int(mLoadTimer.remainingTime()) : kMaxDrawWaitMs;
     mLoadTimer.stop();
+    stopWaitingForDrawing();
+    if ((CarbonDeclares::IsTiger() || CarbonDeclares::IsLeopard()) && mPageLoaded && !mCurrentRemoved) {
+        mDrawTimeout.start(std::min(timeLeft, kMaxDrawWaitMs));
+        mDrawWaitClock.start();
+        askWhetherDrawn();
+        return;
+    }
+    runCaptureStep();
+}
+
+void WNDGetDomainThumb::askWhetherDrawn()
+{
+    const QPointer<WNDGetDomainThumb> self(this);
+    const quint64 wait = mDrawWait;
+    mPage->runJavaScript(kDrawnProbe.arg(DrawnPageCheck::kSettleFrames), QWebEngineScript::ApplicationWorld,
+                         [self, wait](const QVariant &answer) {
+                             if (self && !self->mClosed && self->mDrawWait == wait)
+                                 self->pageDrawnAnswer(answer);
+                         });
+}
+
+void WNDGetDomainThumb::pageDrawnAnswer(const QVariant &answer)
+{
+    const int unpaintedWait = mBlankCaptures > 0 ? 0 : kUnpaintedWaitMs;
+    const bool ready = mDrawnCheck.ReadyToLook(DrawnPageCheck::Read(answer), HTMLViewer1->size(),
+                                               mDrawWaitClock.hasExpired(unpaintedWait));
+    if (mCurrentRemoved || (ready && mDrawnCheck.Settled(RenderWebsiteImage())))
+        runCaptureStep();
+    else
+        mDrawPollTimer.start();
+}
+
+void WNDGetDomainThumb::stopWaitingForDrawing()
+{
+    ++mDrawWait;
+    mDrawPollTimer.stop();
+    mDrawTimeout.stop();
+    mDrawnCheck.Reset();
+}
+
+void WNDGetDomainThumb::runCaptureStep()
+{
+    stopWaitingForDrawing();
     const QPointer<WNDGetDomainThumb> self(this);
     try {
         captureAndGoOn();

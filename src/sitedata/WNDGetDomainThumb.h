@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/MenuHandler.h"
+#include "sitedata/DrawnPageCheck.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QTimer>
@@ -12,8 +14,9 @@ class QWebEngineView;
 class Updater;
 
 // The window, never on screen, that makes the thumbnails of home pages: one domain at a time it
-// loads the page, waits a second after the load has ended, captures the whole page as a framed
-// picture and hands it to its Updater as "DomainThumbnail". Requests that arrive meanwhile wait
+// loads the page, waits a second after the load has ended and then until the engine has shown
+// that page drawn at the viewer's final size, captures the whole page as a framed picture and
+// hands it to its Updater as "DomainThumbnail". Requests that arrive meanwhile wait
 // and are served most recent first; when none waits, "CloseDomainThumbnail" tells the receiver
 // that the window may go. A page that does not load within the load time-out is given up; one
 // that fails, or is answered with another status than 200, gives no picture, whatever the viewer
@@ -43,6 +46,9 @@ public:
     // machine busy with many updates can take several seconds to draw a page in software, and a
     // page truly all white is rare enough to wait for.
     static constexpr int kBlankCaptureRetries = 8;
+    // The longest wait, after the capture delay, for the page to be shown drawn whole; the load
+    // time-out, when less is left of it, ends the wait sooner. Then what the viewer shows is taken.
+    static constexpr int kMaxDrawWaitMs = 3000;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -58,6 +64,10 @@ private:
     void HTMLViewer1_StatusChanged(const QString &text);
     bool HTMLViewer1_CancelLoad(const QUrl &url);
     void TMRGetThumb_Action();
+    void askWhetherDrawn();
+    void pageDrawnAnswer(const QVariant &answer);
+    void stopWaitingForDrawing();
+    void runCaptureStep();
     void captureAndGoOn();
     void loadTimedOut();
     QImage RenderWebsiteImage() const;
@@ -74,6 +84,14 @@ private:
     NetworkWebPage *mPage = nullptr;
     QTimer TMRGetThumb;
     QTimer mLoadTimer;
+    // Between two questions to the page whether it has been drawn at the viewer's size.
+    QTimer mDrawPollTimer;
+    // Ends the wait for a drawn page: then what the viewer shows is taken.
+    QTimer mDrawTimeout;
+    QElapsedTimer mDrawWaitClock;
+    // Counts the waits for a drawn page, so that an answer to an earlier wait is ignored.
+    quint64 mDrawWait = 0;
+    DrawnPageCheck mDrawnCheck;
     // The latest load of the page under way ended well, so there is something to capture.
     bool mPageLoaded = false;
     int mBlankCaptures = 0;

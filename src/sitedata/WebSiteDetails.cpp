@@ -8,6 +8,7 @@
 #include "sitedata/BlogAnswers.h"
 #include "sitedata/HTMLParse.h"
 #include "sitedata/IconSet.h"
+#include "sitedata/PageTags.h"
 #include "sitedata/PageText.h"
 #include "sitedata/SiteDataKeys.h"
 #include "sitedata/URLHashing.h"
@@ -51,39 +52,12 @@ std::optional<QString> firstCapture(const QRegularExpression &pattern, const QSt
     return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
 }
 
-// Where the next tag of that name (letter case ignored) begins at or after `from`: its "<", or -1
-// when there is none. A name is followed by a blank, ">" or the end of the text.
-qsizetype tagStart(QStringView page, QStringView name, qsizetype from)
-{
-    for (qsizetype at = from; (at = page.indexOf(name, at, Qt::CaseInsensitive)) >= 0; ++at) {
-        const qsizetype after = at + name.size();
-        if (after >= page.size() || page.at(after) == u'>' || page.at(after).isSpace())
-            return at;
-    }
-    return -1;
-}
-
-// The tags of that name, each from its "<" to the first ">" after it, over as many lines as it
-// takes. The page is searched once through: a tag that never ends ends the search.
-QList<QStringView> tagsNamed(QStringView page, QStringView name)
-{
-    QList<QStringView> tags;
-    for (qsizetype at = tagStart(page, name, 0); at >= 0; at = tagStart(page, name, at)) {
-        const qsizetype end = page.indexOf(u'>', at);
-        if (end < 0)
-            break;
-        tags << page.sliced(at, end - at + 1);
-        at = end + 1;
-    }
-    return tags;
-}
-
 // The site's meta entries, keyed by their name (or http-equiv) attribute.
 Dictionary metaEntries(const QString &page)
 {
     Dictionary entries;
     HTMLParse parser;
-    for (const QStringView tag : tagsNamed(page, u"<meta")) {
+    for (const QStringView tag : PageTags::StartTags(page, u"meta")) {
         const Dictionary attributes = parser.ParseTag(tag.toString());
         QString key = HTMLParse::DictVal(attributes, QStringLiteral("name"), QString()).toString();
         if (key.isEmpty())
@@ -132,21 +106,6 @@ QString titleText(QStringView written)
         text += u' ';
     }
     return text.trimmed();
-}
-
-// The text of the page's first title element, whatever attributes its tag holds; nothing when the
-// page has none that ends. Found in one pass: when the first title tag has no end after it, no
-// later one has.
-std::optional<QString> titleOf(const QString &page)
-{
-    const qsizetype start = tagStart(page, u"<title", 0);
-    const qsizetype tagEnd = start < 0 ? -1 : page.indexOf(u'>', start);
-    if (tagEnd < 0)
-        return std::nullopt;
-    const qsizetype end = page.indexOf(QLatin1String("</title>"), tagEnd + 1, Qt::CaseInsensitive);
-    if (end < 0)
-        return std::nullopt;
-    return titleText(QStringView(page).sliced(tagEnd + 1, end - tagEnd - 1));
 }
 
 } // namespace
@@ -200,6 +159,7 @@ void WebSiteDetails::resetResults(const QString &url, qint64 id)
     AnswersRead.clear();
     PageStatus = 0;
     PageError = 0;
+    PageRedirectedTooOften = false;
     mSiteAsked = false;
     Urls.clear();
     Actions.clear();
@@ -352,10 +312,13 @@ void WebSiteDetails::PageReceived(const QString &url, int httpStatus, const Inte
         PageStatus = httpStatus;
     if (httpStatus == 301 || httpStatus == 302) {
         const QString location = headers.Value(QStringLiteral("Location"));
-        if (location.toUtf8().size() >= 2 && NumRedirects < kMaxRedirects) {
+        const bool hasLocation = location.toUtf8().size() >= 2;
+        if (hasLocation && NumRedirects < kMaxRedirects) {
             Urls[RetreiveMode] = QUrl(Urls.at(RetreiveMode)).resolved(QUrl(location)).toString(QUrl::FullyEncoded);
             NextURL(true);
         } else {
+            if (hasLocation && SameText(Actions.at(RetreiveMode), kSiteDetails))
+                PageRedirectedTooOften = true;
             NextURL(false);
         }
         return;
@@ -569,9 +532,11 @@ void WebSiteDetails::ParseSitePage(const QByteArray &body)
     if (body.isEmpty())
         return;
 
+    // A body that fills the cap was cut there, maybe in the middle of a character.
+    const PageText::Ending ending = body.size() >= kMaxAnswerSize ? PageText::Ending::Cut : PageText::Ending::Whole;
     // Tags and attribute names are plain ASCII in every character set a page may use, so a
     // first reading finds the declared character set; the page is then read again in it.
-    QString page = PageText::DecodeUnlabelled(body);
+    QString page = PageText::DecodeUnlabelled(body, ending);
     Dictionary metas = metaEntries(page);
     if (const auto declared = PageText::Decode(body, declaredCharset(metas))) {
         page = *declared;
@@ -580,6 +545,7 @@ void WebSiteDetails::ParseSitePage(const QByteArray &body)
 
     PageDescription = Left(metas.Value(QStringLiteral("description")).toString(), kMaxDescriptionLength);
 
-    if (const std::optional<QString> title = titleOf(page))
-        PageTitle = *title;
+    // The first title element only: when its end is not found, no later one ends either.
+    if (const std::optional<QStringView> title = PageTags::FirstElementText(page, u"title"))
+        PageTitle = titleText(*title);
 }

@@ -77,6 +77,9 @@ public:
     // of its last answer (0 when none came) and the socket's error (0 when there was none).
     int PageStatus = 0;
     int PageError = 0;
+    // True when that request ended on a redirect that was not followed, kMaxRedirects having been:
+    // the site sends it round in a loop (or down a chain too long to follow).
+    bool PageRedirectedTooOften = false;
 
     // Where the site's own page and favicon are asked for, given the domain's stored address: that
     // address itself unless set (a test points it at its own server).

@@ -98,9 +98,25 @@ void cObjectDisplay::AdjustScrollBars()
 {
     if (NoUpdate)
         return;
-    const QSize content = Layout().ContentSize(ListCount(), GetTotalColumnWidth());
-    mReportedHeight = content.height();
-    emit UpdateBars(content.width(), content.height());
+    // The owner makes room for a scroll bar that appears by narrowing the display, and gives the
+    // room back when the bar goes: the tiles are laid out again for the width left, so that none
+    // lies under the bar, and that content reported. A second pass is the last: fewer columns
+    // make more rows, which keep the bar, and more columns fewer rows, which need none.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QSize content = Layout().ContentSize(ListCount(), GetTotalColumnWidth());
+        mReportedHeight = content.height();
+        const int widthBefore = width();
+        emit UpdateBars(content.width(), content.height());
+        if (mMode != DisplayLayout::IconMode || width() == widthBefore)
+            return;
+        const int columns = Layout().OptimalColumns();
+        if (columns <= 0 || columns == Columns)
+            return;
+        Columns = columns;
+        ViewAreaWidth = Layout().ViewAreaWidth(columns);
+        AdjustAllShapesXY();
+        RefreshDisplay();
+    }
 }
 
 int cObjectDisplay::GetTotalColumnWidth() const
@@ -144,17 +160,17 @@ void cObjectDisplay::setMode(int value)
 
 void cObjectDisplay::AdjustScrollForObject(const cDisplayObjectRef &item)
 {
-    int where = 0;
-    if (!item || ObjectInView(item, where))
+    if (!item)
         return;
-    if (where == DisplayLayout::OutVertically) {
-        if (item->y - TopPadding() < ScrollY || mMode == DisplayLayout::IconMode)
-            emit UpdateScrollXY(ScrollX, item->y - TopPadding());
-        else
-            emit UpdateScrollXY(ScrollX, ScrollY + ObjectHeight);
-    } else if (where == DisplayLayout::OutHorizontally) {
+    // However far above or below the view the item lies, the least scrolling that shows it whole.
+    const DisplayLayout layout = Layout();
+    const QPoint at(item->x, item->y);
+    const int y = layout.ScrollShowing(at);
+    int where = 0;
+    if (y != ScrollY)
+        emit UpdateScrollXY(ScrollX, y);
+    else if (!layout.ObjectInView(at, where) && where == DisplayLayout::OutHorizontally)
         emit UpdateScrollXY(item->x - LeftPadding(), ScrollY);
-    }
 }
 
 void cObjectDisplay::ScrollToSelection()

@@ -413,8 +413,9 @@ private slots:
         const QString detail = QStringLiteral("no such column: nope (SQLite error 1)");
         QCOMPARE(mPresenter->messages[0].message, QStringLiteral("The library could not be saved."));
         QCOMPARE(mPresenter->messages[0].explanation, detail + "\r\r'UPDATE t SET nope=1'");
+        // The log keeps the parts on lines of their own, as a log on this system ends its lines.
         QCOMPARE(log.lines(),
-                 QStringList{"The library could not be saved.\r\r" + detail + "\r\rUPDATE t SET nope=1"});
+                 QStringList{"The library could not be saved.\n\n" + detail + "\n\nUPDATE t SET nope=1"});
 
         log.clear();
         db->SQLExecute(QStringLiteral("UPDATE t SET b='x' WHERE a=1"));
@@ -579,7 +580,8 @@ private slots:
             QCOMPARE(mPresenter->messages[0].message,
                      QStringLiteral("The library could not be saved: another program is using it."));
             QCOMPARE(mPresenter->messages[0].explanation, QStringLiteral("database is locked (SQLite error 5)"));
-            QVERIFY(log.contains(QStringLiteral("The library could not be saved: another program is using it.")));
+            QVERIFY(log.contains(QStringLiteral("The library could not be saved: another program is using it.\n\n"
+                                                "database is locked (SQLite error 5)")));
         }
 
         // The failed change is gone: a later, unrelated commit does not store it.

@@ -497,12 +497,60 @@ private slots:
         QCOMPARE(DomainTile::WheelArea(mode, 120, height, places, 10, 40, QSize(16, 16)), area);
     }
 
-    void click_onAnIconsBareBackgroundHitsNothing()
+    // Whatever an icon tile draws is hit wherever it lies, whatever its colour; the rest of the tile
+    // is bare. A white page picture 280 x 140 on a tile 120 x 130 is drawn 120 x 60 at the top, on
+    // its shadow, and the name 15 pixels under it, on its label's band.
+    void click_whatAnIconTileDrawsIsHitWhateverItsColour_data()
     {
-        const QColor white(Qt::white);
-        QVERIFY(DomainTile::PreventsClick(0, qRgb(255, 255, 255), white));
-        QVERIFY(!DomainTile::PreventsClick(0, qRgb(0, 200, 0), white));
-        QVERIFY(!DomainTile::PreventsClick(1, qRgb(255, 255, 255), white));
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QVariant>("label");
+        QTest::newRow("plain") << false << QVariant();
+        QTest::newRow("labelled") << false << QVariant(5.0);
+        QTest::newRow("selected") << true << QVariant(5.0);
+    }
+    void click_whatAnIconTileDrawsIsHitWhateverItsColour()
+    {
+        QFETCH(bool, selected);
+        QFETCH(QVariant, label);
+        DomainTile::Viewer viewer;
+        viewer.mode = 0;
+        const cDisplayObjectRef object =
+            domain(QStringLiteral("http://www.a.example"),
+                   {{QStringLiteral("thumbnail"), solid(280, 140, Qt::white)}, {QStringLiteral("label"), label}});
+        object->Selected = selected;
+        const auto prevents = [&](QPoint at) { return DomainTile::PreventsClick(*object, viewer, look(), draw(120, 130), at); };
+        // Asked before any draw, the picture is made as the draw makes it.
+        QVERIFY(!prevents(QPoint(60, 30)));
+
+        const QImage tile = DomainTile::Compose(*object, viewer, look(), draw(120, 130));
+        QVERIFY(near(at(tile, 60, 30), Qt::white, 0));
+        for (int y = 0; y < 130; ++y) {
+            for (int x = 0; x <= 120; ++x) {
+                // The faint edges of the shadow and of the letters aside.
+                if (near(at(tile, x, y), viewer.background, 60))
+                    continue;
+                QVERIFY2(!prevents(QPoint(x, y)), qPrintable(QStringLiteral("drawn at %1,%2").arg(x).arg(y)));
+            }
+        }
+        for (const QPoint white : {QPoint(60, 30), QPoint(3, 3), QPoint(116, 56)})
+            QVERIFY(!prevents(white));
+        // Under the shadow, above the name; the bottom corners.
+        for (const QPoint bare : {QPoint(60, 70), QPoint(2, 126), QPoint(118, 126)})
+            QVERIFY(prevents(bare));
+    }
+
+    void click_aWhiteFaviconIsHitAndListRowsAlways()
+    {
+        DomainTile::Viewer viewer;
+        viewer.mode = 0;
+        const cDisplayObjectRef object =
+            domain(QStringLiteral("http://a.example"), {{QStringLiteral("favicon"), solid(16, 16, Qt::white)}});
+        // A tile 60 high shows the favicon, 16 x 16 in the middle of the top.
+        const auto prevents = [&](QPoint at) { return DomainTile::PreventsClick(*object, viewer, look(), draw(60, 60), at); };
+        QVERIFY(!prevents(QPoint(30, 8)));
+        QVERIFY(prevents(QPoint(5, 8)));
+        viewer.mode = 1;
+        QVERIFY(!prevents(QPoint(5, 8)));
     }
 };
 

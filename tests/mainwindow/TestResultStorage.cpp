@@ -15,6 +15,7 @@
 #include "prefs/TransportableArray.h"
 #include "prefs/TransportableInteger.h"
 #include "prefs/TransportableString.h"
+#include "sitedata/WebSiteDetails.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -260,21 +261,26 @@ private slots:
         QTest::addColumn<bool>("read");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("redirectedTooOften");
         QTest::addColumn<QString>("note");
         const QString start = QStringLiteral("the home page of a.example could not be read: ");
-        QTest::newRow("read") << true << 200 << 0 << QString();
-        QTest::newRow("not found") << false << 404 << 0 << start + QStringLiteral("the server answered 404");
-        QTest::newRow("no answer") << false << 0 << int(HTTPSocket::kErrorTimedOut)
+        QTest::newRow("read") << true << 200 << 0 << false << QString();
+        QTest::newRow("not found") << false << 404 << 0 << false << start + QStringLiteral("the server answered 404");
+        QTest::newRow("redirect loop") << false << 302 << 0 << true
+                                       << start + QStringLiteral("a redirect loop (too many redirects)");
+        QTest::newRow("a redirect to nowhere") << false << 301 << 0 << false
+                                               << start + QStringLiteral("the server answered 301");
+        QTest::newRow("no answer") << false << 0 << int(HTTPSocket::kErrorTimedOut) << false
                                    << start + QStringLiteral("no answer within 7 s");
-        QTest::newRow("name not found") << false << 0 << int(HTTPSocket::kErrorNameResolution)
+        QTest::newRow("name not found") << false << 0 << int(HTTPSocket::kErrorNameResolution) << false
                                         << start + QStringLiteral("its name was not found");
-        QTest::newRow("refused") << false << 0 << int(HTTPSocket::kErrorLostConnection)
+        QTest::newRow("refused") << false << 0 << int(HTTPSocket::kErrorLostConnection) << false
                                  << start + QStringLiteral("the connection was refused or lost");
-        QTest::newRow("secure connection") << false << 0 << int(HTTPSocket::kErrorSecureConnection)
+        QTest::newRow("secure connection") << false << 0 << int(HTTPSocket::kErrorSecureConnection) << false
                                            << start + QStringLiteral("the secure connection failed");
-        QTest::newRow("no web address") << false << 0 << int(HTTPSocket::kErrorUnsupportedURL)
+        QTest::newRow("no web address") << false << 0 << int(HTTPSocket::kErrorUnsupportedURL) << false
                                         << start + QStringLiteral("its address is no web address");
-        QTest::newRow("another failure") << false << 0 << int(HTTPSocket::kErrorOther)
+        QTest::newRow("another failure") << false << 0 << int(HTTPSocket::kErrorOther) << false
                                          << start + QStringLiteral("error 100");
     }
     void pageNote_saysWhyThePageWasNotRead()
@@ -282,13 +288,25 @@ private slots:
         QFETCH(bool, read);
         QFETCH(int, status);
         QFETCH(int, error);
+        QFETCH(bool, redirectedTooOften);
         QFETCH(QString, note);
         ResultStorage::Statistics result = statistics(5);
         result.read.page = read;
         result.pageStatus = status;
         result.pageError = error;
+        result.pageRedirectedTooOften = redirectedTooOften;
         result.pageTimeoutMs = 7000;
         QCOMPARE(ResultStorage::PageNote(result, QStringLiteral("a.example")), note);
+    }
+
+    // The note is made from what the statistics client kept of the page's request.
+    void pageNote_ofTheClient_namesARedirectLoop()
+    {
+        WebSiteDetails client;
+        client.PageStatus = 302;
+        client.PageRedirectedTooOften = true;
+        QCOMPARE(ResultStorage::PageNote(ResultStorage::StatisticsOf(client), QStringLiteral("a.example")),
+                 QStringLiteral("the home page of a.example could not be read: a redirect loop (too many redirects)"));
     }
 
     void statistics_aRankAFaviconAndBlogFiguresWhenPresent()

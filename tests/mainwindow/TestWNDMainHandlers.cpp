@@ -665,6 +665,80 @@ private slots:
         QVERIFY(!window->Displayer_PreventObjectClick(viewer, 300, viewer->height() - 2));
     }
 
+    // Most home pages are white: a click anywhere on a page picture as white as the viewer's
+    // background selects its domain, as one on its name does; a click on the bare space around the
+    // tile's drawing selects nothing.
+    void click_aWhitePagePictureSelectsItsTile()
+    {
+        ProbeWindow *window = open();
+        DBGlobals::MyDB->SQLExecute(QStringLiteral("UPDATE domains SET thumbnail=? WHERE domainId=2"),
+                                    {Stored(Solid(280, 186, Qt::white))});
+        DBGlobals::MyDB->CommitDB();
+        choose(QStringLiteral("Domains"));
+        view(0, 130);
+        DomainViewer *viewer = window->Displayer();
+        const cDisplayObjectRef white = shown(2);
+        const QPoint tile(white->x - viewer->ScrollX, white->y - viewer->ScrollY);
+        const QImage shot = render();
+        // The picture, 120 x 79 at the tile's top, is drawn white: nothing tells it from the
+        // background but where it lies.
+        const QPoint middle = tile + QPoint(60, 40);
+        QVERIFY(!RenderProbe::Differs(RenderProbe::At(shot, middle.x(), middle.y()), viewer->BackgroundColor.rgb(), 0));
+        const QRect name = RenderProbe::Bounds(shot, [](QRgb p) { return RenderProbe::Darker(p, 90); },
+                                               QRect(tile + QPoint(0, 85), QSize(viewer->ObjectWidth, 45)));
+        QVERIFY(!name.isEmpty());
+        const QPoint bare = tile + QPoint(2, viewer->ObjectHeight - 2);
+
+        // No two clicks in a row fall on one spot, which would make a double click.
+        const auto click = [viewer](QPoint at) { QTest::mouseClick(viewer, Qt::LeftButton, {}, at); };
+        for (const QPoint at : {middle, tile + QPoint(8, 8), tile + QPoint(112, 70), name.center()}) {
+            click(bare);
+            QCOMPARE(viewer->SelCount(), 0);
+            click(at);
+            QVERIFY2(white->Selected && viewer->SelCount() == 1,
+                     qPrintable(QStringLiteral("a click at %1,%2 of the tile").arg(at.x() - tile.x()).arg(at.y() - tile.y())));
+        }
+        // Between the picture and the name, and beside the name.
+        QVERIFY(name.left() > tile.x() + 3);
+        for (const QPoint at : {tile + QPoint(60, 88), QPoint(tile.x() + 1, name.center().y())}) {
+            click(tile + QPoint(60, 40));
+            QCOMPARE(viewer->SelCount(), 1);
+            click(at);
+            QCOMPARE(viewer->SelCount(), 0);
+        }
+    }
+
+    // The tiles' columns fit beside the vertical scroll bar from the first layout that shows the
+    // bar on, as they do after a switch of views: no tile lies under the bar.
+    void layout_iconColumnsFitBesideTheScrollBarFromTheStart()
+    {
+        ProbeWindow *window = open();
+        auto library = DBGlobals::MyDB;
+        for (int id = 4; id <= 70; ++id)
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (?, ?)"),
+                                {id, QStringLiteral("http://site%1.example").arg(id)});
+        library->CommitDB();
+        DomainViewer *viewer = window->Displayer();
+        QVERIFY(!window->VScroll()->isVisible());
+        // Six tiles fill the width the three domains leave without the bar; beside it, five fit.
+        const int step = viewer->width() / 6;
+        viewer->ObjectWidth = step - 10;
+        viewer->ObjectHeight = 130;
+        viewer->setMode(0);
+        QCOMPARE(viewer->IconColumns(), 6);
+        choose(QStringLiteral("Domains"));
+        QTRY_COMPARE(viewer->ListCount(), 70);
+        QVERIFY(window->VScroll()->isVisible());
+        QVERIFY(window->VScroll()->geometry().left() >= viewer->geometry().right());
+        QCOMPARE(viewer->IconColumns(), 5);
+        for (int i = 0; i < viewer->ListCount(); ++i)
+            QVERIFY(viewer->GetObject(i)->x + viewer->ObjectWidth <= viewer->width());
+        viewer->setMode(1);
+        viewer->ObjectWidth = step - 10;
+        viewer->setMode(0);
+        QCOMPARE(viewer->IconColumns(), 5);
+    }
+
     // ---- Progress ----
 
     void progress_theCounterTellsHowManyAreUpdating()

@@ -241,7 +241,7 @@ private slots:
             presenter.messages.first().message, QStringLiteral("Error: Could not read preferences file."));
         QVERIFY(presenter.messages.first().explanation.contains(kFileName + QStringLiteral(".damaged")));
         QVERIFY(log.contains(exceptionClass));
-        QVERIFY(log.contains(QStringLiteral("\rPreferences.Load")));
+        QVERIFY(log.contains(QStringLiteral("\nPreferences.Load")));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(ReadFile(path + QStringLiteral(".damaged")), content);
         QCOMPARE(prefs.Value(PreferenceKeys::kMainWidth), 632);

@@ -267,6 +267,65 @@ private slots:
             QVERIFY(updater.messages.at(i).msecs - updater.messages.at(i - 1).msecs >= WNDGetDomainThumb::kCaptureDelayMs);
     }
 
+    // Pages taken in a row, a coloured page after a white one of another height: the viewer is
+    // sized anew for each page and reused from one to the next, yet each picture shows its own
+    // page drawn whole, down to the bottom rows, and nothing of the page before.
+    void pagesInARow_areEachCapturedDrawnWhole()
+    {
+        const QColor yellow(0xff, 0xff, 0xc0);
+        const QList<int> whiteHeights{150, 2000, 260, 400, 90};
+        QList<qint64> yellowIds;
+        QList<qint64> whiteIds;
+        for (int i = 0; i < whiteHeights.size(); ++i) {
+            const QString white = QStringLiteral("/row-white-%1").arg(i);
+            mServer.route(white, html("<html><body style=\"margin:0\"><h1>Shop " + QByteArray::number(i) +
+                                      "</h1><div style=\"height:" + QByteArray::number(whiteHeights.at(i)) +
+                                      "px\"></div></body></html>"));
+            whiteIds << addDomain(mServer.url(white));
+            const QString coloured = QStringLiteral("/row-yellow-%1").arg(i);
+            mServer.route(coloured, html("<html><body style=\"background:#ffffc0;margin:0\">"
+                                         "<div style=\"height:2000px\"></div></body></html>"));
+            yellowIds << addDomain(mServer.url(coloured));
+        }
+        RecordingUpdater updater;
+        WNDGetDomainThumb *window = WNDGetDomainThumb::instance();
+        // The program's main thread is busy with other domains meanwhile: here it stalls for
+        // longer than the capture delay each time a page has been laid out, so the engine's own
+        // work waits behind the window's timer, as it does in a long update.
+        QWebEnginePage *page = window->findChild<QWebEngineView *>()->page();
+        const QMetaObject::Connection stall = connect(page, &QWebEnginePage::contentsSizeChanged, this, [] {
+            QThread::msleep(WNDGetDomainThumb::kCaptureDelayMs + 200);
+        });
+        // Served last in, first out: each yellow page comes right after a white one.
+        for (int i = whiteHeights.size() - 1; i >= 0; --i) {
+            window->GetThumbnail(&updater, yellowIds.at(i));
+            window->GetThumbnail(&updater, whiteIds.at(i));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(updater.count(kClose), 1, 120000);
+        disconnect(stall);
+
+        for (const Message &m : std::as_const(updater.messages)) {
+            if (m.name != kThumbnail)
+                continue;
+            const QImage picture = m.picture().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!picture.isNull(), qPrintable(QStringLiteral("no picture for %1").arg(m.id())));
+            const bool isYellow = yellowIds.contains(m.id());
+            for (int y = 1; y < picture.height() - 1; ++y) {
+                for (int x = 1; x < picture.width() - 1; ++x) {
+                    const QColor found = picture.pixelColor(x, y);
+                    if (isYellow ? found != yellow : found == yellow)
+                        QFAIL(qPrintable(QStringLiteral("the picture of %1 page %2 has %3 at (%4, %5)")
+                                             .arg(isYellow ? "yellow" : "white")
+                                             .arg(isYellow ? yellowIds.indexOf(m.id()) : whiteIds.indexOf(m.id()))
+                                             .arg(found.name())
+                                             .arg(x)
+                                             .arg(y)));
+                }
+            }
+        }
+        QCOMPARE(updater.count(kThumbnail), 2 * int(whiteHeights.size()));
+    }
+
     void pageThatNeverLoads_isGivenUpAfterTheLoadTimeOut()
     {
         Preferences::instance().SetValue(MonitoringKeys::kThumbnailLoadTimeout, 300);

@@ -618,23 +618,28 @@ private slots:
         QTest::addColumn<bool>("read");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("redirectedTooOften");
         const Response page{200, {}, "<title>t</title>"};
         Response silent;
         silent.neverAnswer = true;
-        QTest::newRow("answered") << "{base}/" << page << true << 200 << 0;
-        QTest::newRow("answered, empty") << "{base}/" << Response{200, {}, {}} << true << 200 << 0;
+        QTest::newRow("answered") << "{base}/" << page << true << 200 << 0 << false;
+        QTest::newRow("answered, empty") << "{base}/" << Response{200, {}, {}} << true << 200 << 0 << false;
         QTest::newRow("redirected to a page") << "{base}/" << LoopbackHttpServer::redirect(301, "/moved") << true
-                                              << 200 << 0;
-        QTest::newRow("not found") << "{base}/" << Response{404, {}, "<title>Not Found</title>"} << false << 404 << 0;
-        QTest::newRow("server error") << "{base}/" << Response{500, {}, "<title>Oops</title>"} << false << 500 << 0;
-        QTest::newRow("no content") << "{base}/" << Response{204, {}, {}} << false << 204 << 0;
+                                              << 200 << 0 << false;
+        QTest::newRow("not found") << "{base}/" << Response{404, {}, "<title>Not Found</title>"} << false << 404 << 0
+                                   << false;
+        QTest::newRow("server error") << "{base}/" << Response{500, {}, "<title>Oops</title>"} << false << 500 << 0
+                                      << false;
+        QTest::newRow("no content") << "{base}/" << Response{204, {}, {}} << false << 204 << 0 << false;
         QTest::newRow("redirected too often") << "{base}/" << LoopbackHttpServer::redirect(302, "/again")
-                                              << false << 302 << 0;
-        QTest::newRow("never answers") << "{base}/" << silent << false << 0 << int(HTTPSocket::kErrorTimedOut);
+                                              << false << 302 << 0 << true;
+        QTest::newRow("a redirect to nowhere") << "{base}/" << Response{301, {}, {}} << false << 301 << 0 << false;
+        QTest::newRow("never answers") << "{base}/" << silent << false << 0 << int(HTTPSocket::kErrorTimedOut)
+                                       << false;
         QTest::newRow("refused") << "http://127.0.0.1:1/" << page << false << 0
-                                 << int(HTTPSocket::kErrorLostConnection);
+                                 << int(HTTPSocket::kErrorLostConnection) << false;
         QTest::newRow("name does not resolve") << UnresolvableUrl(QStringLiteral("/")) << page << false << 0
-                                               << int(HTTPSocket::kErrorNameResolution);
+                                               << int(HTTPSocket::kErrorNameResolution) << false;
     }
     void pageRequest_howItEndedIsKept()
     {
@@ -643,6 +648,7 @@ private slots:
         QFETCH(bool, read);
         QFETCH(int, status);
         QFETCH(int, error);
+        QFETCH(bool, redirectedTooOften);
         for (const Service &s : kServices)
             prefs().SetStringValue(s.key->Name, QString());
         prefs().SetIntegerValue(SiteDataKeys::kTransferTimeout.Name, 1);
@@ -655,6 +661,7 @@ private slots:
         QCOMPARE(mClient->AnswersRead.contains(QStringLiteral("Site Details")), read);
         QCOMPARE(mClient->PageStatus, status);
         QCOMPARE(mClient->PageError, error);
+        QCOMPARE(mClient->PageRedirectedTooOften, redirectedTooOften);
         QVERIFY(mClient->SiteAsked());
         // A page not read leaves the fields of the page empty: none of a 404 page's title.
         if (!read)
@@ -742,6 +749,10 @@ private slots:
             << head + "</head><body>" + filler + "<title>Late</title>" << true << QString()
             << QStringLiteral("Big &amp; busy");
         QTest::newRow("title cut by the cap") << "<title>" + filler + "</title>" << true << QString() << QString();
+        const QByteArray utf8Title = "<title>Caf\xc3\xa9 & cr\xc3\xa8me</title>";
+        QTest::newRow("unlabelled utf-8, the cap in a character")
+            << utf8Title + QByteArray(WebSiteDetails::kMaxAnswerSize - 1 - utf8Title.size(), 'x') + "\xc3\xa9" + filler
+            << true << QStringLiteral("Caf\u00e9 & cr\u00e8me") << QString();
     }
     void oversizedHomePage_isReadUpToTheCap()
     {

@@ -388,6 +388,40 @@ private slots:
             << QString(500, u'd');
         QTest::newRow("untrimmed title") << QByteArray("<title>  spaced  </title>") << QStringLiteral("  spaced  ")
                                          << QString();
+        // Tags are read as a browser reads them: a ">" in a quoted value ends no tag, a slash
+        // before the ">" closes nothing, and an end tag may hold blanks before its ">".
+        QTest::newRow("a quoted > in the title tag") << QByteArray("<title data-x=\"a>b\">Home</title>")
+                                                     << QStringLiteral("Home") << QString();
+        QTest::newRow("a single-quoted > in the title tag")
+            << QByteArray("<title data-x='a>b' lang=en>Home</title>") << QStringLiteral("Home") << QString();
+        QTest::newRow("an apostrophe in an unquoted value") << QByteArray("<title data-x=it's>Home</title>")
+                                                            << QStringLiteral("Home") << QString();
+        QTest::newRow("a quote that never closes") << QByteArray("<title data-x=\"a>Home</title>") << QString()
+                                                   << QString();
+        QTest::newRow("a blank in the end tag") << QByteArray("<title>Home</title >") << QStringLiteral("Home")
+                                                << QString();
+        QTest::newRow("a tab in the end tag in capitals") << QByteArray("<TITLE>Home</TITLE\t>")
+                                                          << QStringLiteral("Home") << QString();
+        QTest::newRow("a self-closing slash") << QByteArray("<title/>Home</title>") << QStringLiteral("Home")
+                                              << QString();
+        QTest::newRow("an end tag of a longer name") << QByteArray("<title>A</titles> B</title>")
+                                                     << QStringLiteral("A</titles> B") << QString();
+        QTest::newRow("a quoted > in the description")
+            << QByteArray("<meta name=\"description\" content=\"a > b\">") << QString() << QStringLiteral("a > b");
+        QTest::newRow("a single-quoted > in the description")
+            << QByteArray("<meta content='x>y' name=description />") << QString() << QStringLiteral("x>y");
+        QTest::newRow("a charset after a quoted >")
+            << QByteArray("<meta data-x=\">\" charset=\"koi8-r\"><title>\xf0\xd2\xc9</title>")
+            << QStringLiteral("\u041f\u0440\u0438") << QString();
+        // A page that fills the cap was cut there, maybe in the middle of a character.
+        const auto atTheCap = [](const QByteArray &head, const QByteArray &last) {
+            return head + QByteArray(WebSiteDetails::kMaxAnswerSize - head.size() - last.size(), 'x') + last;
+        };
+        QTest::newRow("unlabelled utf-8 cut by the cap in a character")
+            << atTheCap("<title>Caf\xc3\xa9 & cr\xc3\xa8me</title>", "\xc3") << QStringLiteral("Caf\u00e9 & cr\u00e8me")
+            << QString();
+        QTest::newRow("unlabelled windows-1252 cut by the cap")
+            << atTheCap("<title>Caf\xe9</title>", "\xc3") << QStringLiteral("Caf\u00e9") << QString();
     }
     void sitePage()
     {

@@ -98,6 +98,23 @@ void standInForScrollBars(ProbeDisplay &display, int maximum)
     display.VerticalScrollMaximum = [maximum] { return maximum; };
 }
 
+// The owner's scroll bar beside tiles: while the content is taller than the display, the bar takes
+// `bar` pixels of the display's width `width`.
+void standInForVerticalBar(ProbeDisplay &display, int width, int bar)
+{
+    QObject::connect(&display, &cObjectDisplay::UpdateBars, &display, [&display, width, bar](int, int height) {
+        display.resize(height > display.height() ? width - bar : width, display.height());
+    });
+}
+
+// Whether the whole of the item's row or tile shows: below the heading band in list mode.
+bool wholeInView(const ProbeDisplay &display, const cDisplayObjectRef &item)
+{
+    const int top = item->y - display.ScrollY;
+    const int shownFrom = display.Mode() == 1 ? display.HeaderHeight() : 0;
+    return top >= shownFrom && top + display.ObjectHeight <= display.height();
+}
+
 } // namespace
 
 class TestObjectDisplay : public QObject {
@@ -387,6 +404,48 @@ private slots:
         QCOMPARE(display.ViewAreaWidth, 531);
         display.setMode(1);
         QVERIFY(!display.SetOptimalColumns());
+    }
+
+    // The owner narrows the display for its scroll bar once the tiles are taller than the view: the
+    // tiles are laid out for the width left from that layout on, and get the width back with the bar.
+    // Tiles 90 x 110 take 100 each: five fit in 500, four beside a bar 15 wide.
+    void iconColumns_fitBesideTheOwnersScrollBar()
+    {
+        ProbeDisplay display;
+        openDisplay(display, 500, 400);
+        standInForVerticalBar(display, 500, 15);
+        display.setMode(0);
+        display.AdjustObjectSize(90, 110);
+        QCOMPARE(display.IconColumns(), 5);
+        const auto fitsWidth = [&display] {
+            for (const cDisplayObjectRef &item : std::as_const(display.MyObjects))
+                if (item->x + display.ObjectWidth > display.width())
+                    return false;
+            return true;
+        };
+
+        // A load adds every item before its one layout.
+        display.NoUpdate = true;
+        for (int i = 0; i < 30; ++i)
+            display.AddObject(makeItem(QStringLiteral("d%1.com").arg(i), i + 1));
+        display.NoUpdate = false;
+        display.Resized();
+        QCOMPARE(display.width(), 485);
+        QCOMPARE(display.IconColumns(), 4);
+        QVERIFY(fitsWidth());
+
+        // Few enough for the view without the bar.
+        display.RemoveObjects(display.MyObjects.mid(6));
+        QCOMPARE(display.width(), 500);
+        QCOMPARE(display.IconColumns(), 5);
+        QVERIFY(fitsWidth());
+
+        // One added item after another brings the bar back.
+        for (int i = 0; i < 10; ++i)
+            display.AddObject(makeItem(QStringLiteral("e%1.com").arg(i), 100 + i));
+        QCOMPARE(display.width(), 485);
+        QCOMPARE(display.IconColumns(), 4);
+        QVERIFY(fitsWidth());
     }
 
     void adjustRelativeObjectSize_changesByTheDifference()
@@ -885,13 +944,61 @@ private slots:
         select(display, {10});
         EventLog log(display);
         display.DoKeyDown(cObjectDisplay::KeyText(31));
-        QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,24"}));
+        // Row 11 ends at 310, ten pixels under the view.
+        QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,10"}));
         display.ScrollY = 24 * 20;
         display.RemoveAllSelection();
         select(display, {20});
         log.clear();
         display.DoKeyDown(cObjectDisplay::KeyText(30));
         QCOMPARE(log.events.filter("UpdateScrollXY"), (QStringList{"UpdateScrollXY 0,456"}));
+    }
+
+    // Each press of an arrow key shows the item it selects whole, however far out of view it was:
+    // 40 rows of 24 (11 fit under the band) or tiles five to a row, 120 apart, in a view 400 high.
+    void keys_bringTheSelectionIntoViewFromAnyDistance_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("scrollY");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<int>>("targets");
+        QList<int> all;
+        for (int i = 0; i < 40; ++i)
+            all << i;
+        // Select All leaves the last row the anchor: up goes to the rows above it, far below the view.
+        QTest::newRow("list: up after Select All") << 1 << 0 << all << 30 << QList<int>{38, 37, 36};
+        QTest::newRow("list: down from a row far above") << 1 << 680 << QList<int>{2} << 31 << QList<int>{3, 4};
+        QTest::newRow("list: up from a row far below") << 1 << 0 << QList<int>{30} << 30 << QList<int>{29, 28};
+        QTest::newRow("list: down to the row under the view") << 1 << 0 << QList<int>{10} << 31 << QList<int>{11, 12};
+        QTest::newRow("icons: up after Select All") << 0 << 0 << all << 30 << QList<int>{34, 29, 24};
+        QTest::newRow("icons: down to a row cut by the bottom") << 0 << 0 << QList<int>{7} << 31 << QList<int>{12, 17};
+        QTest::newRow("icons: down from a tile far above") << 0 << 560 << QList<int>{0} << 31 << QList<int>{5, 10};
+    }
+    void keys_bringTheSelectionIntoViewFromAnyDistance()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, scrollY);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, key);
+        QFETCH(QList<int>, targets);
+        ProbeDisplay display;
+        mode == 1 ? fillList(display, 40) : fillIcons(display, 40);
+        // The content is 40 x 24 + 22 high in the list, 8 x 120 in icons.
+        standInForScrollBars(display, mode == 1 ? 982 - 300 : 960 - 400);
+        display.ScrollY = scrollY;
+        select(display, selected);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        for (const int target : targets) {
+            QTest::keyClick(&display, key == 30 ? Qt::Key_Up : Qt::Key_Down);
+            QCOMPARE(selectedIndexes(display), QList<int>{target});
+            QVERIFY2(wholeInView(display, display.GetObject(target)),
+                     qPrintable(QStringLiteral("item %1 at %2, scrolled to %3")
+                                    .arg(target)
+                                    .arg(display.GetObject(target)->y)
+                                    .arg(display.ScrollY)));
+        }
     }
 
     void scrollToEndAndSelection()

@@ -156,6 +156,15 @@ class TestWNDMainBatches : public QObject, public CommandsTestBed {
         return value(QStringLiteral("SELECT count(*) FROM downTime WHERE domainId=%1").arg(mDownId)) == "1";
     }
 
+    // A file of 40 new domains, imported a line a step with its progress window shown at once, so
+    // that events run between the steps.
+    QString slowImportOf40(CommandsWindow *window)
+    {
+        window->mImport.stepLines = 1;
+        window->mImport.progressAfterMs = 0;
+        return writeLines(40);
+    }
+
     int domainsInFile() const { return value("SELECT count(*) FROM domains").toInt(); }
 
     // Each writer, and one whose own write the library refuses when it is made (true): that one
@@ -449,9 +458,7 @@ private slots:
         QFETCH(bool, cancel);
         CommandsWindow *window = openWithDownSite();
         const int before = domainsInFile();
-        window->mImport.stepLines = 1;
-        window->mImport.progressAfterMs = 0;
-        const QString path = writeLines(40);
+        const QString path = slowImportOf40(window);
         // Made before the import: a change of the connection's own rules would join its transaction.
         std::optional<FailingLibrary::RefusedColumn> refusing;
         if (refused)
@@ -605,9 +612,7 @@ private slots:
         QFETCH(QString, writer);
         CommandsWindow *window = openWithDownSite();
         const int before = domainsInFile();
-        window->mImport.stepLines = 1;
-        window->mImport.progressAfterMs = 0;
-        const QString path = writeLines(40);
+        const QString path = slowImportOf40(window);
         std::optional<bool> storedMeanwhile;
         whileImporting([&](WNDImportProgress *) {
             arrive(writer);

@@ -134,8 +134,9 @@ MenuRouter &MenuRouter::instance()
 
 void MenuRouter::SetMenuBar(MenuBar *bar)
 {
+    // Only the bar's additions: its other connections keep the record of routed items right.
     if (mMenuBar)
-        mMenuBar->disconnect(this);
+        disconnect(mMenuBar, &MenuItem::ItemAdded, this, nullptr);
     mMenuBar = bar;
     if (!bar)
         return;

@@ -2,8 +2,10 @@
 
 #include "app/MenuBar.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -124,6 +126,49 @@ QSet<QString> FrameworkTextEnabled(QWidget *focus)
     return on;
 }
 
+bool IsEditCommand(const QString &name)
+{
+    for (const char *command : kEditCommands) {
+        if (name.compare(QLatin1String(command), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The toolkit's controls that edit text with keys of their own. A spin box and an editable combo
+// box hand their keys straight to the line edit inside, past every event filter, so they count
+// themselves.
+bool IsTextControl(const QObject *object)
+{
+    if (qobject_cast<const QLineEdit *>(object) || qobject_cast<const QTextEdit *>(object)
+        || qobject_cast<const QPlainTextEdit *>(object) || qobject_cast<const QAbstractSpinBox *>(object))
+        return true;
+    const auto *combo = qobject_cast<const QComboBox *>(object);
+    return combo && combo->isEditable();
+}
+
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
+// The shortcuts a key may stand for: as pressed, without the keypad's mark, and without the Shift
+// that made a symbol ("Ctrl+?" is pressed as Ctrl+Shift+/ on most keyboards).
+QList<QKeySequence> SequencesOf(const QKeyEvent &key)
+{
+    const auto pressed = Qt::Key(key.key());
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    QList<QKeySequence> sequences{QKeySequence(QKeyCombination(modifiers, pressed))};
+    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    if (plain != modifiers)
+        sequences << QKeySequence(QKeyCombination(plain, pressed));
+    const bool letter = pressed >= Qt::Key_A && pressed <= Qt::Key_Z;
+    if ((plain & Qt::ShiftModifier) && !letter)
+        sequences << QKeySequence(QKeyCombination(plain & ~Qt::ShiftModifier, pressed));
+    return sequences;
+}
+
 } // namespace
 
 MenuRouter &MenuRouter::instance()
@@ -134,8 +179,9 @@ MenuRouter &MenuRouter::instance()
 
 void MenuRouter::SetMenuBar(MenuBar *bar)
 {
+    // Only the bar's additions: its other connections keep the record of routed items right.
     if (mMenuBar)
-        mMenuBar->disconnect(this);
+        disconnect(mMenuBar, &MenuItem::ItemAdded, this, nullptr);
     mMenuBar = bar;
     if (!bar)
         return;
@@ -268,16 +314,54 @@ void MenuRouter::Quit()
     QCoreApplication::quit();
 }
 
+MenuItem *MenuRouter::itemForKey(const QKeyEvent &key) const
+{
+    if (!mMenuBar || key.key() == 0 || key.key() == Qt::Key_unknown || IsModifierKey(key.key()))
+        return nullptr;
+    const QList<QKeySequence> pressed = SequencesOf(key);
+    MenuItem *found = nullptr;
+    ForEachItem(mMenuBar.data(), [&](MenuItem *item) {
+        if (!item->isVisible() || (found && found->isEnabled()))
+            return;
+        for (const QKeySequence &shortcut : item->shortcuts()) {
+            if (pressed.contains(shortcut))
+                found = item;
+        }
+    });
+    return found;
+}
+
+bool MenuRouter::filterTextControlKey(QObject *watched, QKeyEvent *key)
+{
+    if (!IsTextControl(watched))
+        return false;
+    const MenuItem *item = itemForKey(*key);
+    // The Edit menu's text commands are the control's own keys: it serves them either way.
+    if (!item || IsEditCommand(item->Name()))
+        return false;
+    if (key->type() == QEvent::ShortcutOverride) {
+        // Not taken by the control, the key goes on to the menu's shortcut.
+        key->ignore();
+        return true;
+    }
+    // A press that reaches the control is a menu key whose command cannot run now (disabled, or
+    // behind a modal window); it changes nothing in the text either.
+    return true;
+}
+
 bool MenuRouter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::ShortcutOverride || !mMenuBar)
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !mMenuBar)
         return QObject::eventFilter(watched, event);
-    // The override travels up from the focus object through its parents; one pass is enough.
-    const bool atFocus = watched == QGuiApplication::focusObject() || watched->isWindowType();
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
-    if (atFocus && (commandKey || functionKey))
-        UpdateMenus();
-    return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::ShortcutOverride) {
+        // The override travels up from the focus object through its parents; one pass is enough.
+        const bool atFocus = watched == QGuiApplication::focusObject() || watched->isWindowType();
+        const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+        if (atFocus && (commandKey || functionKey))
+            UpdateMenus();
+    }
+    return filterTextControlKey(watched, key) || QObject::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 
+class QKeyEvent;
 class QWidget;
 
 // Carries menu commands to their handlers. A chosen item first runs its own Action; then it is
@@ -15,6 +16,9 @@ class QWidget;
 // Quit nobody took quits. Before a menu of the application's menu bar opens, and before a key
 // with Ctrl or Alt (or a function key) can fire a shortcut, the enabling pass brings every item
 // up to date, so a shortcut fires only where the menu would offer the command.
+// A menu's key belongs to the menu in a text control too: the control does not take it for an
+// editing key of its own (on X11 a line edit deletes its line on Ctrl+U), and where the command
+// cannot run the key does nothing. Only the Edit menu's text commands stay the control's keys.
 class MenuRouter : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +70,9 @@ protected:
 private:
     MenuRouter() = default;
     void route(MenuItem *item);
+    // The visible item of the menu bar whose shortcut the key is; nullptr when none.
+    MenuItem *itemForKey(const QKeyEvent &key) const;
+    bool filterTextControlKey(QObject *watched, QKeyEvent *key);
 
     QPointer<MenuBar> mMenuBar;
     MenuHandler mApplication;

@@ -8,7 +8,11 @@
 #include "controls/TextFieldUndo.h"
 #include "domaininfo/FWPushbutton.h"
 #include "mainwindow/DomainTile.h"
+#include "mainwindow/WNDWhatToUpdate.h"
+#include "prefswindow/TBPrefs.h"
+#include "prefswindow/WNDPreferences.h"
 
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 class TestWNDMainSelection : public QObject, public CommandsTestBed {
@@ -396,6 +400,149 @@ private slots:
         QTest::keyClick(keyboardWidget(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(window->Displayer()->SelCount(), 0);
         QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    // ---- The menu's keys in text fields ----
+
+    // Gives the keyboard to a text field, shown and in front: the domain info panel's name on a
+    // new domain, its registrar or FTP password on alpha, the main window's search field, or the
+    // calendar field of Preferences.
+    QLineEdit *focusField(const QString &field)
+    {
+        QLineEdit *line = nullptr;
+        if (field == QLatin1String("new domain's name")) {
+            mWindow->Displayer()->setFocus();
+            QTest::keyClick(keyboardWidget(), Qt::Key_N, Qt::ControlModifier);
+            WNDDomainInfo *info = WNDDomainInfo::Current();
+            line = info ? info->txtDomain : nullptr;
+        } else if (field == QLatin1String("registrar") || field == QLatin1String("password")) {
+            WNDDomainInfo *info = editWithKeys();
+            line = !info ? nullptr : field == QLatin1String("registrar") ? info->txtRegistrar : info->txtFTPPassword;
+        } else if (field == QLatin1String("search")) {
+            line = mWindow->SearchFieldToolbarItem1()->Field();
+        } else if (field == QLatin1String("preferences")) {
+            WNDPreferences *preferences = WNDPreferences::instance();
+            preferences->show();
+            preferences->TBPrefs1_Action(preferences->TBPrefs1()->TBiCal);
+            line = preferences->txtCalendar();
+        }
+        if (!line)
+            return nullptr;
+        activate(line->window());
+        line->setFocus();
+        return QTest::qWaitFor([line] { return QApplication::focusWidget() == line; }) ? line : nullptr;
+    }
+
+    // The main menu's keys that a text field has editing keys of its own on (on X11 a line edit
+    // deletes its line on Ctrl+U, goes to its end on Ctrl+E and deletes a character on Ctrl+D;
+    // Ctrl+Alt+N types an "n" wherever the key is not a shortcut) run their command from a text
+    // field as from anywhere else in its window, and leave the field as it was typed: the main
+    // window's commands from the panel and the search field where the menu offers them (New
+    // Domain leaves no domain selected to update or edit), none from Preferences, which leaves
+    // the main window's commands to it for when it is in front.
+    void menuKeys_inATextField_runTheCommandAndLeaveTheText_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("runs");
+        const std::pair<const char *, const char *> keys[] = {{"Ctrl+U", "FileUpdateDomainDetails"},
+                                                              {"Ctrl+E", "FileExportAsCSV"},
+                                                              {"Ctrl+D", "FileEditDomain"},
+                                                              {"Ctrl+Alt+N", "FileNewSmartGroup"}};
+        for (const char *field : {"new domain's name", "registrar", "password", "search", "preferences"}) {
+            for (const auto &[key, command] : keys) {
+                const bool selectionCommand = QByteArray(key) == "Ctrl+U" || QByteArray(key) == "Ctrl+D";
+                const bool runs = QByteArray(field) != "preferences"
+                                  && (QByteArray(field) != "new domain's name" || !selectionCommand);
+                QTest::addRow("%s, %s", field, key) << QString::fromLatin1(field) << QKeySequence(QLatin1String(key))
+                                                    << QString::fromLatin1(command) << runs;
+            }
+        }
+    }
+    void menuKeys_inATextField_runTheCommandAndLeaveTheText()
+    {
+        QFETCH(QString, field);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, command);
+        QFETCH(bool, runs);
+        CommandsWindow *window = open();
+        activate(window);
+        waitForPage([this] { clickDomain(kAlpha); });
+        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
+        const auto closePreferences = qScopeGuard([] { delete WNDPreferences::Current(); });
+        QLineEdit *line = focusField(field);
+        QVERIFY(line);
+        QTest::keyClicks(line, QStringLiteral("typed.example"));
+        QTest::keyClick(line, Qt::Key_Left);
+        QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
+        const auto state = [line] {
+            return QStringLiteral("%1|%2|%3").arg(line->text(), line->selectedText()).arg(line->cursorPosition());
+        };
+        const QString before = state();
+        // The command is only counted: its sheets and windows are other tests' business.
+        int ran = 0;
+        window->AddMenuHandler(command, [&ran] {
+            ++ran;
+            return true;
+        });
+
+        QTest::keyClick(line, key[0].key(), key[0].keyboardModifiers());
+        QCOMPARE(ran, runs ? 1 : 0);
+        QCOMPARE(state(), before);
+        QVERIFY(mPresenter->messages.isEmpty());
+    }
+
+    // Keys typed while the panel of a new domain comes up go on into its name field; a menu key
+    // among them runs its command as well and leaves the name as typed.
+    void menuKey_typedAheadIntoANewDomainsName_leavesTheName()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        window->Displayer()->setFocus();
+        QTRY_VERIFY(window->Displayer()->HasFocus);
+        int exports = 0;
+        window->AddMenuHandler(QStringLiteral("FileExportAsCSV"), [&exports] {
+            ++exports;
+            return true;
+        });
+        QWindow *hadKeyboard = QGuiApplication::focusWindow();
+        QTest::keyClick(hadKeyboard, Qt::Key_N, Qt::ControlModifier);
+        WNDDomainInfo *info = WNDDomainInfo::Current();
+        QVERIFY(info);
+        for (const char key : {'a', 'b', 'c'})
+            QTest::keyClick(hadKeyboard, key);
+        // Update Domain Details waits for a domain selected; Export As CSV is offered.
+        QTest::keyClick(hadKeyboard, Qt::Key_U, Qt::ControlModifier);
+        QTest::keyClick(hadKeyboard, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(exports, 1);
+        QCOMPARE(info->txtDomain->text(), QStringLiteral("abc"));
+    }
+
+    // Update Domain Details' key in a field of the domain info panel shows the sheet that asks what
+    // to update and leaves the field as typed, which Apply then stores.
+    void updateKey_inAPanelField_asksWhatToUpdateAndApplyStoresTheField()
+    {
+        CommandsWindow *window = open();
+        activate(window);
+        waitForPage([this] { clickDomain(kAlpha); });
+        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
+        WNDDomainInfo *info = editWithKeys();
+        QVERIFY(info);
+        activate(info);
+        retype(info->txtRegistrar, QStringLiteral("Registrar Nine"));
+
+        QTest::keyClick(info->txtRegistrar, Qt::Key_U, Qt::ControlModifier);
+        QVERIFY(WNDWhatToUpdate::Current());
+        QVERIFY(QTest::qWaitForWindowExposed(WNDWhatToUpdate::Current()));
+        QCOMPARE(info->txtRegistrar->text(), QStringLiteral("Registrar Nine"));
+        QPushButton *cancel = WNDWhatToUpdate::Current()->PushButton2();
+        QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+        QTRY_VERIFY(!WNDWhatToUpdate::Current());
+
+        QTest::mouseClick(info->FWPBOK, Qt::LeftButton, {}, info->FWPBOK->rect().center());
+        QCOMPARE(value(QStringLiteral("SELECT registrar FROM domains WHERE domainId=1")),
+                 QStringLiteral("Registrar Nine"));
     }
 
     // ---- The commands act on the selection wherever the focus is ----

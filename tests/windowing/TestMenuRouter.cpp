@@ -5,9 +5,13 @@
 #include "platform/RuntimeException.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -337,6 +341,131 @@ private slots:
             if (bar->FindItem(name)->isEnabled())
                 enabled << name;
         QTEST(enabled, "enabled");
+    }
+
+    // A key of the menu runs the menu's command in a text control too, where the control has an
+    // editing key of its own on it: undo, cut, paste and deleting a word everywhere; typing the
+    // letter of Ctrl+Alt+N; and on X11 deleting the line (Ctrl+U), going to the end (Ctrl+E),
+    // deleting a character (Ctrl+D) and the rest of the line (Ctrl+K). Enabled or not, the key
+    // leaves the text, the selection and the cursor as they were.
+    void menuKey_inATextControl_runsTheCommandAndLeavesTheText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("enabled");
+        const char *const keys[] = {"Ctrl+Z", "Ctrl+X", "Ctrl+V", "Ctrl+Backspace", "Ctrl+Alt+N",
+                                    "Ctrl+U", "Ctrl+E", "Ctrl+D",  "Ctrl+K"};
+        for (const char *kind : {"line edit", "text edit", "plain text edit", "spin box", "editable combo box"}) {
+            for (const char *key : keys) {
+                for (const bool enabled : {true, false}) {
+                    QTest::addRow("%s, %s%s", kind, key, enabled ? "" : ", disabled")
+                        << QString::fromLatin1(kind) << QKeySequence(QLatin1String(key)) << enabled;
+                }
+            }
+        }
+    }
+    void menuKey_inATextControl_runsTheCommandAndLeavesTheText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, enabled);
+        auto *command = new MenuItem(QStringLiteral("FileCommand"), QStringLiteral("Command"));
+        command->setShortcut(key);
+        command->AutoEnable = enabled;
+        fileMenu->Append(command);
+        window->answer = true;
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+        QWidget *control = nullptr;
+        std::function<QString()> state;
+        const auto lineState = [](QLineEdit *line) {
+            return [line] {
+                return QStringLiteral("%1|%2|%3").arg(line->text()).arg(line->selectedText()).arg(line->cursorPosition());
+            };
+        };
+        const auto documentState = [](auto *edit) {
+            return [edit] {
+                const QTextCursor cursor = edit->textCursor();
+                return QStringLiteral("%1|%2|%3").arg(edit->toPlainText()).arg(cursor.anchor()).arg(cursor.position());
+            };
+        };
+        QString typed = QStringLiteral("example.com");
+        if (kind == QLatin1String("line edit")) {
+            auto *line = new QLineEdit;
+            control = line;
+            state = lineState(line);
+        } else if (kind == QLatin1String("text edit")) {
+            auto *text = new QTextEdit;
+            control = text;
+            state = documentState(text);
+        } else if (kind == QLatin1String("plain text edit")) {
+            auto *plain = new QPlainTextEdit;
+            control = plain;
+            state = documentState(plain);
+        } else if (kind == QLatin1String("spin box")) {
+            auto *spin = new QSpinBox;
+            spin->setRange(0, 999999);
+            control = spin;
+            state = lineState(spin->findChild<QLineEdit *>());
+            typed = QStringLiteral("4242");
+        } else {
+            auto *combo = new QComboBox;
+            combo->setEditable(true);
+            control = combo;
+            state = lineState(combo->lineEdit());
+        }
+        window->centralWidget()->layout()->addWidget(control);
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+        QWidget *focus = QApplication::focusWidget();
+        // Something to undo, a selection to cut, delete or type over, and text after the cursor.
+        QTest::keyClicks(focus, typed);
+        QTest::keyClick(focus, Qt::Key_Left);
+        QTest::keyClick(focus, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(focus, Qt::Key_Left, Qt::ShiftModifier);
+        const QString before = state();
+        calls.clear();
+
+        QTest::keyClick(focus, key[0].key(), key[0].keyboardModifiers());
+        QCOMPARE(state(), before);
+        QCOMPARE(calls.count(QStringLiteral("window:FileCommand")), enabled ? 1 : 0);
+    }
+
+    // Where the menu has no command on a key, or its command is the control's own text command,
+    // the control keeps the key: with the Edit menu on Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z,
+    // typing, moving, deleting, selecting, cutting, pasting and undoing in a field go as always.
+    void textControl_keepsItsOwnKeys()
+    {
+        const std::pair<const char *, const char *> editItems[] = {
+            {"EditUndo", "Cmd+Z"}, {"EditCut", "Cmd+X"}, {"EditCopy", "Cmd+C"}, {"EditPaste", "Cmd+V"},
+            {"EditSelectAll", "Cmd+A"}};
+        for (const auto &[name, shortcut] : editItems) {
+            auto *edit = new MenuItem(QLatin1String(name), QLatin1String(name));
+            edit->SetKeyboardShortcut(QLatin1String(shortcut));
+            fileMenu->Append(edit);
+        }
+        QLineEdit *field = window->plain;
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("example.com"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(field->text(), QStringLiteral("eample.co"));
+        QCOMPARE(field->selectedText(), QStringLiteral("o"));
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("o"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString());
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("eample.coeample.co"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("eample.co"));
     }
 
     void shortcutText_becomesCtrlAndAlt_data()

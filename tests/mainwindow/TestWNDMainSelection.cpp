@@ -33,6 +33,20 @@ class TestWNDMainSelection : public QObject, public CommandsTestBed {
         return info && QTest::qWaitForWindowExposed(info) ? info : nullptr;
     }
 
+    // Alpha clicked in the window, then the domain info panel opened on it with its key and brought
+    // to the front; nothing when it did not open.
+    WNDDomainInfo *editAlphaWithKeys(CommandsWindow *window)
+    {
+        activate(window);
+        waitForPage([this] { clickDomain(kAlpha); });
+        if (!QTest::qWaitFor([window] { return !window->TMRSetFocus()->isActive(); }))
+            return nullptr;
+        WNDDomainInfo *info = editWithKeys();
+        if (info)
+            activate(info);
+        return info;
+    }
+
     // Replaces the text of a field of the domain info window as typing does.
     static void retype(QLineEdit *field, const QString &text)
     {
@@ -372,12 +386,8 @@ private slots:
     void panelWithTheKeyboard_theMenusShortcutsWork()
     {
         CommandsWindow *window = open();
-        activate(window);
-        waitForPage([this] { clickDomain(kAlpha); });
-        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
-        WNDDomainInfo *info = editWithKeys();
+        WNDDomainInfo *info = editAlphaWithKeys(window);
         QVERIFY(info);
-        activate(info);
         info->txtRegistrar->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), info->txtRegistrar);
         const auto askedForTheReport = [this] {
@@ -524,12 +534,8 @@ private slots:
     void updateKey_inAPanelField_asksWhatToUpdateAndApplyStoresTheField()
     {
         CommandsWindow *window = open();
-        activate(window);
-        waitForPage([this] { clickDomain(kAlpha); });
-        QTRY_VERIFY(!window->TMRSetFocus()->isActive());
-        WNDDomainInfo *info = editWithKeys();
+        WNDDomainInfo *info = editAlphaWithKeys(window);
         QVERIFY(info);
-        activate(info);
         retype(info->txtRegistrar, QStringLiteral("Registrar Nine"));
 
         QTest::keyClick(info->txtRegistrar, Qt::Key_U, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include "controls/WindowControls.h"
 #include "database/TransactionOwner.h"
 #include "lists/cLibraryListbox.h"
+#include "mainwindow/FramePacing.h"
 #include "mainwindow/MarkedWork.h"
 #include "mainwindow/WaitingWrites.h"
 #include "mainwindow/WheelBackdrops.h"
@@ -378,6 +379,8 @@ protected:
     void OpenHandler() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Times each paint of the window, for the wheels' pace.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
     // ---- Private methods of the commands, virtual so that each can be observed ----
@@ -506,6 +509,9 @@ private:
         MarkedWork markedWork;
         // The tiles under the progress wheels, each tick drawing only the wheels' squares anew.
         WheelBackdrops wheelBackdrops;
+        // The wheels draw a frame only when the window's last paint has left it idle long enough.
+        FramePacing wheelPace;
+        QElapsedTimer clock;
     } mHandling;
     // ---- The CSV import's run (WNDMainImportExport.cpp) ----
     enum class ImportEnd { Read, Cancelled, Closing };

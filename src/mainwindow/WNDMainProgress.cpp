@@ -16,6 +16,7 @@
 #include "whois/BatchDomainQuery.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QHash>
 #include <QTimer>
 
@@ -47,6 +48,18 @@ cDisplayObjectRef WNDMain::ObjectForDomain(qint64 id)
     return found && found->GetDomainId() == id ? found : nullptr;
 }
 
+bool WNDMain::event(QEvent *event)
+{
+    if (event->type() != QEvent::UpdateRequest)
+        return AsyncDragWindow::event(event);
+    if (!mHandling.clock.isValid())
+        mHandling.clock.start();
+    const qint64 start = mHandling.clock.elapsed();
+    const bool handled = AsyncDragWindow::event(event);
+    mHandling.wheelPace.Painted(start, mHandling.clock.elapsed());
+    return handled;
+}
+
 void WNDMain::TMRAnimateDisplayer_Action(TMRDomainAnimator *animator)
 {
     DomainViewer *viewer = Displayer();
@@ -74,6 +87,10 @@ void WNDMain::TMRAnimateDisplayer_Action(TMRDomainAnimator *animator)
     }
     // The tiles out of view are drawn anew when they come back into it.
     mHandling.wheelBackdrops.Retain(inView);
+    // A window slow to paint shows fewer frames of the wheels, not answers later: the wheels keep
+    // turning, and the next frame drawn shows where they are.
+    if (mHandling.clock.isValid() && !mHandling.wheelPace.Due(mHandling.clock.elapsed()))
+        return;
     const QImage frame = pProgressWheel.value(0);
     // All the wheels in one drawing, shown together with one paint of the window.
     viewer->AnimateRows(inView, DomainTile::WheelArea(viewer->Mode(), viewer->ObjectWidth, viewer->ObjectHeight,

@@ -1,6 +1,7 @@
 // The main window's decisions that need no window: its layout arithmetic, the view and
 // geometry it restores, the state and group order it stores, and its menu enabling.
 
+#include "mainwindow/FramePacing.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/MainWindowMenuState.h"
 #include "mainwindow/MainWindowState.h"
@@ -25,6 +26,30 @@ Q_DECLARE_METATYPE(MainWindowMenuState::DeleteTarget)
 class TestMainWindowLogic : public QObject {
     Q_OBJECT
 private slots:
+    // The wheels' frames wait for the window to have been idle as long as its last paint took:
+    // quick paints never hold a tick back, slow ones (2x on a busy machine) thin the frames out,
+    // and no paint, however slow, stops the wheels for longer than the longest pause.
+    void wheelPace_framesWaitForAsMuchIdleAsTheLastPaintTook_data()
+    {
+        QTest::addColumn<qint64>("took");
+        QTest::addColumn<qint64>("idle");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("quick paint, next tick") << qint64(20) << qint64(30) << true;
+        QTest::newRow("slow paint, tick right after") << qint64(400) << qint64(50) << false;
+        QTest::newRow("slow paint, as long idle") << qint64(400) << qint64(400) << true;
+        QTest::newRow("very slow paint, longest pause") << qint64(5000) << FramePacing::kLongestPauseMs << true;
+        QTest::newRow("very slow paint, before it") << qint64(5000) << FramePacing::kLongestPauseMs - 1 << false;
+    }
+    void wheelPace_framesWaitForAsMuchIdleAsTheLastPaintTook()
+    {
+        QFETCH(qint64, took);
+        QFETCH(qint64, idle);
+        FramePacing pace;
+        QVERIFY(pace.Due(0));
+        pace.Painted(1000, 1000 + took);
+        QTEST(pace.Due(1000 + took + idle), "due");
+    }
+
     // ---- Layout ----
 
     void designFrames_followTheLocksToTheSmallestWindow_data()

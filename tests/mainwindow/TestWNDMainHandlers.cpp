@@ -225,6 +225,16 @@ class TestWNDMainHandlers : public QObject {
 
     // A whois command that has not answered within a second has run out of time, until the test
     // ends.
+    // A tick of the wheels, once the window's last paint has left it idle long enough for the
+    // tick to draw a frame.
+    static void tick(WNDMain *window, TMRDomainAnimator *animator)
+    {
+        QTest::qWaitFor([window] {
+            return !window->mHandling.clock.isValid() || window->mHandling.wheelPace.Due(window->mHandling.clock.elapsed());
+        });
+        window->TMRAnimateDisplayer_Action(animator);
+    }
+
     static void shortenWhoisTimeOut() { Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000); }
 
     // The three views, and whether each shows a wheel over a domain being updated.
@@ -262,7 +272,7 @@ class TestWNDMainHandlers : public QObject {
             animator->AddDomainId(qint32(viewer->GetDomainId(i)));
         }
         animator->setMode(0); // the test ticks itself
-        window->TMRAnimateDisplayer_Action(animator);
+        tick(window, animator);
         render();
         return inView;
     }
@@ -397,7 +407,7 @@ private slots:
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         animator->AddDomainId(3);
         // Domain 3 is not shown: the first tick stops the ticks, the counter still tells.
-        window->TMRAnimateDisplayer_Action(animator);
+        tick(window, animator);
         QCOMPARE(animator->Mode(), 0);
         QCOMPARE(counter(), QStringLiteral("1 domain - updating 1 domain"));
         choose(QStringLiteral("Domains"));
@@ -779,14 +789,14 @@ private slots:
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         animator->AddDomainId(3);
         animator->setMode(0); // the test ticks itself
-        window->TMRAnimateDisplayer_Action(animator);
-        window->TMRAnimateDisplayer_Action(animator);
+        tick(window, animator);
+        tick(window, animator);
         QCOMPARE(shown(3)->State, 2);
         QCOMPARE(shows(render(), kWheelColour, 0), wheel);
 
         // Past the last frame the wheel starts again without a draw.
         shown(3)->State = 24;
-        window->TMRAnimateDisplayer_Action(animator);
+        tick(window, animator);
         QCOMPARE(shown(3)->State, 1);
 
         animator->RemoveDomainID(3);
@@ -814,7 +824,7 @@ private slots:
         PaintLog paints(*viewer);
         int composed = 0;
         connect(viewer, &cObjectDisplay::DrawObject, window, [&composed] { ++composed; });
-        window->TMRAnimateDisplayer_Action(animator);
+        tick(window, animator);
         QCOMPARE(composed, 0);
         QApplication::processEvents();
         QCOMPARE(paints.regions.size(), wheel ? 1 : 0);
@@ -828,7 +838,7 @@ private slots:
         QCOMPARE(squares, inView * 16 * 16);
         QVERIFY(!shows(shownNow, frames.at(0).pixelColor(0, 0), 0));
         // The next tick shows the next frame in its place.
-        window->TMRAnimateDisplayer_Action(animator);
+        tick(window, animator);
         const QImage next = render();
         QVERIFY(shows(next, frames.at(2).pixelColor(0, 0), 0));
         QVERIFY(!shows(next, frames.at(1).pixelColor(0, 0), 0));
@@ -865,11 +875,11 @@ private slots:
         TMRDomainAnimator *animator = window->TMRAnimateDisplayer();
         animator->AddDomainId(1);
         window->Displayer()->ScrollX = window->Displayer()->ColumnAlignment(0) + 11;
-        window->TMRAnimateDisplayer_Action(animator);
+        tick(window, animator);
         QCOMPARE(shown(1)->State, 0);
         QCOMPARE(animator->Mode(), 2);
         window->Displayer()->ScrollX = window->Displayer()->ColumnAlignment(0) + 10;
-        window->TMRAnimateDisplayer_Action(animator);
+        tick(window, animator);
         QCOMPARE(shown(1)->State, 1);
     }
 

@@ -5,7 +5,7 @@ if(NOT PkgConfig_FOUND)
   message(FATAL_ERROR "pkg-config is missing: apt-get install pkg-config")
 endif()
 
-set(_qt_components Core Gui Widgets Network Xml DBus PrintSupport WebEngineWidgets TextToSpeech Test)
+set(_qt_components Core Gui Widgets OpenGLWidgets Network Xml DBus PrintSupport WebEngineWidgets TextToSpeech Test)
 find_package(Qt6 6.4 COMPONENTS ${_qt_components} QUIET)
 foreach(_c IN LISTS _qt_components)
   if(NOT Qt6${_c}_FOUND)

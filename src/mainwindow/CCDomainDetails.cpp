@@ -2,6 +2,7 @@
 
 #include "app/MenuAccessors.h"
 #include "app/MenuItem.h"
+#include "controls/EmbeddedWindowHost.h"
 #include "platform/Basic.h"
 #include "platform/FolderItem.h"
 
@@ -83,13 +84,14 @@ CCDomainDetails::CCDomainDetails(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
 
-    mViewer = new QWebEngineView(this);
+    mViewer = new QWebEngineView;
     mViewer->setObjectName(QStringLiteral("HTMLViewer1"));
     mPage = new DetailsPage(mViewer);
     mViewer->setPage(mPage);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mViewer);
+    // The page draws through OpenGL; in a window of its own it leaves the main window's paints cheap.
+    layout->addWidget(new EmbeddedWindowHost(mViewer, this));
     // A refused navigation ends as a failed load; only pages that came to be shown are reported.
     connect(mViewer, &QWebEngineView::loadFinished, this, [this](bool shown) {
         if (shown)

@@ -44,8 +44,8 @@ private:
 
 // The details pane: a container holding the HTML viewer that shows the selected domain's page
 // (or the default page). It reports each finished load through DocumentLoaded, never consumes a
-// key, and shows the standard arrow pointer. While the page has the keyboard focus it serves the
-// Edit menu's Copy (of its selection) and Select All.
+// key, and shows the standard arrow pointer. While the keyboard focus is in the pane (a click in
+// its page puts it there) it serves the Edit menu's Copy (of the page's selection) and Select All.
 class CCDomainDetails : public QWidget, public MenuHandler {
     Q_OBJECT
 public:

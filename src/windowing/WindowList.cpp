@@ -1,6 +1,7 @@
 #include "windowing/WindowList.h"
 
 #include "app/MenuRouter.h"
+#include "controls/EmbeddedWindowHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,7 +20,8 @@ const char *const kClosedProperty = "sitemarqClosed";
 
 bool IsListedWindow(const QWidget *widget)
 {
-    if (!widget || !widget->isWindow() || qobject_cast<const QMenu *>(widget))
+    if (!widget || !widget->isWindow() || qobject_cast<const QMenu *>(widget)
+        || EmbeddedWindowHost::IsEmbeddedWindow(widget))
         return false;
     switch (widget->windowType()) {
     case Qt::Popup:

@@ -6,6 +6,7 @@
 #include "app/MenuBar.h"
 #include "app/MenuRouter.h"
 #include "platform/FolderItem.h"
+#include "windowing/WindowList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWebEngineView>
+#include <QWindow>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DetailsPage::Decision)
@@ -157,8 +159,8 @@ private slots:
         QVERIFY(mPane->HTMLViewer1()->title() != QLatin1String("Other"));
     }
 
-    // With the page focused by a click, Edit > Select All selects the page and Edit > Copy copies
-    // it; the editing commands the page cannot carry out stay disabled.
+    // With the pane focused by a click in its page, Edit > Select All selects the page and Edit >
+    // Copy copies it; the editing commands the page cannot carry out stay disabled.
     void editMenu_selectAllAndCopyServeThePage()
     {
         MenuBar bar;
@@ -183,7 +185,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(mPane.get()));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         clickMiddle();
-        QTRY_VERIFY(mPane->HTMLViewer1()->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY(mPane->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(enabled(), QStringList{"EditSelectAll"});
 
         QVERIFY(MenuRouter::instance().Dispatch(bar.FindItem(QStringLiteral("EditSelectAll"))));
@@ -192,6 +194,36 @@ private slots:
         QVERIFY(MenuRouter::instance().Dispatch(bar.FindItem(QStringLiteral("EditCopy"))));
         QTRY_VERIFY(QGuiApplication::clipboard()->text().contains(QLatin1String("alpha.example")));
         QVERIFY(QGuiApplication::clipboard()->text().contains(QLatin1String("Registrar Inc.")));
+    }
+
+    // On X11 the page draws in a native window of its own: the window around it draws without
+    // OpenGL, so that a small change there is flushed alone. Shown shut (a pane that slides open
+    // from nothing) and opened after, the page comes on the screen.
+    void page_drawsInAWindowOfItsOwnThatComesOnScreenWhenThePaneOpens()
+    {
+        WindowList::StartTracking();
+        QWidget outer;
+        outer.resize(400, 300);
+        auto *details = new CCDomainDetails(&outer);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("No native child windows on this platform; the run on an X server tries this.");
+        details->setGeometry(0, 0, 400, 0);
+        outer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outer));
+        QSignalSpy loaded(details, &CCDomainDetails::DocumentLoaded);
+        details->LoadPage(QStringLiteral("<html><body style='background:#fc8'>details</body></html>"), base());
+        QVERIFY(loaded.wait(10000));
+
+        details->setGeometry(0, 0, 400, 300);
+        QVERIFY(outer.windowHandle()->surfaceType() != QSurface::OpenGLSurface);
+        QWindow *page = details->HTMLViewer1()->windowHandle();
+        QVERIFY(page);
+        QTRY_VERIFY(page->isExposed());
+        QCOMPARE(page->parent(QWindow::IncludeTransients), outer.windowHandle());
+        QCOMPARE(page->geometry(), QRect(0, 0, 400, 300));
+        // The page's window is part of the pane, not a window of the Window menu.
+        for (int i = 0; i < WindowList::WindowCount(); ++i)
+            QVERIFY(WindowList::Window(i) != details->HTMLViewer1());
     }
 
     void scrollPosition_isReadAndSetWithTheScriptsOff()

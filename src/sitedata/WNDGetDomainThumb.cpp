@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -119,10 +120,12 @@ WNDGetDomainThumb::WNDGetDomainThumb()
     mPage = new NetworkWebPage(HTMLViewer1);
     mPage->CancelLoad = [this](const QUrl &url) { return HTMLViewer1_CancelLoad(url); };
     HTMLViewer1->setPage(mPage);
-    HTMLViewer1->setGeometry(kViewerFrame);
+    HTMLViewer1->setGeometry(QRect(kViewerFrame.topLeft(), viewerSizeFor(kViewerFrame.size())));
     connect(mPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
+            // The engine may set a new page's zoom anew.
+            mPage->setZoomFactor(1.0 / pageScale());
             HTMLViewer1_DocumentBegin(info.url());
             break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
@@ -293,7 +296,8 @@ void WNDGetDomainThumb::GetURL(const QString &url)
     mBlankCaptures = 0;
     stopWaitingForDrawing();
     // Every page is laid out at the viewer's own width; its height follows the page.
-    HTMLViewer1->resize(kViewerFrame.width(), HTMLViewer1->height());
+    HTMLViewer1->resize(viewerSizeFor(QSize(kViewerFrame.width(), 1)).width(), HTMLViewer1->height());
+    mPage->setZoomFactor(1.0 / pageScale());
     const QUrl target(address);
     if (!NetworkWebPage::IsWebURL(target)) {
         HTMLViewer1_Error(0, QStringLiteral("Not a web address: ") + address);
@@ -358,22 +362,35 @@ void WNDGetDomainThumb::loadTimedOut()
 
 // The page is laid out at the viewer's width or wider; the viewer grows to show as much of it
 // as the thumbnail can use, since only what the viewer shows can be captured. The engine reports
-// the page's size in device pixels and the viewer is sized in logical ones: taken as it comes on a
-// screen of ratio 2, the viewer would double, the page be laid out again wider, and so on up to
-// the cap, so the thumbnail would show another layout of the page than at ratio 1.
+// the page's size in device pixels (its layout's size times the zoom and the screen's ratio) and
+// the viewer is sized in logical ones: taken as it comes, the viewer would grow at each report,
+// the page be laid out again wider, and so on up to the cap, so the thumbnail would show another
+// layout of the page than at ratio 1.
 void WNDGetDomainThumb::fitViewerToPage(const QSizeF &reportedSize)
 {
-    const QSizeF pageSize = reportedSize / HTMLViewer1->devicePixelRatioF();
+    const QSizeF pageSize = reportedSize / (HTMLViewer1->devicePixelRatioF() * mPage->zoomFactor());
     const int width = std::clamp(int(std::ceil(pageSize.width())), kViewerFrame.width(), kMaxPageWidth);
     const int usefulRows = int(std::ceil(double(width) * ThumbnailPicture::kHeight / ThumbnailPicture::kWidth));
     const int height = std::clamp(int(std::ceil(pageSize.height())), kViewerFrame.height(),
                                   std::max(kViewerFrame.height(), usefulRows));
-    if (HTMLViewer1->size() == QSize(width, height))
+    const QSize viewer = viewerSizeFor(QSize(width, height));
+    if (HTMLViewer1->size() == viewer)
         return;
-    HTMLViewer1->resize(width, height);
+    HTMLViewer1->resize(viewer);
     // The page is drawn again at its new size; the picture waits for that as for the first.
     if (TMRGetThumb.isActive())
         TMRGetThumb.start();
+}
+
+qreal WNDGetDomainThumb::pageScale() const
+{
+    return HTMLViewer1->devicePixelRatioF();
+}
+
+QSize WNDGetDomainThumb::viewerSizeFor(QSize layout) const
+{
+    const qreal scale = pageScale();
+    return QSize(int(std::ceil(layout.width() / scale)), int(std::ceil(layout.height() / scale)));
 }
 
 QImage WNDGetDomainThumb::RenderWebsiteImage() const
@@ -413,12 +430,21 @@ void WNDGetDomainThumb::askWhetherDrawn()
 void WNDGetDomainThumb::pageDrawnAnswer(const QVariant &answer)
 {
     const int unpaintedWait = mBlankCaptures > 0 ? 0 : kUnpaintedWaitMs;
-    const bool ready = mDrawnCheck.ReadyToLook(DrawnPageCheck::Read(answer), HTMLViewer1->size(),
+    const bool ready = mDrawnCheck.ReadyToLook(DrawnPageCheck::Read(answer), HTMLViewer1->size() * pageScale(),
                                                mDrawWaitClock.hasExpired(unpaintedWait));
-    if (mCurrentRemoved || (ready && mDrawnCheck.Settled(RenderWebsiteImage())))
+    if (mCurrentRemoved) {
         runCaptureStep();
-    else
-        mDrawPollTimer.start();
+        return;
+    }
+    if (ready) {
+        const QImage shown = RenderWebsiteImage();
+        if (mDrawnCheck.Settled(shown)) {
+            mSettledPage = shown;
+            runCaptureStep();
+            return;
+        }
+    }
+    mDrawPollTimer.start();
 }
 
 void WNDGetDomainThumb::stopWaitingForDrawing()
@@ -450,9 +476,10 @@ void WNDGetDomainThumb::runCaptureStep()
 void WNDGetDomainThumb::captureAndGoOn()
 {
     const QPointer<WNDGetDomainThumb> self(this);
+    const QImage settled = std::exchange(mSettledPage, QImage());
     QImage thumbnail;
     if ((CarbonDeclares::IsTiger() || CarbonDeclares::IsLeopard()) && mPageLoaded && !mCurrentRemoved) {
-        const QImage page = RenderWebsiteImage();
+        const QImage page = settled.isNull() ? RenderWebsiteImage() : settled;
         // On a busy machine the engine may not have drawn the page yet when the delay ends: a
         // picture of nothing but white is taken again a little later, a few times at most.
         if (allWhite(page) && mBlankCaptures < kBlankCaptureRetries) {

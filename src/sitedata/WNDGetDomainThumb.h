@@ -71,6 +71,13 @@ private:
     void captureAndGoOn();
     void loadTimedOut();
     QImage RenderWebsiteImage() const;
+    // Pages are drawn at one device pixel per pixel of their layout on every screen, as at ratio
+    // 1: the viewer is this many times smaller in logical pixels and the page zoomed out by as
+    // much. A capture, read back from the engine on the main thread, then costs as much at ratio
+    // 2 as at 1, not four times as much.
+    qreal pageScale() const;
+    // The viewer's logical size that lays a page out at `layout` pixels.
+    QSize viewerSizeFor(QSize layout) const;
     void fitViewerToPage(const QSizeF &reportedSize);
     void send(const QString &message, const QVariant &value, const QVariant &object);
     void bindEditMenu();
@@ -92,6 +99,9 @@ private:
     // Counts the waits for a drawn page, so that an answer to an earlier wait is ignored.
     quint64 mDrawWait = 0;
     DrawnPageCheck mDrawnCheck;
+    // The picture that the check saw settle, taken as the page's picture: a grab costs the main
+    // thread a read-back from the engine.
+    QImage mSettledPage;
     // The latest load of the page under way ended well, so there is something to capture.
     bool mPageLoaded = false;
     int mBlankCaptures = 0;

@@ -182,6 +182,13 @@ private slots:
                                  block.name().toLatin1() + "\"></div></div></body></html>"));
         const qint64 id = addDomain(mServer.url(path));
         RecordingUpdater updater;
+        // The viewer's width in device pixels as the page is captured.
+        int drawnWidth = 0;
+        updater.onMessage = [&](const Message &m) {
+            const auto *view = WNDGetDomainThumb::instance()->findChild<QWebEngineView *>();
+            if (m.name == kThumbnail)
+                drawnWidth = qRound(view->width() * view->devicePixelRatioF());
+        };
         WNDGetDomainThumb::instance()->GetThumbnail(&updater, id);
         QTRY_COMPARE_WITH_TIMEOUT(updater.count(kClose), 1, 10000);
 
@@ -192,6 +199,8 @@ private slots:
         while (blockEnd < ThumbnailPicture::kWidth - 1 && picture.pixelColor(blockEnd, 93) == block)
             ++blockEnd;
         const int laidOut = std::max(pageWidth, int(WNDGetDomainThumb::kViewerFrame.width()));
+        // Drawn at one device pixel per pixel of the layout, on every screen.
+        QVERIFY2(std::abs(drawnWidth - laidOut) <= 1, qPrintable(QString::number(drawnWidth)));
         const int expected = blockWidth * ThumbnailPicture::kWidth / laidOut;
         // A pixel either way for the scaling.
         QVERIFY2(std::abs(blockEnd - expected) <= 1,

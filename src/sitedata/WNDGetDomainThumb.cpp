@@ -298,6 +298,7 @@ void WNDGetDomainThumb::GetURL(const QString &url)
     // Every page is laid out at the viewer's own width; its height follows the page.
     HTMLViewer1->resize(viewerSizeFor(QSize(kViewerFrame.width(), 1)).width(), HTMLViewer1->height());
     mPage->setZoomFactor(1.0 / pageScale());
+    mViewerFitted = false;
     const QUrl target(address);
     if (!NetworkWebPage::IsWebURL(target)) {
         HTMLViewer1_Error(0, QStringLiteral("Not a web address: ") + address);
@@ -373,7 +374,13 @@ void WNDGetDomainThumb::fitViewerToPage(const QSizeF &reportedSize)
     const int usefulRows = int(std::ceil(double(width) * ThumbnailPicture::kHeight / ThumbnailPicture::kWidth));
     const int height = std::clamp(int(std::ceil(pageSize.height())), kViewerFrame.height(),
                                   std::max(kViewerFrame.height(), usefulRows));
-    const QSize viewer = viewerSizeFor(QSize(width, height));
+    // After the page's first report the viewer only grows. The engine also reports sizes on the
+    // way to a layout; at a zoom, following each of them back and forth kept the viewer changing,
+    // and each change put the capture off again, for as long as the page stayed.
+    QSize viewer = viewerSizeFor(QSize(width, height));
+    if (mViewerFitted)
+        viewer = viewer.expandedTo(HTMLViewer1->size());
+    mViewerFitted = true;
     if (HTMLViewer1->size() == viewer)
         return;
     HTMLViewer1->resize(viewer);

@@ -102,6 +102,8 @@ private:
     // The picture that the check saw settle, taken as the page's picture: a grab costs the main
     // thread a read-back from the engine.
     QImage mSettledPage;
+    // Whether the viewer has been fitted to the page being loaded.
+    bool mViewerFitted = false;
     // The latest load of the page under way ended well, so there is something to capture.
     bool mPageLoaded = false;
     int mBlankCaptures = 0;

@@ -223,18 +223,18 @@ class TestWNDMainHandlers : public QObject {
         return left < 0 ? QRect() : QRect(left, 1, right - left + 1, viewer->HeaderHeight() - 1);
     }
 
-    // A whois command that has not answered within a second has run out of time, until the test
-    // ends.
     // A tick of the wheels, once the window's last paint has left it idle long enough for the
     // tick to draw a frame.
     static void tick(WNDMain *window, TMRDomainAnimator *animator)
     {
-        QTest::qWaitFor([window] {
+        QVERIFY(QTest::qWaitFor([window] {
             return !window->mHandling.clock.isValid() || window->mHandling.wheelPace.Due(window->mHandling.clock.elapsed());
-        });
+        }));
         window->TMRAnimateDisplayer_Action(animator);
     }
 
+    // A whois command that has not answered within a second has run out of time, until the test
+    // ends.
     static void shortenWhoisTimeOut() { Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000); }
 
     // The three views, and whether each shows a wheel over a domain being updated.

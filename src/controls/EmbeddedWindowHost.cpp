@@ -27,9 +27,11 @@ EmbeddedWindowHost::EmbeddedWindowHost(QWidget *content, QWidget *parent) : QWid
 EmbeddedWindowHost::~EmbeddedWindowHost()
 {
     // The content goes with its window before the container, which would otherwise delete the
-    // window under it.
-    if (Embedded())
+    // window under it; no press is looked at on the way.
+    if (Embedded()) {
+        qApp->removeEventFilter(this);
         delete mContent;
+    }
 }
 
 bool EmbeddedWindowHost::IsEmbeddedWindow(const QWidget *widget)

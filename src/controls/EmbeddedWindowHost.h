@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QWindow;
-
 // Shows a widget that draws through OpenGL (a web view) in a native window of its own inside the
 // host. As a plain child it would have Qt compose the whole outer window through OpenGL at every
 // flush, so that the smallest change there (a progress wheel's square) cost a frame of the whole
@@ -28,7 +26,6 @@ public:
     // widgets, the user sees part of the window around it).
     static bool IsEmbeddedWindow(const QWidget *widget);
 
-    QWidget *Content() const { return mContent; }
     // Whether the content is in a window of its own.
     bool Embedded() const { return mContent->isWindow(); }
 

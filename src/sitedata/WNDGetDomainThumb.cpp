@@ -124,7 +124,7 @@ WNDGetDomainThumb::WNDGetDomainThumb()
     connect(mPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
-            // The engine may set a new page's zoom anew.
+            // Also for a load the engine starts itself (a redirect), not only for GetURL's.
             mPage->setZoomFactor(1.0 / pageScale());
             HTMLViewer1_DocumentBegin(info.url());
             break;

@@ -233,6 +233,16 @@ class TestWNDMainHandlers : public QObject {
         window->TMRAnimateDisplayer_Action(animator);
     }
 
+    // Domains `first` to `last`, http://siteN.example, stored in the library.
+    static void addSites(int first, int last)
+    {
+        auto library = DBGlobals::MyDB;
+        for (int id = first; id <= last; ++id)
+            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (?, ?)"),
+                                {id, QStringLiteral("http://site%1.example").arg(id)});
+        library->CommitDB();
+    }
+
     // A whois command that has not answered within a second has run out of time, until the test
     // ends.
     static void shortenWhoisTimeOut() { Preferences::instance().SetValue(WhoisSettings::kCommandTimeout, 1000); }
@@ -252,11 +262,7 @@ class TestWNDMainHandlers : public QObject {
     int markEveryDomain(int mode, int height, QList<QImage> &frames)
     {
         ProbeWindow *window = open();
-        auto library = DBGlobals::MyDB;
-        for (int id = 4; id <= 8; ++id)
-            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (?, ?)"),
-                                {id, QStringLiteral("http://site%1.example").arg(id)});
-        library->CommitDB();
+        addSites(4, 8);
         choose(QStringLiteral("Domains"));
         for (int i = 0; i < 24; ++i)
             frames << Solid(16, 16, QColor::fromHsv(i * 15, 255, 255));
@@ -723,11 +729,7 @@ private slots:
     void layout_iconColumnsFitBesideTheScrollBarFromTheStart()
     {
         ProbeWindow *window = open();
-        auto library = DBGlobals::MyDB;
-        for (int id = 4; id <= 70; ++id)
-            library->SQLExecute(QStringLiteral("INSERT INTO domains (domainId, domainName) VALUES (?, ?)"),
-                                {id, QStringLiteral("http://site%1.example").arg(id)});
-        library->CommitDB();
+        addSites(4, 70);
         DomainViewer *viewer = window->Displayer();
         QVERIFY(!window->VScroll()->isVisible());
         // Six tiles fill the width the three domains leave without the bar; beside it, five fit.
